@@ -1,0 +1,35 @@
+# Shared helpers for the project's targets.
+
+# Strict warnings on our own code only.
+function(iw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A static library for one subsystem, its sources being every .cpp in the
+# calling folder.
+function(iw_library target)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  iw_warnings(${target})
+endfunction()
+
+# One GoogleTest executable per library, from every .cpp in the calling
+# folder. Suites named *Threads get the label "threads" (they also run under
+# ThreadSanitizer); suites named *Slow get "slow".
+function(iw_gtest target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  iw_warnings(${target})
+  set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*")
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*" PROPERTIES LABELS threads)
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow)
+endfunction()
+
+# A check against tools nobody here wrote, run by Debian's python.
+function(iw_script_test name script)
+  add_test(NAME ${name} COMMAND "${IW_PYTHON3}" "${script}" ${ARGN})
+endfunction()
