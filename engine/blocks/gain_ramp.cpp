@@ -69,7 +69,13 @@ void rampSetParam(TorsaCore_Block_Ctx* ctx) {
       break;
     case 3: coef->levelA = spb::paramFloat(ctx); break;
     case 4: coef->levelB = spb::paramFloat(ctx); break;
-    case 5: coef->length = spb::sampleRate(ctx) * spb::paramFloat(ctx); break;
+    case 5: {
+      // A negative (or NaN) time would step away from the target and never
+      // arrive; it ramps in no time instead.
+      const float length = spb::sampleRate(ctx) * spb::paramFloat(ctx);
+      coef->length = length >= 0.0f ? length : 0.0f;
+      break;
+    }
     default: break;
   }
 }

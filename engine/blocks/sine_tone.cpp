@@ -35,13 +35,21 @@ void sineProcess(TorsaCore_Block_Ctx* ctx) {
     state->phase = 0.0f;
     return;
   }
-  const float step = spb::kTwoPi * spb::coefOf<SineCoef>(ctx)->frequency / spb::sampleRate(ctx);
+  // The polynomial holds only for a phase in [-pi, pi). Frequencies from 0 to
+  // the engine rate keep it there with the single wrap; a negative, NaN or
+  // larger one is held to a step of at most a full turn and wrapped both
+  // ways, so the tone can never run off or stay NaN.
+  float step = spb::kTwoPi * spb::coefOf<SineCoef>(ctx)->frequency / spb::sampleRate(ctx);
+  if (!(step == step)) step = 0.0f;
+  if (step > spb::kTwoPi) step = spb::kTwoPi;
+  if (step < -spb::kTwoPi) step = -spb::kTwoPi;
   float p = state->phase;
+  if (!(p >= -spb::kPi && p < spb::kPi)) p = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
     const float d = 1.2732395f * p - 0.40528473f * p * std::fabs(p);
     out[i] = 0.998f * ((d * std::fabs(d) - d) * 0.225f + d);
     const float next = p + step;
-    p = next >= spb::kPi ? next - spb::kTwoPi : next;
+    p = next >= spb::kPi ? next - spb::kTwoPi : next < -spb::kPi ? next + spb::kTwoPi : next;
   }
   state->phase = p;
 }

@@ -93,3 +93,18 @@ TEST_F(HostTest, GainRampPostDroppedWhenTheRingIsFull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, GainRampWithANegativeTimeJumpsInsteadOfRunningAway) {
+  BlockHost_Block* ramp = place(9016);
+  fill(blockHost_in(ramp, 0), 1.0f);
+  blockHost_setFloat(ramp, 5, -0.5f);
+  blockHost_setInt(ramp, 2, 1);
+  blockHost_process(ramp);
+  EXPECT_EQ(blockHost_out(ramp, 0)[0], 1.0f);
+  EXPECT_EQ(blockHost_out(ramp, 0)[1], 0.0f);
+  ASSERT_EQ(engine.events.count, 1);
+}
+
+}  // namespace

@@ -213,3 +213,26 @@ TEST_F(HostTest, SampleRateReducerKeepsItsRateWithinTheEngineRate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, SineStaysBoundedForOutOfRangeFrequencies) {
+  BlockHost_Block* sine = place(9100);
+  for (float f : {-100.0f, 1e9f, -1e9f, NAN, 48000.0f}) {
+    blockHost_setFloat(sine, 1, f);
+    for (int32_t b = 0; b < 50; ++b) {
+      blockHost_process(sine);
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) ASSERT_LE(std::fabs(blockHost_out(sine, 0)[i]), 1.0f) << f;
+    }
+  }
+  // A valid frequency afterwards gives the tone back.
+  blockHost_setFloat(sine, 1, 1000.0f);
+  float peak = 0.0f;
+  for (int32_t b = 0; b < 3; ++b) {
+    blockHost_process(sine);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) peak = std::fmax(peak, std::fabs(blockHost_out(sine, 0)[i]));
+  }
+  EXPECT_GT(peak, 0.99f);
+}
+
+}  // namespace
