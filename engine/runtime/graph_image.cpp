@@ -2,8 +2,10 @@
 // image size, then each offset is rewritten in place as a byte offset from
 // the record that owns it.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/runtime/graph.h"
+#include "engine/runtime/graph_internal.h"
 #include "engine/runtime/graph_records.h"
 
 using namespace graph_rec;
@@ -75,8 +77,14 @@ TorsaCore_Result graph_fixImage(uint32_t* image, uint32_t words, uint32_t** out)
 }
 
 TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32_t words) {
+  // The tree built from the previous image goes: its records may be
+  // overwritten by the new image, and nothing may run or reach it.
+  graph_int::lock(&graph->runLock);
+  graph_int::releaseTree(graph, &graph->rootSub);
+  std::memset(&graph->rootSub, 0, sizeof graph->rootSub);
   graph->image = nullptr;
   graph->imageWords = 0;
+  graph_int::unlock(&graph->runLock);
   uint32_t* bound = nullptr;
   const TorsaCore_Result rc = graph_fixImage(image, words, &bound);
   if (rc != TORSACORE_OK) return rc;
