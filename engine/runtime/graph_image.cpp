@@ -80,11 +80,12 @@ TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32
   // The tree built from the previous image goes: its records may be
   // overwritten by the new image, and nothing may run or reach it.
   graph_int::lock(&graph->runLock);
+  graph->running = nullptr;
+  graph_int::unlock(&graph->runLock);
   graph_int::releaseTree(graph, &graph->rootSub);
   std::memset(&graph->rootSub, 0, sizeof graph->rootSub);
   graph->image = nullptr;
   graph->imageWords = 0;
-  graph_int::unlock(&graph->runLock);
   uint32_t* bound = nullptr;
   const TorsaCore_Result rc = graph_fixImage(image, words, &bound);
   if (rc != TORSACORE_OK) return rc;
