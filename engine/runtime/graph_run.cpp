@@ -233,8 +233,8 @@ static bool copyEntry(TorsaCore_Graph_Entry* e, uint32_t count, const float* src
 
 bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, TorsaCore_Graph_Port* port) {
   const TorsaCore_Graph_Port* target = port;
-  if ((flags(port) & GRAPH_PORT_ALIAS) != 0) {
-    target = static_cast<const TorsaCore_Graph_Port*>(port->kind);
+  if (isAlias(port)) {
+    target = aliasTarget(port);
     if (target == nullptr) return false;  // not linked yet
   }
   const uint32_t tf = flags(target);
