@@ -147,3 +147,15 @@ void node_linkProgramOutlet(TorsaCore_Node_Program* program, uint32_t index, int
                             int32_t targetInlet, TorsaCore_Node* target, TorsaCore_Node_Link* link);
 void node_linkOutlet(TorsaCore_Node* source, TorsaCore_Node_Link* link, uint32_t outlet,
                      TorsaCore_Node* target, int32_t targetInlet);
+
+// The node registry: a trie map keyed by node type id over a 47104-byte
+// arena, holding every node type's descriptor. Built once at engine start.
+// -> 0; TORSACORE_E_SYSTEM when the arena cannot be allocated, or the map's
+// own refusal.
+TorsaCore_Result node_buildRegistry(TorsaCore_Id_Map* registry);
+void node_freeRegistry(TorsaCore_Id_Map* registry);
+// -> the descriptor of a type id, or null.
+const TorsaCore_Node_Desc* node_findType(const TorsaCore_Id_Map* registry, int32_t typeId);
+// Looks the type up (-21 when absent) and creates the node from it.
+int32_t node_create(const TorsaCore_Id_Map* registry, TorsaCore_Node* node, int32_t typeId,
+                    int32_t argCount, const uint32_t* args, TorsaCore_Node_Env* env, int32_t flags);
