@@ -1,0 +1,136 @@
+// The smoothed gains as one table: each case sets parameters (with the
+// immediate flag on or off), and the block's output for a unity input must
+// follow g, g·c + (1 − c)·t, ... from the stated start, target and glide.
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "engine/blocks/tests/host_fixture.h"
+
+namespace {
+
+constexpr int32_t kGainStage = 128, kLinearGain = 549, kWetMix = 519, kAdjGain = 10002, kAdjLinGain = 10003,
+                  kFadeIn = 10017;
+
+float lin(float db) { return std::pow(10.0f, db * 0.05f); }
+float glideOf(float ms) { return std::exp(-1000.0f / (ms * 48000.0f)); }
+const float kDefaultGlide = std::exp(-115.33846f / 48000.0f);
+
+struct Param {
+  uint32_t index;
+  bool isInt;
+  float f;
+  int32_t i;
+};
+
+Param F(uint32_t index, float value) { return {index, false, value, 0}; }
+Param I(uint32_t index, int32_t value) { return {index, true, 0.0f, value}; }
+
+struct GainCase {
+  const char* what;
+  int32_t type;
+  bool immediateAtInit;
+  bool immediateAtSet;
+  std::vector<Param> params;
+  float start;   // gain of the first output sample
+  float target;
+  float glide;
+};
+
+const GainCase kCases[] = {
+    {"new gain fades in from 0 towards unity", kGainStage, false, false, {}, 0.0f, 1.0f, 0.9976f},
+    {"placed while immediate starts at unity", kGainStage, true, true, {}, 1.0f, 1.0f, 0.9976f},
+    {"+6 dB glides from 0", kGainStage, false, false, {F(1, 6.0f)}, 0.0f, lin(6.0f), 0.9976f},
+    {"+6 dB set while immediate applies at once", kGainStage, false, true, {F(1, 6.0f)}, lin(6.0f), lin(6.0f),
+     0.9976f},
+    {"invert turns +6 dB negative", kGainStage, false, true, {F(1, 6.0f), I(2, 1)}, -lin(6.0f), -lin(6.0f),
+     0.9976f},
+    {"a gain change keeps the inverted sign", kGainStage, false, true, {I(2, 1), F(1, 6.0f), F(1, 3.0f)},
+     -lin(3.0f), -lin(3.0f), 0.9976f},
+    {"clearing invert restores the sign", kGainStage, false, true, {F(1, 6.0f), I(2, 1), I(2, 0)}, lin(6.0f),
+     lin(6.0f), 0.9976f},
+    {"-119 dB is silence", kGainStage, false, true, {F(1, -119.0f)}, 0.0f, 0.0f, 0.9976f},
+    {"below -119 dB is silence", kGainStage, false, true, {F(1, -400.0f)}, 0.0f, 0.0f, 0.9976f},
+    {"just above -119 dB is not", kGainStage, false, true, {F(1, -118.0f)}, lin(-118.0f), lin(-118.0f), 0.9976f},
+    {"linear gain index squares", kGainStage, false, true, {F(3, 0.5f)}, 0.25f, 0.25f, 0.9976f},
+    {"unknown index ignored", kGainStage, false, true, {F(9, 6.0f)}, 0.0f, 1.0f, 0.9976f},
+    {"linear gain", kLinearGain, false, false, {F(1, 0.5f)}, 0.0f, 0.5f, 0.9976f},
+    {"linear gain squared", kLinearGain, false, true, {F(3, 0.5f)}, 0.25f, 0.25f, 0.9976f},
+    {"linear gain placed while immediate", kLinearGain, true, false, {}, 1.0f, 1.0f, 0.9976f},
+    {"wet mix in dB on index 2", kWetMix, false, true, {F(2, -6.0f)}, lin(-6.0f), lin(-6.0f), 0.9976f},
+    {"wet mix ignores index 1", kWetMix, false, true, {F(1, -6.0f)}, 0.0f, 1.0f, 0.9976f},
+    {"adjustable gain default glide", kAdjGain, false, false, {F(1, 6.0f)}, 0.0f, lin(6.0f), kDefaultGlide},
+    {"adjustable gain 20 ms glide", kAdjGain, false, false, {F(2, 20.0f), F(1, -6.0f)}, 0.0f, lin(-6.0f),
+     glideOf(20.0f)},
+    {"adjustable gain invert on index 3", kAdjGain, false, true, {F(1, 6.0f), I(3, 1)}, -lin(6.0f), -lin(6.0f),
+     kDefaultGlide},
+    {"adjustable gain placed while immediate", kAdjGain, true, false, {}, 1.0f, 1.0f, kDefaultGlide},
+    {"adjustable linear gain 5 ms glide", kAdjLinGain, false, false, {F(1, 2.0f), F(2, 5.0f)}, 0.0f, 2.0f,
+     glideOf(5.0f)},
+    {"a zero glide time jumps", kAdjLinGain, false, false, {F(2, 0.0f)}, 0.0f, 1.0f, 0.0f},
+    {"a negative glide time jumps", kAdjLinGain, false, false, {F(2, -3.0f)}, 0.0f, 1.0f, 0.0f},
+    {"fade-in rises to unity", kFadeIn, false, false, {}, 0.0f, 1.0f, kDefaultGlide},
+    {"fade-in with a 50 ms fade", kFadeIn, false, false, {F(1, 50.0f)}, 0.0f, 1.0f, glideOf(50.0f)},
+};
+
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.what; }
+
+class GainFamily : public HostTest, public ::testing::WithParamInterface<GainCase> {};
+
+TEST_P(GainFamily, FollowsItsGlide) {
+  const GainCase& c = GetParam();
+  blockHost_setImmediate(&engine, c.immediateAtInit);
+  BlockHost_Block* block = place(c.type);
+  blockHost_setImmediate(&engine, c.immediateAtSet);
+  for (const Param& p : c.params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+  blockHost_setImmediate(&engine, false);
+
+  float g = c.start;
+  for (int32_t b = 0; b < 4; ++b) {
+    // Alternate signs so a gain that drops the input's sign is caught.
+    float* in = blockHost_in(block, 0);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = (i & 1) ? -1.0f : 1.0f;
+    blockHost_process(block);
+    const float* out = blockHost_out(block, 0);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      const float expected = (i & 1) ? -g : g;
+      ASSERT_NEAR(out[i], expected, 2e-6f + 1e-5f * std::fabs(expected)) << "block " << b << " sample " << i;
+      g = g * c.glide + (1.0f - c.glide) * c.target;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainFamily, ::testing::ValuesIn(kCases), caseName<GainCase>);
+
+TEST_F(HostTest, SilenceBelowTheLowestDbIsExact) {
+  BlockHost_Block* block = place(kGainStage);
+  blockHost_setFloat(block, 1, -119.0f);
+  fill(blockHost_in(block, 0), 1.0f);
+  for (int32_t b = 0; b < 2000; ++b) blockHost_process(block);  // the glide from 0 towards 0 stays 0
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) EXPECT_EQ(blockHost_out(block, 0)[i], 0.0f);
+}
+
+TEST_F(HostTest, FadeInWaitsForTheEngineToLeaveItsImmediateState) {
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(kFadeIn);
+  fill(blockHost_in(block, 0), 1.0f);
+  blockHost_process(block);
+  EXPECT_EQ(blockHost_out(block, 0)[BLOCKHOST_N - 1], 0.0f);
+
+  blockHost_setImmediate(&engine, false);
+  blockHost_process(block);
+  const float rising = blockHost_out(block, 0)[BLOCKHOST_N - 1];
+  EXPECT_GT(rising, 0.0f);
+
+  // Back in the immediate state it keeps going towards the target it has.
+  blockHost_setImmediate(&engine, true);
+  blockHost_process(block);
+  EXPECT_GT(blockHost_out(block, 0)[0], rising);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The engine's lock: a recursive OS mutex that also knows which engine
+// thread holds it (by the thread token) and how many times.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstdint>
+
+#include "engine/interface/torsacore.h"
+
+struct TorsaCore_Thread;
+
+// count and owner are read and written only by the thread that holds the OS
+// mutex, so they need no atomics of their own.
+struct TorsaCore_Mutex {
+  pthread_mutex_t os;       // recursive
+  int32_t count;            // how many times the owner holds it
+  TorsaCore_Thread* owner;  // null when free or held by a thread without token
+};
+
+// -> 0, or -1 when the OS mutex cannot be made.
+TorsaCore_Result os_mutexInit(TorsaCore_Mutex* mutex);
+// -> 0; -28 or -1 when the wait fails (nothing counted); -4 when another
+// token is still recorded as owner (the OS mutex is then held and counted).
+TorsaCore_Result os_mutexLock(TorsaCore_Mutex* mutex);
+// -> 0, or -4 when the caller does not hold the mutex (nothing changes).
+TorsaCore_Result os_mutexUnlock(TorsaCore_Mutex* mutex);
+TorsaCore_Result os_mutexDestroy(TorsaCore_Mutex* mutex);
+
+// For the condition wait, which hands the mutex back and takes it again
+// level by level.
+// -> how many times the calling thread holds the mutex (0 when it does not);
+// safe to call from any thread.
+int32_t os_mutexHeldCount(TorsaCore_Mutex* mutex);
+// Lock without the owner check: wait, count, record the caller as owner.
+TorsaCore_Result os_mutexRelock(TorsaCore_Mutex* mutex);
