@@ -9,7 +9,7 @@ namespace {
 
 TorsaCore_Node_Family (*const kFamilies[])() = {
     node_operatorTypes, node_converterTypes, node_triggerTypes, node_selectorTypes,
-    node_tableTypes,    node_lawTypes,       node_sourceTypes,
+    node_tableTypes,    node_lawTypes,       node_sourceTypes,    node_timedTypes,
 };
 
 }  // namespace

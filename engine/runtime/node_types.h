@@ -93,3 +93,20 @@ inline int32_t refuseValue(TorsaCore_Node*, int32_t, const void*) { return -1; }
 inline int32_t destroyNothing(TorsaCore_Node*) { return 0; }
 
 }  // namespace nodeword
+
+struct TorsaCore_Timer;
+typedef void (*TorsaCore_Timer_Callback)(TorsaCore_Timer* entry);
+
+// Puts a node's timer entry on its environment's timer list and starts it
+// periodic. A period below 1 ms is taken as 1 ms: the list re-arms an entry
+// from the current time, and a period of 0 would be due again at once. A
+// node whose environment has no timer list keeps an entry that never fires.
+void node_startTimer(TorsaCore_Node* node, TorsaCore_Timer* timer, TorsaCore_Timer_Callback callback,
+                     int32_t periodMs);
+// Restarts a started entry with a new period (same 1 ms floor).
+void node_restartTimer(TorsaCore_Timer* timer, int32_t periodMs);
+void node_stopTimer(TorsaCore_Timer* timer);
+// The environment's tick in whole milliseconds, at least 1.
+int32_t node_tickMs(const TorsaCore_Node* node);
+// Engine values 15 or 16 set: settings apply at once instead of gliding.
+bool node_immediate(const TorsaCore_Node* node);

@@ -13,9 +13,11 @@ const int32_t kValueTypes[] = {
     35, 36, 37, 38, 39, 40, 10, 11, 12, 13, 47, 48, 49, 79, 50, 41, 52, 80, 81, 82, 86, 87, 88,
     78, 42, 43, 73, 74, 53, 54, 55, 56, 102, 103, 4, 3, 6, 7, 101, 31, 32, 33, 34, 75, 76, 77,
     46, 60, 57, 93, 94,
+    // timed
+    22, 23, 26, 51, 58, 89, 90, 91, 92, 95,
 };
 
-TEST(NodeRegistry, HoldsEveryValueTypeUnderItsId) {
+TEST(NodeRegistry, HoldsEveryTypeUnderItsId) {
   TorsaCore_Id_Map registry;
   ASSERT_EQ(node_buildRegistry(&registry), 0);
   std::set<int32_t> ids;
@@ -28,7 +30,7 @@ TEST(NodeRegistry, HoldsEveryValueTypeUnderItsId) {
     EXPECT_GT(desc->stateBytes + 1, 0u);
     ids.insert(id);
   }
-  EXPECT_EQ(ids.size(), 74u);
+  EXPECT_EQ(ids.size(), 84u);
 
   // The registry holds nothing else.
   TorsaCore_Id_Map_Iter it;

@@ -27,7 +27,7 @@ inline float wf(uint32_t u) {
 inline const TorsaCore_Node_Desc* findType(int32_t id) {
   TorsaCore_Node_Family (*families[])() = {
       node_operatorTypes, node_converterTypes, node_triggerTypes, node_selectorTypes,
-      node_tableTypes,    node_lawTypes,       node_sourceTypes,
+      node_tableTypes,    node_lawTypes,       node_sourceTypes,    node_timedTypes,
   };
   for (auto family : families) {
     TorsaCore_Node_Family f = family();
@@ -101,6 +101,12 @@ struct Rig {
   }
   uint32_t count() const { return static_cast<uint32_t>(rec.got.size()); }
 };
+
+inline std::vector<uint32_t> floats(std::initializer_list<float> xs) {
+  std::vector<uint32_t> out;
+  for (float x : xs) out.push_back(fw(x));
+  return out;
+}
 
 inline uint32_t wi(int32_t x) { return static_cast<uint32_t>(x); }
 

@@ -326,12 +326,6 @@ TEST(NodeValues, Selectors) {
   EXPECT_EQ(sw.create(42, {1, 2, 3}), -1);
 }
 
-std::vector<uint32_t> floats(std::initializer_list<float> xs) {
-  std::vector<uint32_t> out;
-  for (float x : xs) out.push_back(fw(x));
-  return out;
-}
-
 TEST(NodeValues, TablesAndCurves) {
   // Step table: 8x limited to 0..7.
   Rig step;
