@@ -90,7 +90,7 @@ int32_t passReceive(TorsaCore_Node* node, int32_t inlet, const void* value) {
   return node_send(node, static_cast<uint32_t>(inlet), value);
 }
 
-int32_t passCreate(TorsaCore_Node*, int32_t, const uint32_t*) { return 4; }
+int32_t passCreate(TorsaCore_Node*, int32_t argCount, const uint32_t*) { return argCount > 0 ? -1 : 4; }
 int32_t passRead(TorsaCore_Node*, int32_t, uint32_t*, int32_t) { return -1; }
 int32_t passWrite(TorsaCore_Node*, int32_t, const uint32_t*, int32_t) { return -1; }
 
