@@ -9,3 +9,4 @@ typedef int (*ProbeCommand)(int argc, char** argv);
 int probe_crc32(int argc, char** argv);
 int probe_copy(int argc, char** argv);
 int probe_utf16(int argc, char** argv);
+int probe_gain(int argc, char** argv);

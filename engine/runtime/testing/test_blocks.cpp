@@ -1,0 +1,167 @@
+#include "engine/runtime/testing/test_blocks.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "engine/runtime/graph.h"
+
+TestBlockLog g_testBlockLog;
+
+void testBlocksResetLog() { std::memset(&g_testBlockLog, 0, sizeof g_testBlockLog); }
+
+namespace {
+
+constexpr int kN = 16;
+
+uint32_t mxcsr() {
+#if defined(__x86_64__) || defined(__SSE__)
+  return _mm_getcsr();
+#else
+  return 0;
+#endif
+}
+
+void countInit(TorsaCore_Block_Ctx*) { ++g_testBlockLog.inits; }
+void countReset(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.resets;
+  if (ctx->state != nullptr) std::memset(ctx->state, 0, sizeof(uint32_t));
+}
+void countRelease(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.releases;
+  if (g_testBlockLog.onRelease != nullptr) g_testBlockLog.onRelease(ctx);
+}
+void recordParam(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.setParams;
+  g_testBlockLog.lastParamIndex = ctx->paramIndex;
+  std::memcpy(&g_testBlockLog.lastParamWord, ctx->value, 4);
+}
+
+void gainInit(TorsaCore_Block_Ctx* ctx) {
+  countInit(ctx);
+  const float one = 1.0f;
+  std::memcpy(ctx->coef, &one, sizeof one);
+}
+void gainParam(TorsaCore_Block_Ctx* ctx) {
+  recordParam(ctx);
+  if (ctx->paramIndex == 0) std::memcpy(ctx->coef, ctx->value, sizeof(float));
+}
+void gainProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  g_testBlockLog.lastMxcsr = mxcsr();
+  float g = 0;
+  std::memcpy(&g, ctx->coef, sizeof g);
+  for (int i = 0; i < kN; ++i) ctx->output[i] = ctx->input[i] * g;
+  *static_cast<uint32_t*>(ctx->state) += 1;
+}
+
+void sumProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  for (int i = 0; i < kN; ++i) ctx->output[i] = ctx->input[i] + ctx->input[kN + i];
+}
+
+void zeroProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  std::memset(ctx->output, 0, kN * sizeof(float));
+}
+
+int32_t channelParam(const TorsaCore_Block_Ctx* ctx) {
+  int32_t ch = 0;
+  std::memcpy(&ch, ctx->coef, sizeof ch);
+  return ch;
+}
+void channelSet(TorsaCore_Block_Ctx* ctx) {
+  recordParam(ctx);
+  if (ctx->paramIndex == 0) std::memcpy(ctx->coef, ctx->value, sizeof(int32_t));
+}
+void inputProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  std::memcpy(ctx->output, ctx->audio->inputs[channelParam(ctx)], kN * sizeof(float));
+}
+void outputProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  std::memcpy(ctx->audio->outputs[channelParam(ctx)], ctx->input, kN * sizeof(float));
+}
+
+void posterProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  graph_postBlockValue(ctx, &ctx->input[0]);
+}
+
+void busInitShared(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.sharedInits;
+  std::memset(ctx->shared, 0, 64);
+}
+void busGetProcess(TorsaCore_Block_Ctx* ctx) { std::memcpy(ctx->output, ctx->shared, kN * sizeof(float)); }
+void busPutProcess(TorsaCore_Block_Ctx* ctx) { std::memcpy(ctx->shared, ctx->input, kN * sizeof(float)); }
+
+void convInitShared(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.sharedInits;
+  std::memset(ctx->shared, 0, sizeof(TorsaCore_Conv_Shared));
+}
+void convProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  const auto* s = static_cast<const TorsaCore_Conv_Shared*>(ctx->shared);
+  const float g = s->store != nullptr && s->loadedFlags[0] != 0 ? s->store[TORSACORE_IR_TAPS - 1] : 1.0f;
+  for (int i = 0; i < kN; ++i) ctx->output[i] = ctx->input[i] * g;
+}
+
+TorsaCore_Block_Desc g_gain = {TEST_BLOCK_GAIN, gainInit, nullptr, countRelease, countReset, gainParam, gainProcess,
+                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain"};
+TorsaCore_Block_Desc g_sum = {TEST_BLOCK_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
+                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum"};
+TorsaCore_Block_Desc g_zero = {TEST_BLOCK_ZERO, nullptr, nullptr, nullptr, nullptr, nullptr, zeroProcess,
+                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero"};
+TorsaCore_Block_Desc g_input = {TEST_BLOCK_INPUT, countInit, nullptr, nullptr, nullptr, channelSet, inputProcess,
+                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input"};
+TorsaCore_Block_Desc g_output = {TEST_BLOCK_OUTPUT, countInit, nullptr, nullptr, nullptr, channelSet, outputProcess,
+                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output"};
+TorsaCore_Block_Desc g_poster = {TEST_BLOCK_POSTER, nullptr, nullptr, nullptr, nullptr, nullptr, posterProcess,
+                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster"};
+TorsaCore_Block_Desc g_silent = {TEST_BLOCK_SILENT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent"};
+TorsaCore_Block_Desc g_busGet = {TEST_BLOCK_BUS_GET, nullptr, busInitShared, nullptr, nullptr, nullptr, busGetProcess,
+                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus"};
+TorsaCore_Block_Desc g_busPut = {TEST_BLOCK_BUS_PUT, nullptr, nullptr, nullptr, nullptr, nullptr, busPutProcess,
+                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus"};
+TorsaCore_Block_Desc g_conv = {TEST_BLOCK_CONVOLUTION, countInit, convInitShared, nullptr, nullptr, nullptr,
+                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution"};
+
+TorsaCore_Block_Desc* getGain() { return &g_gain; }
+TorsaCore_Block_Desc* getSum() { return &g_sum; }
+TorsaCore_Block_Desc* getZero() { return &g_zero; }
+TorsaCore_Block_Desc* getInput() { return &g_input; }
+TorsaCore_Block_Desc* getOutput() { return &g_output; }
+TorsaCore_Block_Desc* getPoster() { return &g_poster; }
+TorsaCore_Block_Desc* getSilent() { return &g_silent; }
+TorsaCore_Block_Desc* getBusGet() { return &g_busGet; }
+TorsaCore_Block_Desc* getBusPut() { return &g_busPut; }
+TorsaCore_Block_Desc* getConv() { return &g_conv; }
+
+// The convolution type first, so its shared area sits at offset 0.
+const TorsaCore_Block_Getter kGetters[] = {getConv,   getGain,   getSum,    getZero,   getInput,
+                                           getOutput, getPoster, getSilent, getBusGet, getBusPut};
+
+}  // namespace
+
+bool testBlockSizes(uint32_t type, std::array<uint64_t, 3>& out) {
+  for (TorsaCore_Block_Getter get : kGetters) {
+    const TorsaCore_Block_Desc* d = get();
+    if (static_cast<uint32_t>(d->typeId) == type) {
+      out = {d->coefBytes, d->stateBytes, d->largeBytes};
+      return true;
+    }
+  }
+  return false;
+}
+
+void testRegistryInit(TestRegistry* r, bool withConvolution) {
+  util_mapInit(&r->map, r->arena, sizeof r->arena);
+  const uint32_t skip = withConvolution ? 0 : 1;
+  graph_registerBlockTypes(&r->map, kGetters + skip, static_cast<uint32_t>(std::size(kGetters)) - skip,
+                           &r->sharedBytes);
+}
+
+uint32_t testGainBlocks(const TorsaCore_Block_Ctx* ctx) { return *static_cast<const uint32_t*>(ctx->state); }
