@@ -10,6 +10,7 @@ namespace {
 TorsaCore_Node_Family (*const kFamilies[])() = {
     node_operatorTypes, node_converterTypes, node_triggerTypes, node_selectorTypes,
     node_tableTypes,    node_lawTypes,       node_sourceTypes,    node_timedTypes,
+    node_bridgeTypes,   node_tempoTypes,
 };
 
 }  // namespace

@@ -39,7 +39,3 @@ void node_stopTimer(TorsaCore_Timer* timer) {
   if (timer->list == nullptr) return;
   etimer_stop(timer);
 }
-
-// Until nodes can reach the engine audio record through their graph, no
-// setting is ever applied at once.
-bool node_immediate(const TorsaCore_Node*) { return false; }

@@ -15,6 +15,8 @@ const int32_t kValueTypes[] = {
     46, 60, 57, 93, 94,
     // timed
     22, 23, 26, 51, 58, 89, 90, 91, 92, 95,
+    // graph bridges and tempo sources
+    1, 2, 15, 16, 17, 83, 84, 85,
 };
 
 TEST(NodeRegistry, HoldsEveryTypeUnderItsId) {
@@ -25,12 +27,15 @@ TEST(NodeRegistry, HoldsEveryTypeUnderItsId) {
     const TorsaCore_Node_Desc* desc = node_findType(&registry, id);
     ASSERT_NE(desc, nullptr) << id;
     EXPECT_EQ(desc->typeId, id);
-    EXPECT_NE(desc->receive, nullptr) << id;
+    // The graph event listener only listens.
+    if (id != 2) {
+      EXPECT_NE(desc->receive, nullptr) << id;
+    }
     EXPECT_NE(desc->create, nullptr) << id;
     EXPECT_GT(desc->stateBytes + 1, 0u);
     ids.insert(id);
   }
-  EXPECT_EQ(ids.size(), 84u);
+  EXPECT_EQ(ids.size(), static_cast<size_t>(TORSACORE_NODE_TYPE_COUNT));
 
   // The registry holds nothing else.
   TorsaCore_Id_Map_Iter it;

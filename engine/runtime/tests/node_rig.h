@@ -28,6 +28,7 @@ inline const TorsaCore_Node_Desc* findType(int32_t id) {
   TorsaCore_Node_Family (*families[])() = {
       node_operatorTypes, node_converterTypes, node_triggerTypes, node_selectorTypes,
       node_tableTypes,    node_lawTypes,       node_sourceTypes,    node_timedTypes,
+      node_bridgeTypes,   node_tempoTypes,
   };
   for (auto family : families) {
     TorsaCore_Node_Family f = family();
@@ -68,6 +69,9 @@ struct Rig {
 
   // Creates the node with `outlets` linked outlets; -> create's result.
   int32_t create(int32_t typeId, std::initializer_list<uint32_t> args = {}, uint32_t outlets = 16) {
+    return createArgs(typeId, std::vector<uint32_t>(args), outlets);
+  }
+  int32_t createArgs(int32_t typeId, const std::vector<uint32_t>& args, uint32_t outlets = 16) {
     const TorsaCore_Node_Desc* desc = findType(typeId);
     if (desc == nullptr) return -999;
     sink.state = &rec;
@@ -75,9 +79,9 @@ struct Rig {
     node.state = state;
     node.outlets = heads;
     node.outletCount = outlets;
+    for (uint32_t k = 0; k < 16; ++k) heads[k] = nullptr;
     for (uint32_t k = 0; k < outlets; ++k) node_linkOutlet(&node, &links[k], k, &sink, k);
-    std::vector<uint32_t> a(args);
-    return node_createFromDesc(&node, desc, static_cast<int32_t>(a.size()), a.data(), &env, 0);
+    return node_createFromDesc(&node, desc, static_cast<int32_t>(args.size()), args.data(), &env, 0);
   }
   int32_t sendWord(int32_t inlet, uint32_t word) { return node.receive(&node, inlet, &word); }
   int32_t sendF(int32_t inlet, float x) { return sendWord(inlet, fw(x)); }
