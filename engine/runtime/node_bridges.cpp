@@ -77,7 +77,10 @@ int32_t listenerCreate(TorsaCore_Node* node, int32_t argCount, const uint32_t* a
   l->kind = static_cast<int32_t>(args[0]);
   l->target = portOf(node, args[1]);
   l->code = static_cast<int32_t>(args[2]);
-  if (graphOf(node) != nullptr) graph_addListener(graphOf(node), l);
+  // A handle that names no port hears nothing; taken as "no port" it would
+  // hear the engine-wide broadcasts instead.
+  bool named = args[1] == 0 || l->target != nullptr;
+  if (graphOf(node) != nullptr && named) graph_addListener(graphOf(node), l);
   return 48;
 }
 

@@ -131,6 +131,19 @@ TEST(NodeBridges, ListenersHearMatchingEventsThroughTheRing) {
   graph_dispatchEvents(&b.tg.graph);
   EXPECT_EQ(ear.on(0), std::vector<uint32_t>{fw(v)});
 
+  // A listener without a port hears the broadcasts; one whose handle names
+  // no port hears nothing.
+  Rig broadcast;
+  ASSERT_EQ(b.create(broadcast, 2, {1, 0, 7}), 48);
+  Rig stray;
+  ASSERT_EQ(b.create(stray, 2, {1, 12345, 7}), 48);
+  graph_pushEvent(&b.tg.graph, &noTarget);
+  graph_dispatchEvents(&b.tg.graph);
+  EXPECT_EQ(broadcast.on(0), std::vector<uint32_t>{fw(other)});
+  EXPECT_EQ(stray.count(), 0u);
+  EXPECT_EQ(node_destroy(&stray.node), 0);
+  EXPECT_EQ(node_destroy(&broadcast.node), 0);
+
   uint32_t out[128];
   EXPECT_EQ(node_readState(&ear.node, 0, out), 0);
   EXPECT_EQ(node_setValue(&ear.node, 0, &v), 0);
