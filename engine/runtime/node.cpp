@@ -1,6 +1,8 @@
 #include "engine/runtime/node.h"
 
-#include <cstring>
+// Programs reserve node and link records by these sizes.
+static_assert(sizeof(TorsaCore_Node) == 88, "node record");
+static_assert(sizeof(TorsaCore_Node_Link) == 24, "link record");
 
 namespace {
 

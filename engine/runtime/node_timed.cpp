@@ -344,7 +344,7 @@ int32_t peakCreate(TorsaCore_Node* node, int32_t argCount, const uint32_t* args)
   s->input = argF(args, argCount, 0, 0.0f);
   s->peak = 0.0f;
   s->accumulated = 0.0f;
-  s->interval = argCount > 1 ? peakInterval(s, toFloat(args[1])) : s->tick;
+  s->interval = argCount > 1 ? toFloat(args[1]) * 1000.0f : s->tick;
   node_startTimer(node, &s->timer, peakTick, node_tickMs(node));
   return 88;
 }
