@@ -73,3 +73,45 @@ TEST(NodeRegistry, CreateLooksTheTypeUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each type reserves and what create reports with no arguments (-1
+// where arguments are required).
+struct Sizes {
+  int32_t id;
+  uint64_t stateBytes;
+  int32_t createdWithoutArgs;
+};
+
+const Sizes kSizes[] = {
+    {27, 16, 12},  {20, 16, 12},  {59, 16, 12},  {36, 8, 8},    {39, 8, 8},    {10, 8, 8},
+    {12, 8, 4},    {47, 0, 0},    {79, 0, 0},    {50, 0, 0},    {41, 8, 0},    {52, 8, 0},
+    {80, 8, 8},    {81, 8, 8},    {86, 8, -1},   {87, 8, 0},    {78, 8, 0},    {42, 16, 16},
+    {73, 24, 20},  {53, 24, 24},  {55, 40, 40},  {102, 72, 72}, {4, 40, 40},   {3, 48, 44},
+    {6, 48, 48},   {7, 128, 124}, {101, 264, 260}, {31, 8, 0},  {75, 8, 0},    {46, 16, 0},
+    {60, 16, 16},  {57, 40, 40},  {93, 16, 16},  {94, 16, 16},  {1, 16, 0},    {2, 48, -1},
+    {15, 24, -1},  {83, 648, 648}, {84, 72, 72}, {85, 72, 72},  {22, 88, 88},  {23, 88, 88},
+    {26, 80, 0},   {51, 64, 0},   {58, 80, 80},  {89, 88, 88},  {90, 112, 112}, {91, 112, 0},
+    {92, 88, 88},  {95, 88, 0},
+};
+
+TEST(NodeRegistry, StateSizesAndCreationResults) {
+  TorsaCore_Id_Map registry;
+  ASSERT_EQ(node_buildRegistry(&registry), 0);
+  TorsaCore_Node_Env env{nullptr, 10, 0, 0, nullptr};
+  for (const Sizes& s : kSizes) {
+    const TorsaCore_Node_Desc* desc = node_findType(&registry, s.id);
+    ASSERT_NE(desc, nullptr) << s.id;
+    EXPECT_EQ(desc->stateBytes, s.stateBytes) << s.id;
+    alignas(16) uint8_t state[1024] = {};
+    TorsaCore_Node node{};
+    node.state = state;
+    EXPECT_EQ(node_create(&registry, &node, s.id, 0, nullptr, &env, 0), s.createdWithoutArgs)
+        << s.id;
+    node_destroy(&node);
+  }
+  node_freeRegistry(&registry);
+}
+
+}  // namespace
