@@ -370,6 +370,21 @@ TEST(QvString, FromVersion) {
   EXPECT_EQ(QvPackVersion(1, 0, 2, 3, 'b'), 0x01020362u);
 }
 
+TEST(QvString, WritableBufferWritersGetLengthsBack) {
+  QvString s;
+  ASSERT_TRUE(s.AllocBuffer(20));
+  char* text = s.GetWritableBuffer();
+  std::memcpy(text, "h\xC3\xA9llo", 6);
+  s.UpdateLengths();
+  EXPECT_EQ(s.GetByteLength(), 6u);
+  EXPECT_EQ(s.GetCharCount(), 5u);
+  // A writer that forgot the terminator is cut at the block's last byte.
+  std::memset(text, 'x', s.GetCapacity());
+  s.UpdateLengths();
+  EXPECT_EQ(s.GetByteLength(), s.GetCapacity() - 1);
+  ExpectConsistent(s);
+}
+
 TEST(QvString, CountsStopAtAStrayByte) {
   const QvString s("ab\x80" "cd");
   EXPECT_EQ(s.GetCharCount(), 2u);
