@@ -140,6 +140,7 @@ uint32_t QvUtf8LengthOfUtf16(const char16_t* text) {
 
 uint16_t QvFoldUnit(uint16_t unit) {
   if (unit >= 'A' && unit <= 'Z') return static_cast<uint16_t>(unit + 0x20);
+  if (unit < 0x80) return unit;  // the table's other rows all lie above ASCII
   // The table is sorted by upper, so a binary search finds what a walk from
   // the start would.
   const QvCaseFoldPair* begin = kQvCaseFoldPairs;

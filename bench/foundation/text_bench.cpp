@@ -73,10 +73,11 @@ void BM_StringCopyAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StringCopyAndWrite);
 
+// Texts that agree up to their last character, so the whole text is walked.
 void BM_StringCompare(benchmark::State& state) {
   const bool ignoreCase = state.range(0) != 0;
   const QvString a("Überdrive Clean Channel Lead 1");
-  const QvString b("überdrive clean channel lead 2");
+  const QvString b(ignoreCase ? "überdrive clean channel lead 2" : "Überdrive Clean Channel Lead 2");
   for (auto _ : state) benchmark::DoNotOptimize(a.Compare(b, ignoreCase));
 }
 BENCHMARK(BM_StringCompare)->Arg(0)->Arg(1);

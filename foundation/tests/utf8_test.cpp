@@ -66,6 +66,10 @@ TEST(QvUtf8, CharCountAndCharAt) {
   const char* mixed = "h\xC3\xA9\xE2\x82\xAC!";
   EXPECT_EQ(QvUtf8CharAt(mixed, 2), mixed + 3);
   EXPECT_EQ(QvUtf8CharAt(mixed, 3), mixed + 6);
+  // A stray byte is a character of length 0: the walk stays on it.
+  const char* stray = "ab\x80z";
+  EXPECT_EQ(QvUtf8CharAt(stray, 2), stray + 2);
+  EXPECT_EQ(QvUtf8CharAt(stray, 5), stray + 2);
 }
 
 TEST(QvUtf8, WalksStopAtTheTerminatorInsideACutSequence) {
