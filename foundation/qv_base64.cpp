@@ -53,7 +53,8 @@ void QvBase64Encode(const uint8_t* data, uint64_t length, char* out) {
   *out = 0;
 }
 
-uint64_t QvBase64Decode(const char* text, uint64_t length, uint8_t* out, uint64_t capacity, uint64_t* outLength) {
+uint64_t QvBase64Decode(const char* text, uint64_t length, uint8_t* out, uint64_t capacity,
+                        uint64_t* outLength) {
   uint64_t count = 0;
   if (text != nullptr && length > 0 && out != nullptr) {
     const uint64_t limit = QvBase64DecodedSize(length);
@@ -83,8 +84,8 @@ uint64_t QvBase64Decode(const char* text, uint64_t length, uint8_t* out, uint64_
       }
       const uint64_t rest = length - i;
       if (rest >= 2) {
-        const uint32_t v = ValueOf(text[i]) << 18 | ValueOf(text[i + 1]) << 12 |
-                           (rest == 3 ? ValueOf(text[i + 2]) << 6 : 0);
+        const uint32_t v =
+            ValueOf(text[i]) << 18 | ValueOf(text[i + 1]) << 12 | (rest == 3 ? ValueOf(text[i + 2]) << 6 : 0);
         put(v >> 16 & 0xFF);
         if (rest == 3) put(v >> 8 & 0xFF);
       }

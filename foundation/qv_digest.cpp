@@ -34,7 +34,8 @@ int32_t DigestHex(const EVP_MD* md, const void* data, int32_t length, QvString& 
     const int32_t piece = length - done < kPiece ? length - done : kPiece;
     ok = EVP_DigestUpdate(context, bytes + done, static_cast<size_t>(piece)) == 1;
   }
-  if (ok && EVP_DigestFinal_ex(context, digest, &digestLength) == 1 && digestLength == static_cast<unsigned>(size)) {
+  if (ok && EVP_DigestFinal_ex(context, digest, &digestLength) == 1 &&
+      digestLength == static_cast<unsigned>(size)) {
     for (unsigned int i = 0; i < digestLength; ++i) std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
     try {
       hex.Assign(text);

@@ -49,13 +49,38 @@ bool ReadConversion(const char*& p, Conversion& c, bool& numbered) {
     c.length[n++] = *p++;
   }
   switch (*p) {
-    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': c.kind = 'i'; break;
-    case 'c': c.kind = c.length[0] == 'l' ? 'C' : 'c'; break;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': c.kind = 'f'; break;
-    case 's': c.kind = c.length[0] == 'l' ? 'S' : 's'; break;
-    case 'p': c.kind = 'p'; break;
-    case 'n': c.kind = 'n'; break;
-    default: return false;
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+      c.kind = 'i';
+      break;
+    case 'c':
+      c.kind = c.length[0] == 'l' ? 'C' : 'c';
+      break;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+      c.kind = 'f';
+      break;
+    case 's':
+      c.kind = c.length[0] == 'l' ? 'S' : 's';
+      break;
+    case 'p':
+      c.kind = 'p';
+      break;
+    case 'n':
+      c.kind = 'n';
+      break;
+    default:
+      return false;
   }
   ++p;
   return true;

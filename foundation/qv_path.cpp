@@ -85,14 +85,16 @@ QvString QvPath::GetDirectory(const QvString& path) {
   return Bytes(text, static_cast<size_t>(last - text) + 1);
 }
 
-void QvPath::SplitExtension(const QvString& path, QvString& base, QvString& extension, uint32_t maxExtension) {
+void QvPath::SplitExtension(const QvString& path, QvString& base, QvString& extension,
+                            uint32_t maxExtension) {
   // The name first: base or extension may be path itself.
   const QvString name = GetFileName(path);
   base.Assign("");
   extension.Assign("");
   const int32_t dot = name.ReverseFindChar('.');
   const uint32_t count = name.GetCharCount();
-  if (dot < 0 || static_cast<uint32_t>(dot) + 1 == count || count - static_cast<uint32_t>(dot) - 1 > maxExtension) {
+  if (dot < 0 || static_cast<uint32_t>(dot) + 1 == count ||
+      count - static_cast<uint32_t>(dot) - 1 > maxExtension) {
     base.AssignString(name);
     return;
   }

@@ -33,7 +33,8 @@ class QvPath {
   // The folder part with its final separator; "" without a separator; an
   // empty path or the root comes back unchanged.
   static QvString GetDirectory(const QvString& path);
-  static void SplitExtension(const QvString& path, QvString& base, QvString& extension, uint32_t maxExtension);
+  static void SplitExtension(const QvString& path, QvString& base, QvString& extension,
+                             uint32_t maxExtension);
   // Appends suffix unless text already ends with it, ignoring case.
   static void EnsureSuffix(QvString& text, const QvString& suffix);
   static void SetTrailingSeparator(QvString& path, bool present);

@@ -28,7 +28,9 @@ QvStringData* NewBlock(uint32_t capacity) {
   return block;
 }
 
-inline void Retain(QvStringData* block) { block->refCount.fetch_add(1, std::memory_order_relaxed); }
+inline void Retain(QvStringData* block) {
+  block->refCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 inline void Drop(QvStringData* block) {
   if (block != nullptr && block->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -95,7 +97,8 @@ bool PointsInto(const QvStringData* block, const char* p) {
   if (block == nullptr || p == nullptr) return false;
   const uintptr_t at = reinterpret_cast<uintptr_t>(p);
   const uintptr_t begin = reinterpret_cast<uintptr_t>(block->text);
-  const uintptr_t size = block->capacity != 0 ? block->capacity : static_cast<uintptr_t>(block->byteLength) + 1;
+  const uintptr_t size =
+      block->capacity != 0 ? block->capacity : static_cast<uintptr_t>(block->byteLength) + 1;
   return at >= begin && at - begin < size;
 }
 
@@ -131,15 +134,23 @@ bool MatchesAt(const char* p, const char* pattern) {
   }
 }
 
-inline bool IsTrimmed(uint16_t unit) { return unit == 9 || unit == 10 || unit == 13 || unit == 32; }
+inline bool IsTrimmed(uint16_t unit) {
+  return unit == 9 || unit == 10 || unit == 13 || unit == 32;
+}
 
 }  // namespace
 
-QvString::QvString(const char* text) { Assign(text); }
+QvString::QvString(const char* text) {
+  Assign(text);
+}
 
-QvString::QvString(const QvString& other) { AssignString(other); }
+QvString::QvString(const QvString& other) {
+  AssignString(other);
+}
 
-QvString::~QvString() { Drop(data_); }
+QvString::~QvString() {
+  Drop(data_);
+}
 
 void QvString::Install(QvStringData* block) {
   Drop(data_);
@@ -226,7 +237,9 @@ void QvString::AssignString(const QvString& other) {
   Install(other.data_);
 }
 
-void QvString::Release() { Install(nullptr); }
+void QvString::Release() {
+  Install(nullptr);
+}
 
 bool QvString::Equals(const QvString& other) const {
   const uint32_t length = GetByteLength();
@@ -237,7 +250,9 @@ int32_t QvString::Compare(const QvString& other, bool ignoreCase) const {
   return CompareTexts(CStr(), other.CStr(), ignoreCase);
 }
 
-bool QvString::LessThan(const QvString& other) const { return CompareTexts(CStr(), other.CStr(), false) < 0; }
+bool QvString::LessThan(const QvString& other) const {
+  return CompareTexts(CStr(), other.CStr(), false) < 0;
+}
 
 int32_t QvString::FindFirstDot() const {
   int32_t index = 0;
@@ -320,7 +335,9 @@ void QvString::AppendString(const QvString& other) {
   Append(other.data_->text);
 }
 
-void QvString::AppendPathSeparator() { Append("/"); }
+void QvString::AppendPathSeparator() {
+  Append("/");
+}
 
 void QvString::Truncate(uint32_t count) {
   char* text = GetWritableBuffer();
@@ -421,7 +438,8 @@ bool QvString::Reserve(uint32_t size) {
   const uint32_t length = GetByteLength();
   const uint32_t need = (size > length ? size : length) + 1;
   CheckSize(need);
-  if (data_->capacity != 0 && data_->capacity >= need && data_->refCount.load(std::memory_order_acquire) == 1) {
+  if (data_->capacity != 0 && data_->capacity >= need &&
+      data_->refCount.load(std::memory_order_acquire) == 1) {
     return true;
   }
   QvStringData* block = NewBlock(ReserveCapacity(need));

@@ -17,7 +17,8 @@ typedef uint32_t QvPackedVersion;
 
 constexpr QvPackedVersion QvPackVersion(uint32_t major, uint32_t minor, uint32_t patch, uint32_t build,
                                         uint32_t letter) {
-  return (major & 0xFF) << 24 | (minor & 0xF) << 20 | (patch & 0xF) << 16 | (build & 0xFF) << 8 | (letter & 0xFF);
+  return (major & 0xFF) << 24 | (minor & 0xF) << 20 | (patch & 0xF) << 16 | (build & 0xFF) << 8 |
+         (letter & 0xFF);
 }
 
 // The shared text block. capacity 0 marks a block that borrows its text: it
@@ -104,4 +105,6 @@ class QvString {
 };
 
 // The same as QvString::ToWide, for callers that name it so.
-inline char16_t* QvMakeWideString(const QvString& text) { return text.ToWide(); }
+inline char16_t* QvMakeWideString(const QvString& text) {
+  return text.ToWide();
+}

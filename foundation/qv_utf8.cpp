@@ -4,7 +4,9 @@
 
 namespace {
 
-inline uint8_t ByteAt(const char* p) { return static_cast<uint8_t>(*p); }
+inline uint8_t ByteAt(const char* p) {
+  return static_cast<uint8_t>(*p);
+}
 
 // Length by the lead byte alone; 0 for a byte that starts no sequence.
 inline int32_t LeadLength(uint8_t b) {
@@ -99,7 +101,9 @@ uint32_t QvUtf8ToUtf16(const char* text, char16_t* out, uint32_t units) {
   return written;
 }
 
-uint32_t QvUtf8LengthOfUnit(uint16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
+uint32_t QvUtf8LengthOfUnit(uint16_t unit) {
+  return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+}
 
 char* QvUtf8EncodeUnit(uint16_t unit, char* out) {
   if (unit < 0x80) {
@@ -145,8 +149,8 @@ uint16_t QvFoldUnit(uint16_t unit) {
   // the start would.
   const QvCaseFoldPair* begin = kQvCaseFoldPairs;
   const QvCaseFoldPair* end = kQvCaseFoldPairs + kQvCaseFoldPairCount;
-  const QvCaseFoldPair* hit =
-      std::lower_bound(begin, end, unit, [](const QvCaseFoldPair& pair, uint16_t u) { return pair.upper < u; });
+  const QvCaseFoldPair* hit = std::lower_bound(
+      begin, end, unit, [](const QvCaseFoldPair& pair, uint16_t u) { return pair.upper < u; });
   return hit != end && hit->upper == unit ? hit->lower : unit;
 }
 

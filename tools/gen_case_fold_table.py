@@ -68,9 +68,11 @@ def render(pairs):
         "\n"
         f"static_assert(kQvCaseFoldPairCount == {len(pairs)});\n"
         "\n"
+        "// clang-format off\n"
         "const QvCaseFoldPair kQvCaseFoldPairs[kQvCaseFoldPairCount + 1] = {\n"
         + "\n".join(rows)
         + "\n    {0x0000, 0x0000},\n};\n"
+        "// clang-format on\n"
     )
 
 

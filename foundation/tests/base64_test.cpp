@@ -37,8 +37,8 @@ TEST(QvBase64, DecodeCountsPaddingAndZeroesPaddedBytes) {
     uint64_t written;  // floor(length * 6 / 8)
   };
   for (const Case& c : {Case{"TWFu", 3, "Man", 3}, Case{"TWE=", 2, "Ma", 3}, Case{"TQ==", 1, "M", 3},
-                        Case{"TWFuTQ", 4, "ManM", 4}, Case{"TWFuTWE", 5, "ManMa", 5}, Case{"TWF=", 2, "Ma", 3},
-                        Case{"", 0, "", 0}}) {
+                        Case{"TWFuTQ", 4, "ManM", 4}, Case{"TWFuTWE", 5, "ManMa", 5},
+                        Case{"TWF=", 2, "Ma", 3}, Case{"", 0, "", 0}}) {
     const uint64_t length = std::strlen(c.text);
     ASSERT_EQ(QvBase64DecodedSize(length), c.written);
     std::vector<uint8_t> out(8, 0xAA);

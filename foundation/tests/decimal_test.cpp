@@ -24,8 +24,9 @@ TEST(QvDecimal, StringToUInt64) {
     const char* text;
     uint64_t value;
   };
-  for (const Case& c : {Case{"-1", 0}, Case{"18446744073709551615", UINT64_MAX},
-                        Case{"99999999999999999999", UINT64_MAX}, Case{"17", 17}, Case{"17q", 0}, Case{"", 0}}) {
+  for (const Case& c :
+       {Case{"-1", 0}, Case{"18446744073709551615", UINT64_MAX}, Case{"99999999999999999999", UINT64_MAX},
+        Case{"17", 17}, Case{"17q", 0}, Case{"", 0}}) {
     EXPECT_EQ(QvStringToUInt64(c.text), c.value) << '"' << c.text << '"';
   }
   EXPECT_EQ(QvStringToUInt64(nullptr), 0u);

@@ -25,7 +25,8 @@ TEST(QvDigest, PublishedVectors) {
            Case{QvDigest::Sha1Hex, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
                 "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
            Case{QvDigest::Sha256Hex, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-           Case{QvDigest::Sha256Hex, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+           Case{QvDigest::Sha256Hex, "abc",
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
            Case{QvDigest::Sha256Hex, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
                 "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
        }) {
@@ -54,7 +55,8 @@ TEST(QvDigest, TextIsLowerCaseOfTheDigestLength) {
     DigestFunction digest;
     uint32_t length;
   };
-  for (const Case& c : {Case{QvDigest::Md5Hex, 32}, Case{QvDigest::Sha1Hex, 40}, Case{QvDigest::Sha256Hex, 64}}) {
+  for (const Case& c :
+       {Case{QvDigest::Md5Hex, 32}, Case{QvDigest::Sha1Hex, 40}, Case{QvDigest::Sha256Hex, 64}}) {
     QvString hex;
     ASSERT_EQ(c.digest(block.data(), 1000, hex), 1);
     EXPECT_EQ(hex.GetByteLength(), c.length);

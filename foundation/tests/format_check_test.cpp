@@ -30,7 +30,8 @@ TEST(QvFormatCheck, ConversionsMustMatchInOrderAndType) {
            Case{"%", "plain", false},
            Case{"%y", "%y", false},
        }) {
-    EXPECT_EQ(QvFormatConversionsMatch(c.candidate, c.reference), c.match) << c.candidate << " / " << c.reference;
+    EXPECT_EQ(QvFormatConversionsMatch(c.candidate, c.reference), c.match)
+        << c.candidate << " / " << c.reference;
   }
   EXPECT_FALSE(QvFormatConversionsMatch(nullptr, "%s"));
 }

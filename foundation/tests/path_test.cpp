@@ -15,9 +15,9 @@ TEST(QvPath, Combine) {
     const char* name;
     const char* result;
   };
-  for (const Case& c : {Case{"/a", "b", "/a/b"}, Case{"/a/", "/b/", "/a/b"}, Case{"/", "b", "/b"},
-                        Case{"", "b", "b"}, Case{"/a", "", "/a"}, Case{"/", "", "/"}, Case{"/", "/", "/"},
-                        Case{"a/b", "c/d", "a/b/c/d"}}) {
+  for (const Case& c :
+       {Case{"/a", "b", "/a/b"}, Case{"/a/", "/b/", "/a/b"}, Case{"/", "b", "/b"}, Case{"", "b", "b"},
+        Case{"/a", "", "/a"}, Case{"/", "", "/"}, Case{"/", "/", "/"}, Case{"a/b", "c/d", "a/b/c/d"}}) {
     EXPECT_STREQ(QvPath::Combine(QvString(c.folder), QvString(c.name)).CStr(), c.result)
         << c.folder << " + " << c.name;
   }
@@ -46,9 +46,9 @@ TEST(QvPath, GetFileNameAndDirectory) {
     const char* name;
     const char* directory;
   };
-  for (const Case& c : {Case{"/a/b.txt", "b.txt", "/a/"}, Case{"/a/b/", "b", "/a/"}, Case{"/a/", "a", "/"},
-                        Case{"/", "", "/"}, Case{"", "", ""}, Case{"b.txt", "b.txt", ""},
-                        Case{"/top", "top", "/"}}) {
+  for (const Case& c :
+       {Case{"/a/b.txt", "b.txt", "/a/"}, Case{"/a/b/", "b", "/a/"}, Case{"/a/", "a", "/"},
+        Case{"/", "", "/"}, Case{"", "", ""}, Case{"b.txt", "b.txt", ""}, Case{"/top", "top", "/"}}) {
     EXPECT_STREQ(QvPath::GetFileName(QvString(c.path)).CStr(), c.name) << c.path;
     EXPECT_STREQ(QvPath::GetDirectory(QvString(c.path)).CStr(), c.directory) << c.path;
   }
@@ -98,9 +98,9 @@ TEST(QvPath, SetTrailingSeparator) {
     bool present;
     const char* result;
   };
-  for (const Case& c : {Case{"/a", true, "/a/"}, Case{"/a/", true, "/a/"}, Case{"/a/", false, "/a"},
-                        Case{"/a", false, "/a"}, Case{"/", false, "/"}, Case{"/", true, "/"},
-                        Case{"", true, "/"}, Case{"", false, ""}}) {
+  for (const Case& c :
+       {Case{"/a", true, "/a/"}, Case{"/a/", true, "/a/"}, Case{"/a/", false, "/a"}, Case{"/a", false, "/a"},
+        Case{"/", false, "/"}, Case{"/", true, "/"}, Case{"", true, "/"}, Case{"", false, ""}}) {
     QvString path(c.path);
     QvPath::SetTrailingSeparator(path, c.present);
     EXPECT_STREQ(path.CStr(), c.result) << c.path << ' ' << c.present;

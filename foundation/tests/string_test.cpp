@@ -118,9 +118,9 @@ TEST(QvString, ReserveLadderKeepsTheText) {
     uint32_t n, capacity;
   };
   // need = n + 1 once n exceeds the text's 3 bytes
-  for (const Case& c : {Case{0, 16}, Case{14, 16}, Case{15, 32}, Case{31, 64}, Case{63, 128}, Case{127, 256},
-                        Case{255, 1024}, Case{1022, 1024}, Case{1023, 2048}, Case{10238, 11263},
-                        Case{10239, 20480}}) {
+  for (const Case& c :
+       {Case{0, 16}, Case{14, 16}, Case{15, 32}, Case{31, 64}, Case{63, 128}, Case{127, 256}, Case{255, 1024},
+        Case{1022, 1024}, Case{1023, 2048}, Case{10238, 11263}, Case{10239, 20480}}) {
     QvString a("abc");
     QvString shared(a);  // a shared block is always replaced
     EXPECT_TRUE(a.Reserve(c.n));
@@ -233,18 +233,22 @@ TEST(QvString, CompareOrdersByDecodedUnits) {
     int32_t result;
   };
   for (const Case& c : {
-           Case{"\xC3\x84" "BC", "\xC3\xA4" "bc", true, 0},  // ÄBC, äbc
-           Case{"\xC3\x84" "BC", "\xC3\xA4" "bc", false, -1},
+           Case{"\xC3\x84"
+                "BC",
+                "\xC3\xA4"
+                "bc",
+                true, 0},  // ÄBC, äbc
+           Case{"\xC3\x84"
+                "BC",
+                "\xC3\xA4"
+                "bc",
+                false, -1},
            Case{"B", "a", false, -1},  // 0x42 < 0x61
-           Case{"B", "a", true, 1},
-           Case{"ab", "abc", false, -1},
-           Case{"abc", "ab", false, 1},
-           Case{"", "", false, 0},
-           Case{"", "a", true, -1},
-           Case{"a", "", true, 1},
-           Case{"\xE2\x84\xAA", "k", true, 0},      // KELVIN SIGN folds to k
-           Case{"\xC5\xBF", "S", true, 0},          // LONG S folds to s
-           Case{"\xC4\xB0", "i", true, 1},          // U+0130 has no common folding
+           Case{"B", "a", true, 1}, Case{"ab", "abc", false, -1}, Case{"abc", "ab", false, 1},
+           Case{"", "", false, 0}, Case{"", "a", true, -1}, Case{"a", "", true, 1},
+           Case{"\xE2\x84\xAA", "k", true, 0},             // KELVIN SIGN folds to k
+           Case{"\xC5\xBF", "S", true, 0},                 // LONG S folds to s
+           Case{"\xC4\xB0", "i", true, 1},                 // U+0130 has no common folding
            Case{"\xEF\xBC\xBA", "\xEF\xBD\x9A", true, 0},  // fullwidth Z, z
        }) {
     EXPECT_EQ(QvString(c.a).Compare(QvString(c.b), c.ignoreCase), c.result) << c.a << " / " << c.b;
@@ -309,7 +313,9 @@ TEST(QvString, TruncateBytesKeepsWholeSequencesWithin31Bytes) {
   fits.TruncateBytes();
   EXPECT_EQ(fits.GetByteLength(), 31u);
 
-  QvString stray("ab\x80" "cd");
+  QvString stray(
+      "ab\x80"
+      "cd");
   stray.TruncateBytes();
   EXPECT_STREQ(stray.CStr(), "ab");
   ExpectConsistent(stray);
@@ -362,9 +368,10 @@ TEST(QvString, FromVersion) {
     QvPackedVersion version;
     const char* text;
   };
-  for (const Case& c : {Case{QvPackVersion(1, 0, 2, 0, 0), "1.02"}, Case{QvPackVersion(1, 0, 2, 3, 0), "1.02.3"},
-                        Case{QvPackVersion(1, 0, 2, 3, 'b'), "1.02.3b"}, Case{QvPackVersion(2, 1, 0, 0, 0), "2.10"},
-                        Case{QvPackVersion(1, 0, 0, 0, 0), "1.00"}, Case{0x0A9F1E61u, "10.915.30a"}}) {
+  for (const Case& c :
+       {Case{QvPackVersion(1, 0, 2, 0, 0), "1.02"}, Case{QvPackVersion(1, 0, 2, 3, 0), "1.02.3"},
+        Case{QvPackVersion(1, 0, 2, 3, 'b'), "1.02.3b"}, Case{QvPackVersion(2, 1, 0, 0, 0), "2.10"},
+        Case{QvPackVersion(1, 0, 0, 0, 0), "1.00"}, Case{0x0A9F1E61u, "10.915.30a"}}) {
     EXPECT_STREQ(QvString::FromVersion(c.version).CStr(), c.text);
   }
   EXPECT_EQ(QvPackVersion(1, 0, 2, 3, 'b'), 0x01020362u);
@@ -386,7 +393,9 @@ TEST(QvString, WritableBufferWritersGetLengthsBack) {
 }
 
 TEST(QvString, CountsStopAtAStrayByte) {
-  const QvString s("ab\x80" "cd");
+  const QvString s(
+      "ab\x80"
+      "cd");
   EXPECT_EQ(s.GetCharCount(), 2u);
   EXPECT_EQ(s.GetByteLength(), 5u);
 }
