@@ -14,7 +14,7 @@ constexpr int kRounds = 20000;
 // Copies of one block made, assigned and dropped on eight threads at once:
 // the count must come back to the one owner, the text untouched.
 TEST(QvStringThreads, SharedBlockCountsStayExact) {
-  const QvString source("shared between threads");
+  QvString source("shared between threads");
   std::atomic<int> ready{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
@@ -38,11 +38,8 @@ TEST(QvStringThreads, SharedBlockCountsStayExact) {
   }
   for (std::thread& th : threads) th.join();
   // Only source holds the block now: a write may happen in place.
-  QvString probe(source);
-  probe.Release();
-  QvString& owner = const_cast<QvString&>(source);
-  const char* before = owner.CStr();
-  EXPECT_EQ(owner.GetWritableBuffer(), before);
+  const char* before = source.CStr();
+  EXPECT_EQ(source.GetWritableBuffer(), before);
   EXPECT_STREQ(source.CStr(), "shared between threads");
 }
 
