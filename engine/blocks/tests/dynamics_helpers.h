@@ -40,6 +40,10 @@ inline void setCoefInt(BlockHost_Block* b, size_t offset, int32_t v) {
   std::memcpy(static_cast<unsigned char*>(b->ctx.coef) + offset, &v, sizeof v);
 }
 
+inline void fillWith(float* samples, float value) {
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) samples[i] = value;
+}
+
 inline float dbOf(float gain) { return 20.0f * std::log10(std::fabs(gain)); }
 inline float gainOf(float db) { return std::pow(10.0f, db / 20.0f); }
 
@@ -49,8 +53,7 @@ inline std::vector<int32_t> runSteady(BlockHost_Block* b, BlockHost_Engine* engi
                                       int32_t blocks) {
   std::vector<int32_t> posts;
   for (int32_t k = 1; k <= blocks; ++k) {
-    for (int32_t c = 0; c < channels; ++c)
-      for (int32_t i = 0; i < BLOCKHOST_N; ++i) blockHost_in(b, c)[i] = level;
+    for (int32_t c = 0; c < channels; ++c) fillWith(blockHost_in(b, c), level);
     const int32_t before = engine->events.count;
     blockHost_process(b);
     if (engine->events.count != before) posts.push_back(k);
