@@ -234,7 +234,11 @@ void tunerProcess(TorsaCore_Block_Ctx* ctx, bool reportOctave) {
   if (--state->countdown > 0) {
     for (int32_t i = 0; i < kLags; ++i) {
       const Lag lag = coef->lags[i];
-      int32_t p = (start - lag.whole) % kRing;
+      // d[j] lies L + 1 and d[j + 1] L samples behind fresh[j], so that the
+      // interpolation lands L + f behind it, on the lag's period. Starting at
+      // P - L would measure every lag one sample short and read sharp notes
+      // as flat ones (16 cents at A2, more higher up).
+      int32_t p = (start - lag.whole - 1) % kRing;
       if (p < 0) p += kRing;
       for (int32_t j = 0; j <= count; ++j) {
         delayed[j] = ring[p];

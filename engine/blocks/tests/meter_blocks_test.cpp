@@ -124,7 +124,7 @@ TEST_P(TunerNote, NamesTheNoteOfASteadyTone) {
   blockHost_setInt(tuner, 1, 1);
   const std::vector<float> values = tunerPosts(tuner, &engine, c.hz, 0.5f, 600 * 4 + 10);
   ASSERT_EQ(values.size(), 4u);  // every 200 ms
-  for (size_t k = 1; k < values.size(); ++k) EXPECT_NEAR(values[k], c.expected, 0.35f) << "analysis " << k;
+  for (size_t k = 1; k < values.size(); ++k) EXPECT_NEAR(values[k], c.expected, 0.05f) << "analysis " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TunerNote, ::testing::ValuesIn(kNotes), caseName<NoteCase>);
@@ -200,7 +200,7 @@ TEST_F(HostTest, TunerReferenceIsClampedAndRebuiltOnlyWhenItChanges) {
   blockHost_setInt(tuner, 1, 1);
   const std::vector<float> values = tunerPosts(tuner, &engine, 112.5f, 0.5f, 1210);
   ASSERT_EQ(values.size(), 2u);
-  EXPECT_NEAR(values[1], 45.0f, 0.35f);
+  EXPECT_NEAR(values[1], 45.0f, 0.05f);
 }
 
 TEST_F(HostTest, TunerRestartsOnlyWhenSwitchedOnFromOff) {
