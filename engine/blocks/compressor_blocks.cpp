@@ -50,8 +50,12 @@ void companderSetParam(TorsaCore_Block_Ctx* ctx) {
   switch (ctx->paramIndex) {
     case 1: coef->mode = spb::paramInt(ctx); break;
     case 2: {
+      // A negative cut-off would put the pole above 1 and the envelope would
+      // run away; like a cut-off of 0 it holds the envelope instead.
       const float fs = spb::sampleRate(ctx);
-      coef->pole = std::fabs(fs) <= 0.00001f ? 0.0f : std::exp(-spb::kTwoPi * spb::paramFloat(ctx) / fs);
+      const float f = spb::paramFloat(ctx);
+      if (std::fabs(fs) <= 0.00001f) coef->pole = 0.0f;
+      else coef->pole = f > 0.0f ? std::exp(-spb::kTwoPi * f / fs) : 1.0f;
       break;
     }
     default: break;

@@ -57,6 +57,15 @@ TEST_F(HostTest, CompanderGainIsAtMost700) {
   for (int32_t i = 0; i < BLOCKHOST_N; ++i) EXPECT_FLOAT_EQ(blockHost_out(b, 0)[i], 0.7f);
 }
 
+TEST_F(HostTest, CompanderNegativeCutOffHoldsTheEnvelope) {
+  BlockHost_Block* b = place(kCompander);
+  blockHost_setInt(b, 1, 2);
+  blockHost_setFloat(b, 2, 100.0f);
+  const float settled = runHeld(b, 0.5f, 0.5f, 500);
+  blockHost_setFloat(b, 2, -100.0f);
+  EXPECT_EQ(runHeld(b, 0.5f, 0.9f, 500), settled);
+}
+
 TEST_F(HostTest, CompanderModeZeroAndUnknownModesPassInputOne) {
   for (int32_t mode : {0, 3, -1, 1000}) {
     BlockHost_Block* b = place(kCompander);

@@ -77,7 +77,7 @@ TEST_P(LookAheadHold, ClosesAfterTheHoldThenDecaysBy100DbPerDecayTime) {
   std::vector<float> x1(length, 1.0f), x2(length, 0.0f);
   const size_t last = 16 * 3 + 9;
   for (size_t n = 16 * 3; n <= last; ++n) x2[n] = 0.1f;
-  // Between the two thresholds: not enough to keep the gate open.
+  // Under the close threshold: not enough to keep the gate open.
   for (size_t n = last + 1; n < last + 2000; ++n) x2[n] = 0.001f;
   const std::vector<float> y = runGate(gate, x1, x2);
 
@@ -321,5 +321,42 @@ TEST_F(HostTest, G5XEnvelopeReportsNothingAndIgnoresAReportInterval) {
   runSteady(env, &engine, 1, 0.4f, 400);
   EXPECT_EQ(engine.events.count, 0);
 }
+
+}  // namespace
+
+namespace {
+
+// Every reporting block posts through the runtime's call: its own port,
+// code 1, and the kind the runtime gives the port.
+struct KindCase {
+  const char* what;
+  int32_t type;
+  int32_t blocks;  // its default report interval
+};
+
+const KindCase kKinds[] = {
+    {"peak meter", 9104, 300},          {"tuner", 135, 600},          {"octave tuner", 10013, 600},
+    {"feedback compressor", 10000, 300}, {"two-stage compressor", 10009, 300}, {"R27 compressor", 1110, 150},
+    {"Wv compressor", 543, 150},        {"feed-forward compressor", 10010, 150}, {"look-ahead gate", 9200, 300},
+    {"noise gate", 10016, 150},         {"Wv noise gate", 525, 150},   {"envelope with event", 9124, 90},
+};
+
+class ReportKind : public HostTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ReportKind, PostsForItsPortWithTheRuntimesKind) {
+  const KindCase& c = GetParam();
+  engine.events.blockKind = TORSACORE_EVENT_KIND_PROGRAM_VALUE;
+  BlockHost_Block* b = place(c.type);
+  if (c.type == 135 || c.type == 10013) blockHost_setInt(b, 1, 1);
+  EXPECT_EQ(runSteady(b, &engine, b->desc->inputCount, 0.2f, c.blocks), (std::vector<int32_t>{c.blocks}));
+  ASSERT_EQ(engine.events.count, 1);
+  const TorsaCore_Graph_Event& e = engine.events.events[0];
+  EXPECT_EQ(e.target, blockHost_port(b));
+  EXPECT_EQ(e.code, TORSACORE_EVENT_CODE_VALUE);
+  EXPECT_EQ(e.kind, TORSACORE_EVENT_KIND_PROGRAM_VALUE);
+  EXPECT_EQ(e.flags, static_cast<uint32_t>(TORSACORE_EVENT_LIVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportKind, ::testing::ValuesIn(kKinds), caseName<KindCase>);
 
 }  // namespace
