@@ -25,6 +25,9 @@ constexpr float kTransformScale = 1.0f / static_cast<float>(kTaps);
 constexpr float kFadeStep = 0.8f;
 constexpr float kFadeDone = 0.05f;
 constexpr int32_t kNoSlot = -1;
+// The history runs forward through a buffer this much longer than the 2048
+// samples the transform needs, so that it moves back only now and then.
+constexpr int32_t kHistoryRoom = kTaps;
 
 struct ConvCoef {
   int32_t slot;    // QvSPB_Convolution: 0..127, or -1 for none
@@ -41,11 +44,12 @@ struct ConvCoef {
 struct ConvState {
   float fade;       // cabinet cross-fade: 1 after a load, 0 when settled
   int32_t counter;  // blocks of the current hop already played
-  float* history;   // the last 2048 input samples, then room for one block
+  float* history;   // from historyAt: the last 2048 input samples, then room for one block
   float* spectrumWork;
   float* transformOut;  // the backward transform's output
   float tail[kHop];     // taps 256..2047 applied to the samples of this hop
   int32_t blockLen;     // the block length the history was sized for; 0 = not running
+  int32_t historyAt;    // where the history starts in its buffer
 };
 
 static_assert(sizeof(ConvCoef) <= 8256 && sizeof(ConvState) <= 1064);
@@ -64,6 +68,8 @@ void freeBuffers(ConvCoef* coef, ConvState* state) {
 
 bool running(const ConvState* state) { return state->blockLen > 0; }
 
+int32_t historyFloats(int32_t blockLen) { return kTaps + kHistoryRoom + blockLen; }
+
 void convInit(TorsaCore_Block_Ctx* ctx) {
   ConvCoef* coef = spb::coefOf<ConvCoef>(ctx);
   ConvState* state = spb::stateOf<ConvState>(ctx);
@@ -80,7 +86,7 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   coef->currentSpectrum = rfft_allocFloats(kTaps);
   coef->newSpectrum = rfft_allocFloats(kTaps);
   coef->irWork = rfft_allocFloats(kTaps);
-  state->history = rfft_allocFloats(kTaps + b);
+  state->history = rfft_allocFloats(historyFloats(b));
   state->spectrumWork = rfft_allocFloats(kTaps);
   state->transformOut = rfft_allocFloats(kTaps);
   state->blockLen = b;
@@ -100,7 +106,8 @@ void convRelease(TorsaCore_Block_Ctx* ctx) { freeBuffers(spb::coefOf<ConvCoef>(c
 void convReset(TorsaCore_Block_Ctx* ctx) {
   ConvState* state = spb::stateOf<ConvState>(ctx);
   if (!running(state)) return;
-  std::memset(state->history, 0, static_cast<size_t>(kTaps + state->blockLen) * sizeof(float));
+  std::memset(state->history, 0, static_cast<size_t>(historyFloats(state->blockLen)) * sizeof(float));
+  state->historyAt = 0;
   std::memset(state->spectrumWork, 0, kTaps * sizeof(float));
   std::memset(state->transformOut, 0, kTaps * sizeof(float));
 }
@@ -128,12 +135,48 @@ void loadResponse(TorsaCore_Block_Ctx* ctx, const void* reversedTaps, uint32_t n
   graph_postBlockValue(ctx, &loaded);
 }
 
+typedef float Lanes4 __attribute__((vector_size(16)));
+
+Lanes4 load4(const float* p) {
+  Lanes4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Taps 0..255 for outputs i0 .. i0 + 7: for each output, four lanes of 64
+// products each (lane l takes the taps m with m % 4 == l), the lanes added
+// last. The eight outputs run side by side.
+void directEight(const float* taps, const float* x, const float* tail, float* out) {
+  Lanes4 lo[4] = {}, hi[4] = {};
+  for (int32_t m = 0; m < kHop; m += 4) {
+    for (int32_t l = 0; l < 4; ++l) {
+      const float t = taps[m + l];
+      const Lanes4 tt = {t, t, t, t};
+      lo[l] += tt * load4(x + m + l);
+      hi[l] += tt * load4(x + m + l + 4);
+    }
+  }
+  const Lanes4 a = (lo[0] + lo[1]) + (lo[2] + lo[3]) + load4(tail);
+  const Lanes4 b = (hi[0] + hi[1]) + (hi[2] + hi[3]) + load4(tail + 4);
+  std::memcpy(out, &a, sizeof a);
+  std::memcpy(out + 4, &b, sizeof b);
+}
+
+// The same sums for one output.
+float directOne(const float* taps, const float* x, float tail) {
+  float lane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int32_t m = 0; m < kHop; m += 4) {
+    for (int32_t l = 0; l < 4; ++l) lane[l] += taps[m + l] * x[m + l];
+  }
+  return (lane[0] + lane[1]) + (lane[2] + lane[3]) + tail;
+}
+
 // The direct taps and the hop's tail for one block of b samples.
 void convolve(TorsaCore_Block_Ctx* ctx, const float* time, const float* spectrum) {
   ConvCoef* coef = spb::coefOf<ConvCoef>(ctx);
   ConvState* state = spb::stateOf<ConvState>(ctx);
   const int32_t b = state->blockLen;
-  float* x = state->history;
+  float* x = state->history + state->historyAt;
   std::memcpy(x + kTaps, ctx->input, static_cast<size_t>(b) * sizeof(float));
   if (state->counter >= kHop / b) {
     state->counter = 0;
@@ -142,22 +185,20 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* time, const float* spectrum
     rfft_backward(coef->fft, state->spectrumWork, state->transformOut);
     std::memcpy(state->tail, state->transformOut + kTailStart, kHop * sizeof(float));
   }
-  const float* taps = time + kTailStart;  // tap 255 .. tap 0
+  // Output i takes tap 255 .. tap 0 against sample i - 255 .. sample i.
+  const float* taps = time + kTailStart;
+  const float* window = x + kTailStart + 1;
   const float* tail = state->tail + b * state->counter;
   float* out = ctx->output;
-  for (int32_t i = 0; i < b; ++i) {
-    const float* window = x + i + kTailStart + 1;  // sample i - 255 .. sample i
-    float lane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (int32_t m = 0; m < kHop; m += 4) {
-      lane[0] += taps[m] * window[m];
-      lane[1] += taps[m + 1] * window[m + 1];
-      lane[2] += taps[m + 2] * window[m + 2];
-      lane[3] += taps[m + 3] * window[m + 3];
-    }
-    out[i] = (lane[0] + lane[1]) + (lane[2] + lane[3]) + tail[i];
-  }
+  int32_t i = 0;
+  for (; i + 8 <= b; i += 8) directEight(taps, window + i, tail + i, out + i);
+  for (; i < b; ++i) out[i] = directOne(taps, window + i, tail[i]);
   ++state->counter;
-  std::memmove(x, x + b, kTaps * sizeof(float));
+  state->historyAt += b;
+  if (state->historyAt > kHistoryRoom) {
+    std::memmove(state->history, state->history + state->historyAt, kTaps * sizeof(float));
+    state->historyAt = 0;
+  }
 }
 
 void passThrough(TorsaCore_Block_Ctx* ctx) {
