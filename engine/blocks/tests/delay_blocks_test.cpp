@@ -447,3 +447,37 @@ TEST_F(BucketBrigadeTest, ExtremeSettingsStayBoundedAndFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The callbacks each type has beyond process, as the block table lists them.
+struct Callbacks {
+  int32_t type;
+  bool init, initShared, release, reset, setParam;
+};
+
+TEST(DelayAndConvolutionDescriptors, HaveTheCallbacksOfTheBlockTable) {
+  const Callbacks table[] = {
+      {9108, true, false, false, false, false}, {9126, true, false, false, false, false},
+      {9109, true, false, false, true, true},   {9127, true, false, false, true, true},
+      {9111, true, false, false, true, true},   {9128, true, false, false, true, true},
+      {9110, true, false, false, true, true},   {1114, true, false, false, false, false},
+      {1113, true, false, false, true, true},   {10012, true, true, true, true, true},
+      {10025, true, false, true, true, true},
+  };
+  TorsaCore_Block_Registry registry{};
+  ASSERT_EQ(spb_buildRegistry(&registry), TORSACORE_OK);
+  for (const Callbacks& c : table) {
+    const TorsaCore_Block_Desc* d = spb_findBlock(&registry, c.type);
+    ASSERT_NE(d, nullptr) << c.type;
+    EXPECT_NE(d->process, nullptr) << c.type;
+    EXPECT_EQ(d->init != nullptr, c.init) << c.type;
+    EXPECT_EQ(d->initShared != nullptr, c.initShared) << c.type;
+    EXPECT_EQ(d->release != nullptr, c.release) << c.type;
+    EXPECT_EQ(d->reset != nullptr, c.reset) << c.type;
+    EXPECT_EQ(d->setParam != nullptr, c.setParam) << c.type;
+  }
+  spb_freeRegistry(&registry);
+}
+
+}  // namespace
