@@ -204,12 +204,15 @@ void startGlide(TorsaCore_Block_Ctx* ctx) {
   }
   const float distance = coef->target - state->current;
   float step = coef->glide == 0.0f ? distance : distance / coef->glide;
-  if (!(std::fabs(step) >= kMinGlideStep)) step = 0.0f;  // NaN from a NaN glide too
+  // A glide shorter than one sample would overshoot (without bound as it
+  // nears zero) before the step is cut back: it moves in one sample instead.
+  if (!(std::fabs(step) <= std::fabs(distance))) step = distance;
+  if (!(std::fabs(step) >= kMinGlideStep)) step = 0.0f;
   coef->step = step;
 }
 
 // 1 delay in seconds, kept within one block .. n samples; 2 glide time in
-// seconds.
+// seconds. A glide that cannot run forward moves in one sample.
 void setVRead(TorsaCore_Block_Ctx* ctx, bool half) {
   VReadCoef* coef = spb::coefOf<VReadCoef>(ctx);
   const float samples = samplesOf(ctx, spb::paramFloat(ctx), half);
@@ -221,7 +224,7 @@ void setVRead(TorsaCore_Block_Ctx* ctx, bool half) {
       coef->target = std::fmax(lowest, limited);
       break;
     }
-    case 2: coef->glide = samples; break;
+    case 2: coef->glide = samples > 0.0f ? samples : 0.0f; break;  // negative or NaN: no glide
     default: return;
   }
   startGlide(ctx);

@@ -38,8 +38,6 @@ void rfft_free(RealFft_Setup* setup) {
   std::free(setup);
 }
 
-int32_t rfft_size(const RealFft_Setup* setup) { return setup->n; }
-
 void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   const int32_t half = setup->n / 2;
   kiss_fft_cpx* bins = setup->bins;

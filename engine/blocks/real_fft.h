@@ -24,7 +24,6 @@ enum {
 // runs out.
 RealFft_Setup* rfft_create(int32_t n);
 void rfft_free(RealFft_Setup* setup);  // null is fine
-int32_t rfft_size(const RealFft_Setup* setup);
 
 // n real samples to a packed spectrum of n floats. in and out may not overlap.
 void rfft_forward(RealFft_Setup* setup, const float* in, float* out);

@@ -316,6 +316,25 @@ TEST_F(ConvolutionTest, CabinetStepsAreEightyPercentUntilTheFadeDropsBelowFivePe
   EXPECT_EQ(gains[19], 1.0f);
 }
 
+TEST_F(ConvolutionTest, CabinetIgnoresARecordOfMoreThan2048Taps) {
+  BlockHost_Block* cabinet = place(kCabinetBlock);
+  sendCabinet(cabinet, unitTapAt(300));
+  const std::vector<float> x = noise(300 * BLOCKHOST_N, 12);
+  run(cabinet, x);  // settled
+  blockHost_clearEvents(&engine);
+  sendCabinet(cabinet, unitTapAt(2048));  // 2049 taps
+  std::vector<uint32_t> negative(4, 0);
+  const int32_t minusOne = -1;
+  std::memcpy(&negative[0], &minusOne, 4);
+  cabinet->ctx.paramIndex = 1;
+  cabinet->ctx.value = negative.data();
+  cabinet->desc->setParam(&cabinet->ctx);
+  cabinet->ctx.value = nullptr;
+  EXPECT_EQ(engine.events.count, 0);
+  const std::vector<float> y = run(cabinet, x);
+  for (size_t i = 300; i < x.size(); ++i) ASSERT_NEAR(y[i], x[i - 300], 1e-5f) << i;
+}
+
 TEST_F(ConvolutionTest, ResetClearsTheHistoryButTheHopsTailPlaysOut) {
   writeSlot(6, unitTapAt(300));
   BlockHost_Block* block = slotBlock(6, kTaps);

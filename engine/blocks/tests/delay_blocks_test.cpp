@@ -214,6 +214,39 @@ TEST_F(GlideTest, JumpsAtOnceInTheImmediateStateAndNeverGoesBelowOneBlock) {
   for (double d : step()) EXPECT_NEAR(d, 9600.0, 0.01);
 }
 
+TEST_F(GlideTest, SettledDelayRoundsUpToAWholeSampleButNotDown) {
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(read, 1, 0.05f);
+  for (int32_t b = 0; b < 400; ++b) step();  // the line fills; 150 blocks without a glide
+  blockHost_setFloat(read, 1, 2400.75f / kFs);
+  blockHost_setImmediate(&engine, false);
+  EXPECT_NEAR(step()[15], 2400.75, 0.01);  // the target is rounded after the block
+  std::vector<double> d = step();
+  EXPECT_NEAR(d[0], 2400.75, 0.01);
+  EXPECT_NEAR(d[1], 2401.0, 0.01);
+  EXPECT_NEAR(step()[15], 2401.0, 0.01);
+
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(read, 1, 2400.25f / kFs);
+  blockHost_setImmediate(&engine, false);
+  for (int32_t b = 0; b < 200; ++b) step();
+  EXPECT_NEAR(step()[0], 2400.25, 0.01);  // a rounded-down target leaves the delay above it
+}
+
+TEST_F(GlideTest, AGlideThatCannotRunForwardMovesInOneSample) {
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(read, 1, 0.05f);
+  blockHost_setImmediate(&engine, false);
+  for (int32_t b = 0; b < 400; ++b) step();
+  const float glides[] = {-0.5f, NAN, -1e-40f, 1e-40f, 1e-5f};
+  for (int32_t k = 0; k < 5; ++k) {
+    blockHost_setFloat(read, 2, glides[k]);
+    const float seconds = k % 2 == 0 ? 0.06f : 0.05f;
+    blockHost_setFloat(read, 1, seconds);
+    for (double d : step()) ASSERT_NEAR(d, seconds * kFs, 0.05) << k;
+  }
+}
+
 TEST_F(GlideTest, HalfRateGlidesInHalfRateSamples) {
   Line half(4800);
   BlockHost_Block* w = onLine(kWriteHalf, half);
