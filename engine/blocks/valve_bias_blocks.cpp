@@ -413,20 +413,27 @@ void jawnReset(TorsaCore_Block_Ctx* ctx) { *spb::stateOf<JawnState>(ctx) = JawnS
 
 // ---- Grid-bias excursion ---------------------------------------------------
 
-struct GridCoef {
+struct GridAbsCoef {
   float t1;
   float k1;
-  float t2;       // Rel only
-  float k2;       // Rel only
   float attack;   // c_a
   float release;  // c_r
+};
+
+struct GridRelCoef {
+  float t1;
+  float k1;
+  float t2;
+  float k2;
+  float attack;
+  float release;
 };
 
 struct GridState {
   float excursion;
 };
 
-static_assert(sizeof(GridCoef) <= 24 && sizeof(GridState) <= 8);
+static_assert(sizeof(GridAbsCoef) <= 16 && sizeof(GridRelCoef) <= 24 && sizeof(GridState) <= 8);
 
 // The time in seconds as a one-pole coefficient exp(-1/(tau rate)); a time
 // of 0 gives 1, which holds the excursion where it is.
@@ -434,14 +441,17 @@ float gridTime(const TorsaCore_Block_Ctx* ctx, float tau) {
   return pole2pi(spb::kTwoPi * inv(spb::kTwoPi * tau), spb::sampleRate(ctx));
 }
 
+template <typename Coef>
 void gridInit(TorsaCore_Block_Ctx* ctx) {
-  GridCoef* c = spb::coefOf<GridCoef>(ctx);
+  Coef* c = spb::coefOf<Coef>(ctx);
   c->attack = c->release = 0.974f;
   spb::stateOf<GridState>(ctx)->excursion = 0.0f;
 }
 
-void gridSetParam(TorsaCore_Block_Ctx* ctx, bool relative) {
-  GridCoef* c = spb::coefOf<GridCoef>(ctx);
+template <typename Coef>
+void gridSetParam(TorsaCore_Block_Ctx* ctx) {
+  constexpr bool kRelative = sizeof(Coef) == sizeof(GridRelCoef);
+  Coef* c = spb::coefOf<Coef>(ctx);
   const float v = spb::paramFloat(ctx);
   switch (ctx->paramIndex) {
     case 1: c->k1 = v; break;
@@ -449,20 +459,19 @@ void gridSetParam(TorsaCore_Block_Ctx* ctx, bool relative) {
     case 3: c->release = gridTime(ctx, v); break;
     case 4: c->t1 = spb::lin(v); break;
     case 5:
-      if (relative) c->k2 = v;
+      if constexpr (kRelative) c->k2 = v;
       break;
     case 6:
-      if (relative) c->t2 = spb::lin(v);
+      if constexpr (kRelative) c->t2 = spb::lin(v);
       break;
     default: break;
   }
 }
 
-void gridAbsSetParam(TorsaCore_Block_Ctx* ctx) { gridSetParam(ctx, false); }
-void gridRelSetParam(TorsaCore_Block_Ctx* ctx) { gridSetParam(ctx, true); }
-
-void gridRun(TorsaCore_Block_Ctx* ctx, bool relative) {
-  const GridCoef* c = spb::coefOf<GridCoef>(ctx);
+template <typename Coef>
+void gridProcess(TorsaCore_Block_Ctx* ctx) {
+  constexpr bool kRelative = sizeof(Coef) == sizeof(GridRelCoef);
+  const Coef* c = spb::coefOf<Coef>(ctx);
   GridState* st = spb::stateOf<GridState>(ctx);
   const int32_t n = spb::blockLength(ctx);
   const float* x1 = ctx->input;
@@ -476,15 +485,14 @@ void gridRun(TorsaCore_Block_Ctx* ctx, bool relative) {
       k = c->attack;
     }
     // The second slope is measured from the first threshold, not the second.
-    if (relative && u[i] > c->t2) e = (u[i] - c->t1) * c->k2;
+    if constexpr (kRelative) {
+      if (u[i] > c->t2) e = (u[i] - c->t1) * c->k2;
+    }
     exc = (1.0f - k) * e + k * exc;
     out[i] = x1[i] - exc;
   }
   st->excursion = exc;
 }
-
-void gridAbsProcess(TorsaCore_Block_Ctx* ctx) { gridRun(ctx, false); }
-void gridRelProcess(TorsaCore_Block_Ctx* ctx) { gridRun(ctx, true); }
 
 void gridReset(TorsaCore_Block_Ctx* ctx) { spb::stateOf<GridState>(ctx)->excursion = 0.0f; }
 
@@ -493,9 +501,9 @@ void gridReset(TorsaCore_Block_Ctx* ctx) { spb::stateOf<GridState>(ctx)->excursi
 TorsaCore_Block_Desc* spb_getGridBiasExcursion(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 2062, "QvSPB_GridBiasExcursion", "GridBiasExcursion", 2, 1, 16, 8, 0, 0, 0);
-  desc.init = gridInit;
-  desc.setParam = gridAbsSetParam;
-  desc.process = gridAbsProcess;
+  desc.init = gridInit<GridAbsCoef>;
+  desc.setParam = gridSetParam<GridAbsCoef>;
+  desc.process = gridProcess<GridAbsCoef>;
   desc.reset = gridReset;
   return &desc;
 }
@@ -503,9 +511,9 @@ TorsaCore_Block_Desc* spb_getGridBiasExcursion(void) {
 TorsaCore_Block_Desc* spb_getGridBiasExcursionRel(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 2096, "QvSPB_GridBiasExcursionRel", "GridBiasExcursionRel", 2, 1, 24, 8, 0, 0, 0);
-  desc.init = gridInit;
-  desc.setParam = gridRelSetParam;
-  desc.process = gridRelProcess;
+  desc.init = gridInit<GridRelCoef>;
+  desc.setParam = gridSetParam<GridRelCoef>;
+  desc.process = gridProcess<GridRelCoef>;
   desc.reset = gridReset;
   return &desc;
 }
