@@ -436,9 +436,10 @@ struct GridState {
 static_assert(sizeof(GridAbsCoef) <= 16 && sizeof(GridRelCoef) <= 24 && sizeof(GridState) <= 8);
 
 // The time in seconds as a one-pole coefficient exp(-1/(tau rate)); a time
-// of 0 gives 1, which holds the excursion where it is.
+// of 0 gives 1, which holds the excursion where it is, and so does a
+// negative time.
 float gridTime(const TorsaCore_Block_Ctx* ctx, float tau) {
-  return pole2pi(spb::kTwoPi * inv(spb::kTwoPi * tau), spb::sampleRate(ctx));
+  return pole(inv(spb::kTwoPi * tau), spb::sampleRate(ctx));
 }
 
 template <typename Coef>

@@ -11,9 +11,12 @@ namespace spb::valve {
 // A zero divisor gives 0: every division by a computed value goes through here.
 inline float inv(float z) { return z != 0.0f ? 1.0f / z : 0.0f; }
 
-// exp(-2 pi f / r); 0 for a rate at or near zero.
+// exp(-2 pi f / r); 0 for a rate at or near zero. A negative (or NaN)
+// frequency is taken as 0, a pole of 1: beyond 1 the one-pole filters and
+// followers built on it would grow without bound.
 inline float pole(float f, float r) {
   if (r > -0.00001f && r < 0.00001f) return 0.0f;
+  if (!(f >= 0.0f)) return 1.0f;
   return std::exp(-kTwoPi * f / r);
 }
 

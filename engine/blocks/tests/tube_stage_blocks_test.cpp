@@ -314,3 +314,25 @@ TEST_F(HostTest, Z30OutputFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A negative frequency would put a one-pole coefficient above 1 and the
+// filter would grow without bound; it is taken as 0 instead.
+TEST_F(HostTest, NegativeFrequenciesKeepTheFiltersBounded) {
+  BlockHost_Block* t = place(kTubeSim);
+  blockHost_setFloat(t, 11, -200.0f);
+  blockHost_setFloat(t, 4, -50.0f);
+  blockHost_setFloat(t, 3, 0.5f);
+  BlockHost_Block* z = place(kZ30);
+  blockHost_setInt(z, 9, 1);
+  blockHost_setInt(z, 10, 1);
+  blockHost_setFloat(z, 7, -100.0f);
+  blockHost_setFloat(z, 8, -100.0f);
+  blockHost_setInt(z, 13, 1);
+  blockHost_setFloat(z, 14, -100.0f);
+  for (BlockHost_Block* b : {t, z})
+    for (float v : run(b, sine(48000, 0.9f))) ASSERT_LT(std::fabs(v), 10.0f);
+}
+
+}  // namespace

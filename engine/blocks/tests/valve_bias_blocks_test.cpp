@@ -254,3 +254,18 @@ TEST_F(HostTest, GridBiasRelMeasuresTheSecondSlopeFromTheFirstThreshold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, GridBiasNegativeTimeHoldsLikeZero) {
+  BlockHost_Block* g = place(kGrid);
+  blockHost_setFloat(g, 1, 1.0f);
+  blockHost_setFloat(g, 4, -20.0f);
+  const float built = settle(g, 2, 0.0f, 0.6f, 0.0f, 10);
+  blockHost_setFloat(g, 2, -0.5f);
+  blockHost_setFloat(g, 3, -0.5f);
+  EXPECT_EQ(settle(g, 2, 0.0f, 0.9f, 0.0f, 100), built);
+  EXPECT_EQ(settle(g, 2, 0.0f, 0.0f, 0.0f, 100), built);
+}
+
+}  // namespace
