@@ -56,7 +56,12 @@ ToneStackNoMid (type 2056, mode 11): a passive two-knob bass/treble
     load 1M        out -> ground
 ToneStackInputNetwork (type 2057, mode 11): a two-knob treble/bass stack
   (the middle leg a fixed resistor) with its input network: the driving
-  stage's source resistance and a series coupling capacitor, loaded.
+  stage's source resistance and a series coupling capacitor, loaded. The
+  stack's input side has no DC path of its own, so the coupling capacitor
+  acts in series with the stack's capacitors: the island's charge is a mode
+  the output never sees, and the response is of order 3 with a zero at DC.
+  (A leak resistor to ground there would add a pole at a few hertz, which
+  1.31 weights cannot place accurately enough near z = 1.)
     source 38k, Cin 22 nF (source -> stack input),
     C1 56 pF, treble 1M, R4 100k, C2 22 nF, bass 1M (x R rheostat),
     C3 22 nF, middle leg 10k fixed, load 1M
