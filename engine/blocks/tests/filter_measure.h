@@ -62,12 +62,15 @@ inline std::vector<float> sine(double freq, double amplitude, size_t samples, do
   return s;
 }
 
-// Amplitude of the freq component over samples [from, end), by correlation.
+// Amplitude of the freq component from sample `from` on, by correlation
+// over the whole periods that fit.
 inline double amplitudeAt(const std::vector<float>& x, double freq, size_t from, double rate = BLOCKHOST_RATE) {
+  const double periods = std::floor(static_cast<double>(x.size() - from) * freq / rate);
+  const size_t end = from + static_cast<size_t>(std::llround(periods * rate / freq));
   std::complex<double> sum = 0.0;
-  for (size_t n = from; n < x.size(); ++n)
+  for (size_t n = from; n < end && n < x.size(); ++n)
     sum += static_cast<double>(x[n]) * std::polar(1.0, -2.0 * M_PI * freq * static_cast<double>(n) / rate);
-  return 2.0 * std::abs(sum) / static_cast<double>(x.size() - from);
+  return 2.0 * std::abs(sum) / static_cast<double>(end - from);
 }
 
 inline double lin(double db) { return std::pow(10.0, db / 20.0); }
