@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/blocks/second_order.h"
 #include "engine/blocks/tests/filter_measure.h"
 #include "engine/blocks/tests/host_fixture.h"
 
@@ -290,6 +291,26 @@ TEST_F(HostTest, V2SecondChangeInARowIsTheActiveDesign) {
   const std::vector<float> x = measure::sine(1000.0, 0.5, 1024);
   EXPECT_EQ(measure::run(twice, x), measure::run(once, x));
   EXPECT_NEAR(measure::amplitudeAt(measure::run(once, x), 1000.0, 512), 0.5 * measure::lin(-6.0), 0.005);
+}
+
+// The transposed form, which the reverb blocks run on the same records,
+// computes the same filter as the direct form.
+TEST(SecondOrderSection, TransposedFormEqualsDirectForm) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::vector<float> x(512);
+  for (float& v : x) v = u(rng);
+  for (int32_t type : {3, 7, 13, 15}) {
+    const spb::Section s = spb::designSection(type, 2500.0f, 5.0f, 1.7f, 48000.0f);
+    spb::DirectMemory direct{};
+    float mem[2] = {};
+    std::vector<float> a(x.size()), b(x.size());
+    for (size_t at = 0; at < x.size(); at += 16) {  // in pieces: the memories carry over
+      spb::runDirect(s, &direct, &x[at], &a[at], 16, 1);
+      spb::runTransposed(s, mem, &x[at], &b[at], 16);
+    }
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5f) << type << " " << i;
+  }
 }
 
 }  // namespace

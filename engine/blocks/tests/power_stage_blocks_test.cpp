@@ -38,9 +38,7 @@ TEST_F(HostTest, RippleIsA120HzTriangleRisingFor31Percent) {
   // slope takes one step more than 2 / slope: 402 samples.
   for (size_t k = 1; k < t.tops.size(); ++k) EXPECT_NEAR(double(t.tops[k] - t.tops[k - 1]), 400.0, 2.0);
   // Rising from a bottom to the next top takes 31 % of the period.
-  size_t b = 0;
-  while (t.bottoms[b] > t.tops[1]) ++b;
-  const size_t bottom = t.bottoms[b] < t.tops[1] ? t.bottoms[b] : t.bottoms[0];
+  const size_t bottom = t.bottoms[0];
   size_t top = 0;
   for (size_t s : t.tops)
     if (s > bottom) {
