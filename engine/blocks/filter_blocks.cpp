@@ -51,16 +51,18 @@ float clampParam(float v, float lo, float hi) {
 
 // Stores one parameter of the family, clamped; an unknown index stores nothing.
 template <typename Coef>
-void storeSecondOrderParam(TorsaCore_Block_Ctx* ctx, Coef* coef) {
-  const float fs = spb::sampleRate(ctx);
+void storeSecondOrderParam(TorsaCore_Block_Ctx* ctx, Coef* coef, float fcLimit) {
   switch (ctx->paramIndex) {
     case 1: coef->type = spb::paramInt(ctx); break;
-    case 2: coef->fc = clampParam(spb::paramFloat(ctx), 1.0f, fs * 0.5f - 1000.0f); break;
+    case 2: coef->fc = clampParam(spb::paramFloat(ctx), 1.0f, fcLimit); break;
     case 3: coef->gainDb = clampParam(spb::paramFloat(ctx), -30.0f, 30.0f); break;
     case 4: coef->q = clampParam(spb::paramFloat(ctx), 0.1f, 10.0f); break;
     default: break;
   }
 }
+
+// The corner is limited to 1000 Hz below half the engine rate.
+float fullRateFcLimit(const TorsaCore_Block_Ctx* ctx) { return spb::sampleRate(ctx) * 0.5f - 1000.0f; }
 
 template <typename Coef>
 void defaultSecondOrder(Coef* coef) {
@@ -79,14 +81,27 @@ void secondOrderInit(TorsaCore_Block_Ctx* ctx) {
   *spb::stateOf<DirectMemory>(ctx) = DirectMemory{};
 }
 
-void secondOrderDesign(TorsaCore_Block_Ctx* ctx, float rate) {
+void secondOrderDesign(TorsaCore_Block_Ctx* ctx, float rate, float fcLimit) {
   SecondOrderCoef* coef = spb::coefOf<SecondOrderCoef>(ctx);
-  storeSecondOrderParam(ctx, coef);
+  storeSecondOrderParam(ctx, coef, fcLimit);
   coef->section = spb::designSection(coef->type, coef->fc, coef->gainDb, coef->q, rate);
 }
 
-void secondOrderSetParam(TorsaCore_Block_Ctx* ctx) { secondOrderDesign(ctx, spb::sampleRate(ctx)); }
-void halfRateSetParam(TorsaCore_Block_Ctx* ctx) { secondOrderDesign(ctx, spb::sampleRate(ctx) * 0.5f); }
+void secondOrderSetParam(TorsaCore_Block_Ctx* ctx) {
+  secondOrderDesign(ctx, spb::sampleRate(ctx), fullRateFcLimit(ctx));
+}
+
+// The half-rate block's own Nyquist frequency is a quarter of the engine
+// rate. A corner at or above it designs an unstable section whose memories
+// run off to infinity and stay there, so the corner is also held just below
+// it (0.49888 of the half rate, as the first-order designs do); corners
+// below are left as they are.
+void halfRateSetParam(TorsaCore_Block_Ctx* ctx) {
+  const float rate = spb::sampleRate(ctx) * 0.5f;
+  const float limit = fullRateFcLimit(ctx);
+  const float own = rate * 0.49888f;
+  secondOrderDesign(ctx, rate, own < limit ? own : limit);
+}
 
 void directReset(TorsaCore_Block_Ctx* ctx) { *spb::stateOf<DirectMemory>(ctx) = DirectMemory{}; }
 
@@ -114,7 +129,7 @@ void smoothInit(TorsaCore_Block_Ctx* ctx) {
 
 void smoothSetParam(TorsaCore_Block_Ctx* ctx) {
   SmoothCoef* coef = spb::coefOf<SmoothCoef>(ctx);
-  storeSecondOrderParam(ctx, coef);
+  storeSecondOrderParam(ctx, coef, fullRateFcLimit(ctx));
   coef->target = spb::designSection(coef->type, coef->fc, coef->gainDb, coef->q, spb::sampleRate(ctx));
   if (spb::immediate(ctx)) coef->current = coef->target;
 }

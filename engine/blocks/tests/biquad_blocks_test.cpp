@@ -192,6 +192,33 @@ TEST_F(HostTest, HalfRateVariantFiltersEvenSamplesAtHalfTheRate) {
   for (int32_t i = 1; i < BLOCKHOST_N; i += 2) EXPECT_EQ(blockHost_out(half, 0)[i], 7.0f);
 }
 
+// Corners from the half rate's Nyquist frequency up to the family's clamp
+// would design unstable sections; they act as 0.49888 of the half rate.
+TEST_F(HostTest, HalfRateVariantHoldsItsCornerBelowItsOwnNyquist) {
+  const std::vector<float> x = measure::sine(3000.0, 0.5, 4096, kRate / 2);
+  for (int32_t type : {1, 3, 7, 13}) {
+    SCOPED_TRACE(type);
+    BlockHost_Block* high = place(kHalf);
+    BlockHost_Block* limit = place(kHalf);
+    BlockHost_Block* below = place(kHalf);
+    for (BlockHost_Block* b : {high, limit, below}) blockHost_setInt(b, 1, type);
+    blockHost_setFloat(high, 2, 15000.0f);
+    blockHost_setFloat(limit, 2, 0.49888f * 24000.0f);
+    blockHost_setFloat(below, 2, 11000.0f);
+    const std::vector<float> a = measure::run(high, x, 2);
+    for (float v : a) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_EQ(a, measure::run(limit, x, 2));
+    // Below the limit nothing changes: 11000 Hz designs as the family does.
+    BlockHost_Block* full = place(kIir);
+    blockHost_setInt(full, 1, type);
+    blockHost_setFloat(full, 2, 22000.0f);  // the same place at the full rate
+    const std::vector<float> b = measure::run(below, x, 2);
+    const std::vector<float> c = measure::run(full, x);
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(b[i], c[i], 1e-4f) << i;
+    for (int k = 0; k < 4; ++k) blockHost_remove(&placed[--placedCount]);
+  }
+}
+
 TEST_F(HostTest, ResetClearsFilterMemoryAndKeepsTheDesign) {
   for (int32_t type : {kIir, kHalf, kV2}) {
     SCOPED_TRACE(type);
