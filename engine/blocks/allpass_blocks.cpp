@@ -101,12 +101,18 @@ bool stagesCommonParam(TorsaCore_Block_Ctx* ctx, StagesCoef* c) {
   }
 }
 
+// The coefficient glides, except during a muted edit.
+void setStagesTarget(TorsaCore_Block_Ctx* ctx, StagesCoef* c, float a) {
+  c->target = a;
+  if (spb::immediate(ctx)) spb::stateOf<StagesState>(ctx)->current = a;
+}
+
 void stagesByCoeffSetParam(TorsaCore_Block_Ctx* ctx) {
   StagesCoef* c = spb::coefOf<StagesCoef>(ctx);
   if (stagesCommonParam(ctx, c)) return;
   const float v = spb::paramFloat(ctx);
   switch (ctx->paramIndex) {
-    case 1: c->target = v; break;
+    case 1: setStagesTarget(ctx, c, v); break;
     // A count of 0 or below runs no stage at all.
     case 3: if (v < static_cast<float>(kMaxStages)) c->count = spb::saturatingInt(v); break;
     case 4: c->tap = spb::saturatingInt(v - 1.0f); break;
@@ -119,7 +125,7 @@ void stagesByFcSetParam(TorsaCore_Block_Ctx* ctx) {
   if (stagesCommonParam(ctx, c)) return;
   const float v = spb::paramFloat(ctx);
   switch (ctx->paramIndex) {
-    case 1: c->target = cornerCoef(v, spb::sampleRate(ctx)); break;
+    case 1: setStagesTarget(ctx, c, cornerCoef(v, spb::sampleRate(ctx))); break;
     case 3: if (inStageRange(v)) c->count = spb::saturatingInt(v); break;
     case 4: if (inStageRange(v)) c->tap = spb::saturatingInt(v - 1.0f); break;
     default: break;

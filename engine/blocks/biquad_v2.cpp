@@ -165,6 +165,13 @@ void v2SetParam(TorsaCore_Block_Ctx* ctx) {
     c->bank2 = fresh;
     c->secondBank = 1;
   }
+  // During a muted edit the gains take their new values without a glide.
+  if (spb::immediate(ctx)) {
+    V2State* s = spb::stateOf<V2State>(ctx);
+    s->dry = fresh.dry;
+    s->feedback = fresh.feedback;
+    s->input = fresh.input;
+  }
 }
 
 void v2Process(TorsaCore_Block_Ctx* ctx) {

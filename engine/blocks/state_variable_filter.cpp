@@ -69,7 +69,11 @@ void svfSetParam(TorsaCore_Block_Ctx* ctx) {
   const float fs = spb::sampleRate(ctx);
   const float v = spb::paramFloat(ctx);
   switch (ctx->paramIndex) {
-    case 1: c->targetFreq = 2.0f * v * spb::kPi / fs; break;
+    case 1:
+      c->targetFreq = 2.0f * v * spb::kPi / fs;
+      // During a muted edit the frequency moves at once instead of gliding.
+      if (spb::immediate(ctx)) spb::stateOf<SvfState>(ctx)->freq = c->targetFreq;
+      break;
     case 2: c->damping = spb::inv(v); break;
     case 3: {
       const float x = spb::lin(std::fabs(v)) - 1.0f;

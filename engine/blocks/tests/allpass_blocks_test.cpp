@@ -88,6 +88,24 @@ TEST_F(HostTest, AllpassChainWithoutFeedbackIsFlat) {
   for (double f : {100.0, 1000.0, 9000.0}) EXPECT_NEAR(measure::responseDb(h, f, kRate), 0.0, 1e-3) << f;
 }
 
+TEST_F(HostTest, AllpassChainCoefficientJumpsWhileImmediate) {
+  for (int32_t type : {kStages, kStagesCoef}) {
+    SCOPED_TRACE(type);
+    BlockHost_Block* b = place(type);
+    blockHost_setImmediate(&engine, true);
+    blockHost_setFloat(b, 1, type == kStages ? 4000.0f : -0.6f);
+    blockHost_setImmediate(&engine, false);
+    const float a = type == kStages ? (std::tan(3.1415927f * 4000.0f / 48000.0f) - 1.0f) /
+                                          (std::tan(3.1415927f * 4000.0f / 48000.0f) + 1.0f)
+                                    : -0.6f;
+    // One stage without feedback: (a + z^-1) / (1 + a z^-1) from the first sample.
+    const std::vector<float> h = measure::impulseResponse(b, 3);
+    EXPECT_NEAR(h[0], a, 1e-6f);
+    EXPECT_NEAR(h[1], 1.0f - a * a, 1e-5f);
+    EXPECT_NEAR(h[2], -a * (1.0f - a * a), 1e-5f);
+  }
+}
+
 TEST_F(HostTest, AllpassChainStageCountLimits) {
   // The by-coefficient type takes a count of 0 and then runs no stage: silence.
   BlockHost_Block* none = place(kStagesCoef);

@@ -275,6 +275,24 @@ TEST_F(HostTest, V2GainsGlidePerBlockAndFadeIn) {
   }
 }
 
+// Set during a muted edit, the new gains apply from the first sample: the
+// response is that of a block whose gains have long arrived.
+TEST_F(HostTest, V2GainsJumpWhileImmediate) {
+  BlockHost_Block* jumped = place(kV2);
+  BlockHost_Block* settled = place(kV2);
+  blockHost_setImmediate(&engine, true);
+  blockHost_setInt(jumped, 1, 8);
+  blockHost_setFloat(jumped, 3, -6.0f);  // the feedback cut: all three gains in use
+  blockHost_setImmediate(&engine, false);
+  blockHost_setInt(settled, 1, 8);
+  blockHost_setFloat(settled, 3, -6.0f);
+  measure::settle(settled);
+  const std::vector<float> a = measure::impulseResponse(jumped, 512);
+  const std::vector<float> b = measure::impulseResponse(settled, 512);
+  // The glide settles a hair short of its target (0.016529977 / (1 - 0.98347)).
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5f) << i;
+}
+
 TEST_F(HostTest, V2BoostThenCutIsTheIdentity) {
   for (int32_t type : {2, 4, 6, 9, 11, 15}) {
     SCOPED_TRACE(type);

@@ -273,6 +273,11 @@ TEST_F(HostTest, SvfFrequencyGlides) {
   const float w1 = *w;
   blockHost_process(b);
   EXPECT_NEAR((*w - wt) / (w1 - wt), std::pow(std::exp(-1000.0 / 48000.0), 16), 1e-3);
+  // During a muted edit the frequency is there at once.
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(b, 1, 800.0f);
+  blockHost_setImmediate(&engine, false);
+  EXPECT_FLOAT_EQ(*w, 2.0f * 800.0f * 3.1415927f / 48000.0f);
 }
 
 // Slew-rate limiter: limits per oversampled sample, in quarters of
