@@ -19,6 +19,7 @@ const ProbeEntry kCommands[] = {
      probe_base64},
     {"digest", "digest md5|sha1|sha256 FILE: the file's digest as hex text", probe_digest},
     {"utf16", "utf16 to8|from8 IN OUT: UTF-16LE IN as UTF-8 in OUT, or the reverse", probe_utf16},
+    {"json", "json restyle IN OUT: IN's JSON through a variant, written styled into OUT", probe_json},
 };
 
 int usage() {
