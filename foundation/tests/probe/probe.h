@@ -14,6 +14,7 @@ int probe_base64(int argc, char** argv);
 int probe_digest(int argc, char** argv);
 int probe_utf16(int argc, char** argv);
 int probe_json(int argc, char** argv);
+int probe_xml(int argc, char** argv);
 
 // Whole-file helpers shared by the subcommands.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes);

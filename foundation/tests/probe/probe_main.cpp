@@ -20,6 +20,7 @@ const ProbeEntry kCommands[] = {
     {"digest", "digest md5|sha1|sha256 FILE: the file's digest as hex text", probe_digest},
     {"utf16", "utf16 to8|from8 IN OUT: UTF-16LE IN as UTF-8 in OUT, or the reverse", probe_utf16},
     {"json", "json restyle IN OUT: IN's JSON through a variant, written styled into OUT", probe_json},
+    {"xml", "xml roundtrip IN OUT: IN's XML through a node tree, written as a document into OUT", probe_xml},
 };
 
 int usage() {
