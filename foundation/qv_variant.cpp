@@ -72,20 +72,20 @@ QvVariant QvVariant::FromPointer(void* pointer) {
 QvVariant::QvVariant(const QvVariant& other) : type_(other.type_), payload_(other.payload_) {
   switch (type_) {
     case kQvVariantString:
-      payload_.string = other.payload_.string != nullptr ? NewOrThrow(*other.payload_.string)
-                                                         : NewOrThrow<QvString>();
+      payload_.string =
+          other.payload_.string != nullptr ? NewOrThrow(*other.payload_.string) : NewOrThrow<QvString>();
       break;
     case kQvVariantArray:
-      payload_.array = other.payload_.array != nullptr ? NewOrThrow(*other.payload_.array)
-                                                       : NewOrThrow<QvVariantArray>();
+      payload_.array =
+          other.payload_.array != nullptr ? NewOrThrow(*other.payload_.array) : NewOrThrow<QvVariantArray>();
       break;
     case kQvVariantDictionary:
       payload_.dictionary = other.payload_.dictionary != nullptr ? NewOrThrow(*other.payload_.dictionary)
                                                                  : NewOrThrow<QvVariantDictionary>();
       break;
     case kQvVariantBuffer:
-      payload_.buffer = other.payload_.buffer != nullptr ? NewOrThrow(*other.payload_.buffer)
-                                                         : NewOrThrow<QvBuffer>();
+      payload_.buffer =
+          other.payload_.buffer != nullptr ? NewOrThrow(*other.payload_.buffer) : NewOrThrow<QvBuffer>();
       break;
     default:
       break;  // scalars, and Empty with whatever its payload word carries
@@ -163,15 +163,33 @@ template <typename T>
 T QvVariant::IntegerView() const {
   Wide value;
   switch (type_) {
-    case kQvVariantInt8: value = payload_.i8; break;
-    case kQvVariantUInt8: value = payload_.u8; break;
-    case kQvVariantInt16: value = payload_.i16; break;
-    case kQvVariantUInt16: value = payload_.u16; break;
-    case kQvVariantInt32: value = payload_.i32; break;
-    case kQvVariantUInt32: value = payload_.u32; break;
-    case kQvVariantInt64: value = payload_.i64; break;
-    case kQvVariantUInt64: value = payload_.u64; break;
-    case kQvVariantBool: value = payload_.b ? 1 : 0; break;
+    case kQvVariantInt8:
+      value = payload_.i8;
+      break;
+    case kQvVariantUInt8:
+      value = payload_.u8;
+      break;
+    case kQvVariantInt16:
+      value = payload_.i16;
+      break;
+    case kQvVariantUInt16:
+      value = payload_.u16;
+      break;
+    case kQvVariantInt32:
+      value = payload_.i32;
+      break;
+    case kQvVariantUInt32:
+      value = payload_.u32;
+      break;
+    case kQvVariantInt64:
+      value = payload_.i64;
+      break;
+    case kQvVariantUInt64:
+      value = payload_.u64;
+      break;
+    case kQvVariantBool:
+      value = payload_.b ? 1 : 0;
+      break;
     case kQvVariantString: {
       const char* text = payload_.string != nullptr ? payload_.string->CStr() : "";
       if constexpr (std::is_same_v<T, uint64_t>) {
@@ -247,12 +265,24 @@ QvString QvVariant::ToString() const {
   char text[31];
   int length;
   switch (type_) {
-    case kQvVariantInt8: length = std::snprintf(text, sizeof text, "%d", payload_.i8); break;
-    case kQvVariantInt16: length = std::snprintf(text, sizeof text, "%d", payload_.i16); break;
-    case kQvVariantInt32: length = std::snprintf(text, sizeof text, "%d", payload_.i32); break;
-    case kQvVariantUInt8: length = std::snprintf(text, sizeof text, "%u", payload_.u8); break;
-    case kQvVariantUInt16: length = std::snprintf(text, sizeof text, "%u", payload_.u16); break;
-    case kQvVariantUInt32: length = std::snprintf(text, sizeof text, "%u", payload_.u32); break;
+    case kQvVariantInt8:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i8);
+      break;
+    case kQvVariantInt16:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i16);
+      break;
+    case kQvVariantInt32:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i32);
+      break;
+    case kQvVariantUInt8:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u8);
+      break;
+    case kQvVariantUInt16:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u16);
+      break;
+    case kQvVariantUInt32:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u32);
+      break;
     case kQvVariantInt64:
       length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(payload_.i64));
       break;
@@ -319,14 +349,38 @@ int32_t QvVariant::Compare(const QvVariant& other) const {
     Wide n;
     Wide t;
     switch (number.type_) {
-      case kQvVariantInt8: n = number.payload_.i8; t = text.ToInt8(); break;
-      case kQvVariantUInt8: n = number.payload_.u8; t = text.ToUInt8(); break;
-      case kQvVariantInt16: n = number.payload_.i16; t = text.ToInt16(); break;
-      case kQvVariantUInt16: n = number.payload_.u16; t = text.ToUInt16(); break;
-      case kQvVariantInt32: n = number.payload_.i32; t = text.ToInt32(); break;
-      case kQvVariantUInt32: n = number.payload_.u32; t = text.ToUInt32(); break;
-      case kQvVariantInt64: n = number.payload_.i64; t = text.ToInt64(); break;
-      default: n = number.payload_.u64; t = text.ToUInt64(); break;
+      case kQvVariantInt8:
+        n = number.payload_.i8;
+        t = text.ToInt8();
+        break;
+      case kQvVariantUInt8:
+        n = number.payload_.u8;
+        t = text.ToUInt8();
+        break;
+      case kQvVariantInt16:
+        n = number.payload_.i16;
+        t = text.ToInt16();
+        break;
+      case kQvVariantUInt16:
+        n = number.payload_.u16;
+        t = text.ToUInt16();
+        break;
+      case kQvVariantInt32:
+        n = number.payload_.i32;
+        t = text.ToInt32();
+        break;
+      case kQvVariantUInt32:
+        n = number.payload_.u32;
+        t = text.ToUInt32();
+        break;
+      case kQvVariantInt64:
+        n = number.payload_.i64;
+        t = text.ToInt64();
+        break;
+      default:
+        n = number.payload_.u64;
+        t = text.ToUInt64();
+        break;
     }
     return IsInteger(a) ? Order(n, t) : Order(t, n);
   }

@@ -6,6 +6,7 @@
 // missing element or member gives an Empty value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/qv_array.h"
@@ -54,6 +55,7 @@ class QvVariant {
   // Text goes through FromCString, never through the bool constructor.
   template <typename P>
   QvVariant(P*) = delete;
+  QvVariant(std::nullptr_t) = delete;
 
   // A String variant with a new string copied from text (an allocated empty
   // string for null or empty text).

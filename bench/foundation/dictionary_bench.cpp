@@ -123,8 +123,8 @@ void BM_DictionaryInsertRemove(benchmark::State& state) {
     if (++next == keys.size()) next = 0;
   }
   // One node per insert: the counter sees the allocations that happen.
-  state.counters["allocs_per_op"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DictionaryInsertRemove);
 
