@@ -132,7 +132,7 @@ class QvVariant {
   // missing one as Empty; not a Dictionary: the scratch Empty as above.
   QvVariant& Member(const char* name);
   // The member, or the shared Empty; never inserts, so readers that share a
-  // variant under a reader lock leave it unchanged.
+  // variant under a reader lock leave it unchanged. Allocates nothing.
   const QvVariant& MemberConst(const char* name) const;
   QvVariant& MemberByKey(const QvVariant& key);
 
@@ -142,6 +142,15 @@ class QvVariant {
   static const QvVariant& SharedEmpty();
   template <typename T>
   T IntegerView() const;
+  // The value of an integer type, exactly.
+  __int128 ExactValue() const;
+  // Compare of a String variant holding text with other, without making
+  // one: name lookups then allocate nothing.
+  static int32_t CompareText(const char* text, const QvVariant& other);
+  // (A template only so that this class can name the node type before the
+  // dictionary of variants can be complete.)
+  template <typename Dictionary>
+  static typename Dictionary::Node* FindByName(const Dictionary& dictionary, const char* name);
 
   eQvVariantType type_ = kQvVariantEmpty;
   union Payload {

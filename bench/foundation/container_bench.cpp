@@ -46,19 +46,6 @@ void BM_ArrayDrainMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrayDrainMiddle)->Arg(1000)->Arg(10000);
 
-// A preferences-sized dictionary read by name, as the settings code does.
-void BM_VariantMemberConst(benchmark::State& state) {
-  QvVariant root;
-  root.MakeDictionary();
-  char name[16];
-  for (int i = 0; i < 64; ++i) {
-    std::snprintf(name, sizeof name, "key%d", i);
-    root.Member(name) = QvVariant(int32_t{i});
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(root.MemberConst("key42").ToInt32());
-}
-BENCHMARK(BM_VariantMemberConst);
-
 void BM_VariantCopyDictionary(benchmark::State& state) {
   QvVariant root;
   root.MakeDictionary();

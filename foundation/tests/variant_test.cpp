@@ -211,6 +211,40 @@ TEST(QvVariant, MemberInsertsButMemberConstNeverDoes) {
   EXPECT_EQ(keys[1].GetType(), kQvVariantInt32);
 }
 
+// Name lookups walk the tree without making a key; they must land where a
+// lookup by the String variant of the same name lands, whatever the keys.
+TEST(QvVariant, NameLookupsAgreeWithVariantKeys) {
+  QvVariant d;
+  d.MakeDictionary();
+  QvVariantDictionary& dict = *d.GetDictionary();
+  dict.Insert(QvVariant(int8_t{44}), QvVariant(int32_t{1}));
+  dict.Insert(QvVariant(int32_t{5}), QvVariant(int32_t{2}));
+  dict.Insert(QvVariant(uint32_t{7}), QvVariant(int32_t{3}));
+  dict.Insert(QvVariant(uint64_t{1} << 63), QvVariant(int32_t{4}));
+  dict.Insert(QvVariant(true), QvVariant(int32_t{5}));
+  dict.Insert(QvVariant(1.5f), QvVariant(int32_t{6}));
+  dict.Insert(QvVariant(), QvVariant(int32_t{7}));
+  dict.Insert(Text(""), QvVariant(int32_t{8}));
+  dict.Insert(Text("abc"), QvVariant(int32_t{9}));
+  dict.Insert(Text("\xC3\xA9t\xC3\xA9"), QvVariant(int32_t{10}));
+  for (const char* name : {"5", "7", "44", "300", "-1", "", "abc", "abd", "ab", "\xC3\xA9t\xC3\xA9", "true",
+                           "9223372036854775808", "0"}) {
+    const QvVariant* byKey = dict.Find(Text(name));
+    const QvVariant& byName = d.MemberConst(name);
+    if (byKey == nullptr) {
+      EXPECT_EQ(&byName, &QvVariant().ElementAtConst(0)) << name;  // the shared Empty
+    } else {
+      EXPECT_EQ(&byName, byKey) << name;
+    }
+  }
+  const uint32_t count = d.GetCount();
+  EXPECT_EQ(d.Member("abc").ToInt32(), 9);
+  EXPECT_EQ(d.GetCount(), count);
+  d.Member("new");
+  EXPECT_EQ(d.GetCount(), count + 1);
+  EXPECT_NE(dict.Find(Text("new")), nullptr);
+}
+
 TEST(QvVariant, TheSharedEmptyStaysEmpty) {
   QvVariant scalar(int32_t{4});
   QvVariant array;
