@@ -67,7 +67,7 @@ TEST(QvXmlNode, AttributesInKeyOrderWithoutEmptyValues) {
   const QvString missing = node.GetAttribute(QvString("missing"));
   EXPECT_STREQ(missing.CStr(), "");
   EXPECT_FALSE(missing.IsNull());
-  EXPECT_EQ(node.attributes.GetCount(), 3u);  // the lookup inserted nothing
+  EXPECT_EQ(node.attributes.GetCount(), 3u);                  // the lookup inserted nothing
   EXPECT_STREQ(node.GetAttribute(QvString("A")).CStr(), "");  // names are case-sensitive
 }
 
