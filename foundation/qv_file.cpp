@@ -239,8 +239,8 @@ bool QvFile::Truncate() {
     return false;
   }
   const off_t current = ::lseek(fd_, 0, SEEK_CUR);
-  lastError_ = current >= 0 && ::ftruncate(fd_, current) == 0 ? kQvFileSuccess
-                                                              : QvFileSystem::ErrorFromErrno(errno);
+  lastError_ =
+      current >= 0 && ::ftruncate(fd_, current) == 0 ? kQvFileSuccess : QvFileSystem::ErrorFromErrno(errno);
   return lastError_ >= 0;
 }
 

@@ -61,7 +61,8 @@ eQvFileError ListFolder(const QvString& folder, bool recursive, QvFileSystem::En
       }
       // A link says what it leads to, but is never entered: a link to a
       // folder above it would make the listing endless.
-      if (type == DT_LNK) isFolder = ::fstatat(dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+      if (type == DT_LNK)
+        isFolder = ::fstatat(dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
     const QvString name(entry->d_name);
     if (!callback(folder, name, isFolder, user)) {
@@ -132,8 +133,8 @@ eQvFileError QvFileSystem::CreateDirectoryTree(const QvString& path) {
   return kQvFileSuccess;
 }
 
-eQvFileError QvFileSystem::EnumerateDirectory(const QvString& folder, bool recursive, EnumerateCallback callback,
-                                              void* user) {
+eQvFileError QvFileSystem::EnumerateDirectory(const QvString& folder, bool recursive,
+                                              EnumerateCallback callback, void* user) {
   if (folder.IsEmpty()) return kQvFileBadPath;
   if (!DirectoryExists(folder)) return kQvFileNotFound;
   return ListFolder(WithoutTrailingSeparator(folder), recursive, callback, user);

@@ -69,7 +69,8 @@ bool UserAppData(QvString& folder) {
 bool DocumentsFromUserDirs(const QvString& appData, const QvString& home, QvString& folder) {
   QvFile file(QvPath::Combine(appData, QvString("user-dirs.dirs")));
   QvBuffer bytes;
-  if (file.ReadAll(bytes) != kQvFileSuccess || bytes.GetLength() == 0 || bytes.GetLength() > 65536) return false;
+  if (file.ReadAll(bytes) != kQvFileSuccess || bytes.GetLength() == 0 || bytes.GetLength() > 65536)
+    return false;
   const char* text = reinterpret_cast<const char*>(bytes.GetBlock());
   const char* end = text + bytes.GetLength();
   static const char kKey[] = "XDG_DOCUMENTS_DIR=\"";

@@ -105,7 +105,8 @@ struct Recorder {
 
 // A small tree with hidden entries at several levels.
 void MakeTree(const TempFolder& temp) {
-  for (const char* folder : {"t", "t/a", "t/a/deep", "t/b", "t/.hidden", "t/a/.cache"}) ASSERT_TRUE(temp.MakeFolder(folder));
+  for (const char* folder : {"t", "t/a", "t/a/deep", "t/b", "t/.hidden", "t/a/.cache"})
+    ASSERT_TRUE(temp.MakeFolder(folder));
   for (const char* file : {"t/one.txt", "t/a/two.txt", "t/a/deep/three.txt", "t/b/four.txt", "t/.dot",
                            "t/.hidden/secret.txt", "t/a/.cache/x", "t/a/.swap"})
     ASSERT_TRUE(temp.WriteText(file, file));
@@ -123,8 +124,9 @@ TEST(QvFileSystem, EnumerateListsPreOrderAndSkipsHidden) {
     paths.insert(s.Path());
     EXPECT_EQ(s.isFolder, IsFolder(s.Path())) << s.Path();
   }
-  const std::set<std::string> expected = {root + "/one.txt", root + "/a", root + "/a/two.txt", root + "/a/deep",
-                                          root + "/a/deep/three.txt", root + "/b", root + "/b/four.txt"};
+  const std::set<std::string> expected = {
+      root + "/one.txt",          root + "/a", root + "/a/two.txt", root + "/a/deep",
+      root + "/a/deep/three.txt", root + "/b", root + "/b/four.txt"};
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(all.seen.size(), expected.size());
   // Pre-order: a folder's contents come right after it, before anything
@@ -134,8 +136,8 @@ TEST(QvFileSystem, EnumerateListsPreOrderAndSkipsHidden) {
     const std::string inside = all.seen[i].Path() + "/";
     size_t j = i + 1;
     while (j < all.seen.size() && all.seen[j].folder.rfind(all.seen[i].Path(), 0) == 0) ++j;
-    const size_t children = static_cast<size_t>(
-        std::count_if(all.seen.begin(), all.seen.end(), [&](const Seen& s) { return s.Path().rfind(inside, 0) == 0; }));
+    const size_t children = static_cast<size_t>(std::count_if(
+        all.seen.begin(), all.seen.end(), [&](const Seen& s) { return s.Path().rfind(inside, 0) == 0; }));
     EXPECT_EQ(j - i - 1, children) << all.seen[i].Path();
   }
 
@@ -151,13 +153,15 @@ TEST(QvFileSystem, EnumerateStops) {
   const std::string root = temp.Sub("t");
   Recorder second;
   second.stopAt = 1;
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &second), kQvFileEnumerationStopped);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &second),
+            kQvFileEnumerationStopped);
   EXPECT_EQ(second.seen.size(), 2u);
 
   // A stop deep inside ends the whole listing.
   Recorder inside;
   inside.stopName = "three.txt";
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &inside), kQvFileEnumerationStopped);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &inside),
+            kQvFileEnumerationStopped);
   ASSERT_FALSE(inside.seen.empty());
   EXPECT_EQ(inside.seen.back().name, "three.txt");
   EXPECT_EQ(inside.seen.back().folder, root + "/a/deep");
@@ -165,7 +169,8 @@ TEST(QvFileSystem, EnumerateStops) {
   // A folder answered with false is not entered either.
   Recorder atFolder;
   atFolder.stopName = "deep";
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &atFolder), kQvFileEnumerationStopped);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(root), true, Recorder::Callback, &atFolder),
+            kQvFileEnumerationStopped);
   for (const Seen& s : atFolder.seen) EXPECT_NE(s.name, "three.txt");
 }
 
@@ -174,11 +179,13 @@ TEST(QvFileSystem, EnumerateEdgeCases) {
   ASSERT_TRUE(temp.MakeFolder("empty"));
   ASSERT_TRUE(temp.WriteText("file", "x"));
   Recorder none;
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("empty")), true, Recorder::Callback, &none), kQvFileSuccess);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("empty")), true, Recorder::Callback, &none),
+            kQvFileSuccess);
   EXPECT_EQ(QvFileSystem::EnumerateDirectory(QvString(""), true, Recorder::Callback, &none), kQvFileBadPath);
   EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("missing")), true, Recorder::Callback, &none),
             kQvFileNotFound);
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("file")), true, Recorder::Callback, &none), kQvFileNotFound);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("file")), true, Recorder::Callback, &none),
+            kQvFileNotFound);
   EXPECT_TRUE(none.seen.empty());
 }
 
@@ -191,7 +198,8 @@ TEST(QvFileSystem, EnumerateDoesNotFollowLinks) {
   ASSERT_EQ(::symlink("f", temp.Sub("t/sub/to-file").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere", temp.Sub("t/dangling").c_str()), 0);
   Recorder all;
-  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("t")), true, Recorder::Callback, &all), kQvFileSuccess);
+  EXPECT_EQ(QvFileSystem::EnumerateDirectory(S(temp.Sub("t")), true, Recorder::Callback, &all),
+            kQvFileSuccess);
   std::set<std::string> seen;
   for (const Seen& s : all.seen) seen.insert(s.name + (s.isFolder ? "/" : ""));
   EXPECT_EQ(seen, (std::set<std::string>{"sub/", "f", "up/", "to-file", "dangling"}));

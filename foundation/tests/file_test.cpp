@@ -33,7 +33,8 @@ std::vector<std::string> Entries(const std::string& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return names;
   while (const dirent* entry = ::readdir(listing)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(entry->d_name);
   }
   ::closedir(listing);
   return names;
@@ -64,7 +65,8 @@ TEST(QvFile, OpenByModeAndWhatExists) {
        }) {
     ::unlink(temp.Sub("missing").c_str());
     QvFile file(QvString(temp.Sub(c.name).c_str()));
-    EXPECT_EQ(file.Open(c.readOnly, c.createMode, false), c.result) << c.name << " mode " << int(c.createMode);
+    EXPECT_EQ(file.Open(c.readOnly, c.createMode, false), c.result)
+        << c.name << " mode " << int(c.createMode);
     EXPECT_EQ(file.GetLastError(), c.result) << c.name;
     EXPECT_EQ(file.IsOpen(), c.result == kQvFileSuccess) << c.name;
     EXPECT_EQ(QvFileSystem::FileExists(QvString(temp.Sub(c.name).c_str())), c.existsAfter) << c.name;
@@ -133,11 +135,11 @@ TEST(QvFile, SeekOriginsLimitsAndNegativeTargets) {
   for (const Step& s : {
            Step{10, kQvSeekFromStart, 0, 10, kQvFileSuccess},
            Step{5, kQvSeekFromCurrent, 10, 15, kQvFileSuccess},
-           Step{1000, kQvSeekFromStart, 15, 100, kQvFileSuccess},    // stops at the end
-           Step{-3, 2, 100, 0, kQvFileSuccess},                      // no seek from the end: to 0
+           Step{1000, kQvSeekFromStart, 15, 100, kQvFileSuccess},  // stops at the end
+           Step{-3, 2, 100, 0, kQvFileSuccess},                    // no seek from the end: to 0
            Step{40, 9, 0, 0, kQvFileSuccess},
            Step{50, kQvSeekFromStart, 0, 50, kQvFileSuccess},
-           Step{-5, kQvSeekFromStart, -1, 50, kQvFileSeekError},     // negative: refused, not moved
+           Step{-5, kQvSeekFromStart, -1, 50, kQvFileSeekError},  // negative: refused, not moved
            Step{-51, kQvSeekFromCurrent, -1, 50, kQvFileSeekError},
            Step{INT64_MIN, kQvSeekFromCurrent, -1, 50, kQvFileSeekError},
            Step{INT64_MAX, kQvSeekFromCurrent, 50, 100, kQvFileSuccess},
@@ -372,16 +374,17 @@ TEST(QvFileSystem, ErrnoTable) {
     int code;
     eQvFileError error;
   };
-  for (const Case& c : {Case{0, kQvFileSuccess}, Case{ENOENT, kQvFileNotFound}, Case{ENOTDIR, kQvFileNotFound},
-                        Case{EACCES, kQvFileAccessDenied}, Case{EAGAIN, kQvFileAccessDenied},
-                        Case{EROFS, kQvFileAccessDenied}, Case{EEXIST, kQvFileExists},
-                        Case{ENOSPC, kQvFileDiskFull}, Case{ENOMEM, kQvFileNoMemory},
-                        Case{EIO, kQvFileReadError}, Case{EMFILE, kQvFileTooManyOpen},
-                        Case{ESPIPE, kQvFileSeekError}, Case{EBADF, kQvFileInvalidHandle},
-                        Case{EXDEV, kQvFileNotSameDevice}, Case{ENXIO, kQvFileNotReady},
-                        Case{ENAMETOOLONG, kQvFileBadPath}, Case{EUCLEAN, kQvFileCorrupt},
-                        Case{ENOTEMPTY, kQvFileDirNotEmpty}, Case{EINVAL, kQvFileUnknown},
-                        Case{EFBIG, kQvFileUnknown}, Case{-7, kQvFileUnknown}}) {
+  for (const Case& c : {Case{0, kQvFileSuccess},           Case{ENOENT, kQvFileNotFound},
+                        Case{ENOTDIR, kQvFileNotFound},    Case{EACCES, kQvFileAccessDenied},
+                        Case{EAGAIN, kQvFileAccessDenied}, Case{EROFS, kQvFileAccessDenied},
+                        Case{EEXIST, kQvFileExists},       Case{ENOSPC, kQvFileDiskFull},
+                        Case{ENOMEM, kQvFileNoMemory},     Case{EIO, kQvFileReadError},
+                        Case{EMFILE, kQvFileTooManyOpen},  Case{ESPIPE, kQvFileSeekError},
+                        Case{EBADF, kQvFileInvalidHandle}, Case{EXDEV, kQvFileNotSameDevice},
+                        Case{ENXIO, kQvFileNotReady},      Case{ENAMETOOLONG, kQvFileBadPath},
+                        Case{EUCLEAN, kQvFileCorrupt},     Case{ENOTEMPTY, kQvFileDirNotEmpty},
+                        Case{EINVAL, kQvFileUnknown},      Case{EFBIG, kQvFileUnknown},
+                        Case{-7, kQvFileUnknown}}) {
     EXPECT_EQ(QvFileSystem::ErrorFromErrno(c.code), c.error) << c.code;
   }
   int32_t error = 0;

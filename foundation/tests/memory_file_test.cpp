@@ -32,10 +32,11 @@ TEST(QvMemoryFile, SeekIsLimitedToTheData) {
       int64_t previous;
       int64_t after;
     };
-    for (const Step& s : {Step{50, kQvSeekFromStart, 0, 50}, Step{-5, kQvSeekFromStart, 50, 0},
-                          Step{1000, kQvSeekFromStart, 0, 100}, Step{-30, kQvSeekFromCurrent, 100, 70},
-                          Step{0, 2, 70, 0}, Step{25, 7, 0, 0}, Step{10, kQvSeekFromCurrent, 0, 10},
-                          Step{INT64_MIN, kQvSeekFromCurrent, 10, 0}, Step{INT64_MAX, kQvSeekFromCurrent, 0, 100}}) {
+    for (const Step& s :
+         {Step{50, kQvSeekFromStart, 0, 50}, Step{-5, kQvSeekFromStart, 50, 0},
+          Step{1000, kQvSeekFromStart, 0, 100}, Step{-30, kQvSeekFromCurrent, 100, 70}, Step{0, 2, 70, 0},
+          Step{25, 7, 0, 0}, Step{10, kQvSeekFromCurrent, 0, 10}, Step{INT64_MIN, kQvSeekFromCurrent, 10, 0},
+          Step{INT64_MAX, kQvSeekFromCurrent, 0, 100}}) {
       EXPECT_EQ(file->Seek(s.offset, s.origin), s.previous) << s.offset << " from " << s.origin;
       EXPECT_EQ(file->GetLastError(), kQvFileSuccess);
       EXPECT_EQ(file->GetPosition(), s.after) << s.offset << " from " << s.origin;
@@ -89,7 +90,9 @@ TEST(QvMemoryFile, WritesOverwriteAndExtend) {
   file.Seek(2, kQvSeekFromStart);
   EXPECT_EQ(file.Write("ab", 2), 2u);
   EXPECT_EQ(file.GetSize(), 105);  // never shrinks
-  EXPECT_EQ(Contents(file).substr(0, 5), std::string("\x00\x01" "ab\x04", 5));
+  EXPECT_EQ(Contents(file).substr(0, 5), std::string("\x00\x01"
+                                                     "ab\x04",
+                                                     5));
 }
 
 TEST(QvMemoryFile, LockedBufferOverwritesButDoesNotGrowOrShrink) {

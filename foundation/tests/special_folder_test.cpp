@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "TMPDIR", "IRONWAKE_INSTALL_ROOT"};
+const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "TMPDIR",
+                                  "IRONWAKE_INSTALL_ROOT"};
 
 bool IsFolder(const std::string& path) {
   struct stat info;
@@ -26,7 +27,8 @@ class QvSpecialFolder : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kVariables) {
       const char* value = std::getenv(name);
-      saved_.push_back(value != nullptr ? std::make_pair(true, std::string(value)) : std::make_pair(false, std::string()));
+      saved_.push_back(value != nullptr ? std::make_pair(true, std::string(value))
+                                        : std::make_pair(false, std::string()));
       ::unsetenv(name);
     }
     ASSERT_TRUE(temp_.MakeFolder("home"));
@@ -95,7 +97,8 @@ TEST_F(QvSpecialFolder, UserDocuments) {
                               "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                               "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Papers\\\"\"\n"));
   EXPECT_EQ(Lookup(kQvFolderDocuments, 0), temp_.Sub("home/My \"Papers\""));
-  ASSERT_TRUE(temp_.WriteText("home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + temp_.Sub("docs") + "\"\n"));
+  ASSERT_TRUE(
+      temp_.WriteText("home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + temp_.Sub("docs") + "\"\n"));
   EXPECT_EQ(Lookup(kQvFolderDocuments, 0), temp_.Sub("docs"));
   ASSERT_TRUE(temp_.WriteText("home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"relative/docs\"\n"));
   EXPECT_EQ(Lookup(kQvFolderDocuments, 0), temp_.Sub("home/Documents"));
