@@ -8,6 +8,15 @@
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
+#include "engine/blocks/spring_lowpass.h"
+
+const SpbSpringSection spb_springLowpass[SPB_SPRING_SECTIONS] = {
+    {0.00619745255f, -0.422819495f, 0.0112646446f, 1.17973232f, 0.00619745255f},
+    {1.0f, -0.621442437f, 0.972513556f, 0.809185386f, 1.0f},
+    {1.0f, -0.807729185f, 0.391147733f, 0.466153473f, 1.0f},
+    {1.0f, -0.916912496f, 0.128293842f, 0.277499288f, 1.0f},
+    {1.0f, -0.97712642f, 0.0321245156f, 0.203101918f, 1.0f},
+};
 
 namespace {
 
@@ -20,7 +29,7 @@ int32_t wrap(int64_t position, int32_t length) {
 // ---------------------------------------------------------------- spring
 
 constexpr int32_t kSpringMaxStages = 100;
-constexpr int32_t kLowpassSections = 5;
+constexpr int32_t kLowpassSections = SPB_SPRING_SECTIONS;
 
 struct SpringCoef {
   int32_t stages;
@@ -40,21 +49,7 @@ struct SpringState {
 
 static_assert(sizeof(SpringCoef) <= 824 && sizeof(SpringState) <= 96);
 
-// Elliptic low-pass at 24 kHz, 0.5 dB ripple to 5.5 kHz: five sections of
-// y = b0 x + b1 x1 + b2 x2 + c1 y1 + c2 y2, stored as (b2, c2, b1, c1, b0).
-struct LowpassSection {
-  float b2, c2, b1, c1, b0;
-};
-
-constexpr LowpassSection kSpringLowpass[kLowpassSections] = {
-    {0.00619745255f, -0.422819495f, 0.0112646446f, 1.17973232f, 0.00619745255f},
-    {1.0f, -0.621442437f, 0.972513556f, 0.809185386f, 1.0f},
-    {1.0f, -0.807729185f, 0.391147733f, 0.466153473f, 1.0f},
-    {1.0f, -0.916912496f, 0.128293842f, 0.277499288f, 1.0f},
-    {1.0f, -0.97712642f, 0.0321245156f, 0.203101918f, 1.0f},
-};
-
-void runSection(const LowpassSection& c, float* m, float* samples, int32_t count) {
+void runSection(const SpbSpringSection& c, float* m, float* samples, int32_t count) {
   float s1 = m[0], s2 = m[1];
   for (int32_t i = 0; i < count; ++i) {
     const float x = samples[i];
@@ -68,7 +63,7 @@ void runSection(const LowpassSection& c, float* m, float* samples, int32_t count
 }
 
 void runLowpass(float memories[kLowpassSections][2], float* samples, int32_t count) {
-  for (int32_t k = 0; k < kLowpassSections; ++k) runSection(kSpringLowpass[k], memories[k], samples, count);
+  for (int32_t k = 0; k < kLowpassSections; ++k) runSection(spb_springLowpass[k], memories[k], samples, count);
 }
 
 // A zero Q would make a and b NaN and poison the stage memories for good;
