@@ -20,8 +20,15 @@ const SpbSpringSection spb_springLowpass[SPB_SPRING_SECTIONS] = {
 
 namespace {
 
-// Index into a circular memory of `length` floats.
+// Index into a circular memory of `length` floats. Positions within one
+// length of the memory, the usual case, avoid the division.
 int32_t wrap(int64_t position, int32_t length) {
+  if (position >= 0) {
+    if (position < length) return static_cast<int32_t>(position);
+    if (position < 2 * static_cast<int64_t>(length)) return static_cast<int32_t>(position - length);
+  } else if (position >= -static_cast<int64_t>(length)) {
+    return static_cast<int32_t>(position + length);
+  }
   const int64_t r = position % length;
   return static_cast<int32_t>(r < 0 ? r + length : r);
 }
