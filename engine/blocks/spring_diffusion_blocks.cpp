@@ -85,6 +85,56 @@ void springDesign(TorsaCore_Block_Ctx* ctx) {
   c->b = (2.0f * k * k - 2.0f) * f;
 }
 
+// One allpass stage of the chain on one sample.
+inline float stage(SpringCoef* c, int32_t i, float a, float b, float x) {
+  const float y = a * x + c->s1[i];
+  c->s1[i] = (x - y) * b + c->s2[i];
+  c->s2[i] = x - a * y;
+  return y;
+}
+
+// Samples 0, 2, 4, ... of s through the allpass chain, the ones between
+// cleared. With the engine's block of four quarter-rate samples, sample j
+// meets stage i on diagonal i + j: the cells of a diagonal are independent,
+// so the four go down the chain side by side. Each stage still sees its
+// samples in order, so the result is that of running them one after another.
+void runChain(SpringCoef* c, float* s, int32_t half) {
+  const int32_t n = c->stages;
+  const float a = c->a, b = c->b;
+  if (half == 8 && n >= 4) {
+    float x0 = s[0], x1 = s[2], x2 = s[4], x3 = s[6];
+    x0 = stage(c, 0, a, b, x0);
+    x0 = stage(c, 1, a, b, x0);
+    x1 = stage(c, 0, a, b, x1);
+    x0 = stage(c, 2, a, b, x0);
+    x1 = stage(c, 1, a, b, x1);
+    x2 = stage(c, 0, a, b, x2);
+    for (int32_t d = 3; d < n; ++d) {
+      x0 = stage(c, d, a, b, x0);
+      x1 = stage(c, d - 1, a, b, x1);
+      x2 = stage(c, d - 2, a, b, x2);
+      x3 = stage(c, d - 3, a, b, x3);
+    }
+    x1 = stage(c, n - 1, a, b, x1);
+    x2 = stage(c, n - 2, a, b, x2);
+    x3 = stage(c, n - 3, a, b, x3);
+    x2 = stage(c, n - 1, a, b, x2);
+    x3 = stage(c, n - 2, a, b, x3);
+    x3 = stage(c, n - 1, a, b, x3);
+    s[0] = x0;
+    s[2] = x1;
+    s[4] = x2;
+    s[6] = x3;
+  } else {
+    for (int32_t j = 0; j < half; j += 2) {
+      float x = s[j];
+      for (int32_t i = 0; i < n; ++i) x = stage(c, i, a, b, x);
+      s[j] = x;
+    }
+  }
+  for (int32_t j = 1; j < half; j += 2) s[j] = 0.0f;
+}
+
 void springInit(TorsaCore_Block_Ctx* ctx) {
   *spb::coefOf<SpringCoef>(ctx) = SpringCoef{};
   *spb::stateOf<SpringState>(ctx) = SpringState{};
@@ -123,19 +173,7 @@ void springProcess(TorsaCore_Block_Ctx* ctx) {
   float* out = ctx->output;
   for (int32_t j = 0; j < half; ++j) s[j] = in[2 * j];
   runLowpass(st->decimate, s, half);
-  const float a = c->a, b = c->b;
-  const int32_t n = c->stages;
-  for (int32_t j = 0; j < half; j += 2) {
-    float x = s[j];
-    for (int32_t i = 0; i < n; ++i) {
-      const float y = a * x + c->s1[i];
-      c->s1[i] = (x - y) * b + c->s2[i];
-      c->s2[i] = x - a * y;
-      x = y;
-    }
-    s[j] = x;
-    if (j + 1 < half) s[j + 1] = 0.0f;
-  }
+  runChain(c, s, half);
   runLowpass(st->interpolate, s, half);
   for (int32_t j = 0; j < half; ++j) out[2 * j] = 2.0f * s[j];
 }
