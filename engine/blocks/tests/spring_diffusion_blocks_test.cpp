@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpringCase{"zero stages are refused", 0, 0, 0.5f, 80},
                       SpringCase{"a hundred stages are accepted", 0, 0, 100, 100},
                       SpringCase{"a hundred and one are refused", 0, 0, 101, 80},
+                      SpringCase{"three dispersing stages", 800, 2.0f, 3, 3},
+                      SpringCase{"four dispersing stages", 800, 2.0f, 4, 4},
                       SpringCase{"dispersing allpasses", 800, 2.0f, 10, 10},
                       SpringCase{"a low dispersion frequency", 150, 0.7f, 40, 40}),
     caseName<SpringCase>);
