@@ -9,7 +9,7 @@ down, a pure delay, a 1:2 step up and the low-pass again. A sine at f then
 comes out with the gain |H(f)|^2, and its image at 12 kHz - f with
 |H(f)| |H(12 kHz - f)|, which measures the stop band.
 
-Usage: check_spring_lowpass.py PROBE, where PROBE is torsacore_blocks_probe.
+Usage: check_spring_lowpass.py PROBE, where PROBE is torsacore_reverb_probe.
 """
 
 import os

@@ -1,6 +1,7 @@
-// Subcommands of the block probe, a small program through which checks
-// written in other languages drive processing blocks. Each subcommand lives
-// in its own file and gets one line in the table in probe_main.cpp.
+// Subcommands of the reverb probe, a small program through which checks
+// written in other languages drive the reverb blocks and helpers. Each
+// subcommand lives in its own file and gets one line in the table in
+// probe_main.cpp.
 #pragma once
 
 #include <cstddef>

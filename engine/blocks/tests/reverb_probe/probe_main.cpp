@@ -21,7 +21,7 @@ const ProbeEntry kCommands[] = {
 };
 
 int usage() {
-  std::fprintf(stderr, "usage: torsacore_blocks_probe COMMAND ARGS...\n");
+  std::fprintf(stderr, "usage: torsacore_reverb_probe COMMAND ARGS...\n");
   for (const ProbeEntry& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
   return 2;
 }

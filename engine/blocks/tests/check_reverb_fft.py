@@ -3,7 +3,7 @@
 (bin 0 of the block's spectrum packs DC and Nyquist), and that its inverse
 returns the signal.
 
-Usage: check_real_fft.py PROBE, where PROBE is torsacore_blocks_probe.
+Usage: check_real_fft.py PROBE, where PROBE is torsacore_reverb_probe.
 """
 
 import os
