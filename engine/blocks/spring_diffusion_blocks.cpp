@@ -1,8 +1,9 @@
 // The pieces of the spring and room reverbs: the spring (a chain of
 // second-order allpasses at a quarter of the engine rate between two
 // elliptic low-passes), allpass diffusers with fixed or gliding delays, an
-// eight-tap early-reflection block and a pre-delay with feedback. Every
-// block stays silent until its memory holds its longest delay.
+// eight-tap early-reflection block and a pre-delay with feedback. The
+// delayed paths stay mute until the memory holds the longest delay, so
+// nothing stale is heard after a reset.
 #include <cmath>
 #include <cstdint>
 
@@ -219,10 +220,13 @@ void diffSetParam(TorsaCore_Block_Ctx* ctx) {
   } else if (index >= 2 && index <= 6) {
     const float v = spb::paramFloat(ctx);
     const float rate = spb::sampleRate(ctx);
-    c->offset[index - 2] = Step == 1 ? -spb::saturatingInt(rate * v) : spb::saturatingInt(-0.5f * rate * v);
-    // -INT32_MIN does not exist; one sample less is the same memory position
-    // to within the stage memory anyway.
-    if (c->offset[index - 2] == INT32_MIN) c->offset[index - 2] = INT32_MIN + 1;
+    if (Step == 1) {
+      // Negated in 64 bits: the saturated INT32_MIN has no int32 negation.
+      const int64_t offset = -static_cast<int64_t>(spb::saturatingInt(rate * v));
+      c->offset[index - 2] = static_cast<int32_t>(offset > INT32_MAX ? INT32_MAX : offset);
+    } else {
+      c->offset[index - 2] = spb::saturatingInt(-0.5f * rate * v);
+    }
   } else if (index == 7) {
     const int32_t n = spb::paramInt(ctx);
     if (n >= 1 && n <= kDiffStages) c->stages = n;

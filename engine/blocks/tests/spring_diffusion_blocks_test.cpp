@@ -249,6 +249,25 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"one active stage ignores the rest", kDiffFull, 0.01f, 0.02f, 1, 31, 1}),
     caseName<DiffCase>);
 
+// Delays far outside the memory, either way, and NaN: the memory positions
+// wrap and the output stays finite.
+TEST_F(HostTest, DiffusersTakeAnyDelay) {
+  for (int32_t type : {kDiffFull, kDiffHalf, kInterpFull, kInterpHalf}) {
+    BlockHost_Block* diff = place(type);
+    blockHost_setFloat(diff, 2, 1e30f);
+    blockHost_setFloat(diff, 3, -1e30f);
+    blockHost_setFloat(diff, 4, NAN);
+    blockHost_setFloat(diff, 5, -0.3f);
+    blockHost_setFloat(diff, 6, 3.0f);
+    uint32_t s = 5;
+    for (int32_t blk = 0; blk < 400; ++blk) {
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) blockHost_in(diff, 0)[i] = noise(&s);
+      blockHost_process(diff);
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) ASSERT_TRUE(std::isfinite(blockHost_out(diff, 0)[i])) << type;
+    }
+  }
+}
+
 // One stage of gain g and delay D answers an impulse with -g, then 1 - g^2
 // after D, then g (1 - g^2) after 2 D.
 TEST_F(HostTest, DiffuserStageIsASchroederAllpass) {
