@@ -10,7 +10,7 @@ int probe_realFft(int argc, char** argv) {
     return 2;
   }
   std::vector<float> x;
-  if (!probe_readFloats(argv[1], &x)) return 1;
+  if (!iw_readFloats(argv[1], &x)) return 1;
   if (x.size() != SPB_FFT_POINTS) {
     std::fprintf(stderr, "%s: %zu samples, not 2048\n", argv[1], x.size());
     return 1;
@@ -30,5 +30,5 @@ int probe_realFft(int argc, char** argv) {
     back[2 * n + 1] = backOdd[n];
   }
   spb_realFftFree(&fft);
-  return probe_writeFloats(argv[2], spectrum) && probe_writeFloats(argv[3], back) ? 0 : 1;
+  return iw_writeFloats(argv[2], spectrum) && iw_writeFloats(argv[3], back) ? 0 : 1;
 }

@@ -24,7 +24,7 @@ int probe_spring(int argc, char** argv) {
     return 2;
   }
   std::vector<float> in;
-  if (!probe_readFloats(argv[1], &in)) return 1;
+  if (!iw_readFloats(argv[1], &in)) return 1;
   BlockHost_Engine engine{};
   if (blockHost_start(&engine) != TORSACORE_OK) return 1;
   BlockHost_Block spring{};
@@ -43,5 +43,5 @@ int probe_spring(int argc, char** argv) {
   }
   blockHost_remove(&spring);
   blockHost_stop(&engine);
-  return probe_writeFloats(argv[2], out) ? 0 : 1;
+  return iw_writeFloats(argv[2], out) ? 0 : 1;
 }
