@@ -159,9 +159,7 @@ static bool tryLock(TorsaCore_Mutex* m) {
 
 static void runBlock(TorsaCore_Dsp_Engine* e) {
   os_mutexLock(&e->graph.runLock);
-  const uint32_t saved = graph_enterFtz();
-  graph_runList(&e->graph, &e->graph.rootSub);
-  graph_leaveFtz(saved);
+  graph_runFtz(&e->graph);
   os_mutexUnlock(&e->graph.runLock);
 
   os_mutexLock(&e->controlLock);

@@ -178,6 +178,9 @@ struct TorsaCore_Graph {
   TorsaCore_Graph_Event* ring;
   uint32_t capacity;
   const TorsaCore_Graph_Program_Ops* programOps;
+  // The root subgraph once it is built; null while a tree is bound or built,
+  // so the audio thread runs nothing of it meanwhile. Changed under the run lock.
+  TorsaCore_Graph_Sub* running;
 };
 
 // Where building carves from: the element pool or a port's element memory.
@@ -273,6 +276,9 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
 // false when the port gets no entry.
 bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, TorsaCore_Graph_Port* port);
 void graph_runList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// Both run the root list, when a built tree is there: graph_runLocked under
+// the run lock, graph_runFtz (the caller holding the lock) with flush-to-zero
+// and denormals-are-zero on.
 void graph_runLocked(TorsaCore_Graph* graph);
 void graph_runFtz(TorsaCore_Graph* graph);
 void graph_initSharedAreas(TorsaCore_Graph* graph);

@@ -77,9 +77,12 @@ TorsaCore_Result graph_buildRoot(TorsaCore_Graph* graph, uint32_t templateNumber
   const uint32_t* tmpl = templateRecord(graph, templateNumber);
   if (tmpl == nullptr) return TORSACORE_E_TOO_LONG;
 
-  // The whole tree is rebuilt from the start of the pool, so nothing of the
-  // old tree may run meanwhile.
+  // The whole tree is rebuilt from the start of the pool. The audio thread
+  // stops running the old one first and sees the new one only once it is
+  // complete; meanwhile it waits on no more than the short list swaps.
   lock(&graph->runLock);
+  graph->running = nullptr;
+  unlock(&graph->runLock);
   releaseTree(graph, &graph->rootSub);
   std::memset(&graph->rootSub, 0, sizeof graph->rootSub);
   std::memset(&graph->root, 0, sizeof graph->root);
@@ -90,7 +93,12 @@ TorsaCore_Result graph_buildRoot(TorsaCore_Graph* graph, uint32_t templateNumber
   TorsaCore_Graph_Cursor cursor;
   graph_cursorBegin(&cursor, graph->mem.pool, graph->mem.poolBytes, graph->blockBytes);
   const TorsaCore_Result rc = graph_buildSubgraph(graph, &graph->root, &graph->rootSub, tmpl, nullptr, &cursor);
-  unlock(&graph->runLock);
+  // A tree that failed part-way never runs; the caller binds and builds again.
+  if (rc == TORSACORE_OK) {
+    lock(&graph->runLock);
+    graph->running = &graph->rootSub;
+    unlock(&graph->runLock);
+  }
   if (outRoot != nullptr) *outRoot = &graph->root;
   return rc;
 }
@@ -357,6 +365,8 @@ TorsaCore_Result graph_connectPorts(TorsaCore_Graph* graph, TorsaCore_Graph_Port
   TorsaCore_Graph_Sub* s = ownerSub(source);
   if (a != nullptr) graph_rebuildList(graph, a);
   if (s != nullptr && s != a) graph_rebuildList(graph, s);
+  // The terminals inside an aliased subgraph now copy through the alias.
+  if ((flags(source) & GRAPH_PORT_SUBGRAPH) != 0) graph_rebuildList(graph, subOf(source));
   return TORSACORE_OK;
 }
 

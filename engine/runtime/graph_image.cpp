@@ -2,8 +2,10 @@
 // image size, then each offset is rewritten in place as a byte offset from
 // the record that owns it.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/runtime/graph.h"
+#include "engine/runtime/graph_internal.h"
 #include "engine/runtime/graph_records.h"
 
 using namespace graph_rec;
@@ -75,6 +77,13 @@ TorsaCore_Result graph_fixImage(uint32_t* image, uint32_t words, uint32_t** out)
 }
 
 TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32_t words) {
+  // The tree built from the previous image goes: its records may be
+  // overwritten by the new image, and nothing may run or reach it.
+  graph_int::lock(&graph->runLock);
+  graph->running = nullptr;
+  graph_int::unlock(&graph->runLock);
+  graph_int::releaseTree(graph, &graph->rootSub);
+  std::memset(&graph->rootSub, 0, sizeof graph->rootSub);
   graph->image = nullptr;
   graph->imageWords = 0;
   uint32_t* bound = nullptr;

@@ -331,7 +331,7 @@ void graph_runList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) { runList(g
 
 void graph_runLocked(TorsaCore_Graph* graph) {
   lock(&graph->runLock);
-  runList(graph, &graph->rootSub, 0);
+  if (graph->running != nullptr) runList(graph, graph->running, 0);
   unlock(&graph->runLock);
 }
 
@@ -355,7 +355,8 @@ void graph_leaveFtz(uint32_t saved) {
 }
 
 void graph_runFtz(TorsaCore_Graph* graph) {
+  if (graph->running == nullptr) return;
   const uint32_t saved = graph_enterFtz();
-  runList(graph, &graph->rootSub, 0);
+  runList(graph, graph->running, 0);
   graph_leaveFtz(saved);
 }

@@ -105,6 +105,16 @@ void convProcess(TorsaCore_Block_Ctx* ctx) {
   ++g_testBlockLog.processes;
   const auto* s = static_cast<const TorsaCore_Conv_Shared*>(ctx->shared);
   const float g = s->store != nullptr && s->loadedFlags[0] != 0 ? s->store[TORSACORE_IR_TAPS - 1] : 1.0f;
+  // Tests load slot 0 with responses of one repeated tap; a run must see
+  // one response whole.
+  if (s->store != nullptr && s->loadedFlags[0] != 0) {
+    for (int i = 0; i < TORSACORE_IR_TAPS; ++i) {
+      if (s->store[i] != g) {
+        ++g_testBlockLog.tornReads;
+        break;
+      }
+    }
+  }
   for (int i = 0; i < kN; ++i) ctx->output[i] = ctx->input[i] * g;
 }
 

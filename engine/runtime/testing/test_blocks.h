@@ -31,6 +31,7 @@ struct TestBlockLog {
   int processes;
   int sharedInits;
   uint32_t lastMxcsr;          // the mode word seen inside the last process
+  int tornReads;               // convolution runs that saw slot 0 neither wholly old nor new
   uint32_t lastParamIndex;
   uint32_t lastParamWord;
   // Set to make a gain block's release run this (the graph is then muted).

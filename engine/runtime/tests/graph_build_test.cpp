@@ -408,3 +408,77 @@ TEST(GraphPorts, RetypingKeepsTheBoundProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphBuild, AFailedBuildNeverRuns) {
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = 2;
+  w.root.ports.push_back(tg::gain(0, 1, 1.0f));
+  w.root.ports.push_back(tg::block(59999, 0, 0, 0, 0));
+  EXPECT_EQ(g.build(w), TORSACORE_E_GRAPH_NO_BLOCK_TYPE);
+  g.run();
+  EXPECT_EQ(g_testBlockLog.processes, 0);
+  EXPECT_EQ(g.graph.running, nullptr);
+}
+
+TEST(GraphBuild, BlocksNamingOneResourceShareItsAreas) {
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = 2;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 0, 0, 0, 0));
+  gi::Template t;
+  t.channels = 2;
+  t.resources.push_back({40, 24, 64});
+  t.resources.push_back({8, 8, 8});
+  for (int i = 0; i < 2; ++i) {
+    gi::Port p = tg::gain(0, 1, 1.0f);
+    p.resource = 1;
+    t.ports.push_back(p);
+  }
+  t.ports.push_back(tg::gain(0, 1, 1.0f));
+  w.table.push_back(t);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  auto* sub = static_cast<TorsaCore_Graph_Sub*>(g.port(0)->kind);
+  const TorsaCore_Block_Ctx& a = sub->ports[0].ctx;
+  const TorsaCore_Block_Ctx& b = sub->ports[1].ctx;
+  const TorsaCore_Block_Ctx& c = sub->ports[2].ctx;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NE(a.resource[k], nullptr);
+    EXPECT_EQ(a.resource[k], b.resource[k]);
+    EXPECT_EQ(c.resource[k], nullptr);
+  }
+  EXPECT_EQ(a.resourceWords[0], 10u);
+  EXPECT_EQ(a.resourceWords[1], 6u);
+  EXPECT_EQ(a.resourceWords[2], 16u);
+  // The first two areas start out zeroed.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<const uint32_t*>(a.resource[0])[i], 0u);
+  // Every area lies in the pool, the shared area in the shared block area.
+  const uint8_t* pool = g.graph.mem.pool;
+  EXPECT_TRUE(static_cast<uint8_t*>(a.coef) > pool && static_cast<uint8_t*>(a.coef) < pool + g.graph.mem.poolBytes);
+  EXPECT_EQ(a.shared, g.graph.mem.shared + graph_findBlockType(&g.registry->map, TEST_BLOCK_GAIN)->sharedOffset);
+  EXPECT_EQ(a.audio, &g.audio);
+  EXPECT_EQ(a.self, &sub->ports[0]);
+}
+
+// When a subgraph port is the target of an alias, its terminals copy
+// through the alias's channels, wherever the subgraph runs.
+TEST(GraphPorts, TerminalsOfAnAliasedSubgraphUseTheAliasChannels) {
+  TestGraph g;
+  gi::Writer w = nestedWriter();
+  w.root.channels = 4;
+  gi::Port alias = tg::block(0, 1, 2, 1, 3);
+  alias.canonical = 0;
+  w.root.ports.push_back(alias);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 2), TORSACORE_OK);
+  fill(g.channel(0), 1.0f);
+  fill(g.channel(2), 10.0f);
+  std::memset(g.channel(1), 0, TestGraph::kN * sizeof(float));
+  g.run();
+  EXPECT_FLOAT_EQ(g.channel(3)[2], 6.0f * 12.0f);
+  EXPECT_EQ(g.channel(1)[2], 0.0f);
+}
+
+}  // namespace
