@@ -107,9 +107,25 @@ inline pi::Node probe(uint32_t outlets = 0, std::vector<pi::Arg> args = {}) {
   return n;
 }
 
+// Root ports: 0 gain block, 1 subgraph of two gains and two free ports
+// (inner 2 with two outputs, inner 3 with room to become a block), 2
+// nothing, 3 gain block.
+inline gi::Writer graphWriter() {
+  gi::Writer w;
+  w.root.channels = 4;
+  gi::Port sub = tg::block(gi::subgraphType(0), 0, 0, 0, 0);
+  w.root.ports = {tg::gain(0, 1, 1.0f), sub, tg::block(0, 0, 0, 0, 0), tg::gain(1, 2, 1.0f)};
+  gi::Template inner;
+  inner.channels = 3;
+  gi::Port free2 = tg::block(0, 1, 0, 2, 1);
+  gi::Port free1 = tg::block(0, 1, 0, 1, 2);
+  free1.coefBytes = free1.stateBytes = free1.largeBytes = 64;
+  inner.ports = {tg::gain(0, 1, 1.0f), tg::gain(1, 2, 1.0f), free2, free1};
+  w.table.push_back(inner);
+  return w;
+}
+
 struct Rig {
-  // Root ports: 0 gain block, 1 subgraph of two gains and a free port,
-  // 2 nothing, 3 gain block.
   std::unique_ptr<TestGraph> tg = std::make_unique<TestGraph>();
   TorsaCore_Id_Map registry;
   alignas(16) uint8_t registryArena[8192];
@@ -126,17 +142,7 @@ struct Rig {
     for (const TorsaCore_Node_Desc* d : {&kProbe, &kProbeWide, &kMute, realType(SINK), realType(HOLD)}) {
       util_mapInsert(&registry, &registry.root, static_cast<uint32_t>(d->typeId), const_cast<TorsaCore_Node_Desc*>(d));
     }
-    gi::Writer w;
-    w.root.channels = 4;
-    gi::Port sub = tg::block(gi::subgraphType(0), 0, 0, 0, 0);
-    w.root.ports = {tg::gain(0, 1, 1.0f), sub, tg::block(0, 0, 0, 0, 0), tg::gain(1, 2, 1.0f)};
-    gi::Template inner;
-    inner.channels = 3;
-    gi::Port free2 = tg::block(0, 1, 0, 2, 1);  // differs from the gains in output count
-    gi::Port free1 = tg::block(0, 1, 0, 1, 2);  // untyped, same counts as the gains
-    free1.coefBytes = free1.stateBytes = free1.largeBytes = 64;  // room to become a block
-    inner.ports = {tg::gain(0, 1, 1.0f), tg::gain(1, 2, 1.0f), free2, free1};
-    w.table.push_back(inner);
+    gi::Writer w = graphWriter();
     build(w);
     memory.resize(prog_memoryBytes(&sizes) / sizeof(std::max_align_t) + 1);
     prog_setUp(ctx.get(), &tg->graph, memory.data(), &sizes, &registry);
