@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/blocks/getters.h"
+#include "engine/runtime/graph.h"
 
 TorsaCore_Result spb_buildRegistry(TorsaCore_Block_Registry* registry) {
   registry->arena = std::malloc(SPB_REGISTRY_ARENA_BYTES);
@@ -10,32 +11,10 @@ TorsaCore_Result spb_buildRegistry(TorsaCore_Block_Registry* registry) {
   if (registry->arena == nullptr) return TORSACORE_E_NO_RECORD;
   util_mapInit(&registry->map, registry->arena, SPB_REGISTRY_ARENA_BYTES);
 
-  uint64_t offset = 0;
-  for (int32_t i = 0; i < SPB_BLOCK_TYPE_COUNT; ++i) {
-    TorsaCore_Block_Desc* desc = spb_getterTable[i]();
-    desc->sharedOffset = offset;
-    const TorsaCore_Result rc =
-        util_mapInsert(&registry->map, &registry->map.root, static_cast<uint32_t>(desc->typeId), desc);
-    if (rc != TORSACORE_OK) {
-      spb_freeRegistry(registry);
-      return rc;
-    }
-    offset += desc->sharedBytes;
-  }
-  registry->sharedAreaBytes = offset;
-
-  // A type with a parent uses the parent's region instead of its own; its own
-  // bytes stay counted in the total.
-  TorsaCore_Id_Map_Iter it;
-  util_mapIterBegin(&registry->map, &it);
-  void* value = nullptr;
-  while (util_mapIterNext(&registry->map, &it, &value)) {
-    TorsaCore_Block_Desc* desc = static_cast<TorsaCore_Block_Desc*>(value);
-    if (desc->parentTypeId == 0) continue;
-    const TorsaCore_Block_Desc* parent = spb_findBlock(registry, desc->parentTypeId);
-    if (parent != nullptr) desc->sharedOffset = parent->sharedOffset;
-  }
-  return TORSACORE_OK;
+  const TorsaCore_Result rc = graph_registerBlockTypes(&registry->map, spb_getterTable, SPB_BLOCK_TYPE_COUNT,
+                                                       &registry->sharedAreaBytes);
+  if (rc != TORSACORE_OK) spb_freeRegistry(registry);
+  return rc;
 }
 
 void spb_freeRegistry(TorsaCore_Block_Registry* registry) {

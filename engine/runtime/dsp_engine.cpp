@@ -159,18 +159,6 @@ TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* e, const TorsaCore_Engin
 
 // The render may not wait for a lock a control thread holds; work it cannot
 // have at once is left to the worker.
-static bool tryLock(TorsaCore_Mutex* m) {
-  if (pthread_mutex_trylock(&m->os) != 0) return false;
-  if (m->count > 0 && m->owner != os_threadCurrent()) {
-    // Held by this OS thread under another token cannot happen; undo.
-    pthread_mutex_unlock(&m->os);
-    return false;
-  }
-  m->count += 1;
-  m->owner = os_threadCurrent();
-  return true;
-}
-
 static void runBlock(TorsaCore_Dsp_Engine* e) {
   os_mutexLock(&e->graph.runLock);
   graph_runFtz(&e->graph);
@@ -234,7 +222,7 @@ void dsp_runControl(TorsaCore_Dsp_Engine* e, int32_t wait) {
   os_mutexLock(&e->controlLock);
   while (e->running) {
     if (e->controlDue || graph_queuedEvents(&e->graph) > 0) {
-      if (!wait && !tryLock(&e->program.lock)) {
+      if (!wait && os_mutexTryLock(&e->program.lock) != TORSACORE_OK) {
         // A control thread has the program: the worker does it.
         os_condBroadcast(e->workerCond);
         break;
@@ -248,7 +236,7 @@ void dsp_runControl(TorsaCore_Dsp_Engine* e, int32_t wait) {
       if (wait) {
         os_mutexLock(&e->program.timers.lock);
       } else {
-        advanced = tryLock(&e->program.timers.lock);
+        advanced = os_mutexTryLock(&e->program.timers.lock) == TORSACORE_OK;
       }
       if (advanced) {
         e->program.timers.now = engineTime(counter, e->sampleRate);

@@ -271,8 +271,9 @@ static void unmuteAll(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
 
 TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port, uint32_t type) {
   if (port == nullptr) return TORSACORE_E_BAD_ARG;
-  if ((flags(port) & GRAPH_PORT_ALIAS) != 0 && port->kind != nullptr) {
-    port = static_cast<TorsaCore_Graph_Port*>(port->kind);
+  if (isAlias(port)) {
+    port = aliasTarget(port);
+    if (port == nullptr) return TORSACORE_E_BAD_ARG;  // an alias not linked yet stands for nothing
   }
   TorsaCore_Graph_Sub* sub = ownerSub(port);
   if (sub == nullptr) return TORSACORE_E_BAD_ARG;  // the root port is never re-typed
@@ -280,12 +281,13 @@ TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
   bool muted = false;
   for (uint32_t i = 0; i < sub->portCount; ++i) {
     TorsaCore_Graph_Port* p = &sub->ports[i];
-    const bool aliasOfPort = (flags(p) & GRAPH_PORT_ALIAS) != 0 && p->kind == port;
+    const bool aliasOfPort = aliasTarget(p) == port;
     if (p == port || aliasOfPort) muted |= muteIfEnabled(p);
   }
   if (muted) graph_rebuildList(graph, sub);
   // An alias in another subgraph would run the block while it is replaced.
   TorsaCore_Graph_Port* alias = (flags(port) & GRAPH_PORT_ALIASED) != 0 ? port->alias : nullptr;
+  if (alias != nullptr && aliasTarget(alias) != port) alias = nullptr;
   TorsaCore_Graph_Sub* aliasSub = alias != nullptr ? ownerSub(alias) : nullptr;
   bool aliasMuted = false;
   if (aliasSub != nullptr && aliasSub != sub && muteIfEnabled(alias)) {
@@ -300,7 +302,7 @@ TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
   const TorsaCore_Result rc = graph_setPortType(graph, port, type);
   if (rc != TORSACORE_OK) return rc;
   if ((flags(port) & (GRAPH_PORT_BLOCK | GRAPH_PORT_SUBGRAPH)) != 0) setProgram(port, prog);
-  if (alias != nullptr && alias->kind == port) refreshAliasCtx(graph, alias);
+  if (alias != nullptr) refreshAliasCtx(graph, alias);
 
   if (muted) unmuteAll(graph, sub);
   if (aliasMuted) unmuteAll(graph, aliasSub);
@@ -310,7 +312,7 @@ TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
 namespace graph_int {
 
 void refreshAliasCtx(TorsaCore_Graph* g, TorsaCore_Graph_Port* alias) {
-  const TorsaCore_Graph_Port* target = static_cast<const TorsaCore_Graph_Port*>(alias->kind);
+  const TorsaCore_Graph_Port* target = aliasTarget(alias);
   if (target == nullptr || (flags(target) & GRAPH_PORT_BLOCK) == 0) return;
   // The alias runs the target's block (its areas and state) on its own
   // channels; events it posts still name the target.
@@ -352,7 +354,9 @@ TorsaCore_Result graph_connectPorts(TorsaCore_Graph* graph, TorsaCore_Graph_Port
       source->record[P_OUT_COUNT] != alias->record[P_OUT_COUNT]) {
     return TORSACORE_E_GRAPH_COUNTS_DIFFER;
   }
-  if (alias->record[P_TYPE] != 0) return TORSACORE_E_GRAPH_ALIAS_TYPED;
+  if (alias->record[P_TYPE] != 0 || (flags(alias) & (GRAPH_PORT_BLOCK | GRAPH_PORT_SUBGRAPH)) != 0) {
+    return TORSACORE_E_GRAPH_ALIAS_TYPED;
+  }
 
   lock(&graph->runLock);
   setFlags(alias, GRAPH_PORT_ALIAS);
@@ -372,7 +376,7 @@ TorsaCore_Result graph_connectPorts(TorsaCore_Graph* graph, TorsaCore_Graph_Port
 
 void graph_releasePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
   const uint32_t f = flags(port);
-  if ((f & GRAPH_PORT_ALIAS) != 0) return;
+  if (isAlias(port)) return;
   if ((f & GRAPH_PORT_SUBGRAPH) != 0) {
     releaseTree(graph, subOf(port));
   } else if ((f & GRAPH_PORT_BLOCK) != 0) {

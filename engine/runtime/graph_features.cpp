@@ -89,7 +89,7 @@ bool conditionFits(const TorsaCore_Graph* g, const uint32_t* record) {
 
 static void resetPort(TorsaCore_Graph_Port* port, uint32_t depth) {
   const uint32_t f = flags(port);
-  if ((f & GRAPH_PORT_ALIAS) != 0) return;
+  if (isAlias(port)) return;
   if ((f & GRAPH_PORT_BLOCK) != 0) {
     const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
     if (desc != nullptr && desc->reset != nullptr && port->ctx.self != nullptr) desc->reset(&port->ctx);
@@ -117,6 +117,7 @@ void graph_updateEnables(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
 }
 
 TorsaCore_Result graph_setFeature(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t bit, const void* value) {
+  if (sub == nullptr) return TORSACORE_E_BAD_ARG;
   uint32_t word = 0;
   if (value != nullptr) word = *static_cast<const uint32_t*>(value);
   lock(&graph->runLock);

@@ -33,6 +33,16 @@ inline void setProgram(TorsaCore_Graph_Port* p, TorsaCore_Program_Instance* prog
   std::atomic_ref<TorsaCore_Program_Instance*>(p->program).store(prog, std::memory_order_release);
 }
 
+// An alias stands for its target only while it has no type of its own (an
+// image may mark a typed port as an alias; it then stays what it is).
+inline bool isAlias(const TorsaCore_Graph_Port* p) {
+  const uint32_t f = flags(p);
+  return (f & GRAPH_PORT_ALIAS) != 0 && (f & (GRAPH_PORT_BLOCK | GRAPH_PORT_SUBGRAPH)) == 0;
+}
+inline TorsaCore_Graph_Port* aliasTarget(const TorsaCore_Graph_Port* p) {
+  return isAlias(p) ? static_cast<TorsaCore_Graph_Port*>(p->kind) : nullptr;
+}
+
 inline TorsaCore_Graph_Sub* subOf(const TorsaCore_Graph_Port* p) {
   return p != nullptr ? static_cast<TorsaCore_Graph_Sub*>(p->kind) : nullptr;
 }

@@ -19,36 +19,6 @@ static_assert(offsetof(TorsaCore_Graph_Listener, links) == 0, "dispatch walks li
 
 // --- Registry -------------------------------------------------------------------
 
-TorsaCore_Block_Desc* graph_findBlockType(TorsaCore_Id_Map* registry, uint32_t type) {
-  if (registry == nullptr) return nullptr;
-  return static_cast<TorsaCore_Block_Desc*>(util_mapGet(registry, type));
-}
-
-TorsaCore_Result graph_registerBlockTypes(TorsaCore_Id_Map* registry, const TorsaCore_Block_Getter* getters,
-                                          uint32_t count, uint64_t* outSharedBytes) {
-  uint64_t sum = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    TorsaCore_Block_Desc* d = getters[i]();
-    if (d == nullptr) continue;
-    d->sharedOffset = sum;
-    const TorsaCore_Result rc = util_mapInsert(registry, &registry->root, static_cast<uint32_t>(d->typeId), d);
-    if (rc != TORSACORE_OK) return rc;
-    sum += d->sharedBytes;
-  }
-  // A child type shares its parent's region; its own bytes stay counted.
-  TorsaCore_Id_Map_Iter it;
-  util_mapIterBegin(registry, &it);
-  void* v = nullptr;
-  while (util_mapIterNext(registry, &it, &v)) {
-    auto* d = static_cast<TorsaCore_Block_Desc*>(v);
-    if (d->parentTypeId == 0) continue;
-    const TorsaCore_Block_Desc* parent = graph_findBlockType(registry, static_cast<uint32_t>(d->parentTypeId));
-    if (parent != nullptr) d->sharedOffset = parent->sharedOffset;
-  }
-  if (outSharedBytes != nullptr) *outSharedBytes = sum;
-  return TORSACORE_OK;
-}
-
 uint64_t graph_sharedAreaBytes(TorsaCore_Id_Map* registry) {
   uint64_t sum = 0;
   TorsaCore_Id_Map_Iter it;
@@ -233,8 +203,8 @@ static bool copyEntry(TorsaCore_Graph_Entry* e, uint32_t count, const float* src
 
 bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, TorsaCore_Graph_Port* port) {
   const TorsaCore_Graph_Port* target = port;
-  if ((flags(port) & GRAPH_PORT_ALIAS) != 0) {
-    target = static_cast<const TorsaCore_Graph_Port*>(port->kind);
+  if (isAlias(port)) {
+    target = aliasTarget(port);
     if (target == nullptr) return false;  // not linked yet
   }
   const uint32_t tf = flags(target);

@@ -35,6 +35,20 @@ TorsaCore_Result os_mutexLock(TorsaCore_Mutex* mutex) {
   return TORSACORE_OK;
 }
 
+TorsaCore_Result os_mutexTryLock(TorsaCore_Mutex* mutex) {
+  if (pthread_mutex_trylock(&mutex->os) != 0) return TORSACORE_E_TIMEOUT;
+  TorsaCore_Thread* me = os_threadCurrent();
+  if (mutex->count > 0 && mutex->owner != me) {
+    // Taken again by the OS thread that holds it under another token: the
+    // same refusal as a lock, but without keeping the level.
+    pthread_mutex_unlock(&mutex->os);
+    return TORSACORE_E_NOT_READY;
+  }
+  ++mutex->count;
+  mutex->owner = me;
+  return TORSACORE_OK;
+}
+
 TorsaCore_Result os_mutexUnlock(TorsaCore_Mutex* mutex) {
   // Two threads without token pass the owner check alike, so first make sure
   // the caller holds the OS mutex at all: the probe level fails while another

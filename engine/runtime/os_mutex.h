@@ -23,6 +23,10 @@ TorsaCore_Result os_mutexInit(TorsaCore_Mutex* mutex);
 // -> 0; -28 or -1 when the wait fails (nothing counted); -4 when another
 // token is still recorded as owner (the OS mutex is then held and counted).
 TorsaCore_Result os_mutexLock(TorsaCore_Mutex* mutex);
+// Takes the mutex only when that needs no wait: -> 0 when taken (counted and
+// owned as by a lock), -28 when another thread holds it. The audio thread uses
+// it so it never waits on a control thread.
+TorsaCore_Result os_mutexTryLock(TorsaCore_Mutex* mutex);
 // -> 0, or -4 when the caller does not hold the mutex (nothing changes).
 TorsaCore_Result os_mutexUnlock(TorsaCore_Mutex* mutex);
 TorsaCore_Result os_mutexDestroy(TorsaCore_Mutex* mutex);

@@ -482,3 +482,34 @@ TEST(GraphPorts, TerminalsOfAnAliasedSubgraphUseTheAliasChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphPorts, AnImageMarkingATypedPortAsAliasKeepsItsOwnType) {
+  TestGraph g;
+  gi::Writer w = aliasWriter();
+  w.root.ports[1].type = TEST_BLOCK_GAIN;
+  w.root.ports[1].params.push_back({0, gi::floatWord(3.0f)});
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  EXPECT_EQ(g.graph.rootSub.listCount, 2u);
+  fill(g.channel(2), 1.0f);
+  g.run();
+  EXPECT_FLOAT_EQ(g.channel(3)[0], 3.0f);
+  EXPECT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 2), TORSACORE_E_GRAPH_ALIAS_TYPED);
+}
+
+TEST(GraphPorts, AnAliasWithoutTargetCannotBeRetyped) {
+  TestGraph g;
+  gi::Writer w = aliasWriter();
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  EXPECT_EQ(graph_retypePort(&g.graph, g.port(1), TEST_BLOCK_GAIN), TORSACORE_E_BAD_ARG);
+  // Once linked, re-typing the alias re-types its target.
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 2), TORSACORE_OK);
+  ASSERT_EQ(graph_retypePort(&g.graph, g.port(1), TEST_BLOCK_ZERO), TORSACORE_OK);
+  EXPECT_EQ(g.port(0)->kind, graph_findBlockType(&g.registry->map, TEST_BLOCK_ZERO));
+  fill(g.channel(3), 5.0f);
+  g.run();
+  EXPECT_EQ(g.channel(3)[4], 0.0f);  // the alias runs the zero block on its own channels
+}
+
+}  // namespace

@@ -201,3 +201,29 @@ TEST_F(EngineMutexThreads, ThreadsTakeTurnsAndTheCountStaysExact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineMutexThreads, TryLockTakesAFreeOrOwnMutexAndRefusesOneHeldElsewhere) {
+  ASSERT_EQ(os_mutexTryLock(&mutex), TORSACORE_OK);
+  ASSERT_EQ(os_mutexTryLock(&mutex), TORSACORE_OK);  // recursive, like a lock
+  EXPECT_EQ(mutex.count, 2);
+
+  TorsaCore_Result otherResult = TORSACORE_OK;
+  std::thread other([&] { otherResult = os_mutexTryLock(&mutex); });
+  other.join();
+  EXPECT_EQ(otherResult, TORSACORE_E_TIMEOUT);
+  EXPECT_EQ(mutex.count, 2);
+
+  EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_OK);
+  EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_OK);
+  std::thread again([&] {
+    otherResult = os_mutexTryLock(&mutex);
+    if (otherResult == TORSACORE_OK) os_mutexUnlock(&mutex);
+  });
+  again.join();
+  EXPECT_EQ(otherResult, TORSACORE_OK);
+  EXPECT_EQ(mutex.count, 0);
+}
+
+}  // namespace
