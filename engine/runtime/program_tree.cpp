@@ -207,6 +207,9 @@ TorsaCore_Result prog_initNodes(TorsaCore_Program_Arenas* arenas, const uint32_t
     if (e[2] >= I->nodeCount) return TORSACORE_E_PROG_OUTSIDE;
     const TorsaCore_Node_Desc* desc = node_findType(arenas->registry, static_cast<int32_t>(e[3]));
     if (desc == nullptr) return TORSACORE_E_NOT_FOUND;
+    // The type writes its whole state; less than that would spill into the
+    // next node's.
+    if (stateUnits(e[5]) * PROG_STATE_ALIGN < desc->stateBytes) return TORSACORE_E_PROG_NODE_STATE;
     // Arguments must lie in the image; with none, the node gets a pointer it
     // never reads through.
     const uint32_t* args = e[6] != 0 ? at(img, e[0], e[6]) : img->words;

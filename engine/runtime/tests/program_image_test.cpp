@@ -246,6 +246,8 @@ const Damage kDamages[] = {
      [](Rig& r) { r.desc(1, 12) = 16; }, TORSACORE_E_PROG_STATE},
     {"unregistered node type", [](Rig& r) { r.image[r.layout.nodeTableAt[0] + 3] = BAD_ID; },
      TORSACORE_E_NOT_FOUND},
+    {"node state smaller than its type's", [](Rig& r) { r.image[r.layout.nodeTableAt[0] + 5] = 0; },
+     TORSACORE_E_PROG_NODE_STATE},
     {"creation refused", [](Rig& r) { r.image[r.image[r.layout.nodeTableAt[0]]] = 0xDEAD; }, -1},
 };
 
