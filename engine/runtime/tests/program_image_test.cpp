@@ -561,3 +561,26 @@ TEST(ProgramImage, TempoIsStoredAndBroadcast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramImage, InstanceTreesNestAtMost32Deep) {
+  for (uint32_t depth : {32u, 33u}) {
+    SCOPED_TRACE(depth);
+    const TorsaCore_Program_Sizes sizes{4096, 64, 64, 128, 128, 64};
+    progrig::Rig r(&sizes);
+    pi::Instance leaf;
+    leaf.nodes = {progrig::probe()};
+    pi::Instance cur = leaf;
+    for (uint32_t d = 0; d < depth; ++d) {
+      pi::Instance parent;
+      parent.children = {cur};
+      cur = parent;
+    }
+    pi::Writer w;
+    w.root = cur;
+    EXPECT_EQ(r.bind(w, r.handle(0)), depth == 32 ? TorsaCore_Result{TORSACORE_OK} : TORSACORE_E_NO_ROOM);
+  }
+}
+
+}  // namespace
