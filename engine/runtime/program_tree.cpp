@@ -205,7 +205,8 @@ TorsaCore_Result prog_initNodes(TorsaCore_Program_Arenas* arenas, const uint32_t
   for (uint32_t k = 0; k < D[D_NODE_ENTRIES]; ++k) {
     const uint32_t* e = nodes + k * PROG_NODE_WORDS;
     if (e[2] >= I->nodeCount) return TORSACORE_E_PROG_OUTSIDE;
-    const TorsaCore_Node_Desc* desc = node_findType(arenas->registry, static_cast<int32_t>(e[3]));
+    const TorsaCore_Node_Desc* desc =
+        arenas->registry != nullptr ? node_findType(arenas->registry, static_cast<int32_t>(e[3])) : nullptr;
     if (desc == nullptr) return TORSACORE_E_NOT_FOUND;
     // The type writes its whole state; less than that would spill into the
     // next node's. The second check holds even if the entry changed since
