@@ -129,6 +129,29 @@ TEST(CommandServer, ProgramLoadBindsAndRoutesValues) {
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
 }
 
+TEST(CommandServer, NewGraphImageTearsTheProgramsDown) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  // A listener node registers with the graph; a rebuild and a new graph
+  // image must both take it off again.
+  pi::Writer w = program();
+  w.root.nodes.push_back(node(2, 1, 48, {pi::word(1), pi::portPath({0}), pi::word(POST_CODE)}));
+  ASSERT_EQ(r.loadProgram(1, w), 0);
+  ASSERT_EQ(r.loadProgram(1, w), 0);
+  r.drain();
+  TorsaCore_List_Node* head = &r.graph()->listeners;
+  ASSERT_NE(head->next, head);
+  EXPECT_EQ(head->next->next, head);  // one listener, not two
+  ASSERT_EQ(r.loadGraph(), 0);
+  EXPECT_EQ(r.engine->program.rootInUse, 0);
+  EXPECT_FALSE(prog_isBuilt(r.engine->program.arenas.root));
+  EXPECT_EQ(head->next, head);
+  // Handle 1 still names the old layout's offset; the new port there has no
+  // program, and the root can be bound again.
+  ASSERT_EQ(r.child(0, 1, 1), 0);
+  EXPECT_EQ(r.loadProgram(1, program()), 0);
+}
+
 TEST(CommandServer, HandleChecks) {
   Loaded r;
   ASSERT_EQ(r.ok, 0);
