@@ -353,6 +353,42 @@ TEST(QvFile, FailedWriteAllLeavesTheOldFileWhole) {
   EXPECT_EQ(temp.ReadText("f").size(), 256u * 1024);
 }
 
+// The writer dies in the middle of the write: the system ends a process
+// that passes its file-size limit unless it ignores the signal.
+void DieWritingAll(const std::string& path, QvBuffer& bytes) {
+  rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  std::signal(SIGXFSZ, SIG_DFL);
+  rlimit small;
+  ::getrlimit(RLIMIT_FSIZE, &small);
+  small.rlim_cur = 64 * 1024;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  QvFile file(QvString(path.c_str()));
+  file.WriteAll(bytes);
+  std::_Exit(0);
+}
+
+TEST(QvFile, CrashDuringWriteAllLeavesTheOldFileWhole) {
+  TempFolder temp;
+  const std::string old = "survives the crash";
+  ASSERT_TRUE(temp.WriteText("f", old));
+  QvBuffer big;
+  ASSERT_TRUE(big.SetLength(256 * 1024));
+  EXPECT_EXIT(DieWritingAll(temp.Sub("f"), big), ::testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(temp.ReadText("f"), old);
+  EXPECT_EQ(Entries(temp.Path()).size(), 2u);  // the writer did die half-way
+  // What it left is hidden from listings.
+  std::vector<std::string> listed;
+  QvFileSystem::EnumerateDirectory(
+      QvString(temp.Path().c_str()), false,
+      [](const QvString&, const QvString& name, bool, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(name.CStr());
+        return true;
+      },
+      &listed);
+  EXPECT_EQ(listed, std::vector<std::string>{"f"});
+}
+
 TEST(QvFile, LargeTransfersRoundTrip) {
   TempFolder temp;
   std::vector<uint8_t> data(3 * 1024 * 1024 + 17);
