@@ -1,6 +1,6 @@
 // QvBuffer: a growable byte block with a lock flag. The block comes from the
-// raw allocator (malloc, realloc, free) and every byte of it past the length
-// is zero. Growth failures come back as results and leave the buffer as it
+// raw allocator (malloc, realloc, free); every byte it gains by growing is
+// zero. Growth failures come back as results and leave the buffer as it
 // was; only copying throws.
 #pragma once
 
@@ -12,9 +12,9 @@ class QvBuffer {
  public:
   // How Reserve picks a new capacity.
   enum eQvBufferGrowMode : uint32_t {
-    kQvBufferGrowDouble = 0,   // double from the capacity (or the initial size)
-    kQvBufferGrowSteps = 1,    // the smallest multiple of 1024 above the request
-    kQvBufferGrowExact = 2,    // exactly the request (so does any other value)
+    kQvBufferGrowDouble = 0,  // double from the capacity (or the initial size)
+    kQvBufferGrowSteps = 1,   // the smallest multiple of 1024 above the request
+    kQvBufferGrowExact = 2,   // exactly the request (so does any other value)
   };
 
   QvBuffer() = default;

@@ -226,7 +226,6 @@ class BinaryTreeBase {
   Node* root_ = nullptr;
 };
 
-
 template <typename K, typename V>
 class RedBlackTreeBase : public BinaryTreeBase<K, V> {
   typedef BinaryTreeBase<K, V> Base;

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "foundation/qv_decimal.h"
+#include "foundation/qv_utf8.h"
 
 namespace {
 
@@ -38,6 +39,41 @@ typedef __int128 Wide;
 
 int32_t Order(Wide a, Wide b) {
   return a < b ? -1 : a > b ? 1 : 0;
+}
+
+template <typename T>
+bool InRange(Wide value) {
+  return value >= static_cast<Wide>(std::numeric_limits<T>::min()) &&
+         value <= static_cast<Wide>(std::numeric_limits<T>::max());
+}
+
+// Text read as an integer type: UInt64 parses unsigned, every other view
+// signed, and a value outside the type gives 0.
+template <typename T>
+T TextView(const char* text) {
+  Wide value;
+  if constexpr (std::is_same_v<T, uint64_t>) {
+    value = QvStringToUInt64(text);
+  } else {
+    value = QvStringToInt64(text);
+  }
+  return InRange<T>(value) ? static_cast<T>(value) : 0;
+}
+
+// Two texts unit by unit without folding, as QvString::Compare does it; an
+// empty text is smaller than any other.
+int32_t CompareUnits(const char* a, const char* b) {
+  for (;;) {
+    uint32_t lengthA;
+    uint32_t lengthB;
+    const uint16_t unitA = QvUtf8Decode(a, &lengthA);
+    const uint16_t unitB = QvUtf8Decode(b, &lengthB);
+    if (unitA == 0) return unitB == 0 ? 0 : -1;
+    if (unitB == 0) return 1;
+    if (unitA != unitB) return unitA < unitB ? -1 : 1;
+    a += lengthA;
+    b += lengthB;
+  }
 }
 
 }  // namespace
@@ -72,20 +108,20 @@ QvVariant QvVariant::FromPointer(void* pointer) {
 QvVariant::QvVariant(const QvVariant& other) : type_(other.type_), payload_(other.payload_) {
   switch (type_) {
     case kQvVariantString:
-      payload_.string = other.payload_.string != nullptr ? NewOrThrow(*other.payload_.string)
-                                                         : NewOrThrow<QvString>();
+      payload_.string =
+          other.payload_.string != nullptr ? NewOrThrow(*other.payload_.string) : NewOrThrow<QvString>();
       break;
     case kQvVariantArray:
-      payload_.array = other.payload_.array != nullptr ? NewOrThrow(*other.payload_.array)
-                                                       : NewOrThrow<QvVariantArray>();
+      payload_.array =
+          other.payload_.array != nullptr ? NewOrThrow(*other.payload_.array) : NewOrThrow<QvVariantArray>();
       break;
     case kQvVariantDictionary:
       payload_.dictionary = other.payload_.dictionary != nullptr ? NewOrThrow(*other.payload_.dictionary)
                                                                  : NewOrThrow<QvVariantDictionary>();
       break;
     case kQvVariantBuffer:
-      payload_.buffer = other.payload_.buffer != nullptr ? NewOrThrow(*other.payload_.buffer)
-                                                         : NewOrThrow<QvBuffer>();
+      payload_.buffer =
+          other.payload_.buffer != nullptr ? NewOrThrow(*other.payload_.buffer) : NewOrThrow<QvBuffer>();
       break;
     default:
       break;  // scalars, and Empty with whatever its payload word carries
@@ -163,32 +199,54 @@ template <typename T>
 T QvVariant::IntegerView() const {
   Wide value;
   switch (type_) {
-    case kQvVariantInt8: value = payload_.i8; break;
-    case kQvVariantUInt8: value = payload_.u8; break;
-    case kQvVariantInt16: value = payload_.i16; break;
-    case kQvVariantUInt16: value = payload_.u16; break;
-    case kQvVariantInt32: value = payload_.i32; break;
-    case kQvVariantUInt32: value = payload_.u32; break;
-    case kQvVariantInt64: value = payload_.i64; break;
-    case kQvVariantUInt64: value = payload_.u64; break;
-    case kQvVariantBool: value = payload_.b ? 1 : 0; break;
-    case kQvVariantString: {
-      const char* text = payload_.string != nullptr ? payload_.string->CStr() : "";
-      if constexpr (std::is_same_v<T, uint64_t>) {
-        value = QvStringToUInt64(text);
-      } else {
-        value = QvStringToInt64(text);
-      }
+    case kQvVariantInt8:
+      value = payload_.i8;
       break;
-    }
+    case kQvVariantUInt8:
+      value = payload_.u8;
+      break;
+    case kQvVariantInt16:
+      value = payload_.i16;
+      break;
+    case kQvVariantUInt16:
+      value = payload_.u16;
+      break;
+    case kQvVariantInt32:
+      value = payload_.i32;
+      break;
+    case kQvVariantUInt32:
+      value = payload_.u32;
+      break;
+    case kQvVariantInt64:
+      value = payload_.i64;
+      break;
+    case kQvVariantUInt64:
+      value = payload_.u64;
+      break;
+    case kQvVariantBool:
+      value = payload_.b ? 1 : 0;
+      break;
+    case kQvVariantString:
+      return TextView<T>(payload_.string != nullptr ? payload_.string->CStr() : "");
     default:
       return 0;  // Float, Empty and containers have no integer view
   }
-  if (value < static_cast<Wide>(std::numeric_limits<T>::min()) ||
-      value > static_cast<Wide>(std::numeric_limits<T>::max())) {
-    return 0;
+  return InRange<T>(value) ? static_cast<T>(value) : 0;
+}
+
+__int128 QvVariant::ExactValue() const {
+  return IsUnsigned(type_) ? Wide(IntegerView<uint64_t>()) : Wide(IntegerView<int64_t>());
+}
+
+template <typename Dictionary>
+typename Dictionary::Node* QvVariant::FindByName(const Dictionary& dictionary, const char* name) {
+  if (name == nullptr) name = "";
+  for (typename Dictionary::Node* node = dictionary.GetRoot(); node != nullptr;) {
+    const int32_t order = CompareText(name, node->key);
+    if (order == 0) return node;
+    node = order < 0 ? node->left : node->right;
   }
-  return static_cast<T>(value);
+  return nullptr;
 }
 
 int8_t QvVariant::ToInt8() const {
@@ -247,12 +305,24 @@ QvString QvVariant::ToString() const {
   char text[31];
   int length;
   switch (type_) {
-    case kQvVariantInt8: length = std::snprintf(text, sizeof text, "%d", payload_.i8); break;
-    case kQvVariantInt16: length = std::snprintf(text, sizeof text, "%d", payload_.i16); break;
-    case kQvVariantInt32: length = std::snprintf(text, sizeof text, "%d", payload_.i32); break;
-    case kQvVariantUInt8: length = std::snprintf(text, sizeof text, "%u", payload_.u8); break;
-    case kQvVariantUInt16: length = std::snprintf(text, sizeof text, "%u", payload_.u16); break;
-    case kQvVariantUInt32: length = std::snprintf(text, sizeof text, "%u", payload_.u32); break;
+    case kQvVariantInt8:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i8);
+      break;
+    case kQvVariantInt16:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i16);
+      break;
+    case kQvVariantInt32:
+      length = std::snprintf(text, sizeof text, "%d", payload_.i32);
+      break;
+    case kQvVariantUInt8:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u8);
+      break;
+    case kQvVariantUInt16:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u16);
+      break;
+    case kQvVariantUInt32:
+      length = std::snprintf(text, sizeof text, "%u", payload_.u32);
+      break;
     case kQvVariantInt64:
       length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(payload_.i64));
       break;
@@ -299,44 +369,58 @@ int32_t QvVariant::Compare(const QvVariant& other) const {
 
   const eQvVariantType a = type_;
   const eQvVariantType b = other.type_;
+  if (a == kQvVariantString) return CompareText(payload_.string->CStr(), other);
   if (IsInteger(a) && IsInteger(b)) {
     // Exact comparison of the two values. It gives what the stepwise rule
     // gives: unsigned between two UInt64, a UInt64 above INT64_MAX larger
     // than any other code, and otherwise the int64 views.
-    const Wide x = IsUnsigned(a) ? Wide(IntegerView<uint64_t>()) : Wide(IntegerView<int64_t>());
-    const Wide y = IsUnsigned(b) ? Wide(other.IntegerView<uint64_t>()) : Wide(other.IntegerView<int64_t>());
-    return Order(x, y);
+    return Order(ExactValue(), other.ExactValue());
   }
   if ((a == kQvVariantBool && (b == kQvVariantBool || IsInteger(b))) ||
       (b == kQvVariantBool && IsInteger(a))) {
     return ToBool() == other.ToBool() ? 0 : -1;
   }
-  if ((IsInteger(a) && b == kQvVariantString) || (a == kQvVariantString && IsInteger(b))) {
-    // The string is read through the integer side's own view; differing
-    // values order by number, so the order stays antisymmetric.
-    const QvVariant& number = IsInteger(a) ? *this : other;
-    const QvVariant& text = IsInteger(a) ? other : *this;
-    Wide n;
-    Wide t;
-    switch (number.type_) {
-      case kQvVariantInt8: n = number.payload_.i8; t = text.ToInt8(); break;
-      case kQvVariantUInt8: n = number.payload_.u8; t = text.ToUInt8(); break;
-      case kQvVariantInt16: n = number.payload_.i16; t = text.ToInt16(); break;
-      case kQvVariantUInt16: n = number.payload_.u16; t = text.ToUInt16(); break;
-      case kQvVariantInt32: n = number.payload_.i32; t = text.ToInt32(); break;
-      case kQvVariantUInt32: n = number.payload_.u32; t = text.ToUInt32(); break;
-      case kQvVariantInt64: n = number.payload_.i64; t = text.ToInt64(); break;
-      default: n = number.payload_.u64; t = text.ToUInt64(); break;
-    }
-    return IsInteger(a) ? Order(n, t) : Order(t, n);
-  }
+  if (IsInteger(a) && b == kQvVariantString) return -CompareText(other.payload_.string->CStr(), *this);
   if (a == kQvVariantFloat && b == kQvVariantFloat) {
     return payload_.f < other.payload_.f ? -1 : payload_.f > other.payload_.f ? 1 : 0;
   }
-  if (a == kQvVariantString && b == kQvVariantString) {
-    return payload_.string->Compare(*other.payload_.string, false);
-  }
   return -1;
+}
+
+int32_t QvVariant::CompareText(const char* text, const QvVariant& other) {
+  if (other.IsEmpty()) return 1;
+  if (other.type_ == kQvVariantString) return CompareUnits(text, other.payload_.string->CStr());
+  if (!IsInteger(other.type_)) return -1;
+  // The text is read through the integer side's own view; differing values
+  // order by number, so the order stays antisymmetric.
+  Wide t;
+  switch (other.type_) {
+    case kQvVariantInt8:
+      t = TextView<int8_t>(text);
+      break;
+    case kQvVariantUInt8:
+      t = TextView<uint8_t>(text);
+      break;
+    case kQvVariantInt16:
+      t = TextView<int16_t>(text);
+      break;
+    case kQvVariantUInt16:
+      t = TextView<uint16_t>(text);
+      break;
+    case kQvVariantInt32:
+      t = TextView<int32_t>(text);
+      break;
+    case kQvVariantUInt32:
+      t = TextView<uint32_t>(text);
+      break;
+    case kQvVariantInt64:
+      t = TextView<int64_t>(text);
+      break;
+    default:
+      t = TextView<uint64_t>(text);
+      break;
+  }
+  return Order(t, other.ExactValue());
 }
 
 const QvVariant& QvVariant::SharedEmpty() {
@@ -367,14 +451,16 @@ const QvVariant& QvVariant::ElementAtConst(uint32_t index) const {
 QvVariant& QvVariant::Member(const char* name) {
   QvVariantDictionary* dictionary = GetDictionary();
   if (dictionary == nullptr) return Scratch();
-  return dictionary->GetOrInsert(FromCString(name));
+  QvVariantDictionary::Node* node = FindByName(*dictionary, name);
+  if (node == nullptr) node = dictionary->Insert(FromCString(name), QvVariant());
+  return node->value;
 }
 
 const QvVariant& QvVariant::MemberConst(const char* name) const {
   const QvVariantDictionary* dictionary = GetDictionary();
   if (dictionary == nullptr) return SharedEmpty();
-  const QvVariant* value = dictionary->Find(FromCString(name));
-  return value != nullptr ? *value : SharedEmpty();
+  const QvVariantDictionary::Node* node = FindByName(*dictionary, name);
+  return node != nullptr ? node->value : SharedEmpty();
 }
 
 QvVariant& QvVariant::MemberByKey(const QvVariant& key) {

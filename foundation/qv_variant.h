@@ -6,6 +6,7 @@
 // missing element or member gives an Empty value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/qv_array.h"
@@ -54,6 +55,7 @@ class QvVariant {
   // Text goes through FromCString, never through the bool constructor.
   template <typename P>
   QvVariant(P*) = delete;
+  QvVariant(std::nullptr_t) = delete;
 
   // A String variant with a new string copied from text (an allocated empty
   // string for null or empty text).
@@ -130,7 +132,7 @@ class QvVariant {
   // missing one as Empty; not a Dictionary: the scratch Empty as above.
   QvVariant& Member(const char* name);
   // The member, or the shared Empty; never inserts, so readers that share a
-  // variant under a reader lock leave it unchanged.
+  // variant under a reader lock leave it unchanged. Allocates nothing.
   const QvVariant& MemberConst(const char* name) const;
   QvVariant& MemberByKey(const QvVariant& key);
 
@@ -140,6 +142,15 @@ class QvVariant {
   static const QvVariant& SharedEmpty();
   template <typename T>
   T IntegerView() const;
+  // The value of an integer type, exactly.
+  __int128 ExactValue() const;
+  // Compare of a String variant holding text with other, without making
+  // one: name lookups then allocate nothing.
+  static int32_t CompareText(const char* text, const QvVariant& other);
+  // (A template only so that this class can name the node type before the
+  // dictionary of variants can be complete.)
+  template <typename Dictionary>
+  static typename Dictionary::Node* FindByName(const Dictionary& dictionary, const char* name);
 
   eQvVariantType type_ = kQvVariantEmpty;
   union Payload {

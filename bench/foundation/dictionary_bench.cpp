@@ -9,6 +9,7 @@
 
 #include "foundation/qv_dictionary.h"
 #include "foundation/qv_string.h"
+#include "foundation/qv_variant.h"
 
 // Every operator new of this executable is counted, so a benchmark can show
 // that its loop allocates nothing.
@@ -111,6 +112,22 @@ void BM_DictionaryFindString(benchmark::State& state) {
 }
 BENCHMARK(BM_DictionaryFindString);
 
+// A preferences-sized variant dictionary read by member name, as settings
+// code does: the name is compared in place, never made into a key.
+void BM_VariantMemberConst(benchmark::State& state) {
+  QvVariant root;
+  root.MakeDictionary();
+  char name[16];
+  for (int i = 0; i < 64; ++i) {
+    std::snprintf(name, sizeof name, "key%d", i);
+    root.Member(name) = QvVariant(int32_t{i});
+  }
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(root.MemberConst("key42").ToInt32());
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_VariantMemberConst);
+
 void BM_DictionaryInsertRemove(benchmark::State& state) {
   QvDictionary<uint32_t, uint32_t> d;
   const std::vector<uint32_t> keys = Shuffled(kKeys, 4);
@@ -123,8 +140,8 @@ void BM_DictionaryInsertRemove(benchmark::State& state) {
     if (++next == keys.size()) next = 0;
   }
   // One node per insert: the counter sees the allocations that happen.
-  state.counters["allocs_per_op"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DictionaryInsertRemove);
 

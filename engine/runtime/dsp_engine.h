@@ -9,11 +9,13 @@
 
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/block.h"
+#include "engine/runtime/command_server.h"
 #include "engine/runtime/graph.h"
 #include "engine/runtime/id_map.h"
 #include "engine/runtime/os_cond.h"
 #include "engine/runtime/os_mutex.h"
 #include "engine/runtime/os_thread.h"
+#include "engine/runtime/program.h"
 #include "engine/runtime/timer_list.h"
 
 // What each engine context is built with; the instance lifecycle always
@@ -73,6 +75,7 @@ struct TorsaCore_Program_Context {
   float tempo;
   TorsaCore_Timer_List timers;
   TorsaCore_Graph* graph;
+  TorsaCore_Program_Arenas arenas;  // the instance tree's memory and the node registry
 };
 
 struct TorsaCore_Dsp_Engine {
@@ -80,6 +83,7 @@ struct TorsaCore_Dsp_Engine {
   TorsaCore_Program_Context program;
   TorsaCore_Graph graph;
   TorsaCore_Engine_Audio audio;
+  TorsaCore_Command_Server server;
   float** inputs;              // one block-length buffer per engine input
   float** outputs;             // likewise per output; holds the last run's output
   uint32_t blockPos;           // samples of the current block filled so far

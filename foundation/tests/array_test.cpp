@@ -141,7 +141,7 @@ TEST(QvArray, SortsMatchTheStandardSort) {
     for (int pattern = 0; pattern < 4; ++pattern) {
       std::vector<int> values(size);
       for (int i = 0; i < size; ++i) {
-        values[i] = pattern == 0 ? static_cast<int>(random() % 50)  // many equal
+        values[i] = pattern == 0   ? static_cast<int>(random() % 50)  // many equal
                     : pattern == 1 ? i                                // ascending
                     : pattern == 2 ? size - i                         // descending
                                    : static_cast<int>(random());

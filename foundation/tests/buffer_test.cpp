@@ -38,17 +38,15 @@ TEST(QvBuffer, GrowthTable) {
     uint64_t second;  // then reserved
     uint64_t capacity;
   } const cases[] = {
-      {0, 256, 1000, 0, 1024},      // 256 doubled twice
-      {0, 256, 1, 0, 256},          // the initial size first
-      {0, 256, 256, 257, 512},      // doubling from the capacity
-      {0, 256, 300, 5000, 8192},    // 512 doubled four times
-      {0, 0, 5, 0, 8},              // no initial size: from 1
-      {1, 256, 1024, 0, 2048},      // steps: the multiple of 1024 above
-      {1, 256, 1, 0, 1024},
-      {1, 256, 1023, 0, 1024},
-      {1, 256, 1000, 1025, 2048},
-      {2, 256, 1000, 0, 1000},      // exact
-      {7, 256, 333, 334, 334},      // any other mode is exact
+      {0, 256, 1000, 0, 1024},    // 256 doubled twice
+      {0, 256, 1, 0, 256},        // the initial size first
+      {0, 256, 256, 257, 512},    // doubling from the capacity
+      {0, 256, 300, 5000, 8192},  // 512 doubled four times
+      {0, 0, 5, 0, 8},            // no initial size: from 1
+      {1, 256, 1024, 0, 2048},    // steps: the multiple of 1024 above
+      {1, 256, 1, 0, 1024},      {1, 256, 1023, 0, 1024}, {1, 256, 1000, 1025, 2048},
+      {2, 256, 1000, 0, 1000},  // exact
+      {7, 256, 333, 334, 334},  // any other mode is exact
   };
   for (const Case& c : cases) {
     QvBuffer b(c.mode, c.initial);

@@ -198,7 +198,8 @@ TEST(QvDictionary, LookupsThatCreateInsertOnce) {
 
 TEST(QvDictionary, StringKeysOrderByCharactersAndMatchByBytes) {
   QvDictionary<QvString, QvString> d;
-  for (const char* k : {"zeta", "alpha", "Mu", "alphabet", "", "\xC3\xA9"}) d.FindOrAdd(QvString(k), QvString(k));
+  for (const char* k : {"zeta", "alpha", "Mu", "alphabet", "", "\xC3\xA9"})
+    d.FindOrAdd(QvString(k), QvString(k));
   std::vector<std::string> keys;
   for (auto* n = d.First(); n != nullptr; n = d.Next(n)) keys.emplace_back(n->key.CStr());
   EXPECT_EQ(keys, (std::vector<std::string>{"", "Mu", "alpha", "alphabet", "zeta", "\xC3\xA9"}));

@@ -54,14 +54,22 @@ TEST(QvVariant, ConversionTable) {
     QvVariant value;
     Views views;
   } const cases[] = {
-      {"UInt32 3e9", QvVariant(uint32_t{3000000000u}), {0, 0, 0, 0, 0, 3000000000u, 3000000000, 3000000000u, true, "3000000000"}},
+      {"UInt32 3e9",
+       QvVariant(uint32_t{3000000000u}),
+       {0, 0, 0, 0, 0, 3000000000u, 3000000000, 3000000000u, true, "3000000000"}},
       {"Int16 -1", QvVariant(int16_t{-1}), {-1, 0, -1, 0, -1, 0, -1, 0, true, "-1"}},
       {"Int8 -128", QvVariant(int8_t{-128}), {-128, 0, -128, 0, -128, 0, -128, 0, true, "-128"}},
       {"UInt8 255", QvVariant(uint8_t{255}), {0, 255, 255, 255, 255, 255, 255, 255, true, "255"}},
-      {"UInt16 40000", QvVariant(uint16_t{40000}), {0, 0, 0, 40000, 40000, 40000, 40000, 40000, true, "40000"}},
+      {"UInt16 40000",
+       QvVariant(uint16_t{40000}),
+       {0, 0, 0, 40000, 40000, 40000, 40000, 40000, true, "40000"}},
       {"Int32 0", QvVariant(int32_t{0}), {0, 0, 0, 0, 0, 0, 0, 0, false, "0"}},
-      {"Int64 min", QvVariant(std::numeric_limits<int64_t>::min()), {0, 0, 0, 0, 0, 0, std::numeric_limits<int64_t>::min(), 0, true, "-9223372036854775808"}},
-      {"UInt64 2^63", QvVariant(uint64_t{1} << 63), {0, 0, 0, 0, 0, 0, 0, uint64_t{1} << 63, true, "9223372036854775808"}},
+      {"Int64 min",
+       QvVariant(std::numeric_limits<int64_t>::min()),
+       {0, 0, 0, 0, 0, 0, std::numeric_limits<int64_t>::min(), 0, true, "-9223372036854775808"}},
+      {"UInt64 2^63",
+       QvVariant(uint64_t{1} << 63),
+       {0, 0, 0, 0, 0, 0, 0, uint64_t{1} << 63, true, "9223372036854775808"}},
       {"Float 2.5", QvVariant(2.5f), {0, 0, 0, 0, 0, 0, 0, 0, true, "2.500000"}},
       {"Float 0", QvVariant(0.0f), {0, 0, 0, 0, 0, 0, 0, 0, false, "0.000000"}},
       {"Float NaN", QvVariant(nan), {0, 0, 0, 0, 0, 0, 0, 0, true, "nan"}},
@@ -78,7 +86,9 @@ TEST(QvVariant, ConversionTable) {
       {"String 0", Text("0"), {0, 0, 0, 0, 0, 0, 0, 0, false, "0"}},
       {"String no", Text("no"), {0, 0, 0, 0, 0, 0, 0, 0, false, "no"}},
       {"String ' yes'", Text(" yes"), {0, 0, 0, 0, 0, 0, 0, 0, false, " yes"}},
-      {"String 2^64-1", Text("18446744073709551615"), {0, 0, 0, 0, 0, 0, 0, UINT64_MAX, true, "18446744073709551615"}},
+      {"String 2^64-1",
+       Text("18446744073709551615"),
+       {0, 0, 0, 0, 0, 0, 0, UINT64_MAX, true, "18446744073709551615"}},
       {"String empty", Text(""), {0, 0, 0, 0, 0, 0, 0, 0, false, ""}},
       {"Empty", QvVariant(), {0, 0, 0, 0, 0, 0, 0, 0, false, ""}},
       {"Array", array, {0, 0, 0, 0, 0, 0, 0, 0, false, ""}},
@@ -95,8 +105,8 @@ TEST(QvVariant, CompareTable) {
   struct Case {
     QvVariant a;
     QvVariant b;
-    int32_t expect;     // a.Compare(b)
-    int32_t reversed;   // b.Compare(a)
+    int32_t expect;    // a.Compare(b)
+    int32_t reversed;  // b.Compare(a)
   } const cases[] = {
       {QvVariant(), QvVariant(), 0, 0},
       {QvVariant(), QvVariant(int32_t{0}), -1, 1},
@@ -111,9 +121,9 @@ TEST(QvVariant, CompareTable) {
       {QvVariant(false), QvVariant(false), 0, 0},
       {QvVariant(true), QvVariant(false), -1, -1},
       {QvVariant(int32_t{300}), Text("300"), 0, 0},
-      {QvVariant(int8_t{44}), Text("300"), 1, -1},   // the Int8 view of "300" is 0
+      {QvVariant(int8_t{44}), Text("300"), 1, -1},  // the Int8 view of "300" is 0
       {QvVariant(int32_t{5}), Text("12"), -1, 1},
-      {QvVariant(uint32_t{5}), Text("-1"), 1, -1},   // the UInt32 view of "-1" is 0
+      {QvVariant(uint32_t{5}), Text("-1"), 1, -1},  // the UInt32 view of "-1" is 0
       {QvVariant(1.5f), QvVariant(2.5f), -1, 1},
       {QvVariant(1.5f), QvVariant(1.5f), 0, 0},
       {QvVariant(std::numeric_limits<float>::quiet_NaN()), QvVariant(1.0f), 0, 0},
@@ -199,6 +209,40 @@ TEST(QvVariant, MemberInsertsButMemberConstNeverDoes) {
   // The string reads as 0 through the Int32 view, so it orders first.
   EXPECT_STREQ(keys[0].GetString().CStr(), "present");
   EXPECT_EQ(keys[1].GetType(), kQvVariantInt32);
+}
+
+// Name lookups walk the tree without making a key; they must land where a
+// lookup by the String variant of the same name lands, whatever the keys.
+TEST(QvVariant, NameLookupsAgreeWithVariantKeys) {
+  QvVariant d;
+  d.MakeDictionary();
+  QvVariantDictionary& dict = *d.GetDictionary();
+  dict.Insert(QvVariant(int8_t{44}), QvVariant(int32_t{1}));
+  dict.Insert(QvVariant(int32_t{5}), QvVariant(int32_t{2}));
+  dict.Insert(QvVariant(uint32_t{7}), QvVariant(int32_t{3}));
+  dict.Insert(QvVariant(uint64_t{1} << 63), QvVariant(int32_t{4}));
+  dict.Insert(QvVariant(true), QvVariant(int32_t{5}));
+  dict.Insert(QvVariant(1.5f), QvVariant(int32_t{6}));
+  dict.Insert(QvVariant(), QvVariant(int32_t{7}));
+  dict.Insert(Text(""), QvVariant(int32_t{8}));
+  dict.Insert(Text("abc"), QvVariant(int32_t{9}));
+  dict.Insert(Text("\xC3\xA9t\xC3\xA9"), QvVariant(int32_t{10}));
+  for (const char* name : {"5", "7", "44", "300", "-1", "", "abc", "abd", "ab", "\xC3\xA9t\xC3\xA9", "true",
+                           "9223372036854775808", "0"}) {
+    const QvVariant* byKey = dict.Find(Text(name));
+    const QvVariant& byName = d.MemberConst(name);
+    if (byKey == nullptr) {
+      EXPECT_EQ(&byName, &QvVariant().ElementAtConst(0)) << name;  // the shared Empty
+    } else {
+      EXPECT_EQ(&byName, byKey) << name;
+    }
+  }
+  const uint32_t count = d.GetCount();
+  EXPECT_EQ(d.Member("abc").ToInt32(), 9);
+  EXPECT_EQ(d.GetCount(), count);
+  d.Member("new");
+  EXPECT_EQ(d.GetCount(), count + 1);
+  EXPECT_NE(dict.Find(Text("new")), nullptr);
 }
 
 TEST(QvVariant, TheSharedEmptyStaysEmpty) {
