@@ -36,6 +36,19 @@ struct WatchedFolder {
   QvString path;
 };
 
+// Holds a lock for a scope, so that an allocation fault thrown while the
+// lists change cannot leave it taken.
+class Held {
+ public:
+  explicit Held(QvLock& lock) : lock_(lock) { lock_.Lock(); }
+  ~Held() { lock_.Unlock(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  QvLock& lock_;
+};
+
 bool IsBelowOrSame(const QvString& path, const QvString& folder) {
   const uint32_t length = folder.GetByteLength();
   if (path.GetByteLength() < length || std::memcmp(path.CStr(), folder.CStr(), length) != 0) return false;
@@ -199,23 +212,23 @@ struct QvFileSystemWatchState {
   // and outside the lock, each with a copy of its watch.
   void Dispatch(const QvArray<uint32_t>& fired) {
     for (uint32_t f = 0; f < fired.GetCount(); ++f) {
-      lock.Lock();
       QvFileSystemWatch::Watch copy{};
       bool found = false;
-      for (uint32_t w = 0; w < watches.GetCount() && !found; ++w) {
-        if (watches[w].serial == fired[f]) {
-          copy = watches[w];
-          found = true;
+      {
+        Held held(lock);
+        for (uint32_t w = 0; w < watches.GetCount() && !found; ++w) {
+          if (watches[w].serial == fired[f]) {
+            copy = watches[w];
+            found = true;
+          }
         }
+        if (found) callingSerial = copy.serial;
       }
-      if (found) callingSerial = copy.serial;
-      lock.Unlock();
       if (!found) continue;
       if (copy.delegate != nullptr) copy.delegate->OnChange(&copy, copy.id);
-      lock.Lock();
+      Held held(lock);
       callingSerial = 0;
       callEnded.Broadcast();
-      lock.Unlock();
     }
   }
 
@@ -228,13 +241,12 @@ struct QvFileSystemWatchState {
         if (got < 0 && errno == EINTR) continue;
         return;  // EAGAIN: drained
       }
-      lock.Lock();
+      Held held(lock);
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
         const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
         Take(event, fired);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
-      lock.Unlock();
     }
   }
 
@@ -257,16 +269,24 @@ struct QvFileSystemWatchState {
         }
         if (stopRequested.load()) return;
         if (refreshRequested.exchange(false)) {
-          lock.Lock();
-          RewatchAll();
-          lock.Unlock();
+          try {
+            Held held(lock);
+            RewatchAll();
+          } catch (eQvException) {
+            // Out of memory: the trees are looked through again next time.
+          }
           refreshDone.Set();
         }
       }
       if ((waits[1].revents & POLLIN) != 0) {
-        QvArray<uint32_t> fired;
-        Drain(fired);
-        Dispatch(fired);
+        try {
+          QvArray<uint32_t> fired;
+          Drain(fired);
+          Dispatch(fired);
+        } catch (eQvException) {
+          // Out of memory: this batch goes unreported rather than ending the
+          // thread; the next change is reported again.
+        }
       }
     }
   }
@@ -277,7 +297,8 @@ struct QvFileSystemWatchState {
   }
 };
 
-QvFileSystemWatch::QvFileSystemWatch() : state_(new QvFileSystemWatchState) {
+QvFileSystemWatch::QvFileSystemWatch() : state_(new (std::nothrow) QvFileSystemWatchState) {
+  if (state_ == nullptr) throw kQvExceptionNoMemory;
   state_->inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   state_->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -322,31 +343,23 @@ int32_t QvFileSystemWatch::AddWatch(const QvString& folder, INotifyDelegate* del
   QvFileSystemWatchState& s = *state_;
   QvString path(folder);
   QvPath::SetTrailingSeparator(path, false);
-  s.lock.Lock();
-  int32_t result = 0;
-  if (s.watches.GetCount() >= kMaxWatches) {
-    result = -2;
-  } else if (FindWatchByFolder(path) >= 0) {
-    result = 2;
-  } else {
-    const int32_t change = s.inotify >= 0 && !path.IsEmpty() ? s.WatchTree(path, true) : -1;
-    if (change < 0 || !s.watches.Append(Watch{path, change, delegate, id, s.nextSerial++})) {
-      if (change >= 0) s.Prune();
-      result = -102;
-    }
+  Held held(s.lock);
+  if (s.watches.GetCount() >= kMaxWatches) return -2;
+  if (FindWatchByFolder(path) >= 0) return 2;
+  const int32_t change = s.inotify >= 0 && !path.IsEmpty() ? s.WatchTree(path, true) : -1;
+  if (change < 0) return -102;
+  if (!s.watches.Append(Watch{path, change, delegate, id, s.nextSerial++})) {
+    s.Prune();
+    return -102;
   }
-  s.lock.Unlock();
-  return result;
+  return 0;
 }
 
 int32_t QvFileSystemWatch::RemoveWatch(uint32_t id) {
   QvFileSystemWatchState& s = *state_;
-  s.lock.Lock();
+  Held held(s.lock);
   const int32_t at = FindWatchById(id);
-  if (at < 0) {
-    s.lock.Unlock();
-    return -103;
-  }
+  if (at < 0) return -103;
   const uint32_t serial = s.watches[static_cast<uint32_t>(at)].serial;
   s.watches.RemoveAt(static_cast<uint32_t>(at));
   s.Prune();
@@ -355,7 +368,6 @@ int32_t QvFileSystemWatch::RemoveWatch(uint32_t id) {
   if (!s.OnWatcherThread()) {
     while (s.callingSerial == serial) s.callEnded.Wait(s.lock);
   }
-  s.lock.Unlock();
   return 0;
 }
 
