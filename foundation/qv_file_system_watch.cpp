@@ -28,6 +28,7 @@ constexpr uint32_t kChangeMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr int32_t kStartWait = 5000;
 constexpr int32_t kRefreshWait = 2000;
+constexpr int kReadsPerWake = 64;
 
 // inotify watches one folder, not the tree below it: every folder of a
 // watched tree has a descriptor of its own, kept here with its path.
@@ -232,10 +233,12 @@ struct QvFileSystemWatchState {
     }
   }
 
-  // Reads every event waiting on the descriptor.
+  // Reads the events waiting on the descriptor: all of them, or as many as
+  // a bounded number of reads brings in, so that a flood of changes cannot
+  // hold the delegates back for ever. The rest wait for the next wake.
   void Drain(QvArray<uint32_t>& fired) {
     alignas(inotify_event) char events[16384];
-    for (;;) {
+    for (int reads = 0; reads < kReadsPerWake; ++reads) {
       const ssize_t got = read(inotify, events, sizeof events);
       if (got <= 0) {
         if (got < 0 && errno == EINTR) continue;
