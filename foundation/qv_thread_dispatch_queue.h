@@ -100,7 +100,7 @@ class QvThreadDispatchQueue : public QvThreadPool::IThreadEntry {
     lock_.Unlock();
 
     if (delegate != nullptr) delegate->WillDispatch(id, &argument);
-    Queue(new (std::nothrow) Event{kEventCall, function, argument, id, delegate}, false);
+    Queue(new (std::nothrow) Event{kEventCall, function, argument, id, delegate});
     return true;
   }
 
@@ -108,20 +108,28 @@ class QvThreadDispatchQueue : public QvThreadPool::IThreadEntry {
   // the worker to end. -> true when it has ended (at once when none runs);
   // false when the wait failed, or when a call of this queue asks
   bool Stop() {
+    Event* quit = new (std::nothrow) Event{kEventQuit, nullptr, QvVariant(), 0, nullptr};
+    if (quit == nullptr) throw kQvExceptionNoMemory;
     lock_.Lock();
-    if (threadNumber_ == 0) {
-      ReapWorker();
+    if (threadNumber_ == 0 || workerThreadId_.load() == QvGetCurrentThreadId()) {
+      const bool idle = threadNumber_ == 0;
+      if (idle) ReapWorker();
       lock_.Unlock();
-      return true;
+      delete quit;
+      return idle;
     }
-    if (workerThreadId_.load() == QvGetCurrentThreadId()) {
+    // Marked stopping and queued in one step: no call starts between the two.
+    try {
+      events_.AddHead(quit);
+    } catch (...) {
       lock_.Unlock();
-      return false;
+      delete quit;
+      throw;
     }
     stopping_.store(true);
     stopped_.Reset();
+    wake_.Set();
     lock_.Unlock();
-    Queue(new (std::nothrow) Event{kEventQuit, nullptr, QvVariant(), 0, nullptr}, true);
     const bool ended = stopped_.Wait(-1);
     lock_.Lock();
     ReapWorker();
@@ -197,15 +205,11 @@ class QvThreadDispatchQueue : public QvThreadPool::IThreadEntry {
     if (number != 0) QvThreadPool::GetInstance()->JoinThread(number, -1);
   }
 
-  void Queue(Event* event, bool first) {
+  void Queue(Event* event) {
     if (event == nullptr) throw kQvExceptionNoMemory;
     lock_.Lock();
     try {
-      if (first) {
-        events_.AddHead(event);
-      } else {
-        events_.AddTail(event);
-      }
+      events_.AddTail(event);
     } catch (...) {
       lock_.Unlock();
       delete event;
