@@ -28,12 +28,26 @@ constexpr uint32_t kChangeMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr int32_t kStartWait = 5000;
 constexpr int32_t kRefreshWait = 2000;
+constexpr int kReadsPerWake = 64;
 
 // inotify watches one folder, not the tree below it: every folder of a
 // watched tree has a descriptor of its own, kept here with its path.
 struct WatchedFolder {
   int32_t descriptor;
   QvString path;
+};
+
+// Holds a lock for a scope, so that an allocation fault thrown while the
+// lists change cannot leave it taken.
+class Held {
+ public:
+  explicit Held(QvLock& lock) : lock_(lock) { lock_.Lock(); }
+  ~Held() { lock_.Unlock(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  QvLock& lock_;
 };
 
 bool IsBelowOrSame(const QvString& path, const QvString& folder) {
@@ -199,42 +213,43 @@ struct QvFileSystemWatchState {
   // and outside the lock, each with a copy of its watch.
   void Dispatch(const QvArray<uint32_t>& fired) {
     for (uint32_t f = 0; f < fired.GetCount(); ++f) {
-      lock.Lock();
       QvFileSystemWatch::Watch copy{};
       bool found = false;
-      for (uint32_t w = 0; w < watches.GetCount() && !found; ++w) {
-        if (watches[w].serial == fired[f]) {
-          copy = watches[w];
-          found = true;
+      {
+        Held held(lock);
+        for (uint32_t w = 0; w < watches.GetCount() && !found; ++w) {
+          if (watches[w].serial == fired[f]) {
+            copy = watches[w];
+            found = true;
+          }
         }
+        if (found) callingSerial = copy.serial;
       }
-      if (found) callingSerial = copy.serial;
-      lock.Unlock();
       if (!found) continue;
       if (copy.delegate != nullptr) copy.delegate->OnChange(&copy, copy.id);
-      lock.Lock();
+      Held held(lock);
       callingSerial = 0;
       callEnded.Broadcast();
-      lock.Unlock();
     }
   }
 
-  // Reads every event waiting on the descriptor.
+  // Reads the events waiting on the descriptor: all of them, or as many as
+  // a bounded number of reads brings in, so that a flood of changes cannot
+  // hold the delegates back for ever. The rest wait for the next wake.
   void Drain(QvArray<uint32_t>& fired) {
     alignas(inotify_event) char events[16384];
-    for (;;) {
+    for (int reads = 0; reads < kReadsPerWake; ++reads) {
       const ssize_t got = read(inotify, events, sizeof events);
       if (got <= 0) {
         if (got < 0 && errno == EINTR) continue;
         return;  // EAGAIN: drained
       }
-      lock.Lock();
+      Held held(lock);
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
         const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
         Take(event, fired);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
-      lock.Unlock();
     }
   }
 
@@ -257,16 +272,24 @@ struct QvFileSystemWatchState {
         }
         if (stopRequested.load()) return;
         if (refreshRequested.exchange(false)) {
-          lock.Lock();
-          RewatchAll();
-          lock.Unlock();
+          try {
+            Held held(lock);
+            RewatchAll();
+          } catch (eQvException) {
+            // Out of memory: the trees are looked through again next time.
+          }
           refreshDone.Set();
         }
       }
       if ((waits[1].revents & POLLIN) != 0) {
-        QvArray<uint32_t> fired;
-        Drain(fired);
-        Dispatch(fired);
+        try {
+          QvArray<uint32_t> fired;
+          Drain(fired);
+          Dispatch(fired);
+        } catch (eQvException) {
+          // Out of memory: this batch goes unreported rather than ending the
+          // thread; the next change is reported again.
+        }
       }
     }
   }
@@ -277,7 +300,8 @@ struct QvFileSystemWatchState {
   }
 };
 
-QvFileSystemWatch::QvFileSystemWatch() : state_(new QvFileSystemWatchState) {
+QvFileSystemWatch::QvFileSystemWatch() : state_(new (std::nothrow) QvFileSystemWatchState) {
+  if (state_ == nullptr) throw kQvExceptionNoMemory;
   state_->inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   state_->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -322,31 +346,23 @@ int32_t QvFileSystemWatch::AddWatch(const QvString& folder, INotifyDelegate* del
   QvFileSystemWatchState& s = *state_;
   QvString path(folder);
   QvPath::SetTrailingSeparator(path, false);
-  s.lock.Lock();
-  int32_t result = 0;
-  if (s.watches.GetCount() >= kMaxWatches) {
-    result = -2;
-  } else if (FindWatchByFolder(path) >= 0) {
-    result = 2;
-  } else {
-    const int32_t change = s.inotify >= 0 && !path.IsEmpty() ? s.WatchTree(path, true) : -1;
-    if (change < 0 || !s.watches.Append(Watch{path, change, delegate, id, s.nextSerial++})) {
-      if (change >= 0) s.Prune();
-      result = -102;
-    }
+  Held held(s.lock);
+  if (s.watches.GetCount() >= kMaxWatches) return -2;
+  if (FindWatchByFolder(path) >= 0) return 2;
+  const int32_t change = s.inotify >= 0 && !path.IsEmpty() ? s.WatchTree(path, true) : -1;
+  if (change < 0) return -102;
+  if (!s.watches.Append(Watch{path, change, delegate, id, s.nextSerial++})) {
+    s.Prune();
+    return -102;
   }
-  s.lock.Unlock();
-  return result;
+  return 0;
 }
 
 int32_t QvFileSystemWatch::RemoveWatch(uint32_t id) {
   QvFileSystemWatchState& s = *state_;
-  s.lock.Lock();
+  Held held(s.lock);
   const int32_t at = FindWatchById(id);
-  if (at < 0) {
-    s.lock.Unlock();
-    return -103;
-  }
+  if (at < 0) return -103;
   const uint32_t serial = s.watches[static_cast<uint32_t>(at)].serial;
   s.watches.RemoveAt(static_cast<uint32_t>(at));
   s.Prune();
@@ -355,7 +371,6 @@ int32_t QvFileSystemWatch::RemoveWatch(uint32_t id) {
   if (!s.OnWatcherThread()) {
     while (s.callingSerial == serial) s.callEnded.Wait(s.lock);
   }
-  s.lock.Unlock();
   return 0;
 }
 

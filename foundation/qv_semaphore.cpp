@@ -51,7 +51,8 @@ bool QvSemaphore::Wait(int32_t milliseconds) {
   const timespec deadline = QvDeadlineAfter(timed ? milliseconds : 0);
   pthread_mutex_lock(&native_->mutex);
   int rc = 0;
-  while (native_->count == 0 && rc == 0) rc = QvWaitCondition(&native_->released, &native_->mutex, timed, deadline);
+  while (native_->count == 0 && rc == 0)
+    rc = QvWaitCondition(&native_->released, &native_->mutex, timed, deadline);
   const bool taken = native_->count > 0;
   if (taken) --native_->count;
   pthread_mutex_unlock(&native_->mutex);

@@ -22,9 +22,9 @@ class QvThreadPool {
 
   // JoinThread's failures. A body that returns one of these values cannot be
   // told apart from them.
-  static constexpr int32_t kJoinUnknown = -1;   // no registered thread has that number
-  static constexpr int32_t kJoinBusy = -100;    // another join waits for the thread already
-  static constexpr int32_t kJoinTimeout = -101; // the thread did not end in time
+  static constexpr int32_t kJoinUnknown = -1;    // no registered thread has that number
+  static constexpr int32_t kJoinBusy = -100;     // another join waits for the thread already
+  static constexpr int32_t kJoinTimeout = -101;  // the thread did not end in time
 
   // The pool, made on first use; kQvExceptionNoMemory when it cannot be.
   static QvThreadPool* GetInstance();

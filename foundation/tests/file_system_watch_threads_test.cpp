@@ -122,14 +122,14 @@ TEST(QvFileSystemWatchThreads, ChangesTwoLevelsDownFireWithTheWatchId) {
 
   const std::string b = root.Sub("a/b");
   const char* const steps[] = {
-      "touch {b}/new",               // create a file
-      "rm {b}/new",                  // delete it
-      "mv {b}/data {b}/renamed",     // rename one
-      "mkdir {b}/c",                 // create a folder, which is watched from now on
-      "touch {b}/c/deeper",          // so this one is three levels down
-      "mv {b}/c {b}/d",              // rename a folder
-      "rm {b}/d/deeper",             // the renamed folder is watched under its new name
-      "rmdir {b}/d",                 // delete a folder
+      "touch {b}/new",            // create a file
+      "rm {b}/new",               // delete it
+      "mv {b}/data {b}/renamed",  // rename one
+      "mkdir {b}/c",              // create a folder, which is watched from now on
+      "touch {b}/c/deeper",       // so this one is three levels down
+      "mv {b}/c {b}/d",           // rename a folder
+      "rm {b}/d/deeper",          // the renamed folder is watched under its new name
+      "rmdir {b}/d",              // delete a folder
   };
   int expected = 0;
   for (const char* step : steps) {
@@ -180,9 +180,14 @@ TEST(QvFileSystemWatchThreads, WatchAddedWhileRunningReportsAndRemovedOneFallsSi
   // The watches outlive a stop and serve the next start.
   EXPECT_EQ(watch.Stop(), 0);
   EXPECT_EQ(watch.Stop(), 0);
+  watch.Refresh();  // not running: nothing to wait for
   ASSERT_EQ(watch.Start(), 0);
   Bash("rm " + Quote(second.Sub("g")));
   EXPECT_TRUE(recorder.WaitFor(2, 3));
+  // A refresh looks through the trees again and leaves the thread serving.
+  watch.Refresh();
+  Bash("mkdir " + Quote(second.Sub("h")));
+  EXPECT_TRUE(recorder.WaitFor(2, 4));
 }
 
 // A delegate call under way when its watch is removed: RemoveWatch returns
