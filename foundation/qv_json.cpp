@@ -231,6 +231,7 @@ bool QvJson::Parse(const QvBuffer& text, QvVariant& out) {
   builder["collectComments"] = true;
   builder["strictRoot"] = false;
   builder["failIfExtra"] = true;
+  builder["skipBom"] = true;  // files saved by Windows editors start with one
   Json::Value root;
   try {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

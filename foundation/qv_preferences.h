@@ -44,6 +44,10 @@ class QvPreferences {
   // A copy of the stored value (of whatever type), or of defaultValue when
   // there is none; a stored null gives Empty. Reading changes nothing.
   QvVariant GetValue(const QvString& key, const QvVariant& defaultValue) const;
+  // The same, into out, in the form the application's callers use.
+  void GetValue(QvVariant& out, const QvString& key, const QvVariant& defaultValue) const {
+    out.Assign(GetValue(key, defaultValue));
+  }
   // Stores a copy. With key paths, missing objects on the way are created
   // and a member on the way that is not an object is replaced by one.
   void SetValue(const QvString& key, const QvVariant& value);

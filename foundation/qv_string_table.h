@@ -23,6 +23,9 @@ class QvStringTable {
   // string or an empty one. Lookups change nothing, so a loaded table may
   // be read from several threads.
   QvString GetString(const QvString& id, const char* defaultText) const;
+  void GetString(QvString& out, const QvString& id, const char* defaultText) const {
+    out = GetString(id, defaultText);
+  }
   void Clear() { table_ = QvVariant(); }
 
   // head is the text before the first '.', rest the text after it (empty

@@ -62,6 +62,29 @@ bool WriteCData(xmlTextWriterPtr writer, const char* text) {
   return xmlTextWriterWriteCDATA(writer, Xml(rest)) >= 0;
 }
 
+// XML 1.0 has no way to spell the control characters other than tab, line
+// feed and carriage return, not even as references; written as they are,
+// they would make the whole document unreadable. They are left out.
+QvString XmlCharacters(const QvString& text) {
+  const char* in = text.CStr();
+  bool clean = true;
+  for (const char* c = in; *c != 0; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') clean = false;
+  }
+  if (clean) return text;
+  QvString out;
+  out.AllocBuffer(text.GetByteLength() + 1);
+  char* to = out.GetWritableBuffer();
+  for (const char* c = in; *c != 0; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') *to++ = *c;
+  }
+  *to = 0;
+  out.UpdateLengths();
+  return out;
+}
+
 }  // namespace
 
 extern "C" void QvXmlErrorHandler(void* context, _xmlError* error) {
@@ -185,14 +208,15 @@ bool QvXmlNode::WriteElement(_xmlTextWriter* writer, const QvXmlNode& node) {
   bool ok = true;
   for (uint32_t i = 0; ok && i < names.GetCount(); ++i) {
     const QvString* value = node.attributes.Find(names[i]);
-    ok = xmlTextWriterWriteAttribute(writer, Xml(names[i].CStr()), Xml(value != nullptr ? value->CStr() : "")) >= 0;
+    const QvString written = XmlCharacters(value != nullptr ? *value : QvString(""));
+    ok = xmlTextWriterWriteAttribute(writer, Xml(names[i].CStr()), Xml(written.CStr())) >= 0;
   }
   const bool hasChildren = node.GetChildCount() > 0;
   if (ok && !node.text.IsEmpty()) {
     if (hasChildren) ok = xmlTextWriterWriteRaw(writer, Xml("\n")) >= 0;
     if (ok) {
-      ok = node.textIsCData ? WriteCData(writer, node.text.CStr())
-                            : xmlTextWriterWriteString(writer, Xml(node.text.CStr())) >= 0;
+      const QvString text = XmlCharacters(node.text);
+      ok = node.textIsCData ? WriteCData(writer, text.CStr()) : xmlTextWriterWriteString(writer, Xml(text.CStr())) >= 0;
     }
     if (ok && hasChildren) ok = xmlTextWriterWriteRaw(writer, Xml("\n")) >= 0;
   }

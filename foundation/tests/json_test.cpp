@@ -105,6 +105,12 @@ TEST(QvJson, CommentsAreAccepted) {
   EXPECT_EQ(out.MemberConst("b").ToInt32(), 2);
 }
 
+TEST(QvJson, AByteOrderMarkIsSkipped) {
+  QvVariant out;
+  ASSERT_TRUE(ParseText("\xef\xbb\xbf{\"a\": \"b\"}", out));
+  EXPECT_STREQ(out.MemberConst("a").GetString().CStr(), "b");
+}
+
 TEST(QvJson, TextThatIsNotJsonFailsWithAnEmptyDictionary) {
   const char* cases[] = {"", "{", "{\"a\": }", "nope", "{\"a\": 1} trailing", "[1, 2", "\"unterminated"};
   for (const char* text : cases) {

@@ -103,6 +103,9 @@ TEST_F(QvPreferencesTest, GetValueGivesTheDefaultOnlyForAMissingKey) {
   const QvVariant stored = prefs.GetValue("n", Int(7));
   EXPECT_EQ(stored.GetType(), kQvVariantString);  // the stored type wins
   EXPECT_FALSE(prefs.HasValue("missing"));
+  QvVariant out(int32_t{1});
+  prefs.GetValue(out, "missing", QvVariant(true));
+  EXPECT_EQ(out.GetType(), kQvVariantBool);
 }
 
 TEST_F(QvPreferencesTest, TwoObjectsOnOneFileKeepEachOthersMembers) {

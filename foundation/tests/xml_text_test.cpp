@@ -90,6 +90,18 @@ TEST(QvXmlText, CDataHoldingItsOwnEndIsSplitAndReadsBackWhole) {
   delete node;
 }
 
+TEST(QvXmlText, ControlCharactersXmlCannotHoldAreLeftOut) {
+  QvXmlNode* node = QvXmlNode::Create("r");
+  node->text = "a\x01" "b\tc";
+  node->SetAttribute("v", "x\x1fy\nz");
+  const std::string text = Written(*node);
+  EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r v=\"xy&#10;z\">ab\tc</r>\n");
+  Parsed back(text);
+  ASSERT_TRUE(back.ok);
+  EXPECT_STREQ(back.root->GetAttribute("v").CStr(), "xy\nz");
+  delete node;
+}
+
 TEST(QvXmlText, AttributesAreWrittenInNameOrder) {
   QvXmlNode* node = QvXmlNode::Create("r");
   node->SetAttribute("b", "2");
