@@ -37,8 +37,9 @@ class QvFileSystemWatch {
     virtual bool OnChange(Watch* watch, uint32_t id) = 0;
   };
 
-  // One notification wait took at most 64 handles where this interface was
-  // first made, two of them its own; the limit stays.
+  // Owners size their watch lists by this limit (64 native wait slots less
+  // the watcher's own two, on the platform the interface was first built
+  // for), so it is kept here too.
   static constexpr uint32_t kMaxWatches = 62;
 
   QvFileSystemWatch();

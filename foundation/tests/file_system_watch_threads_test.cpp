@@ -15,6 +15,7 @@
 #include "foundation/qv_event.h"
 #include "foundation/qv_lock.h"
 #include "foundation/qv_tick_count.h"
+#include "temp_folder.h"
 
 extern char** environ;
 
@@ -37,20 +38,6 @@ void Bash(const std::string& script) {
 std::string Quote(const std::string& path) {
   return "'" + path + "'";
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/qvwatch-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::system(("rm -rf " + Quote(path_)).c_str()); }
-  const std::string& Path() const { return path_; }
-  std::string Sub(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // Counts the calls per watch id; tests wait on the counts.
 class Recorder : public QvFileSystemWatch::INotifyDelegate {
