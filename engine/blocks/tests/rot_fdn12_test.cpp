@@ -115,6 +115,32 @@ TEST_F(RotFdn12, DefaultsAndTheDecayGainQuirk) {
   EXPECT_NEAR(c->phaseStep[5], c->phaseStep[0] * std::pow(1.123f, 5.0f), 1e-9f);
 }
 
+// The matrix is rebuilt in scratch area 1 twice a block from the phases;
+// with the rate set to 0 it stays at the phases reached.
+TEST_F(RotFdn12, TheMatrixTurnsWithTheRateAndHoldsAtZero) {
+  BlockHost_Block* block = place(kType);
+  const RotFdn12Core* c = coreOf(block);
+  uint32_t seed = 17;
+  runNoise(block, 100, &seed);
+  // 200 rebuilds at 1 Hz, two per 1/3000 s block.
+  EXPECT_NEAR(c->phase[0], 200.0f * (16.0f / 48000.0f) * 0.5f, 1e-5f);
+  float expected[ROTFDN12_MATRIX];
+  rotFdn12_buildMatrix(c->phase, expected);
+  const float* m = c->matrix;
+  EXPECT_EQ(m, engine.audio.scratch1);
+  for (int i = 0; i < ROTFDN12_MATRIX; ++i) ASSERT_EQ(m[i], expected[i]) << i;
+  EXPECT_LT(maxOrthogonalityError(m), 2e-5);
+
+  blockHost_setFloat(block, 3, 0.0f);
+  runNoise(block, 1, &seed);
+  float held[ROTFDN12_MATRIX];
+  std::memcpy(held, m, sizeof(held));
+  const float phase5 = c->phase[5];
+  runNoise(block, 20, &seed);
+  EXPECT_EQ(c->phase[5], phase5);
+  EXPECT_EQ(std::memcmp(held, m, sizeof(held)), 0);
+}
+
 TEST_F(RotFdn12, DelaySet2FillsTheMemoryExactly) {
   BlockHost_Block* block = place(kType);
   RotFdn12Core* c = coreOf(block);
