@@ -313,6 +313,7 @@ int32_t fdn16_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn16Core**
   const int32_t b = args.samplesPerBlock;
   // Lines are read and written in fours; the early sums borrow the work rows.
   if (b < 8 || b > 64 || b % 8 != 0 || args.lineCount != FDN16_LINES || !(args.blockDuration > 0.0f)) return -1;
+  c->samplesPerBlock = b;  // enough for a refused core to write its silence
   const uint32_t scratchWords = 176u + 2u * static_cast<uint32_t>(b);
   if (memory->region[1].words < FDN16_SHORT_WORDS || memory->region[2].words < FDN16_SCRATCH1_WORDS ||
       memory->region[2].words < scratchWords || memory->region[3].words < FDN16_SCRATCH2_WORDS ||
@@ -329,7 +330,6 @@ int32_t fdn16_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn16Core**
   c->readAhead = static_cast<float*>(spb_memTake(&memory->region[3], 4 * FDN16_LINES));
   c->delay = static_cast<float*>(spb_memTake(&memory->region[4], FDN16_DELAY_WORDS));
   c->history = static_cast<float*>(spb_memTake(&memory->region[4], FDN16_HISTORY));
-  c->samplesPerBlock = b;
   c->blockDuration = args.blockDuration;
   c->lineCount = args.lineCount;
   c->rate = static_cast<float>(b) / args.blockDuration * 0.5f;

@@ -139,6 +139,7 @@ int32_t rotFdn12_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn12Cor
   const int32_t b = args.samplesPerBlock;
   // Lines are read in fours and the matrix is rebuilt twice a block.
   if (b < 8 || b > 64 || b % 8 != 0 || !(args.blockDuration > 0.0f)) return -1;
+  c->samplesPerBlock = b;  // enough for a refused core to write its silence
   const uint32_t accWords = 2u * static_cast<uint32_t>(b);
   if (memory->region[1].words < ROTFDN12_SCRATCH1_WORDS || memory->region[1].words < ROTFDN12_MATRIX_WORDS + accWords ||
       memory->region[2].words < ROTFDN12_SCRATCH2_WORDS || memory->region[3].words < ROTFDN12_MEMORY_WORDS) {
@@ -149,7 +150,6 @@ int32_t rotFdn12_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn12Cor
   c->lineOut = static_cast<float*>(spb_memTake(&memory->region[2], ROTFDN12_LINES));
   c->readAhead = static_cast<float*>(spb_memTake(&memory->region[2], 4 * ROTFDN12_LINES));
   c->memory = static_cast<float*>(spb_memTake(&memory->region[3], ROTFDN12_MEMORY_WORDS));
-  c->samplesPerBlock = b;
   c->blockDuration = args.blockDuration;
   c->rate = static_cast<float>(b) / args.blockDuration * 0.5f;
   c->invRate = 1.0f / c->rate;

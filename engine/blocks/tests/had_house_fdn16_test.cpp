@@ -347,3 +347,35 @@ TEST_F(Fdn16, UnknownIndexesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fdn16Construct, TooSmallRegionsLeaveASilentCore) {
+  alignas(8) static uint32_t object[FDN16_OBJECT_BYTES / 4];
+  static float shortLines[FDN16_SHORT_WORDS], scratch1[FDN16_SCRATCH1_WORDS], scratch2[FDN16_SCRATCH2_WORDS];
+  static float large[FDN16_LARGE_WORDS];
+  const uint32_t full[5] = {FDN16_OBJECT_BYTES / 4, FDN16_SHORT_WORDS, FDN16_SCRATCH1_WORDS, FDN16_SCRATCH2_WORDS,
+                            FDN16_LARGE_WORDS};
+  for (int shortRegion = 1; shortRegion < 5; ++shortRegion) {
+    SpbMemDesc desc;
+    spb_memClear(&desc);
+    void* starts[5] = {object, shortLines, scratch1, scratch2, large};
+    for (int r = 0; r < 5; ++r) spb_memAdd(&desc, starts[r], full[r] - (r == shortRegion ? 1 : 0));
+    SpbCoreArgs pending;
+    spb_coreArgsDefaults(&pending);
+    RotFdn16Core* core = nullptr;
+    EXPECT_EQ(fdn16_construct(&pending, &desc, &core), -1) << shortRegion;
+    ASSERT_EQ(static_cast<void*>(core), static_cast<void*>(object));
+    EXPECT_EQ(core->built, 0);
+    const float v = 1.0f;
+    EXPECT_EQ(fdn16_setParam(core, 0, &v, 1), 0);
+    float in[16] = {1.0f};
+    float out[2 * 16];
+    for (float& s : out) s = 5.0f;
+    fdn16_process(core, in, out);
+    fdn16_clear(core);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(out[i], i % 2 == 0 ? 0.0f : 5.0f) << shortRegion << " " << i;
+  }
+}
+
+}  // namespace

@@ -305,3 +305,37 @@ TEST_F(RotFdn12, UnknownIndexesChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regions below the minima: construction refuses, and the core then writes
+// silence on its even samples instead of touching memory it was not given.
+TEST(RotFdn12Construct, TooSmallRegionsLeaveASilentCore) {
+  alignas(8) static uint32_t object[ROTFDN12_OBJECT_BYTES / 4];
+  static float scratch1[ROTFDN12_SCRATCH1_WORDS], scratch2[ROTFDN12_SCRATCH2_WORDS];
+  static float memory[ROTFDN12_MEMORY_WORDS];
+  const uint32_t full[4] = {ROTFDN12_OBJECT_BYTES / 4, ROTFDN12_SCRATCH1_WORDS, ROTFDN12_SCRATCH2_WORDS,
+                            ROTFDN12_MEMORY_WORDS};
+  for (int shortRegion = 1; shortRegion < 4; ++shortRegion) {
+    SpbMemDesc desc;
+    spb_memClear(&desc);
+    void* starts[4] = {object, scratch1, scratch2, memory};
+    for (int r = 0; r < 4; ++r) spb_memAdd(&desc, starts[r], full[r] - (r == shortRegion ? 1 : 0));
+    SpbCoreArgs pending;
+    spb_coreArgsDefaults(&pending);
+    RotFdn12Core* core = nullptr;
+    EXPECT_EQ(rotFdn12_construct(&pending, &desc, &core), -1) << shortRegion;
+    ASSERT_EQ(static_cast<void*>(core), static_cast<void*>(object));
+    EXPECT_EQ(core->built, 0);
+    const float v = 1.0f;
+    EXPECT_EQ(rotFdn12_setParam(core, 1, &v, 1), 0);
+    float in[14 * 16] = {};
+    float out[2 * 16];
+    for (float& s : out) s = 5.0f;
+    rotFdn12_process(core, in, out);
+    rotFdn12_clear(core);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(out[i], i % 2 == 0 ? 0.0f : 5.0f) << shortRegion << " " << i;
+  }
+}
+
+}  // namespace
