@@ -139,6 +139,19 @@ TEST_F(RotFdn12, TheMatrixTurnsWithTheRateAndHoldsAtZero) {
   runNoise(block, 20, &seed);
   EXPECT_EQ(c->phase[5], phase5);
   EXPECT_EQ(std::memcmp(held, m, sizeof(held)), 0);
+
+  // Fast turns wrap each phase back into one cycle.
+  blockHost_setFloat(block, 3, 40.0f);
+  double start[ROTFDN12_PLANES];
+  for (int l = 0; l < ROTFDN12_PLANES; ++l) start[l] = c->phase[l];
+  runNoise(block, 100, &seed);
+  for (int l = 0; l < ROTFDN12_PLANES; ++l) {
+    const double turned = start[l] + 200.0 * static_cast<double>(c->phaseStep[l]);
+    EXPECT_GT(turned, 1.0) << l;
+    EXPECT_NEAR(c->phase[l], turned - std::floor(turned), 1e-4) << l;
+    EXPECT_GE(c->phase[l], 0.0f) << l;
+    EXPECT_LE(c->phase[l], 1.0f) << l;
+  }
 }
 
 TEST_F(RotFdn12, DelaySet2FillsTheMemoryExactly) {
