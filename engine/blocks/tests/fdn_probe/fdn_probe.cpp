@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/blocks/tests/host/block_host.h"
+#include "tools/probe/float_files.h"
 
 namespace {
 
@@ -65,11 +66,5 @@ int main(int argc, char** argv) {
   }
   blockHost_remove(&block);
   blockHost_stop(&engine);
-  std::FILE* f = std::fopen(argv[2], "wb");
-  if (f == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
-  const bool ok = std::fwrite(out.data(), sizeof(float), out.size(), f) == out.size();
-  return std::fclose(f) == 0 && ok ? 0 : 1;
+  return iw_writeFloats(argv[2], out) ? 0 : 1;
 }
