@@ -37,19 +37,6 @@ struct WatchedFolder {
   QvString path;
 };
 
-// Holds a lock for a scope, so that an allocation fault thrown while the
-// lists change cannot leave it taken.
-class Held {
- public:
-  explicit Held(QvLock& lock) : lock_(lock) { lock_.Lock(); }
-  ~Held() { lock_.Unlock(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-
- private:
-  QvLock& lock_;
-};
-
 bool IsBelowOrSame(const QvString& path, const QvString& folder) {
   const uint32_t length = folder.GetByteLength();
   if (path.GetByteLength() < length || std::memcmp(path.CStr(), folder.CStr(), length) != 0) return false;
@@ -216,7 +203,7 @@ struct QvFileSystemWatchState {
       QvFileSystemWatch::Watch copy{};
       bool found = false;
       {
-        Held held(lock);
+        QvLockHold held(lock);
         for (uint32_t w = 0; w < watches.GetCount() && !found; ++w) {
           if (watches[w].serial == fired[f]) {
             copy = watches[w];
@@ -227,7 +214,7 @@ struct QvFileSystemWatchState {
       }
       if (!found) continue;
       if (copy.delegate != nullptr) copy.delegate->OnChange(&copy, copy.id);
-      Held held(lock);
+      QvLockHold held(lock);
       callingSerial = 0;
       callEnded.Broadcast();
     }
@@ -244,7 +231,7 @@ struct QvFileSystemWatchState {
         if (got < 0 && errno == EINTR) continue;
         return;  // EAGAIN: drained
       }
-      Held held(lock);
+      QvLockHold held(lock);
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
         const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
         Take(event, fired);
@@ -273,7 +260,7 @@ struct QvFileSystemWatchState {
         if (stopRequested.load()) return;
         if (refreshRequested.exchange(false)) {
           try {
-            Held held(lock);
+            QvLockHold held(lock);
             RewatchAll();
           } catch (eQvException) {
             // Out of memory: the trees are looked through again next time.
@@ -346,7 +333,7 @@ int32_t QvFileSystemWatch::AddWatch(const QvString& folder, INotifyDelegate* del
   QvFileSystemWatchState& s = *state_;
   QvString path(folder);
   QvPath::SetTrailingSeparator(path, false);
-  Held held(s.lock);
+  QvLockHold held(s.lock);
   if (s.watches.GetCount() >= kMaxWatches) return -2;
   if (FindWatchByFolder(path) >= 0) return 2;
   const int32_t change = s.inotify >= 0 && !path.IsEmpty() ? s.WatchTree(path, true) : -1;
@@ -360,7 +347,7 @@ int32_t QvFileSystemWatch::AddWatch(const QvString& folder, INotifyDelegate* del
 
 int32_t QvFileSystemWatch::RemoveWatch(uint32_t id) {
   QvFileSystemWatchState& s = *state_;
-  Held held(s.lock);
+  QvLockHold held(s.lock);
   const int32_t at = FindWatchById(id);
   if (at < 0) return -103;
   const uint32_t serial = s.watches[static_cast<uint32_t>(at)].serial;

@@ -41,3 +41,16 @@ class QvMutex {
  private:
   pthread_mutex_t* native_;
 };
+
+// Holds a QvLock for a scope, so that an exception thrown while it is held
+// cannot leave it taken.
+class QvLockHold {
+ public:
+  explicit QvLockHold(QvLock& lock) : lock_(lock) { lock_.Lock(); }
+  ~QvLockHold() { lock_.Unlock(); }
+  QvLockHold(const QvLockHold&) = delete;
+  QvLockHold& operator=(const QvLockHold&) = delete;
+
+ private:
+  QvLock& lock_;
+};
