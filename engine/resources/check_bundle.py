@@ -56,7 +56,9 @@ def check_pack(c, desc, pack):
         if "words" in image:
             c.eq(f"pack entry {n} words", words(pack, offset * 4, size), image["words"])
         elif size == 0:
-            c.failures.append(f"pack entry {n}: an empty graph image")
+            c.failures.append(f"pack entry {n}: an empty image")
+        elif "program" in image:
+            c.eq(f"pack entry {n} program image version", words(pack, offset * 4, 1)[0], 3)
 
 
 def check_node(c, what, data, at, node, index):

@@ -39,6 +39,8 @@ bool imageWords(Image& image, const graph_image::BlockSizes& sizes, std::vector<
       return false;
     }
     words = graph->write().words;
+  } else if (auto* program = std::get_if<program_image::Writer>(&image)) {
+    words = program->write().words;
   } else {
     words = std::get<std::vector<uint32_t>>(image);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/graph_image_writer/graph_image_writer.h"
+#include "tools/program_image_writer/program_image_writer.h"
 
 namespace iw::bundle {
 
@@ -59,9 +60,9 @@ struct Model {
   std::vector<Attribute> attributes;
 };
 
-// An image pack entry: a graph written by the graph image writer, or words
-// that are already an image.
-using Image = std::variant<graph_image::Writer, std::vector<uint32_t>>;
+// An image pack entry: a graph or a program written by their writers, or
+// words that are already an image.
+using Image = std::variant<graph_image::Writer, program_image::Writer, std::vector<uint32_t>>;
 
 struct Description {
   std::vector<Image> images;       // entry 0 is the graph every engine loads

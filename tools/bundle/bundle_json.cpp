@@ -261,9 +261,161 @@ struct Reader {
     return true;
   }
 
+
+  // A program word: an integer, {"float": x}, or a path the engine resolves
+  // when it binds the image: {"port": [...]} or {"instance": [...]}.
+  bool arg(const Json::Value& v, const std::string& at, program_image::Arg& out) {
+    if (v.isInt() || v.isUInt()) {
+      uint32_t w = 0;
+      if (!word(v, at, 0, w)) return false;
+      out = program_image::word(w);
+      return true;
+    }
+    if (!object(v, at, {"float", "port", "instance"})) return false;
+    if (v.size() != 1) return fail(at, "must hold one of \"float\", \"port\" and \"instance\"");
+    if (!v["float"].isNull()) {
+      uint32_t w = 0;
+      if (!word(v["float"], at + ".float", kFloatKind, w)) return false;
+      out = program_image::word(w);
+      return true;
+    }
+    std::vector<uint32_t> path;
+    bool port = !v["port"].isNull();
+    if (!u32List(port ? v["port"] : v["instance"], at + (port ? ".port" : ".instance"), path)) return false;
+    out = port ? program_image::portPath(path) : program_image::instancePath(path);
+    return true;
+  }
+
+  bool words(const Json::Value& v, const std::string& at, std::vector<uint32_t>& out) {
+    if (!array(v, at)) return false;
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+      program_image::Arg a;
+      std::string wat = at + "[" + std::to_string(i) + "]";
+      if (!arg(v[i], wat, a)) return false;
+      if (a.kind != program_image::Arg::kWord) return fail(wat, "must be a plain word");
+      out.push_back(a.word);
+    }
+    return true;
+  }
+
+  bool binding(const Json::Value& v, const std::string& at, program_image::Binding& b) {
+    return object(v, at, {"node", "index", "id", "nodeInlet"}) && u32(v["node"], at + ".node", b.node) &&
+           u32(v["index"], at + ".index", b.index) && i32(v["id"], at + ".id", b.id) &&
+           u32(v["nodeInlet"], at + ".nodeInlet", b.nodeInlet);
+  }
+
+  template <class T, class F>
+  bool list(const Json::Value& v, const std::string& at, std::vector<T>& out, F each) {
+    if (!array(v, at)) return false;
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+      T x{};
+      if (!each(v[i], at + "[" + std::to_string(i) + "]", x)) return false;
+      out.push_back(std::move(x));
+    }
+    return true;
+  }
+
+  bool instance(const Json::Value& v, const std::string& at, program_image::Instance& in, uint32_t depth) {
+    if (depth > 64) return fail(at, "instances nest too deep");
+    if (!object(v, at, {"nodes", "initialValues", "links", "inletBindings", "outletBindings", "inletCount",
+                        "outletCount", "children", "empty", "extra"})) {
+      return false;
+    }
+    auto node = [this](const Json::Value& n, const std::string& nat, program_image::Node& out) {
+      return object(n, nat, {"type", "outlets", "stateBytes", "flags", "args"}) &&
+             u32(n["type"], nat + ".type", out.type) && u32(n["outlets"], nat + ".outlets", out.outlets) &&
+             u32(n["stateBytes"], nat + ".stateBytes", out.stateBytes) &&
+             u32(n["flags"], nat + ".flags", out.flags) &&
+             list(n["args"], nat + ".args", out.args,
+                  [this](const Json::Value& a, const std::string& aat, program_image::Arg& x) {
+                    return arg(a, aat, x);
+                  });
+    };
+    auto initial = [this](const Json::Value& n, const std::string& nat, program_image::InitialValue& out) {
+      return object(n, nat, {"node", "index", "value"}) && u32(n["node"], nat + ".node", out.node) &&
+             u32(n["index"], nat + ".index", out.index) && words(n["value"], nat + ".value", out.value);
+    };
+    auto link = [this](const Json::Value& n, const std::string& nat, program_image::Link& out) {
+      return object(n, nat, {"source", "target", "outlet", "inlet"}) &&
+             u32(n["source"], nat + ".source", out.source) && u32(n["target"], nat + ".target", out.target) &&
+             u32(n["outlet"], nat + ".outlet", out.outlet) && u32(n["inlet"], nat + ".inlet", out.inlet);
+    };
+    auto bind = [this](const Json::Value& n, const std::string& nat, program_image::Binding& out) {
+      return binding(n, nat, out);
+    };
+    auto child = [this, depth](const Json::Value& n, const std::string& nat, program_image::Instance& out) {
+      return instance(n, nat, out, depth + 1);
+    };
+    if (!list(v["nodes"], at + ".nodes", in.nodes, node) ||
+        !list(v["initialValues"], at + ".initialValues", in.initialValues, initial) ||
+        !list(v["links"], at + ".links", in.links, link) ||
+        !list(v["inletBindings"], at + ".inletBindings", in.inletBindings, bind) ||
+        !list(v["outletBindings"], at + ".outletBindings", in.outletBindings, bind) ||
+        !u32(v["inletCount"], at + ".inletCount", in.inletCount) ||
+        !u32(v["outletCount"], at + ".outletCount", in.outletCount) ||
+        !list(v["children"], at + ".children", in.children, child) ||
+        !boolean(v["empty"], at + ".empty", in.empty)) {
+      return false;
+    }
+    const Json::Value& extra = v["extra"];
+    if (!extra.isNull()) {
+      std::string eat = at + ".extra";
+      program_image::Reserve& r = in.extra;
+      if (!object(extra, eat, {"stateBytes", "nodes", "instances", "pointerSlots", "links", "intSlots"}) ||
+          !u32(extra["stateBytes"], eat + ".stateBytes", r.stateBytes) ||
+          !u32(extra["nodes"], eat + ".nodes", r.nodes) || !u32(extra["instances"], eat + ".instances", r.instances) ||
+          !u32(extra["pointerSlots"], eat + ".pointerSlots", r.pointerSlots) ||
+          !u32(extra["links"], eat + ".links", r.links) || !u32(extra["intSlots"], eat + ".intSlots", r.intSlots)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool setup(const Json::Value& v, const std::string& at, program_image::SetupEntry& s, uint32_t depth) {
+    if (depth > 64) return fail(at, "set-up entries nest too deep");
+    auto child = [this, depth](const Json::Value& n, const std::string& nat, program_image::SetupEntry& out) {
+      return setup(n, nat, out, depth + 1);
+    };
+    return object(v, at, {"child", "type", "children"}) && u32(v["child"], at + ".child", s.child) &&
+           u32(v["type"], at + ".type", s.type) && list(v["children"], at + ".children", s.children, child);
+  }
+
+  bool program(const Json::Value& v, const std::string& at, program_image::Writer& w) {
+    if (!object(v, at, {"root", "setup", "portBindings", "valueBindings", "flags"}) ||
+        !instance(v["root"].isNull() ? Json::Value(Json::objectValue) : v["root"], at + ".root", w.root, 0) ||
+        !u32(v["flags"], at + ".flags", w.extraFlags)) {
+      return false;
+    }
+    if (!v["setup"].isNull()) {
+      w.hasSetup = true;
+      if (!setup(v["setup"], at + ".setup", w.setup, 0)) return false;
+    }
+    auto portBinding = [this](const Json::Value& n, const std::string& nat, program_image::PortBinding& out) {
+      return object(n, nat, {"port", "instance"}) && u32List(n["port"], nat + ".port", out.portPath) &&
+             u32List(n["instance"], nat + ".instance", out.instancePath);
+    };
+    auto valueBinding = [this](const Json::Value& n, const std::string& nat, program_image::ValueBinding& out) {
+      if (!object(n, nat, {"port", "id", "value", "kind", "setPort"}) ||
+          !u32(n["id"], nat + ".id", out.id) || !words(n["value"], nat + ".value", out.value) ||
+          !u32(n["kind"], nat + ".kind", out.kind) || !boolean(n["setPort"], nat + ".setPort", out.setPort)) {
+        return false;
+      }
+      return n["port"].isNull() || arg(n["port"], nat + ".port", out.port);
+    };
+    return list(v["portBindings"], at + ".portBindings", w.portBindings, portBinding) &&
+           list(v["valueBindings"], at + ".valueBindings", w.valueBindings, valueBinding);
+  }
+
   bool image(const Json::Value& v, const std::string& at, Image& out) {
-    if (!object(v, at, {"graph", "words"})) return false;
-    if (v["graph"].isNull() == v["words"].isNull()) return fail(at, "must hold one of \"graph\" and \"words\"");
+    if (!object(v, at, {"graph", "program", "words"})) return false;
+    if (v.size() != 1) return fail(at, "must hold one of \"graph\", \"program\" and \"words\"");
+    if (!v["program"].isNull()) {
+      program_image::Writer w;
+      if (!program(v["program"], at + ".program", w)) return false;
+      out = std::move(w);
+      return true;
+    }
     if (!v["graph"].isNull()) {
       graph_image::Writer w;
       if (!graph(v["graph"], at + ".graph", w)) return false;

@@ -528,3 +528,63 @@ TEST(ResourceReaders, ShippedBundleOpensFromFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program described in JSON lands in the pack as the program writer's words.
+TEST(BundleBuilder, ProgramsFromJsonAreWrittenByTheProgramWriter) {
+  const char* json = R"({
+    "images": [
+      {"program": {
+        "root": {
+          "nodes": [{"type": 10, "outlets": 1, "stateBytes": 8, "args": [{"port": [1]}, {"float": 0.25}, 7]}],
+          "inletBindings": [{"node": 0, "index": 0, "id": 300}],
+          "inletCount": 1,
+          "children": [{"empty": true, "extra": {"stateBytes": 64, "nodes": 2}}]
+        },
+        "setup": {"child": 0, "type": 0, "children": [{"child": 1, "type": 50001}]},
+        "valueBindings": [{"port": {"port": [0]}, "id": 300, "value": [{"float": 0.5}], "kind": 3}]
+      }}
+    ]})";
+  Description d;
+  std::string error;
+  ASSERT_TRUE(iw::bundle::parseDescription(json, d, error)) << error;
+  namespace pi = iw::program_image;
+  pi::Writer w;
+  pi::Node n;
+  n.type = 10;
+  n.outlets = 1;
+  n.stateBytes = 8;
+  n.args = {pi::portPath({1}), pi::floatWord(0.25f), pi::word(7)};
+  w.root.nodes = {n};
+  w.root.inletBindings = {pi::Binding{0, 0, 300, 0}};
+  w.root.inletCount = 1;
+  pi::Instance slot;
+  slot.empty = true;
+  slot.extra.stateBytes = 64;
+  slot.extra.nodes = 2;
+  w.root.children = {slot};
+  w.hasSetup = true;
+  w.setup.children = {pi::SetupEntry{1, 50001, {}}};
+  pi::ValueBinding v;
+  v.port = pi::portPath({0});
+  v.id = 300;
+  v.value = {pi::floatBits(0.5f)};
+  v.kind = 3;
+  w.valueBindings = {v};
+  std::vector<uint32_t> want = w.write().words;
+
+  Files f = buildSample(d);
+  MemoryStream s(f.imagePack);
+  TorsaCore_Image_Pack pack;
+  ASSERT_EQ(res_openImagePack(&pack, s.get()), TORSACORE_OK);
+  TorsaCore_Stream* at = nullptr;
+  uint32_t words = 0;
+  ASSERT_EQ(res_getPackEntry(&pack, 0, &at, &words), TORSACORE_OK);
+  ASSERT_EQ(words, want.size());
+  std::vector<uint8_t> bytes(words * 4);
+  ASSERT_EQ(at->ops->read(at, bytes.data(), bytes.size()), static_cast<int64_t>(bytes.size()));
+  for (uint32_t i = 0; i < words; ++i) EXPECT_EQ(util_loadU32(bytes.data() + 4 * i), want[i]) << "word " << i;
+}
+
+}  // namespace
