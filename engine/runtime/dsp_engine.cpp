@@ -78,7 +78,6 @@ static float** channelTable(TorsaCore_Dsp_Engine* e, uint32_t count, uint32_t bl
 
 TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* e, const TorsaCore_Engine_Settings* s,
                                   TorsaCore_Id_Map* blockRegistry, TorsaCore_Id_Map* nodeRegistry) {
-  (void)nodeRegistry;  // the control-program arena takes it
   std::memset(static_cast<void*>(e), 0, sizeof *e);
   if (s->blockLength == 0 || s->sampleRate == 0) return TORSACORE_E_BAD_ARG;
   if (os_condCreate(&e->workerCond) != TORSACORE_OK) return TORSACORE_E_SYSTEM;
@@ -132,13 +131,17 @@ TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* e, const TorsaCore_Engin
     return TORSACORE_E_SYSTEM;
   }
 
-  if (os_mutexInit(&e->program.lock) != TORSACORE_OK) return TORSACORE_E_SYSTEM;
-  if (etimer_listInit(&e->program.timers) != TORSACORE_OK) {
-    os_mutexDestroy(&e->program.lock);
-    return TORSACORE_E_SYSTEM;
-  }
-  e->program.graph = &e->graph;
-  e->program.rootInUse = 0;
+  TorsaCore_Program_Sizes programSizes;
+  programSizes.stateBytes = s->programStateBytes;
+  programSizes.instances = s->programInstances;
+  programSizes.nodes = s->programNodes;
+  programSizes.pointerSlots = s->programPointerSlots;
+  programSizes.links = s->programLinks;
+  programSizes.intSlots = s->programIntSlots;
+  void* programMemory = chainAlloc(e, prog_memoryBytes(&programSizes));
+  if (programMemory == nullptr) return TORSACORE_E_SYSTEM;
+  const TorsaCore_Result programRc = prog_setUp(&e->program, &e->graph, programMemory, &programSizes, nodeRegistry);
+  if (programRc != TORSACORE_OK) return programRc;
 
   return e->valueOps->create(e, &e->valueContext);
 }
@@ -286,11 +289,7 @@ void dsp_freeEngine(TorsaCore_Dsp_Engine* e) {
   if (e->valueOps != nullptr && e->valueContext != nullptr) e->valueOps->free(e->valueContext);
   e->valueContext = nullptr;
   // A creation that failed part-way leaves the later pieces unmade.
-  if (e->program.graph != nullptr) {
-    etimer_listDestroy(&e->program.timers);
-    os_mutexDestroy(&e->program.lock);
-    e->program.graph = nullptr;
-  }
+  prog_destroy(&e->program);
   if (e->graph.audio != nullptr) graph_closeLocks(&e->graph);
   e->graph.audio = nullptr;
   os_mutexDestroy(&e->controlLock);

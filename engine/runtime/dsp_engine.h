@@ -14,6 +14,7 @@
 #include "engine/runtime/os_cond.h"
 #include "engine/runtime/os_mutex.h"
 #include "engine/runtime/os_thread.h"
+#include "engine/runtime/program.h"
 #include "engine/runtime/timer_list.h"
 
 // What each engine context is built with; the instance lifecycle always
@@ -73,6 +74,7 @@ struct TorsaCore_Program_Context {
   float tempo;
   TorsaCore_Timer_List timers;
   TorsaCore_Graph* graph;
+  TorsaCore_Program_Arenas arenas;  // the instance tree's memory and the node registry
 };
 
 struct TorsaCore_Dsp_Engine {
