@@ -143,6 +143,17 @@ TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* e, const TorsaCore_Engin
   const TorsaCore_Result programRc = prog_setUp(&e->program, &e->graph, programMemory, &programSizes, nodeRegistry);
   if (programRc != TORSACORE_OK) return programRc;
 
+  TorsaCore_Command_Sizes commandSizes;
+  commandSizes.graphImageBytes = s->graphImageBytes;
+  commandSizes.programImageBytes = s->programImageBytes;
+  commandSizes.handleSlots = s->handleSlots;
+  commandSizes.requestRecords = s->requestRecords;
+  void* commandMemory = chainAlloc(e, dspcmd_memoryBytes(&commandSizes));
+  if (commandMemory == nullptr) return TORSACORE_E_SYSTEM;
+  if (dspcmd_setUp(&e->server, &commandSizes, commandMemory, &e->program, e) != TORSACORE_OK) {
+    return TORSACORE_E_SYSTEM;
+  }
+
   return e->valueOps->create(e, &e->valueContext);
 }
 
@@ -289,6 +300,7 @@ void dsp_freeEngine(TorsaCore_Dsp_Engine* e) {
   if (e->valueOps != nullptr && e->valueContext != nullptr) e->valueOps->free(e->valueContext);
   e->valueContext = nullptr;
   // A creation that failed part-way leaves the later pieces unmade.
+  dspcmd_destroy(&e->server);
   prog_destroy(&e->program);
   if (e->graph.audio != nullptr) graph_closeLocks(&e->graph);
   e->graph.audio = nullptr;

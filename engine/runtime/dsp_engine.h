@@ -9,6 +9,7 @@
 
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/block.h"
+#include "engine/runtime/command_server.h"
 #include "engine/runtime/graph.h"
 #include "engine/runtime/id_map.h"
 #include "engine/runtime/os_cond.h"
@@ -82,6 +83,7 @@ struct TorsaCore_Dsp_Engine {
   TorsaCore_Program_Context program;
   TorsaCore_Graph graph;
   TorsaCore_Engine_Audio audio;
+  TorsaCore_Command_Server server;
   float** inputs;              // one block-length buffer per engine input
   float** outputs;             // likewise per output; holds the last run's output
   uint32_t blockPos;           // samples of the current block filled so far

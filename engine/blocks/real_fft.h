@@ -1,0 +1,41 @@
+// A real FFT of one fixed even size, for the convolution blocks.
+//
+// Neither direction normalises: forward then backward multiplies a signal
+// by the size, and rfft_multiply takes the scale that undoes it. A spectrum
+// of n points is n floats in the packed order below; the convolution blocks
+// only ever multiply two spectra in that same order and never read bins.
+//
+//   out[0] = DC (real), out[1] = Nyquist (real),
+//   out[2k], out[2k + 1] = real and imaginary part of bin k, k = 1 .. n/2 - 1.
+//
+// A setup owns its own scratch, so one setup serves one user at a time.
+// Creating and freeing allocate; the transforms and the product do not.
+#pragma once
+
+#include <cstdint>
+
+struct RealFft_Setup;
+
+enum {
+  RFFT_ALIGNMENT = 64,  // what rfft_allocFloats aligns to
+};
+
+// A setup for size n (even, at least 2); null when n is unusable or memory
+// runs out.
+RealFft_Setup* rfft_create(int32_t n);
+void rfft_free(RealFft_Setup* setup);  // null is fine
+
+// n real samples to a packed spectrum of n floats. in and out may not overlap.
+void rfft_forward(RealFft_Setup* setup, const float* in, float* out);
+// A packed spectrum of n floats to n real samples (n times the signal whose
+// forward transform it is). in and out may not overlap.
+void rfft_backward(RealFft_Setup* setup, const float* in, float* out);
+
+// out = a * b * scale, bin by bin, for two packed spectra of n floats; DC and
+// Nyquist are multiplied as the real numbers they are. out may be a or b.
+void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale);
+
+// count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
+// Free with rfft_freeFloats.
+float* rfft_allocFloats(int32_t count);
+void rfft_freeFloats(float* floats);

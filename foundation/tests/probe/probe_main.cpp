@@ -1,0 +1,57 @@
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "probe.h"
+
+namespace {
+
+struct ProbeEntry {
+  const char* name;
+  const char* usage;
+  ProbeCommand run;
+};
+
+const ProbeEntry kCommands[] = {
+    {"fold", "fold: the case-fold table, one 'UPPER LOWER' hex pair a line", probe_fold},
+    {"crc32", "crc32 FILE: the file's CRC-32 in hex", probe_crc32},
+    {"base64", "base64 encode|decode|clean-decode IN OUT: IN's bytes or text through the codec into OUT",
+     probe_base64},
+    {"digest", "digest md5|sha1|sha256 FILE: the file's digest as hex text", probe_digest},
+    {"utf16", "utf16 to8|from8 IN OUT: UTF-16LE IN as UTF-8 in OUT, or the reverse", probe_utf16},
+};
+
+int usage() {
+  std::fprintf(stderr, "usage: qvfoundation_probe COMMAND ARGS...\n");
+  for (const ProbeEntry& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+  return 2;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+  std::FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) return false;
+  unsigned char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  const bool ok = std::ferror(in) == 0;
+  std::fclose(in);
+  return ok;
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return false;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
+  return std::fclose(out) == 0 && ok;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  for (const ProbeEntry& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
+  }
+  std::fprintf(stderr, "unknown command: %s\n", argv[1]);
+  return usage();
+}
