@@ -140,3 +140,13 @@ void spb_decimate6xTail(const float* in, float* out, float* osState, int32_t n, 
     spb_decimate2x(pair, out + i, 1, 1, half);
   }
 }
+
+void spb_oversampleBy(int32_t factor, const float* in, float* out, float* osState, int32_t n,
+                      SPB_Oversample_Kernel kernel, TorsaCore_Block_Ctx* ctx) {
+  switch (factor) {
+    case 2: return spb_oversample2x(in, out, osState, n, kernel, ctx);
+    case 4: return spb_oversample4x(in, out, osState, n, kernel, ctx);
+    case 6: return spb_oversample6x(in, out, osState, n, kernel, ctx);
+    default: return spb_oversample1x(in, out, osState, n, kernel, ctx);
+  }
+}

@@ -44,6 +44,10 @@ void spb_oversample4x(const float* in, float* out, float* osState, int32_t n, SP
                       TorsaCore_Block_Ctx* ctx);
 void spb_oversample6x(const float* in, float* out, float* osState, int32_t n, SPB_Oversample_Kernel kernel,
                       TorsaCore_Block_Ctx* ctx);
+// The driver of the given factor (1, 2, 4 or 6); any other factor runs the
+// kernel at the base rate.
+void spb_oversampleBy(int32_t factor, const float* in, float* out, float* osState, int32_t n,
+                      SPB_Oversample_Kernel kernel, TorsaCore_Block_Ctx* ctx);
 // Only the way down from 6x: 6n samples of in (3x, then 2x decimation) to n
 // samples of out. The kernel is not called.
 void spb_decimate6xTail(const float* in, float* out, float* osState, int32_t n, SPB_Oversample_Kernel kernel,

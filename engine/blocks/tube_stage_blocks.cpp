@@ -2,10 +2,11 @@
 // the two Z30 triode stages (plain, and with a band-pass feedback path).
 // The non-linear part runs at the base rate or oversampled 2x, 4x or 6x.
 #include <cmath>
+#include <cstring>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
-#include "engine/blocks/tube_oversampler.h"
+#include "engine/blocks/oversampling.h"
 #include "engine/blocks/valve_math.h"
 
 using spb::describe;
@@ -18,32 +19,32 @@ namespace {
 // ---- TubeSim -------------------------------------------------------------
 
 struct TubeSimCoef {
-  int32_t kernel;     // 0..7
-  int32_t factor;     // oversampling factor M
-  float gain;         // G, linear
-  float biasAmount;   // k_b
-  float biasPole;     // f_b
-  float crossWidth;   // c_w
-  float envPole;      // c_e, at the block rate
-  float crossDepth;   // c_d
-  float kneeT;        // T_s
-  float kneeC;        // B - B^2 T_s
-  float kneeB2;       // B^2
-  int32_t highPass;   // switch
-  float highPole;     // f_h
-  float rectPole;     // R
+  int32_t kernel;    // 0..7
+  int32_t factor;    // oversampling factor M
+  float gain;        // G, linear
+  float biasAmount;  // k_b
+  float biasPole;    // f_b
+  float crossWidth;  // c_w
+  float envPole;     // c_e, at the block rate
+  float crossDepth;  // c_d
+  float kneeT;       // T_s
+  float kneeC;       // B - B^2 T_s
+  float kneeB2;      // B^2
+  int32_t highPass;  // switch
+  float highPole;    // f_h
+  float rectPole;    // R
 };
 
 struct TubeSimState {
-  float gain;         // a, glides towards -G
+  float gain;  // a, glides towards -G
   float highState;
-  float bias;         // b
-  float env;          // E
-  float width;        // W
-  float smallGain;    // S
-  float prevIn5;      // kernel 5: previous input
-  float prevOut5;     // kernel 5: previous output
-  spb::tube_os::State os;
+  float bias;       // b
+  float env;        // E
+  float width;      // W
+  float smallGain;  // S
+  float prevIn5;    // kernel 5: previous input
+  float prevOut5;   // kernel 5: previous output
+  float os[SPB_OVERSAMPLER_STATE_WORDS];
 };
 
 static_assert(sizeof(TubeSimCoef) <= 64 && sizeof(TubeSimState) <= 160);
@@ -83,27 +84,46 @@ void tubeSimSetParam(TorsaCore_Block_Ctx* ctx) {
       coef->gain = spb::lin(v);
       if (spb::immediate(ctx)) state->gain = -coef->gain;
       break;
-    case 3: coef->biasAmount = v; break;
-    case 4: coef->biasPole = pole(v, rate); break;
-    case 5: coef->crossWidth = v; break;
-    case 6: coef->crossDepth = v; break;
-    case 7: coef->envPole = pole(v, rate / static_cast<float>(spb::blockLength(ctx))); break;
+    case 3:
+      coef->biasAmount = v;
+      break;
+    case 4:
+      coef->biasPole = pole(v, rate);
+      break;
+    case 5:
+      coef->crossWidth = v;
+      break;
+    case 6:
+      coef->crossDepth = v;
+      break;
+    case 7:
+      coef->envPole = pole(v, rate / static_cast<float>(spb::blockLength(ctx)));
+      break;
     case 8:
       // Every accepted request runs at 6x, whatever factor it names: the
       // stored programs rely on that.
       if (iv > 6) break;
       coef->factor = 6;
       coef->rectPole = pole2pi(389.5575f, 6.0f * rate);
-      state->os = spb::tube_os::State{};
+      std::memset(state->os, 0, sizeof(state->os));
       break;
-    case 9: tubeSimKnee(coef, v); break;
-    case 10: coef->highPass = iv; break;
-    case 11: coef->highPole = pole(v, rate); break;
-    default: break;
+    case 9:
+      tubeSimKnee(coef, v);
+      break;
+    case 10:
+      coef->highPass = iv;
+      break;
+    case 11:
+      coef->highPole = pole(v, rate);
+      break;
+    default:
+      break;
   }
 }
 
-inline float clip1(float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v); }
+inline float clip1(float v) {
+  return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+}
 
 inline float cubic(float v) {
   if (v > 1.0f) return 1.0f;
@@ -198,9 +218,9 @@ void kernelKneeFloor(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int
   }
 }
 
-constexpr spb::tube_os::Kernel kTubeSimKernels[8] = {kernelInvert, kernelSquare, kernelCubic, kernelQuintic,
-                                                     kernelCrossover, kernelRectified, kernelKnee,
-                                                     kernelKneeFloor};
+constexpr SPB_Oversample_Kernel kTubeSimKernels[8] = {kernelInvert,  kernelSquare,    kernelCubic,
+                                                      kernelQuintic, kernelCrossover, kernelRectified,
+                                                      kernelKnee,    kernelKneeFloor};
 
 void tubeSimProcess(TorsaCore_Block_Ctx* ctx) {
   const TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
@@ -223,41 +243,42 @@ void tubeSimProcess(TorsaCore_Block_Ctx* ctx) {
   }
   state->gain = a;
   state->bias = b;
-  spb::tube_os::run(coef->factor, ctx, out, out, &state->os, kTubeSimKernels[coef->kernel]);
+  spb_oversampleBy(coef->factor, out, out, state->os, ctx->audio->blockLength, kTubeSimKernels[coef->kernel],
+                   ctx);
   if (coef->highPass != 0) spb::valve::dcBlock(out, n, coef->highPole, &state->highState);
 }
 
 // ---- Z30 triode stages -----------------------------------------------------
 
 struct Z30Coef {
-  int32_t index;      // oversampling index i, 0..3
-  float invFactor;    // 1/M
-  float drive;        // g
-  float slope;        // s
+  int32_t index;    // oversampling index i, 0..3
+  float invFactor;  // 1/M
+  float drive;      // g
+  float slope;      // s
   float biasTarget;
-  float ratioUp;      // r+
+  float ratioUp;  // r+
   float kneeUpK2;
   float kneeUpC;
-  float offsetUp;     // O+
-  float threshUp;     // T+
-  float limitUp;      // L+
-  float ratioDown;    // r-
+  float offsetUp;   // O+
+  float threshUp;   // T+
+  float limitUp;    // L+
+  float ratioDown;  // r-
   float kneeDownK2;
   float kneeDownC;
-  float offsetDown;   // O-
-  float threshDown;   // T-
-  float limitDown;    // L-
+  float offsetDown;  // O-
+  float threshDown;  // T-
+  float limitDown;   // L-
   int32_t highPass;
   float highPole;
   int32_t lowPass;
   float lowPole;
   int32_t rectifier;
   float rectFreq;
-  float rectPole;     // R_r, at the running rate
-  int32_t feedback;   // switch
+  float rectPole;    // R_r, at the running rate
+  int32_t feedback;  // switch
   float feedbackValue;
   float feedbackFreq;
-  float feedbackF;    // F
+  float feedbackF;  // F
   float damping;
   float feedbackGain;
 };
@@ -269,7 +290,7 @@ struct Z30State {
   float rectState;
   float bandPass;
   float lowPassFb;
-  spb::tube_os::State os;
+  float os[SPB_OVERSAMPLER_STATE_WORDS];
 };
 
 static_assert(sizeof(Z30Coef) <= 120 && sizeof(Z30State) <= 152);
@@ -366,12 +387,20 @@ void z30CommonParam(TorsaCore_Block_Ctx* ctx, Z30Coef* c) {
       c->invFactor = kZ30InvFactor[3];
       c->rectPole = pole(c->rectFreq, z30RunRate(ctx, c));
       if (c->feedback != 0) z30FeedbackFilter(ctx, c);
-      spb::stateOf<Z30State>(ctx)->os = spb::tube_os::State{};
+      std::memset(spb::stateOf<Z30State>(ctx)->os, 0, sizeof(spb::stateOf<Z30State>(ctx)->os));
       break;
-    case 7: c->highPole = pole(v, rate); break;
-    case 8: c->lowPole = pole(v, rate); break;
-    case 9: c->highPass = iv; break;
-    case 10: c->lowPass = iv; break;
+    case 7:
+      c->highPole = pole(v, rate);
+      break;
+    case 8:
+      c->lowPole = pole(v, rate);
+      break;
+    case 9:
+      c->highPass = iv;
+      break;
+    case 10:
+      c->lowPass = iv;
+      break;
     case 11:
       c->slope = v;
       z30Offsets(c);
@@ -380,16 +409,21 @@ void z30CommonParam(TorsaCore_Block_Ctx* ctx, Z30Coef* c) {
       c->biasTarget = v;
       if (spb::immediate(ctx)) spb::stateOf<Z30State>(ctx)->bias = v;
       break;
-    case 13: c->rectifier = iv; break;
+    case 13:
+      c->rectifier = iv;
+      break;
     case 14:
       c->rectFreq = v;
       c->rectPole = pole(v, z30RunRate(ctx, c));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-void z30SetParam(TorsaCore_Block_Ctx* ctx) { z30CommonParam(ctx, spb::coefOf<Z30Coef>(ctx)); }
+void z30SetParam(TorsaCore_Block_Ctx* ctx) {
+  z30CommonParam(ctx, spb::coefOf<Z30Coef>(ctx));
+}
 
 void z30FeedbackSetParam(TorsaCore_Block_Ctx* ctx) {
   Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
@@ -399,9 +433,15 @@ void z30FeedbackSetParam(TorsaCore_Block_Ctx* ctx) {
       c->feedbackFreq = v;
       z30FeedbackFilter(ctx, c);
       break;
-    case 16: c->damping = inv(v); break;
-    case 17: c->feedbackGain = spb::lin(v); break;
-    default: z30CommonParam(ctx, c); break;
+    case 16:
+      c->damping = inv(v);
+      break;
+    case 17:
+      c->feedbackGain = spb::lin(v);
+      break;
+    default:
+      z30CommonParam(ctx, c);
+      break;
   }
 }
 
@@ -441,8 +481,8 @@ void z30Process(TorsaCore_Block_Ctx* ctx) {
   Z30State* st = spb::stateOf<Z30State>(ctx);
   const int32_t n = spb::blockLength(ctx);
   st->bias = 0.0024f * c->biasTarget + 0.9976f * st->bias;
-  spb::tube_os::run(kZ30Factor[c->index], ctx, ctx->input, ctx->output, &st->os,
-                    c->rectifier != 0 ? z30Rectifying : z30Plain);
+  spb_oversampleBy(kZ30Factor[c->index], ctx->input, ctx->output, st->os, ctx->audio->blockLength,
+                   c->rectifier != 0 ? z30Rectifying : z30Plain, ctx);
   if (c->highPass != 0) spb::valve::dcBlock(ctx->output, n, c->highPole, &st->highState);
   if (c->lowPass != 0) spb::valve::lowPass(ctx->output, n, c->lowPole, &st->lowState);
 }

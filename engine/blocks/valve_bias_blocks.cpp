@@ -2,10 +2,11 @@
 // divides the signal before a square-law curve and multiplies it after, and
 // the grid-current bias-shift blocks.
 #include <cmath>
+#include <cstring>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
-#include "engine/blocks/tube_oversampler.h"
+#include "engine/blocks/oversampling.h"
 #include "engine/blocks/valve_math.h"
 
 using spb::describe;
@@ -30,7 +31,9 @@ void squareLaw(SquareLaw* s, float a) {
   s->q = s->ax * s->p * s->p + a * s->p;
 }
 
-inline float squareOf(const SquareLaw& s, float a, float v) { return v >= s.p ? (s.ax * v + a) * v : s.q; }
+inline float squareOf(const SquareLaw& s, float a, float v) {
+  return v >= s.p ? (s.ax * v + a) * v : s.q;
+}
 
 struct KneeSide {
   float ratio;
@@ -101,24 +104,24 @@ void multiplyByControl(TorsaCore_Block_Ctx* ctx, float d) {
 // ---- Pentode ----------------------------------------------------------------
 
 struct PentodeCoef {
-  int32_t factor;      // M
-  float invFactor;     // 1/M
-  float a;             // A = -lin(gain)
-  float p0;            // offset at zero control
+  int32_t factor;   // M
+  float invFactor;  // 1/M
+  float a;          // A = -lin(gain)
+  float p0;         // offset at zero control
   KneeSide up;
   KneeSide down;
   int32_t modulation;  // third-input switch
   float v0;
   float v1;
-  float stageSlope;    // S
+  float stageSlope;  // S
   SquareLaw law;
-  float d;             // control division factor
-  float p1;            // offset at full control
+  float d;   // control division factor
+  float p1;  // offset at full control
 };
 
 struct PentodeState {
   float cPrev;
-  spb::tube_os::State os;
+  float os[SPB_OVERSAMPLER_STATE_WORDS];
 };
 
 static_assert(sizeof(PentodeCoef) <= 112 && sizeof(PentodeState) <= 136);
@@ -130,7 +133,9 @@ void pentodeUp(PentodeCoef* c) {
   kneeConstants(&c->up);
 }
 
-void pentodeSlope(PentodeCoef* c) { c->stageSlope = (c->v1 - c->v0) * inv(c->down.limit + c->up.limit); }
+void pentodeSlope(PentodeCoef* c) {
+  c->stageSlope = (c->v1 - c->v0) * inv(c->down.limit + c->up.limit);
+}
 
 void pentodeInit(TorsaCore_Block_Ctx* ctx) {
   PentodeCoef* c = spb::coefOf<PentodeCoef>(ctx);
@@ -179,16 +184,24 @@ void pentodeSetParam(TorsaCore_Block_Ctx* ctx) {
       if (iv > 6) break;
       c->factor = 6;
       c->invFactor = 1.0f / 6.0f;
-      spb::stateOf<PentodeState>(ctx)->os = spb::tube_os::State{};
+      std::memset(spb::stateOf<PentodeState>(ctx)->os, 0, sizeof(spb::stateOf<PentodeState>(ctx)->os));
       break;
-    case 11: c->p0 = v; break;
+    case 11:
+      c->p0 = v;
+      break;
     case 12:
       c->law.x = v > 0.001f ? v : 0.001f;
       squareLaw(&c->law, c->a);
       break;
-    case 14: c->p1 = v; break;
-    case 15: c->d = v; break;
-    case 16: c->modulation = iv; break;
+    case 14:
+      c->p1 = v;
+      break;
+    case 15:
+      c->d = v;
+      break;
+    case 16:
+      c->modulation = iv;
+      break;
     case 17:
       c->v0 = v;
       pentodeSlope(c);
@@ -197,7 +210,8 @@ void pentodeSetParam(TorsaCore_Block_Ctx* ctx) {
       c->v1 = v;
       pentodeSlope(c);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -214,7 +228,7 @@ void pentodeProcess(TorsaCore_Block_Ctx* ctx) {
   const PentodeCoef* c = spb::coefOf<PentodeCoef>(ctx);
   PentodeState* st = spb::stateOf<PentodeState>(ctx);
   float* w = divideByControl(ctx, c->d);
-  spb::tube_os::run(c->factor, ctx, w, ctx->output, &st->os, pentodeKernel);
+  spb_oversampleBy(c->factor, w, ctx->output, st->os, ctx->audio->blockLength, pentodeKernel, ctx);
   multiplyByControl(ctx, c->d);
   if (c->modulation == 0) return;
   const int32_t n = spb::blockLength(ctx);
@@ -226,7 +240,9 @@ void pentodeProcess(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
-void pentodeReset(TorsaCore_Block_Ctx* ctx) { *spb::stateOf<PentodeState>(ctx) = PentodeState{}; }
+void pentodeReset(TorsaCore_Block_Ctx* ctx) {
+  *spb::stateOf<PentodeState>(ctx) = PentodeState{};
+}
 
 // ---- TubeJawn ---------------------------------------------------------------
 
@@ -283,7 +299,7 @@ struct JawnState {
   float cPrev;
   float highState;
   float lowState;
-  spb::tube_os::State os;
+  float os[SPB_OVERSAMPLER_STATE_WORDS];
 };
 
 static_assert(sizeof(JawnCoef) <= 168 && sizeof(JawnState) <= 144);
@@ -339,21 +355,39 @@ void jawnSetParam(TorsaCore_Block_Ctx* ctx) {
       if (iv > 6) break;
       c->factor = 6;
       c->invFactor = 1.0f / 6.0f;
-      spb::stateOf<JawnState>(ctx)->os = spb::tube_os::State{};
+      std::memset(spb::stateOf<JawnState>(ctx)->os, 0, sizeof(spb::stateOf<JawnState>(ctx)->os));
       break;
-    case 7: c->highPole = pole(v, rate); break;
-    case 8: c->lowPole = pole(v, rate); break;
-    case 9: c->highPass = iv; break;
-    case 10: c->lowPass = iv; break;
-    case 11: c->p0 = v; break;
+    case 7:
+      c->highPole = pole(v, rate);
+      break;
+    case 8:
+      c->lowPole = pole(v, rate);
+      break;
+    case 9:
+      c->highPass = iv;
+      break;
+    case 10:
+      c->lowPass = iv;
+      break;
+    case 11:
+      c->p0 = v;
+      break;
     case 12:
       c->law.x = v > 0.001f ? v : 0.001f;
       squareLaw(&c->law, c->a);
       break;
-    case 14: c->p1 = v; break;
-    case 15: c->d = v; break;
-    case 16: c->positiveOnly = iv != 0 ? 1 : 0; break;
-    case 17: c->kneeStageOn = iv; break;
+    case 14:
+      c->p1 = v;
+      break;
+    case 15:
+      c->d = v;
+      break;
+    case 16:
+      c->positiveOnly = iv != 0 ? 1 : 0;
+      break;
+    case 17:
+      c->kneeStageOn = iv;
+      break;
     case 18:
       c->stageUp.start = spb::lin(v);
       kneeStage(&c->stageUp);
@@ -370,7 +404,8 @@ void jawnSetParam(TorsaCore_Block_Ctx* ctx) {
       c->stageDown.slope = spb::lin(v);
       kneeStage(&c->stageDown);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -402,14 +437,16 @@ void jawnProcess(TorsaCore_Block_Ctx* ctx) {
   JawnState* st = spb::stateOf<JawnState>(ctx);
   const int32_t n = spb::blockLength(ctx);
   float* w = divideByControl(ctx, c->d);
-  spb::tube_os::run(c->factor, ctx, w, ctx->output, &st->os,
-                    c->positiveOnly != 0 ? jawnPositiveKernel : jawnFullKernel);
+  spb_oversampleBy(c->factor, w, ctx->output, st->os, ctx->audio->blockLength,
+                   c->positiveOnly != 0 ? jawnPositiveKernel : jawnFullKernel, ctx);
   multiplyByControl(ctx, c->d);
   if (c->highPass != 0) spb::valve::dcBlock(ctx->output, n, c->highPole, &st->highState);
   if (c->lowPass != 0) spb::valve::lowPass(ctx->output, n, c->lowPole, &st->lowState);
 }
 
-void jawnReset(TorsaCore_Block_Ctx* ctx) { *spb::stateOf<JawnState>(ctx) = JawnState{}; }
+void jawnReset(TorsaCore_Block_Ctx* ctx) {
+  *spb::stateOf<JawnState>(ctx) = JawnState{};
+}
 
 // ---- Grid-bias excursion ---------------------------------------------------
 
@@ -455,17 +492,26 @@ void gridSetParam(TorsaCore_Block_Ctx* ctx) {
   Coef* c = spb::coefOf<Coef>(ctx);
   const float v = spb::paramFloat(ctx);
   switch (ctx->paramIndex) {
-    case 1: c->k1 = v; break;
-    case 2: c->attack = gridTime(ctx, v); break;
-    case 3: c->release = gridTime(ctx, v); break;
-    case 4: c->t1 = spb::lin(v); break;
+    case 1:
+      c->k1 = v;
+      break;
+    case 2:
+      c->attack = gridTime(ctx, v);
+      break;
+    case 3:
+      c->release = gridTime(ctx, v);
+      break;
+    case 4:
+      c->t1 = spb::lin(v);
+      break;
     case 5:
       if constexpr (kRelative) c->k2 = v;
       break;
     case 6:
       if constexpr (kRelative) c->t2 = spb::lin(v);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -495,7 +541,9 @@ void gridProcess(TorsaCore_Block_Ctx* ctx) {
   st->excursion = exc;
 }
 
-void gridReset(TorsaCore_Block_Ctx* ctx) { spb::stateOf<GridState>(ctx)->excursion = 0.0f; }
+void gridReset(TorsaCore_Block_Ctx* ctx) {
+  spb::stateOf<GridState>(ctx)->excursion = 0.0f;
+}
 
 }  // namespace
 
