@@ -37,6 +37,8 @@ enum : uint32_t {
   TORSACORE_INSTANCE_THREAD_TAG = 8,
 };
 
+enum { TORSACORE_E_NOT_LOADABLE = -2 };  // the model record refuses loads
+
 // Hands out the pack's images to the engines.
 struct TorsaCore_Image_Provider {
   // -> 0 with the stream left at image n and its length in bytes, or negative.
@@ -100,6 +102,7 @@ struct TorsaCore_Engine_Link {
   uint32_t replyReady;  // bit 0
   TorsaCore_Dsp_Instance* instance;
   uint32_t engineIndex;
+  uint8_t closed;  // delivery has stopped: no request will be answered
 };
 
 struct TorsaCore_Dsp_Instance {
@@ -125,6 +128,10 @@ struct TorsaCore_Dsp_Instance {
   uint8_t messagesPending;
   uint32_t engineCount;
   uint32_t recordCount;  // per link
+  // How far creation got, so that a stop after a failure releases just that.
+  uint32_t enginesMade;
+  uint32_t linksMade;
+  uint8_t lockMade;
 };
 
 // --- Lifecycle --------------------------------------------------------------
@@ -134,9 +141,17 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
                                     TorsaCore_Id_Map* blockRegistry, TorsaCore_Id_Map* nodeRegistry, void* unused,
                                     TorsaCore_Stream* modelDbStream, TorsaCore_Stream* entryStream,
                                     TorsaCore_Stream* packStream);
-// Stops value delivery and the message thread first, then the workers, then
-// frees everything but the record and the streams. Safe to repeat; must not
-// be called from the message thread.
+// Stopping. Listener callbacks run on the message thread and may take locks
+// of their own (the engine instance's lock, meter and tuner locks); joining
+// that thread while holding such a lock could wait forever. So stopping has
+// two steps:
+// dsp_stopDelivery ends value delivery and joins the message thread; the
+// caller holds no lock a listener takes. Requests still waiting are woken
+// with -4. Safe to repeat.
+void dsp_stopDelivery(TorsaCore_Dsp_Instance* instance);
+// Runs dsp_stopDelivery if that has not happened, then stops the workers
+// and frees everything but the record and the streams. The render must have
+// stopped. Safe to repeat; not from the message thread.
 void dsp_stopInstance(TorsaCore_Dsp_Instance* instance);
 // -> 0 with the engine contexts, or -3 when there are none.
 TorsaCore_Result dsp_getEngines(TorsaCore_Dsp_Instance* instance, TorsaCore_Dsp_Engine** out);
@@ -191,8 +206,9 @@ struct TorsaCore_Value_Entry {
   const TorsaCore_Value* value;
 };
 TorsaCore_Result res_setValues(const TorsaCore_Value_Entry* entries, uint32_t count);
-TorsaCore_Result res_setEngineValue(TorsaCore_Engine_Link* links, uint32_t engineIndex, int32_t code,
-                                    const TorsaCore_Value* value);
+// -4 for a missing link (engineIndex at or beyond linkCount).
+TorsaCore_Result res_setEngineValue(TorsaCore_Engine_Link* links, uint32_t linkCount, uint32_t engineIndex,
+                                    int32_t code, const TorsaCore_Value* value);
 
 // --- Subscriptions ----------------------------------------------------------------
 TorsaCore_Result res_addValueListener(TorsaCore_Dsp_Instance* instance, TorsaCore_Value_Listener* listener,
