@@ -8,6 +8,7 @@
 // messages update subscribed values and call their listeners.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
@@ -132,6 +133,9 @@ struct TorsaCore_Dsp_Instance {
   uint32_t enginesMade;
   uint32_t linksMade;
   uint8_t lockMade;
+  // Set first when delivery stops: a drain in progress ends at the next
+  // reply, however fast the engines keep writing.
+  std::atomic<uint8_t> deliveryStopped;
 };
 
 // --- Lifecycle --------------------------------------------------------------
