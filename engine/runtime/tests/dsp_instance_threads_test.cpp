@@ -160,6 +160,9 @@ TEST(DspInstanceThreads, AShortMessageEndsTheDrainUntilTheNextReply) {
 }
 
 TEST(DspInstanceThreads, StartsAndStopsManyTimesLeavingNoThreads) {
+  // A first round lets the sanitizers start whatever threads of their own
+  // they start, so that the count below is the test's alone.
+  { Rig warmUp; }
   const int before = threadCount();
   for (int round = 0; round < 20; ++round) {
     {
