@@ -33,3 +33,13 @@ endfunction()
 function(iw_script_test name script)
   add_test(NAME ${name} COMMAND "${IW_PYTHON3}" "${script}" ${ARGN})
 endfunction()
+
+# A probe program from every .cpp in the given folder (kept apart from the
+# test executable's glob), on the shared probe front.
+function(iw_probe target dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} iw_probe)
+  iw_warnings(${target})
+endfunction()

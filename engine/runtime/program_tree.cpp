@@ -205,13 +205,23 @@ TorsaCore_Result prog_initNodes(TorsaCore_Program_Arenas* arenas, const uint32_t
   for (uint32_t k = 0; k < D[D_NODE_ENTRIES]; ++k) {
     const uint32_t* e = nodes + k * PROG_NODE_WORDS;
     if (e[2] >= I->nodeCount) return TORSACORE_E_PROG_OUTSIDE;
-    const TorsaCore_Node_Desc* desc = node_findType(arenas->registry, static_cast<int32_t>(e[3]));
+    const TorsaCore_Node_Desc* desc =
+        arenas->registry != nullptr ? node_findType(arenas->registry, static_cast<int32_t>(e[3])) : nullptr;
     if (desc == nullptr) return TORSACORE_E_NOT_FOUND;
+    // The type writes its whole state; less than that would spill into the
+    // next node's. The second check holds even if the entry changed since
+    // the build (a fix-up may write anywhere in the image): a node's state
+    // never reaches past its own instance's state area.
+    TorsaCore_Node* node = &I->nodes[e[2]];
+    if (stateUnits(e[5]) * PROG_STATE_ALIGN < desc->stateBytes || node->state == nullptr ||
+        desc->stateBytes > static_cast<uint64_t>(I->stateArea.end - static_cast<uint8_t*>(node->state))) {
+      return TORSACORE_E_PROG_NODE_STATE;
+    }
     // Arguments must lie in the image; with none, the node gets a pointer it
     // never reads through.
     const uint32_t* args = e[6] != 0 ? at(img, e[0], e[6]) : img->words;
     if (args == nullptr || e[6] > INT32_MAX) return TORSACORE_E_PROG_OUTSIDE;
-    const int32_t rc = node_createFromDesc(&I->nodes[e[2]], desc, static_cast<int32_t>(e[6]), args, &I->env,
+    const int32_t rc = node_createFromDesc(node, desc, static_cast<int32_t>(e[6]), args, &I->env,
                                            static_cast<int32_t>(e[8]));
     if (rc < 0) return rc;
   }

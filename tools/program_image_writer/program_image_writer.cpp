@@ -222,6 +222,18 @@ Reserve reservationOf(const Instance& child) {
   return r;
 }
 
+static bool fillInstance(Instance& inst, const NodeSizes& sizes) {
+  for (Node& n : inst.nodes) {
+    if (!sizes(n.type, n.stateBytes)) return false;
+  }
+  for (Instance& c : inst.children) {
+    if (!fillInstance(c, sizes)) return false;
+  }
+  return true;
+}
+
+bool Writer::fillStateSizes(const NodeSizes& sizes) { return fillInstance(root, sizes); }
+
 Image Writer::write() const {
   Out o;
   o.alloc(kHeaderWords);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace iw::program_image {
@@ -135,6 +136,9 @@ Counts countsOf(const Instance& instance);
 // What a child entry reserves for this instance and its subtree.
 Reserve reservationOf(const Instance& child);
 
+// A node type's state size; false when the type is unknown.
+using NodeSizes = std::function<bool(uint32_t type, uint32_t& stateBytes)>;
+
 class Writer {
  public:
   Instance root;
@@ -143,6 +147,10 @@ class Writer {
   std::vector<PortBinding> portBindings;
   std::vector<ValueBinding> valueBindings;
   uint32_t extraFlags = 0;  // or-ed into header word 1
+
+  // Gives every node of the tree its type's state size. Returns false when a
+  // type is unknown.
+  bool fillStateSizes(const NodeSizes& sizes);
 
   Image write() const;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/testing/test_engine.h"
+#include "engine/runtime/tests/server_rig.h"
 
 namespace {
 
@@ -113,6 +114,50 @@ TEST(EngineAllocations, RenderAndGraphRunAllocateNothing) {
   EXPECT_EQ(counted, 0);
   EXPECT_FLOAT_EQ(out[4800], 0.125f);
   EXPECT_TRUE(e.engine->samples >= 4800);
+}
+
+TEST(EngineAllocations, ProgramLoadsAndCommandsAllocateNothing) {
+  namespace pi = iw::program_image;
+  serverrig::ServerRig r;
+  ASSERT_EQ(r.created, TORSACORE_OK);
+  ASSERT_EQ(r.loadGraph(), TORSACORE_OK);
+  ASSERT_EQ(r.child(0, 1, 1), TORSACORE_OK);
+  pi::Writer w;
+  pi::Node hold;
+  hold.type = 10;
+  hold.outlets = 1;
+  hold.stateBytes = 8;
+  pi::Node sink;
+  sink.type = 1;
+  sink.stateBytes = 16;
+  sink.args = {pi::portPath({0}), pi::word(0)};
+  w.root.nodes = {hold, sink};
+  w.root.links = {pi::Link{0, 1, 0, 0}};
+  w.root.inletBindings = {pi::Binding{0, 0, 5, 0}};
+  serverrig::MemStream first(w.write().words);
+  serverrig::MemStream again(w.write().words);
+  ASSERT_EQ(r.c->loadProgram(r.s, 1, first.stream(), first.bytes.size(), 1), TORSACORE_OK);
+  r.drain();
+  uint32_t words[TORSACORE_READ_MAX_WORDS];
+  TorsaCore_Reply_Read reply{0, 0, words, sizeof words};
+  const float v = 0.5f;
+  const TorsaCore_Batch_Value batch[2] = {{1, 5, 0x3f000000}, {1, 5, 0x3e800000}};
+  int counted = 0;
+  {
+    Counting c;
+    EXPECT_EQ(r.c->loadProgram(r.s, 1, again.stream(), again.bytes.size(), 2), TORSACORE_OK);
+    EXPECT_EQ(r.c->sendValue(r.s, 1, 5, &v), TORSACORE_OK);
+    EXPECT_EQ(r.c->sendBatch(r.s, batch, 2), TORSACORE_OK);
+    EXPECT_EQ(r.c->subscribe(r.s, 1, 1, 3), TORSACORE_OK);
+    EXPECT_EQ(r.c->readInlet(r.s, 1, 5, 4), TORSACORE_OK);
+    prog_controlStep(&r.engine->program, 10);
+    EXPECT_EQ(r.c->unsubscribe(r.s, 1), TORSACORE_OK);
+    while (r.c->readReply(r.s, &reply) == 1) {
+    }
+    counted = g_allocations.load();
+  }
+  EXPECT_EQ(counted, 0);
+  EXPECT_EQ(g_testBlockLog.lastParamWord, 0x3e800000u);
 }
 
 }  // namespace

@@ -129,6 +129,29 @@ TEST(CommandServer, ProgramLoadBindsAndRoutesValues) {
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
 }
 
+TEST(CommandServer, NewGraphImageTearsTheProgramsDown) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  // A listener node registers with the graph; a rebuild and a new graph
+  // image must both take it off again.
+  pi::Writer w = program();
+  w.root.nodes.push_back(node(2, 1, 48, {pi::word(1), pi::portPath({0}), pi::word(POST_CODE)}));
+  ASSERT_EQ(r.loadProgram(1, w), 0);
+  ASSERT_EQ(r.loadProgram(1, w), 0);
+  r.drain();
+  TorsaCore_List_Node* head = &r.graph()->listeners;
+  ASSERT_NE(head->next, head);
+  EXPECT_EQ(head->next->next, head);  // one listener, not two
+  ASSERT_EQ(r.loadGraph(), 0);
+  EXPECT_EQ(r.engine->program.rootInUse, 0);
+  EXPECT_FALSE(prog_isBuilt(r.engine->program.arenas.root));
+  EXPECT_EQ(head->next, head);
+  // Handle 1 still names the old layout's offset; the new port there has no
+  // program, and the root can be bound again.
+  ASSERT_EQ(r.child(0, 1, 1), 0);
+  EXPECT_EQ(r.loadProgram(1, program()), 0);
+}
+
 TEST(CommandServer, HandleChecks) {
   Loaded r;
   ASSERT_EQ(r.ok, 0);
@@ -368,6 +391,43 @@ TEST(CommandServerThreads, SubscriptionMessagesAreDroppedWhenTheRingIsFull) {
   control.join();
   EXPECT_EQ(dspcmd_droppedMessages(r.s), 1u);
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 65536 / 8);
+}
+
+TEST(CommandServerThreads, CommandsControlStepsAndTheReaderRunTogether) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  ASSERT_EQ(r.c->subscribe(r.s, 1, POST_CODE, 5), 0);
+  r.drain();
+  constexpr int kCommands = 3000;
+  std::atomic<bool> done{false};
+  int acks = 0, messages = 0;
+  std::thread reader([&] {
+    uint32_t words[TORSACORE_READ_MAX_WORDS];
+    TorsaCore_Reply_Read rec{0, 0, words, sizeof words};
+    while (!done.load() || dspcmd_pendingReplies(r.s) > 0) {
+      if (r.c->readReply(r.s, &rec) != 1) {
+        std::this_thread::yield();
+        continue;
+      }
+      if (rec.requestId == TORSACORE_REPLY_ACK) ++acks;
+      if (rec.requestId == TORSACORE_REPLY_MESSAGE) ++messages;
+    }
+  });
+  std::thread control([&] {
+    for (uint64_t t = 0; !done.load(); t += 10) prog_controlStep(&r.engine->program, t);
+  });
+  for (int i = 0; i < kCommands; ++i) {
+    const uint32_t v = static_cast<uint32_t>(i);
+    if (r.c->sendValue(r.s, 1, IN_POST, &v) != 0) {
+      ADD_FAILURE() << "command " << i << " failed";
+      break;
+    }
+  }
+  done = true;
+  control.join();
+  reader.join();
+  EXPECT_EQ(acks, kCommands);
+  EXPECT_LE(static_cast<uint64_t>(messages) + dspcmd_droppedMessages(r.s), uint64_t{kCommands});
 }
 
 }  // namespace

@@ -246,6 +246,8 @@ const Damage kDamages[] = {
      [](Rig& r) { r.desc(1, 12) = 16; }, TORSACORE_E_PROG_STATE},
     {"unregistered node type", [](Rig& r) { r.image[r.layout.nodeTableAt[0] + 3] = BAD_ID; },
      TORSACORE_E_NOT_FOUND},
+    {"node state smaller than its type's", [](Rig& r) { r.image[r.layout.nodeTableAt[0] + 5] = 0; },
+     TORSACORE_E_PROG_NODE_STATE},
     {"creation refused", [](Rig& r) { r.image[r.image[r.layout.nodeTableAt[0]]] = 0xDEAD; }, -1},
 };
 
@@ -556,6 +558,29 @@ TEST(ProgramImage, TempoIsStoredAndBroadcast) {
   EXPECT_EQ(prog_setTempo(r.ctx.get(), 96.0f), 0);
   EXPECT_FLOAT_EQ(r.ctx->tempo, 96.0f);
   EXPECT_EQ(graph_queuedEvents(r.graph()), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramImage, InstanceTreesNestAtMost32Deep) {
+  for (uint32_t depth : {32u, 33u}) {
+    SCOPED_TRACE(depth);
+    const TorsaCore_Program_Sizes sizes{4096, 64, 64, 128, 128, 64};
+    progrig::Rig r(&sizes);
+    pi::Instance leaf;
+    leaf.nodes = {progrig::probe()};
+    pi::Instance cur = leaf;
+    for (uint32_t d = 0; d < depth; ++d) {
+      pi::Instance parent;
+      parent.children = {cur};
+      cur = parent;
+    }
+    pi::Writer w;
+    w.root = cur;
+    EXPECT_EQ(r.bind(w, r.handle(0)), depth == 32 ? TorsaCore_Result{TORSACORE_OK} : TORSACORE_E_NO_ROOM);
+  }
 }
 
 }  // namespace

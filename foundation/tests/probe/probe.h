@@ -6,8 +6,6 @@
 #include <vector>
 
 // argv[0] is the subcommand's name. -> the process exit status
-typedef int (*ProbeCommand)(int argc, char** argv);
-
 int probe_fold(int argc, char** argv);
 int probe_crc32(int argc, char** argv);
 int probe_base64(int argc, char** argv);

@@ -1,18 +1,12 @@
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "probe.h"
+#include "tools/probe/probe_main.h"
 
 namespace {
 
-struct ProbeEntry {
-  const char* name;
-  const char* usage;
-  ProbeCommand run;
-};
-
-const ProbeEntry kCommands[] = {
+const IwProbeCommand kCommands[] = {
     {"fold", "fold: the case-fold table, one 'UPPER LOWER' hex pair a line", probe_fold},
     {"crc32", "crc32 FILE: the file's CRC-32 in hex", probe_crc32},
     {"base64", "base64 encode|decode|clean-decode IN OUT: IN's bytes or text through the codec into OUT",
@@ -20,12 +14,6 @@ const ProbeEntry kCommands[] = {
     {"digest", "digest md5|sha1|sha256 FILE: the file's digest as hex text", probe_digest},
     {"utf16", "utf16 to8|from8 IN OUT: UTF-16LE IN as UTF-8 in OUT, or the reverse", probe_utf16},
 };
-
-int usage() {
-  std::fprintf(stderr, "usage: qvfoundation_probe COMMAND ARGS...\n");
-  for (const ProbeEntry& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
-  return 2;
-}
 
 }  // namespace
 
@@ -47,11 +35,4 @@ bool WriteWholeFile(const char* path, const void* data, size_t size) {
   return std::fclose(out) == 0 && ok;
 }
 
-int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  for (const ProbeEntry& c : kCommands) {
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
-  }
-  std::fprintf(stderr, "unknown command: %s\n", argv[1]);
-  return usage();
-}
+int main(int argc, char** argv) { return iw_probeMain("qvfoundation_probe", kCommands, argc, argv); }

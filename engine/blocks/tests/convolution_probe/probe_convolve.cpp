@@ -25,7 +25,7 @@ int probe_convolve(int argc, char** argv) {
     return 2;
   }
   std::vector<float> ir, in;
-  if (!probe_readFloats(argv[2], &ir) || !probe_readFloats(argv[3], &in)) return 1;
+  if (!iw_readFloats(argv[2], &ir) || !iw_readFloats(argv[3], &in)) return 1;
   if (ir.size() > TORSACORE_IR_TAPS || in.size() % BLOCKHOST_N != 0) {
     std::fprintf(stderr, "convolve: at most 2048 taps and whole blocks of input\n");
     return 1;
@@ -66,5 +66,5 @@ int probe_convolve(int argc, char** argv) {
   }
   blockHost_remove(&block);
   blockHost_stop(&engine);
-  return probe_writeFloats(argv[4], out) ? 0 : 1;
+  return iw_writeFloats(argv[4], out) ? 0 : 1;
 }

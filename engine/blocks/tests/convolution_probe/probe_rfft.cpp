@@ -18,7 +18,7 @@ int probe_rfft(int argc, char** argv) {
     return 2;
   }
   std::vector<float> in;
-  if (!probe_readFloats(argv[2], &in)) return 1;
+  if (!iw_readFloats(argv[2], &in)) return 1;
   if (in.size() % n != 0) {
     std::fprintf(stderr, "rfft: IN holds %zu floats, not whole frames of %d\n", in.size(), n);
     return 1;
@@ -42,5 +42,5 @@ int probe_rfft(int argc, char** argv) {
   rfft_freeFloats(a);
   rfft_freeFloats(b);
   rfft_free(setup);
-  return probe_writeFloats(argv[3], out) ? 0 : 1;
+  return iw_writeFloats(argv[3], out) ? 0 : 1;
 }

@@ -4,13 +4,11 @@
 // first entry is the subcommand's name, and returns the exit status.
 #pragma once
 
+#include "tools/probe/float_files.h"
+
 #include <cstdint>
 #include <vector>
-
-typedef int (*DynamicsProbeCommand)(int argc, char** argv);
 
 int probe_tuner(int argc, char** argv);
 int probe_run(int argc, char** argv);
 
-// A whole raw float file; false (with a message) when it cannot be read.
-bool probe_readFloats(const char* path, std::vector<float>* samples);

@@ -19,9 +19,9 @@ int probe_run(int argc, char** argv) {
   }
   const int32_t type = static_cast<int32_t>(std::strtol(argv[1], nullptr, 10));
   std::vector<float> in1, in2;
-  if (!probe_readFloats(argv[2], &in1)) return 1;
+  if (!iw_readFloats(argv[2], &in1)) return 1;
   const bool second = std::strcmp(argv[3], "-") != 0;
-  if (second && !probe_readFloats(argv[3], &in2)) return 1;
+  if (second && !iw_readFloats(argv[3], &in2)) return 1;
   if (second && in2.size() < in1.size()) {
     std::fprintf(stderr, "run: IN2 is shorter than IN1\n");
     return 1;

@@ -17,7 +17,7 @@ int probe_tuner(int argc, char** argv) {
   }
   const int32_t type = static_cast<int32_t>(std::strtol(argv[1], nullptr, 10));
   std::vector<float> input;
-  if (!probe_readFloats(argv[2], &input)) return 1;
+  if (!iw_readFloats(argv[2], &input)) return 1;
 
   BlockHost_Engine engine{};
   if (blockHost_start(&engine) != TORSACORE_OK) return 1;

@@ -5,7 +5,5 @@
 #pragma once
 
 // argv[0] is the subcommand's name. -> the process exit status
-typedef int (*FilterProbeCommand)(int argc, char** argv);
-
 int probe_biquad(int argc, char** argv);
 int probe_halfband(int argc, char** argv);

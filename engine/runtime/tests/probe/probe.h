@@ -4,8 +4,6 @@
 #pragma once
 
 // argv[0] is the subcommand's name. -> the process exit status
-typedef int (*ProbeCommand)(int argc, char** argv);
-
 int probe_crc32(int argc, char** argv);
 int probe_copy(int argc, char** argv);
 int probe_utf16(int argc, char** argv);

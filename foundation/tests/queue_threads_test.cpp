@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "foundation/qv_queue.h"
+
+namespace {
+
+struct Item {
+  int32_t producer;
+  int32_t sequence;
+};
+
+// Producers post under the ring's lock while one consumer pops; every item
+// arrives once and in its producer's order.
+TEST(QvQueueThreads, ProducersAndOneConsumer) {
+  constexpr int kProducers = 4;
+  constexpr int kItems = 5000;
+  QvQueue<Item> queue(16);
+  std::atomic<int> done{0};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&queue, &done, p] {
+      for (int i = 0; i < kItems; ++i) {
+        while (!queue.Post({p, i})) std::this_thread::yield();
+      }
+      done.fetch_add(1);
+    });
+  }
+  std::vector<int> next(kProducers, 0);
+  int received = 0;
+  while (received < kProducers * kItems) {
+    Item item;
+    if (!queue.Pop(item)) {
+      std::this_thread::yield();
+      continue;
+    }
+    ASSERT_EQ(item.sequence, next[item.producer]);
+    ++next[item.producer];
+    ++received;
+  }
+  for (std::thread& t : producers) t.join();
+  EXPECT_EQ(done.load(), kProducers);
+  EXPECT_EQ(queue.GetCount(), 0);
+}
+
+}  // namespace
