@@ -194,6 +194,7 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
                                     TorsaCore_Stream* packStream) {
   (void)unused;
   if (instance == nullptr || config == nullptr) return TORSACORE_E_BAD_ARG;
+  instance->deliveryStopped.store(0, std::memory_order_release);
   TorsaCore_Result r = os_condCreate(&instance->cond);
   if (r < 0) return r;
   r = os_mutexInit(&instance->lock);
