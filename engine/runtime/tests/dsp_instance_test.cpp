@@ -122,6 +122,25 @@ TEST(DspInstance, ProgramRecordsLoadTheApplicationAndResolveChildren) {
   EXPECT_EQ(res_loadModelById(rig.in(), gain, 424242), TORSACORE_E_NOT_FOUND);
 }
 
+TEST(DspInstance, ChildrenAreResolvedOnDemand) {
+  Rig rig;
+  ASSERT_EQ(rig.loadApp(), TORSACORE_OK);
+  TorsaCore_Program_Record* root = rig.root();
+  EXPECT_EQ(res_ensureChildren(rig.in(), root), TORSACORE_OK);  // already resolved
+  // Children present but the resolved mark gone: refused rather than doubled.
+  root->flags &= ~TORSACORE_PROGRAM_CHILDREN_RESOLVED;
+  EXPECT_EQ(res_ensureChildren(rig.in(), root), TORSACORE_E_NOT_READY);
+  // Without children, a lookup resolves them first.
+  res_releaseChildren(root);
+  TorsaCore_Program_Record* gain = nullptr;
+  ASSERT_EQ(res_findChildByType(rig.in(), root, TEST_BLOCK_GAIN, &gain), TORSACORE_OK);
+  EXPECT_NE(root->flags & TORSACORE_PROGRAM_CHILDREN_RESOLVED, 0u);
+  // A child whose node record index names nothing.
+  gain->nodeIndex = 99;
+  TorsaCore_Program_Record* none = nullptr;
+  EXPECT_EQ(res_findChildByType(rig.in(), root, 12345, &none), TORSACORE_E_BAD_ARG);
+}
+
 TEST(DspInstance, LoadsNeedALoadedRecord) {
   Rig rig;
   ASSERT_EQ(rig.created, TORSACORE_OK);
