@@ -120,6 +120,7 @@ void deliverMessage(TorsaCore_Engine_Link* link, const uint8_t* payload, int32_t
     void* callbackData = listener->data;
     storePayload(&value->value, data, bytes, TORSACORE_TEXT_TARGET_BYTES);
     os_mutexUnlock(&link->lock);
+    if (link->instance->deliveryStopped.load(std::memory_order_acquire) != 0) return;
     if (callback != nullptr) callback(value, callbackData);
   }
 }
@@ -128,6 +129,7 @@ void drainLink(TorsaCore_Engine_Link* link) {
   uint32_t buffer[TORSACORE_REPLY_BUFFER_BYTES / 4];
   const TorsaCore_Dsp_Client* c = clientOf(link);
   for (;;) {
+    if (link->instance->deliveryStopped.load(std::memory_order_acquire) != 0) return;
     TorsaCore_Reply_Read read{0, 0, buffer, sizeof buffer};
     TorsaCore_Result r = c->readReply(link->server, &read);
     if (r <= 0) return;  // none left, or a reply too large (skipped) ends this link's turn
@@ -192,6 +194,7 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
                                     TorsaCore_Stream* packStream) {
   (void)unused;
   if (instance == nullptr || config == nullptr) return TORSACORE_E_BAD_ARG;
+  instance->deliveryStopped.store(0, std::memory_order_release);
   TorsaCore_Result r = os_condCreate(&instance->cond);
   if (r < 0) return r;
   r = os_mutexInit(&instance->lock);
@@ -260,6 +263,7 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
 
 void dsp_stopDelivery(TorsaCore_Dsp_Instance* instance) {
   if (instance == nullptr || instance->lockMade == 0) return;
+  instance->deliveryStopped.store(1, std::memory_order_release);
   os_mutexLock(&instance->lock);
   instance->running = 0;
   os_condBroadcast(instance->cond);

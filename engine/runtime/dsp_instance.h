@@ -8,6 +8,7 @@
 // messages update subscribed values and call their listeners.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
@@ -62,7 +63,10 @@ struct TorsaCore_Program_Record {
 };
 
 // A value a listener follows: the program record, the value index (the
-// event code the record's program posts it under) and the last value.
+// event code the record's program posts it under) and the last value. The
+// kind is set by the subscriber; a kind-4 value's text must hold
+// TORSACORE_TEXT_TARGET_BYTES bytes, a kind-6 value's array as many
+// elements as its first word says.
 struct TorsaCore_Subscribed_Value {
   TorsaCore_Program_Record* record;
   int32_t valueIndex;
@@ -132,6 +136,9 @@ struct TorsaCore_Dsp_Instance {
   uint32_t enginesMade;
   uint32_t linksMade;
   uint8_t lockMade;
+  // Set first when delivery stops: a drain in progress ends at the next
+  // reply, however fast the engines keep writing.
+  std::atomic<uint8_t> deliveryStopped;
 };
 
 // --- Lifecycle --------------------------------------------------------------
