@@ -1,6 +1,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/tests/flow_rig.h"
 
@@ -528,6 +529,31 @@ TEST(FlowHost, RebindingADspForgetsItsBlocksAndKeepsTheTableStraight) {
   }
   EXPECT_EQ(used, 12);
   EXPECT_EQ(rig.dsp(1)->records[0].flags, 0u);
+}
+
+// The starter bundle carries path A of each DSP through chain 1: an empty
+// slot passes the signal on, a placed block plays in its slot.
+TEST(FlowHost, PlacedBlocksPlayInTheirSlot) {
+  Rig rig;
+  ASSERT_EQ(rig.started, TORSACORE_OK);
+  auto settled = [&rig]() {
+    std::vector<float> input(16 * 600, 1.0f);
+    std::vector<float> output(input.size(), -1.0f);
+    const float* ins[1] = {input.data()};
+    float* outs[1] = {output.data()};
+    dsp_render(&rig.instance->engines[0], ins, 1, outs, 1, static_cast<uint32_t>(input.size()));
+    return output.back();
+  };
+  EXPECT_NEAR(settled(), 1.0f, 1e-4f);
+  TorsaCore_Block_Record* block = place(rig, 0, 1, 3, kScale);
+  ASSERT_NE(block, nullptr);
+  EXPECT_NEAR(settled(), 0.50119f, 1e-3f);  // -6 dB
+  ASSERT_EQ(dspflow_changeBlockModel(&rig.host, block->head.index, &kPass, true), TORSACORE_OK);
+  EXPECT_NEAR(settled(), 1.0f, 1e-3f);
+  // The first parameter drives the gain.
+  TorsaCore_Flow_Item gain = {0, 0, floatValue(-20.0f)};
+  ASSERT_EQ(dspflow_setBlockParams(&rig.host, block->head.index, &gain, 1), TORSACORE_OK);
+  EXPECT_NEAR(settled(), 0.1f, 1e-3f);
 }
 
 }  // namespace
