@@ -1,5 +1,6 @@
 #include "engine/runtime/dsp_access.h"
 
+#include "engine/runtime/command_server.h"
 #include "engine/runtime/flow_host.h"
 
 namespace {
@@ -156,6 +157,18 @@ TorsaCore_Result dspctx_addValueListener(TorsaCore_Dsp_Instance* instance, Torsa
 }
 
 void dspctx_removeValueListener(TorsaCore_Value_Listener* listener) { res_removeValueListener(listener); }
+
+void dspctx_dropListeners(TorsaCore_Program_Record* node) {
+  if (node == nullptr || node->link == nullptr || node->link->server == nullptr) return;
+  TorsaCore_Engine_Link* link = node->link;
+  os_mutexLock(&link->lock);
+  const bool had = node->firstListener != nullptr;
+  node->firstListener = nullptr;
+  os_mutexUnlock(&link->lock);
+  // Outside the link lock: the command may wait for room in the reply ring,
+  // which the message thread makes only with that lock.
+  if (had) link->server->client->unsubscribe(link->server, node->handle);
+}
 
 TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Record* out) {
   return res_findModelRecord(reader, modelId, out);

@@ -92,6 +92,9 @@ TorsaCore_Result dspctx_addValueListener(TorsaCore_Dsp_Instance* instance, Torsa
                                          TorsaCore_Subscribed_Value* value, TorsaCore_Value_Callback callback,
                                          void* data);
 void dspctx_removeValueListener(TorsaCore_Value_Listener* listener);
+// When the node has value listeners: releases its handle's subscriptions and
+// forgets the listeners.
+void dspctx_dropListeners(TorsaCore_Program_Record* node);
 
 // Model database records.
 TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Record* out);

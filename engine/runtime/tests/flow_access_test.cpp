@@ -80,6 +80,14 @@ TEST(FlowAccess, WritesNeedALoadedAndBoundNode) {
   dspflow_makeIntValue(&one, 1);
   EXPECT_EQ(dspctx_setEngineValue(rig.instance.get(), 0, TORSACORE_ENGINE_VALUE_EDIT, &one), TORSACORE_OK);
 
+  // Dropping listeners forgets them; a node without any is left alone.
+  TorsaCore_Value_Listener stale{};
+  node->firstListener = &stale;
+  dspctx_dropListeners(node);
+  EXPECT_EQ(node->firstListener, nullptr);
+  dspctx_dropListeners(node);
+  EXPECT_EQ(node->firstListener, nullptr);
+
   TorsaCore_Output_Entry entry;
   EXPECT_EQ(dspflow_findNodeParam(rig.instance.get(), node, 868, &entry), TORSACORE_E_NOT_FOUND);
   int32_t choice = -1;
