@@ -51,6 +51,25 @@ void spb_ringWrite(SpbInputRing* ring, const float* block, int32_t count) {
   if (ring->write >= SPB_RING_LENGTH) ring->write -= SPB_RING_LENGTH;
 }
 
+int64_t spb_readStep(float ratio) { return static_cast<int64_t>(std::llround(kDecimation * ratio * 65536.0)); }
+
+int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, int64_t step) {
+  const int64_t ringFixed = static_cast<int64_t>(SPB_RING_LENGTH) << 16;
+  int64_t base = (static_cast<int64_t>(ring->write - 1 - offset) << 16) - (length - 1) * step;
+  base %= ringFixed;
+  if (base < 0) base += ringFixed;
+  return base;
+}
+
+float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i) {
+  const int64_t pos = base + i * step;
+  int32_t idx = static_cast<int32_t>((pos >> 16) % SPB_RING_LENGTH);
+  int32_t next = idx + 1;
+  if (next >= SPB_RING_LENGTH) next = 0;
+  const float frac = static_cast<float>(pos & 0xffff) * (1.0f / 65536.0f);
+  return ring->data[idx] + (ring->data[next] - ring->data[idx]) * frac;
+}
+
 void spb_asymmetricHann(float* window, int32_t length, float peak) {
   std::memset(window, 0, SPB_FRAME * sizeof(float));
   int32_t m = length < 1 ? 1 : (length > SPB_FRAME ? SPB_FRAME : length);
@@ -519,7 +538,7 @@ int32_t spb_frameSetParam(SpbFrameEngine* fe, int32_t index, float value) {
 }
 
 void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semitones, int32_t onsetKind) {
-  const int32_t N = SPB_FRAME, G = SPB_GRAIN, K = SPB_FRAME_OUT, L = SPB_RING_LENGTH;
+  const int32_t N = SPB_FRAME, G = SPB_GRAIN, K = SPB_FRAME_OUT;
   const float ratio = std::exp2(semitones / 12.0f);
   const int32_t kind = fe->onsetInput != 0 ? onsetKind : 0;
   SpbGrainPlanner* pl = &fe->planner;
@@ -534,22 +553,10 @@ void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semito
 
   // Read through the ring in 16.16 fixed point, D * ratio ring samples per
   // frame sample, ending at the newest sample less the jitter offset.
-  const int64_t step = static_cast<int64_t>(std::llround(kDecimation * ratio * 65536.0));
+  const int64_t step = spb_readStep(ratio);
   const int32_t extra = fe->singleFrame != 0 ? 0 : kTwoFrameHop;
-  const int64_t ringFixed = static_cast<int64_t>(L) << 16;
-  int64_t base = (static_cast<int64_t>(ring->write - 1 - fe->jitterOffset) << 16) - (extra + N - 1) * step;
-  base %= ringFixed;
-  if (base < 0) base += ringFixed;
-  const float* data = ring->data;
-  auto sample = [&](int32_t i) {
-    const int64_t pos = base + i * step;
-    int32_t idx = static_cast<int32_t>(pos >> 16);
-    while (idx >= L) idx -= L;
-    int32_t next = idx + 1;
-    if (next >= L) next = 0;
-    const float frac = static_cast<float>(pos & 0xffff) * (1.0f / 65536.0f);
-    return data[idx] + (data[next] - data[idx]) * frac;
-  };
+  const int64_t base = spb_readBase(ring, fe->jitterOffset, extra + N, step);
+  auto sample = [&](int32_t i) { return spb_ringSample(ring, base, step, i); };
   auto readFrame = [&](int32_t first) {
     for (int32_t n = 0; n < N / 2; ++n) {
       fe->even[n] = sample(first + 2 * n) * fe->work[2 * n];

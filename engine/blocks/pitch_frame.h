@@ -114,6 +114,13 @@ int32_t spb_frameSetParam(SpbFrameEngine* fe, int32_t index, float value);
 void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semitones, int32_t onsetKind);
 
 // Parts exposed for tests.
+// The read step for a ratio: D * ratio ring samples per frame sample, 16.16.
+int64_t spb_readStep(float ratio);
+// Where a read of `length` frame samples starts so that its last sample is
+// the newest in the ring less `offset` samples, 16.16 inside the ring.
+int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, int64_t step);
+// Frame sample i of that read, linearly interpolated.
+float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i);
 void spb_asymmetricHann(float* window, int32_t length, float peak);
 void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t onsetKind, float* window);
 // Y from X (re, im split) and the previous frame's spectrum (interleaved);

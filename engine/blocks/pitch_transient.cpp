@@ -86,10 +86,12 @@ void processBand(SpbTransientDetector* det, SpbDetectorBand* b) {
   }
 }
 
-void report(SpbTransientDetector* det, int32_t kind) {
+// lastKind is the path the decision took (1 for the hard decision, whatever
+// kind it reports), which is what later frames hold retriggers against.
+void report(SpbTransientDetector* det, int32_t kind, int32_t lastKind) {
   det->kind = kind;
   det->strength = det->sum;
-  det->lastKind = kind;
+  det->lastKind = lastKind;
   det->retrigger = det->retriggerFrames;
   det->pending = 0;
   det->ringing = 1;
@@ -121,11 +123,11 @@ void decide(SpbTransientDetector* det) {
   if (!noHard) {
     const float old = det->history[det->historyIndex];  // 16 blocks ago
     const float rise = std::fmax(0.0f, g - old);
-    report(det, rise < det->softRiseDb ? 2 : 1);
+    report(det, rise < det->softRiseDb ? 2 : 1, 1);
   } else if (det->pending != 0) {
     // A soft onset waits its confirmation delay, then stands.
     if (--det->pendingDelay <= 0) {
-      report(det, 2);
+      report(det, 2, 2);
       det->adaptiveCounter = det->adaptiveFrames;
     }
   } else {
