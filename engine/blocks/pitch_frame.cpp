@@ -94,7 +94,7 @@ void spb_asymmetricHann(float* window, int32_t length, float peak) {
   raisedCosine(window, SPB_FRAME - 1, -1, 1, falling, mm - 1.0 - p);
 }
 
-void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t onsetKind, float* window) {
+void spb_planGrain(SpbGrainPlanner* pl, float ratio, int32_t onsetKind, float* window) {
   const int32_t N = SPB_FRAME, G = SPB_GRAIN, K = SPB_FRAME_OUT;
   if (pl->started == 0) {
     pl->prevLength = N;
@@ -163,7 +163,7 @@ void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t on
       d = pl->offset;
       m = pl->prevLength + d;
       P = (m - 1) * 0.5f;
-      if (++pl->framesInState >= kGrainsPerRun + (pl->state == 2 ? 0 : 0)) {
+      if (++pl->framesInState >= kGrainsPerRun) {
         if (pl->state == 1) {
           pl->state = 2;
           pl->offset = -pl->offset;
@@ -222,6 +222,12 @@ void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t on
   if (m - peak < G / 2) peak = m - G / 2;
   if (peak < 0) peak = 0;
   spb_asymmetricHann(window, m, static_cast<float>(peak));
+  double moment = 0.0, area = 0.0;
+  for (int32_t i = N - m; i < N; ++i) {
+    moment += static_cast<double>(window[i]) * i;
+    area += window[i];
+  }
+  pl->centre = area > 0.0 ? static_cast<float>(moment / area) : static_cast<float>(N - 1);
 
   pl->length = m;
   pl->peak = peak;
@@ -254,7 +260,6 @@ void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t on
     float f = s > 1e-3 ? static_cast<float>(pl->advance / (0.5 * s)) : 1.0f;
     gain *= std::fmin(2.0f, std::fmax(0.5f, f));
   }
-  (void)semitones;
   const float ramp = pl->framesSinceOnset * pl->rampSlope + pl->rampStart;
   gain *= std::fmin(1.0f, ramp * ramp + 0.001f);
   pl->gain = gain;
@@ -397,7 +402,7 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
   if (v->frames == 0) {
     v->prevSemis = q;
     v->prevRatio = ratio;
-    v->prevPosition = pl->position;
+    v->prevCentre = pl->centre;
     v->prevStart = pl->start;
   }
   for (int32_t k = 0; k < SPB_BINS; ++k) {
@@ -434,12 +439,14 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
       } else {
         // The partial moved bins with the ratio: continue the phase of the
         // peak it came from. A windowed partial off its bin centre reads a
-        // phase shifted by its distance from the bin times the window's
-        // position; undo that for the old peak and apply it for the new.
+        // phase turned by its distance from the bin times the window's
+        // centroid; undo that for the old peak and apply it for the new one.
+        // (Measured on the window in use, this slope needs no table by
+        // semitone and holds for downward shifts as well.)
         const SpbPeak& pj = v->prev[j];
-        const float startPrev = pj.phase - (pj.frequency - pj.bin * kBinWidth) * v->prevPosition;
+        const float startPrev = pj.phase - (pj.frequency - pj.bin * kBinWidth) * v->prevCentre;
         const float startNow = startPrev + hop * 0.5f * (pj.frequency + freq);
-        phi = startNow + (freq - wt) * pl->position;
+        phi = startNow + (freq - wt) * pl->centre;
       }
       phi = wrapPhase(phi);
       SpbPeak& p = v->cur[v->curCount++];
@@ -488,7 +495,7 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
   }
   v->prevSemis = q;
   v->prevRatio = ratio;
-  v->prevPosition = pl->position;
+  v->prevCentre = pl->centre;
   v->prevStart = pl->start;
   ++v->frames;
 }
@@ -542,7 +549,7 @@ void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semito
   const float ratio = std::exp2(semitones / 12.0f);
   const int32_t kind = fe->onsetInput != 0 ? onsetKind : 0;
   SpbGrainPlanner* pl = &fe->planner;
-  spb_planGrain(pl, ratio, semitones, kind, fe->work);
+  spb_planGrain(pl, ratio, kind, fe->work);
   // The synthesis window, saved before the analysis window gives way to the
   // output spectrum.
   if (pl->tail) {

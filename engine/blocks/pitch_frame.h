@@ -57,6 +57,7 @@ struct SpbGrainPlanner {
   int32_t start;     // grain start o inside the inverse frame
   int32_t advance;   // A
   int32_t tail;      // the synthesis window is the analysis window's tail
+  float centre;      // the analysis window's centroid
   float gain;
 };
 
@@ -72,7 +73,7 @@ struct SpbVocoder {
   float prevSemis;
   float prevRatio;
   int32_t frames;
-  int32_t prevPosition;
+  float prevCentre;
   int32_t prevStart;
   float mask[SPB_MASK_CELLS];
   int32_t candBin[SPB_MAX_PEAKS];
@@ -122,7 +123,7 @@ int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, i
 // Frame sample i of that read, linearly interpolated.
 float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i);
 void spb_asymmetricHann(float* window, int32_t length, float peak);
-void spb_planGrain(SpbGrainPlanner* pl, float ratio, float semitones, int32_t onsetKind, float* window);
+void spb_planGrain(SpbGrainPlanner* pl, float ratio, int32_t onsetKind, float* window);
 // Y from X (re, im split) and the previous frame's spectrum (interleaved);
 // analysisHop in half-rate samples.
 void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float ratio, int32_t onsetKind,

@@ -144,9 +144,9 @@ TEST(PitchFrame, AHardOnsetGrainIsCentredAndPassesTheInputPhases) {
   FrameRig rig;
   float* window = rig.fe.work;
   SpbGrainPlanner* pl = &rig.fe.planner;
-  spb_planGrain(pl, 1.0f, 0.0f, 0, window);  // a steady frame first
+  spb_planGrain(pl, 1.0f, 0, window);  // a steady frame first
   EXPECT_EQ(pl->state, 0);
-  spb_planGrain(pl, 1.0f, 0.0f, 1, window);
+  spb_planGrain(pl, 1.0f, 1, window);
   EXPECT_EQ(pl->state, 1);
   ASSERT_EQ(pl->length, SPB_GRAIN);
   EXPECT_EQ(pl->advance, SPB_FRAME_OUT);
@@ -161,9 +161,14 @@ TEST(PitchFrame, AHardOnsetGrainIsCentredAndPassesTheInputPhases) {
   for (int32_t j = 0; j < pl->length / 2; ++j) {
     EXPECT_NEAR(window[start + j + 1], window[SPB_FRAME - 1 - j], 0.02f) << j;  // near-symmetric
   }
-  // The synthesis window of a transient run is the analysis window's tail.
+  // The synthesis window of a transient run is the analysis window's tail,
+  // and the grain sounds at full level: the attack is not ducked.
   EXPECT_EQ(pl->tail, 1);
   EXPECT_EQ(pl->start, SPB_FRAME - SPB_GRAIN);
+  EXPECT_GT(pl->gain, 1.0f);
+  EXPECT_LT(pl->gain, 2.1f);
+  spb_planGrain(pl, 1.0f, 0, window);
+  EXPECT_GT(pl->gain, 0.5f);
 
   std::vector<float> re(SPB_BINS), im(SPB_BINS), y(2 * SPB_BINS);
   uint32_t s = 1;
@@ -192,7 +197,7 @@ TEST(PitchFrame, ASpectrumWithoutPeaksComesOutUnchanged) {
     re[k] = 1e-3f * std::sin(0.37f * k);
     im[k] = 1e-3f * std::cos(0.11f * k);
   }
-  spb_planGrain(&rig.fe.planner, 1.0f, 0.0f, 0, rig.fe.work);
+  spb_planGrain(&rig.fe.planner, 1.0f, 0, rig.fe.work);
   spb_vocoderRun(&rig.fe, re.data(), im.data(), 1.0f, 0, 64.0f, y.data());
   EXPECT_EQ(rig.fe.vocoder.curCount, 0);
   for (int32_t k = 0; k < SPB_BINS; ++k) {
@@ -392,6 +397,35 @@ TEST_F(SpectralShifter, FreezeWaitsForEnoughInputAndThenHolds) {
   blockHost_setInt(b, 14, 0);
   for (int32_t n = 0; n < 3100 && c->frozen != 0; ++n) blockHost_process(b);
   EXPECT_EQ(c->frozen, 0);
+}
+
+TEST_F(SpectralShifter, OutputStaysFiniteThroughGlidesAttacksAndModeChanges) {
+  BlockHost_Block* b = shifter();
+  uint32_t s = 7;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  for (int32_t n = 0; n < 12000; ++n) {
+    if (n % 500 == 0) blockHost_setFloat(b, 0, static_cast<float>(static_cast<int32_t>(next() % 61) - 30));
+    if (n % 1700 == 0) blockHost_setInt(b, 13, static_cast<int32_t>(next() % 4));
+    if (n % 300 == 0) blockHost_setInt(b, 14, static_cast<int32_t>(next() % 2));
+    if (n % 2300 == 0) blockHost_setInt(b, 21, static_cast<int32_t>(next() % 2));
+    if (n % 2900 == 0) blockHost_setInt(b, 22, 4000);
+    const bool attack = n % 150 < 40;
+    for (int32_t j = 0; j < BLOCKHOST_N; ++j) {
+      const float noise = static_cast<float>(next() >> 8) / 8388608.0f - 1.0f;
+      blockHost_in(b, 0)[j] = attack ? 0.8f * noise : 0.05f * noise;
+    }
+    blockHost_process(b);
+    for (int32_t j = 0; j < BLOCKHOST_N; ++j) {
+      const float y = blockHost_out(b, 0)[j];
+      ASSERT_TRUE(std::isfinite(y)) << n;
+      ASSERT_LT(std::fabs(y), 8.0f) << n;
+    }
+  }
 }
 
 TEST_F(SpectralShifter, RepeatedPlacementAndRemovalFreesTheFftSetup) {

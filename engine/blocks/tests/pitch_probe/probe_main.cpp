@@ -1,7 +1,8 @@
 // The pitch probe: runs the spectral pitch shifter and its attack detector
 // over raw little-endian float32 files at 48 kHz, for checks against outside
 // analysis tools.
-//   shift IN OUT SEMITONES: IN through the shifter (continuous mode) into OUT
+//   shift IN OUT SEMITONES [GLIDE]: IN through the shifter (continuous mode,
+//     gliding at GLIDE semitones a second, 200 unless given) into OUT
 //   onsets IN: the detector's onset times over IN, one "seconds kind" line each
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,8 @@ bool writeFloats(const char* path, const std::vector<float>& data) {
 }
 
 int shift(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: shift IN OUT SEMITONES\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: shift IN OUT SEMITONES [GLIDE]\n");
     return 2;
   }
   std::vector<float> in;
@@ -47,9 +48,8 @@ int shift(int argc, char** argv) {
   if (blockHost_start(&engine) != TORSACORE_OK) return 1;
   BlockHost_Block block{};
   if (blockHost_place(&engine, &block, 40014) != TORSACORE_OK) return 1;
-  blockHost_setImmediate(&engine, true);
+  if (argc == 5) blockHost_setFloat(&block, 11, std::strtof(argv[4], nullptr));
   blockHost_setFloat(&block, 0, std::strtof(argv[3], nullptr));
-  blockHost_setImmediate(&engine, false);
   std::vector<float> out;
   for (size_t at = 0; at < in.size(); at += BLOCKHOST_N) {
     for (size_t j = 0; j < BLOCKHOST_N; ++j) blockHost_in(&block, 0)[j] = at + j < in.size() ? in[at + j] : 0.0f;
