@@ -16,6 +16,9 @@ using spb::describe;
 namespace {
 
 constexpr float kMaxShift = 25.0f;
+// Ten octaves down a whole frame reads a few ring samples; much further the
+// ratio underflows to 0 and the vocoder's frequencies stop being numbers.
+constexpr float kMinShift = -120.0f;
 constexpr int32_t kHop = 128;       // full-rate samples per frame
 constexpr int32_t kDecimation = 2;
 constexpr int32_t kHalfBlock = 8;   // half-rate samples per block
@@ -249,7 +252,7 @@ void spb_shifterProcess(void* core, const float* input, float* output) {
 
   // 2. Glide.
   c->glided += clampf(target - c->glided, -rate, rate);
-  c->glided = std::fmin(c->glided, kMaxShift);
+  c->glided = clampf(c->glided, kMinShift, kMaxShift);
   float p = c->glided;
   if (c->mode == 1) {
     const float span = target - c->glideStart;
@@ -257,7 +260,7 @@ void spb_shifterProcess(void* core, const float* input, float* output) {
     const float k = target == 0.0f ? c->curveReturn : c->curveShift;
     p = c->glideStart + (k * x + 1.0f - k) * x * span;
   }
-  p = std::fmin(p, kMaxShift);
+  p = clampf(p, kMinShift, kMaxShift);
   c->pitch = p;
   const float h = spb_exp2Approx(p / 12.0f);
 

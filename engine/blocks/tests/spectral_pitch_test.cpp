@@ -278,22 +278,55 @@ TEST_F(SpectralShifter, ContinuousModeCarriesNoDrySignal) {
   EXPECT_LT(dry, shifted * 1e-3);
 }
 
-TEST_F(SpectralShifter, TheShiftIsHeldAtTwentyFiveSemitonesUpAndFreeDown) {
+TEST_F(SpectralShifter, BothFrameModesShiftATone) {
+  struct Case {
+    int32_t singleFrame;
+    float semitones;
+  };
+  const Case cases[] = {{0, 7.0f}, {0, -12.0f}, {1, 12.0f}, {1, -7.0f}};
+  for (const Case& c : cases) {
+    BlockHost_Block b{};
+    ASSERT_EQ(blockHost_place(&engine, &b, 40014), TORSACORE_OK);
+    blockHost_setInt(&b, 21, c.singleFrame);
+    blockHost_setFloat(&b, 0, c.semitones);
+    std::vector<float> out;
+    sampleIndex = 0;
+    for (int32_t n = 0; n < 3500; ++n) {
+      tone(&b, 220.0);
+      blockHost_process(&b);
+      if (n >= 2000) out.insert(out.end(), blockHost_out(&b, 0), blockHost_out(&b, 0) + BLOCKHOST_N);
+    }
+    const double hz = 220.0 * std::pow(2.0, c.semitones / 12.0);
+    double total = 0.0;
+    for (float y : out) total += static_cast<double>(y) * y;
+    const double rms = std::sqrt(total / out.size());
+    const double wanted = component(out, hz);
+    // Nearly all of the output is the shifted tone, at about the input's level.
+    EXPECT_NEAR(wanted, 0.5, 0.08) << c.singleFrame << " " << c.semitones;
+    EXPECT_GT(wanted / std::sqrt(2.0) / rms, 0.99) << c.singleFrame << " " << c.semitones;
+    blockHost_remove(&b);
+  }
+}
+
+TEST_F(SpectralShifter, TheShiftIsHeldAtTwentyFiveSemitonesUp) {
   struct Case {
     float target;
     float held;
   };
-  const Case cases[] = {{30.0f, 25.0f}, {25.0f, 25.0f}, {24.5f, 24.5f}, {-30.0f, -30.0f}};
+  // Downward shifts go as far as ten octaves (where a frame reads only a few
+  // ring samples); beyond that the ratio would underflow.
+  const Case cases[] = {{30.0f, 25.0f},    {25.0f, 25.0f},     {24.5f, 24.5f},
+                        {-30.0f, -30.0f},  {-119.0f, -119.0f}, {-1e6f, -120.0f}};
   for (const Case& c : cases) {
     BlockHost_Block b{};
     ASSERT_EQ(blockHost_place(&engine, &b, 40014), TORSACORE_OK);
-    blockHost_setImmediate(&engine, true);
+    blockHost_setFloat(&b, 11, 1e6f);  // no glide to speak of
     blockHost_setFloat(&b, 0, c.target);
-    blockHost_setImmediate(&engine, false);
-    fill(blockHost_in(&b, 0), 0.0f);
-    for (int32_t n = 0; n < 700; ++n) {  // 200 semitones a second
+    fill(blockHost_in(&b, 0), 0.5f);
+    for (int32_t n = 0; n < 300; ++n) {
       blockHost_process(&b);
       ASSERT_LE(core(&b)->pitch, 25.0f);
+      for (int32_t j = 0; j < BLOCKHOST_N; ++j) ASSERT_TRUE(std::isfinite(blockHost_out(&b, 0)[j]));
     }
     EXPECT_FLOAT_EQ(core(&b)->pitch, c.held) << c.target;
     blockHost_remove(&b);
