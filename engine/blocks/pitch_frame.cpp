@@ -63,7 +63,9 @@ int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, i
 
 float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i) {
   const int64_t pos = base + i * step;
-  int32_t idx = static_cast<int32_t>((pos >> 16) % SPB_RING_LENGTH);
+  // base lies inside the ring and a read spans less than twice its length.
+  int32_t idx = static_cast<int32_t>(pos >> 16);
+  while (idx >= SPB_RING_LENGTH) idx -= SPB_RING_LENGTH;
   int32_t next = idx + 1;
   if (next >= SPB_RING_LENGTH) next = 0;
   const float frac = static_cast<float>(pos & 0xffff) * (1.0f / 65536.0f);
