@@ -41,13 +41,6 @@ enum {
   TORSACORE_BRANCH_DEACTIVATE = 3,
 };
 
-// A slot: a DSP, a chain and an entry.
-struct TorsaCore_Slot_Location {
-  int32_t dsp;
-  int32_t chain;
-  int32_t entry;
-};
-
 // --- Slot addressing and entry queries (flow_chain_entries.cpp) ------------------
 // A location's path A slot number (chain 2: the entry).
 int32_t dspflow_chainToSlot(const TorsaCore_Dsp_Flow* flow, const TorsaCore_Slot_Location* location);
@@ -155,6 +148,3 @@ TorsaCore_Result dspflow_moveLooperTo(TorsaCore_Flow_Host* host, const TorsaCore
                                       int32_t* outIndex);
 TorsaCore_Result dspflow_countPathBBlocks(TorsaCore_Flow_Host* host, int32_t dsp);
 TorsaCore_Result dspflow_blockLocation(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Slot_Location* out);
-// -> 1 with the index when the slot holds a block, else 0 and -1.
-TorsaCore_Result dspflow_blockAtSlot(TorsaCore_Flow_Host* host, const TorsaCore_Slot_Location* location,
-                                     int32_t* outIndex);

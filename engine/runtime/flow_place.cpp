@@ -232,15 +232,3 @@ TorsaCore_Result dspflow_blockLocation(TorsaCore_Flow_Host* host, int32_t index,
   out->dsp = flow->dsp;
   return dspflow_blockPosition(flow, block, &out->chain, &out->entry);
 }
-
-TorsaCore_Result dspflow_blockAtSlot(TorsaCore_Flow_Host* host, const TorsaCore_Slot_Location* location,
-                                     int32_t* outIndex) {
-  *outIndex = -1;
-  TorsaCore_Dsp_Flow* flow = nullptr;
-  TorsaCore_Result rc = dspflow_getDsp(host, location->dsp, &flow);
-  if (rc < 0) return rc;
-  TorsaCore_Block_Record* block = dspflow_entryBlock(flow, location->chain, location->entry);
-  if (block == nullptr) return 0;
-  *outIndex = block->head.index;
-  return 1;
-}
