@@ -1,6 +1,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "cab_test_grids.h"
 
@@ -233,6 +234,36 @@ TEST(CabinetWriter, RefusesLongKeysAndWrongGridSizes) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(empty.size(), 32u);
   EXPECT_EQ(cabpkg_parse(empty.data(), static_cast<int32_t>(empty.size())), TORSACORE_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// Instances being set up on several threads meet the same cabinet at once:
+// one grid is published and every thread interpolates from it.
+TEST(CabinetGridsThreads, ConcurrentLoadsPublishOneGridThatEveryThreadReads) {
+  const std::vector<uint8_t> pkg = packageOf({{cabpkg_cabKeys[4], namedGrid()}});
+  constexpr int kThreads = 4;
+  const float* seen[kThreads] = {};
+  TorsaCore_Result results[kThreads] = {};
+  float first[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      results[t] = cabpkg_parse(pkg.data(), static_cast<int32_t>(pkg.size()));
+      seen[t] = cabpkg_grid(4);
+      std::vector<float> out(CABPKG_TAPS);
+      if (cabpkg_interpolate(0.0f, 2.0f, 0.0f, 343, 1, out.data()) == TORSACORE_OK) first[t] = out[0];
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(results[t], TORSACORE_OK);
+    EXPECT_EQ(seen[t], seen[0]);
+    EXPECT_EQ(first[t], (1 * 168 + 2) * 2048.0f);
+  }
+  cabpkg_free(4);
 }
 
 }  // namespace
