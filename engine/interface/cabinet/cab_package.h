@@ -45,6 +45,16 @@ enum {
   CABPKG_ENTRY_HEAD_BYTES = 56,
 };
 
+// The parameter ids of a cabinet model's half whose indices a refresh needs:
+// the four that shape the response, and the one that takes the record.
+enum {
+  CABPKG_PARAM_MIC = 289,
+  CABPKG_PARAM_DISTANCE = 312,
+  CABPKG_PARAM_POSITION = 316,
+  CABPKG_PARAM_ANGLE = 317,
+  CABPKG_PARAM_RESPONSE = 319,
+};
+
 constexpr uint64_t CABPKG_GRID_FLOATS = static_cast<uint64_t>(CABPKG_RESPONSES) * CABPKG_TAPS;
 constexpr uint64_t CABPKG_GRID_BYTES = CABPKG_GRID_FLOATS * 4;  // 13,762,560
 extern const char CABPKG_MAGIC[CABPKG_MAGIC_BYTES];
@@ -119,7 +129,8 @@ TorsaCore_Result cabpkg_interpolate(float distance, float position, float angle,
                                     float* out);
 
 // The record a cabinet block takes as its response parameter: the sample
-// count, then the samples in the order the block takes them.
+// count, then the samples in the order the block takes them. It travels as
+// the address of a value of kind 6 (32-bit words, the count first).
 struct TorsaCore_Cab_Response {
   int32_t count;
   float samples[CABPKG_TAPS];
