@@ -342,12 +342,24 @@ void refreshAliasCtx(TorsaCore_Graph* g, TorsaCore_Graph_Port* alias) {
 
 }  // namespace graph_int
 
+// True when `p` is `port`'s owner or one of its owners further up.
+static bool isAncestor(const TorsaCore_Graph_Port* p, const TorsaCore_Graph_Port* port) {
+  uint32_t depth = 0;
+  for (const TorsaCore_Graph_Port* o = port->owner; o != nullptr && depth <= GRAPH_MAX_DEPTH + 1; o = o->owner, ++depth) {
+    if (o == p) return true;
+  }
+  return false;
+}
+
 TorsaCore_Result graph_connectPorts(TorsaCore_Graph* graph, TorsaCore_Graph_Port* subgraphPort, uint32_t sourceIndex,
                                     uint32_t aliasIndex) {
   TorsaCore_Graph_Port* source = graph_childPort(subgraphPort, sourceIndex);
   TorsaCore_Graph_Port* alias = graph_childPort(subgraphPort, aliasIndex);
+  // An alias of a subgraph that holds it would run that subgraph inside
+  // itself again at every level: the work grows exponentially with the
+  // number of such aliases, so no port may stand for one of its owners.
   if (source == nullptr || alias == nullptr || source->record == nullptr || alias->record == nullptr ||
-      source == alias) {
+      source == alias || isAncestor(source, alias)) {
     return TORSACORE_E_GRAPH_NO_PORT;
   }
   if (source->record[P_IN_COUNT] != alias->record[P_IN_COUNT] ||

@@ -353,6 +353,33 @@ TEST(GraphPorts, LinkingErrors) {
   }
 }
 
+TEST(GraphPorts, ASubgraphCannotBeAliasedFromInsideItself) {
+  // Root: subgraph port reading 0, writing 1; inside it an untyped port of
+  // the same counts that could stand for it.
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = 2;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 1, 0, 1, 1));
+  gi::Template t;
+  t.channels = 2;
+  gi::Port inside = tg::block(0, 1, 0, 1, 1);
+  inside.canonical = 1;
+  t.ports.push_back(inside);
+  t.ports.push_back(tg::block(0, 1, 0, 1, 1));
+  w.table.push_back(t);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  TorsaCore_Graph_Port* sub = g.port(0);
+  auto* inner = static_cast<TorsaCore_Graph_Sub*>(sub->kind);
+  const uint32_t entries = inner->listCount;
+  EXPECT_EQ(graph_connectPorts(&g.graph, sub, 0, 1), TORSACORE_E_GRAPH_NO_PORT);
+  EXPECT_EQ(graph_portFlags(sub) & GRAPH_PORT_ALIASED, 0u);
+  EXPECT_EQ(sub->alias, nullptr);
+  EXPECT_EQ(inner->listCount, entries);
+  g.run();
+  // Siblings inside the subgraph still link.
+  EXPECT_EQ(graph_connectPorts(&g.graph, sub, 2, 1), TORSACORE_OK);
+}
+
 TestGraph* g_retyped = nullptr;
 float g_seenDuringRelease = -1.0f;
 
