@@ -269,6 +269,13 @@ static void unmuteAll(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   graph_rebuildList(graph, sub);
 }
 
+static void refreshAliasesOf(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Port* port) {
+  for (uint32_t i = 0; i < sub->portCount; ++i) {
+    TorsaCore_Graph_Port* p = &sub->ports[i];
+    if (p != port && isAlias(p) && aliasTarget(p) == port) refreshAliasCtx(graph, p);
+  }
+}
+
 TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port, uint32_t type) {
   if (port == nullptr) return TORSACORE_E_BAD_ARG;
   if (isAlias(port)) {
@@ -302,7 +309,9 @@ TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
   const TorsaCore_Result rc = graph_setPortType(graph, port, type);
   if (rc != TORSACORE_OK) return rc;
   if ((flags(port) & (GRAPH_PORT_BLOCK | GRAPH_PORT_SUBGRAPH)) != 0) setProgram(port, prog);
-  if (alias != nullptr) refreshAliasCtx(graph, alias);
+  // Every alias of the port runs the new block, not only the last linked.
+  refreshAliasesOf(graph, sub, port);
+  if (aliasSub != nullptr && aliasSub != sub) refreshAliasesOf(graph, aliasSub, port);
 
   if (muted) unmuteAll(graph, sub);
   if (aliasMuted) unmuteAll(graph, aliasSub);

@@ -380,6 +380,35 @@ TEST(GraphPorts, ASubgraphCannotBeAliasedFromInsideItself) {
   EXPECT_EQ(graph_connectPorts(&g.graph, sub, 2, 1), TORSACORE_OK);
 }
 
+TEST(GraphPorts, RetypingAPortRefreshesEveryAliasOfIt) {
+  // Gain 0 -> 1 with two aliases: the first reads the last channel, the
+  // second reads 4 -> 3. A sum reads two channels, so after the re-type the
+  // first alias has nothing to read and must drop out of the list.
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = TestGraph::kChannels;
+  w.root.ports.push_back(tg::gain(0, 1, 2.0f));
+  gi::Port last = tg::block(0, 1, TestGraph::kChannels - 1, 1, 2);
+  last.canonical = 0;
+  w.root.ports.push_back(last);
+  gi::Port other = tg::block(0, 1, 4, 1, 3);
+  other.canonical = 0;
+  w.root.ports.push_back(other);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 2), TORSACORE_OK);
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 3), TORSACORE_OK);
+  ASSERT_EQ(g.graph.rootSub.listCount, 3u);
+  ASSERT_EQ(graph_retypePort(&g.graph, g.port(0), TEST_BLOCK_SUM), TORSACORE_OK);
+  EXPECT_EQ(g.graph.rootSub.listCount, 2u);
+  EXPECT_EQ(g.port(1)->ctx.self, nullptr);
+  fill(g.channel(4), 1.0f);
+  fill(g.channel(5), 10.0f);
+  fill(g.channel(2), 7.0f);
+  g.run();
+  EXPECT_FLOAT_EQ(g.channel(3)[2], 3.0f + 12.0f);
+  EXPECT_FLOAT_EQ(g.channel(2)[2], 9.0f);
+}
+
 TestGraph* g_retyped = nullptr;
 float g_seenDuringRelease = -1.0f;
 
