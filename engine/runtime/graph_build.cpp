@@ -454,7 +454,11 @@ static bool isLivePort(const TorsaCore_Graph* graph, const TorsaCore_Graph_Port*
   if ((flags(owner) & GRAPH_PORT_SUBGRAPH) == 0) return false;
   const TorsaCore_Graph_Sub* sub = subOf(owner);
   if (sub == nullptr || sub->ports == nullptr) return false;
-  return p >= sub->ports && p < sub->ports + sub->portCount;
+  if (p < sub->ports || p >= sub->ports + sub->portCount) return false;
+  // Inside the array is not enough: a pointer into the middle of a record
+  // reads its fields from the neighbours.
+  const uintptr_t offset = at - reinterpret_cast<uintptr_t>(sub->ports);
+  return offset % sizeof(TorsaCore_Graph_Port) == 0;
 }
 
 TorsaCore_Graph_Port* graph_portFromHandle(TorsaCore_Graph* graph, uint32_t handle) {

@@ -294,6 +294,24 @@ TEST(GraphPorts, HandlesNameRootPortsAndNothingElse) {
   EXPECT_EQ(graph_childPort(inner, 0), inner);
 }
 
+TEST(GraphPorts, AHandleIntoTheMiddleOfAPortNamesNoPort) {
+  TestGraph g;
+  gi::Writer w = nestedWriter();
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  TorsaCore_Graph_Port* sub = g.port(0);
+  TorsaCore_Graph_Port* inner = &static_cast<TorsaCore_Graph_Sub*>(sub->kind)->ports[1];
+  // A field that happens to hold the owner's address where a shifted record
+  // would keep its owner makes the shifted pointer look like a port of the
+  // subgraph.
+  auto* shifted = reinterpret_cast<TorsaCore_Graph_Port*>(reinterpret_cast<uint8_t*>(inner) - 16);
+  ASSERT_EQ(reinterpret_cast<uint8_t*>(&shifted->owner), reinterpret_cast<uint8_t*>(&inner->memSize));
+  const uint64_t saved = inner->memSize;
+  inner->memSize = reinterpret_cast<uintptr_t>(sub);
+  EXPECT_EQ(graph_portFromHandle(&g.graph, graph_handleFromPort(&g.graph, shifted)), nullptr);
+  EXPECT_EQ(graph_portFromHandle(&g.graph, graph_handleFromPort(&g.graph, inner)), inner);
+  inner->memSize = saved;
+}
+
 // Root: gain on 0 -> 1, and an alias port of the gain (canonical 0) on 2 -> 3.
 gi::Writer aliasWriter() {
   gi::Writer w;
