@@ -102,6 +102,52 @@ TEST(CommandServer, GraphLoadFailures) {
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
 }
 
+// The read overwrites the image buffer the running graph's records live in:
+// the old graph stops before it, the control step cannot run during it, and
+// a read that fails leaves no graph rather than a corrupted one.
+struct LockProbeStream : MemStream {
+  TorsaCore_Mutex* lock = nullptr;
+  bool lockedDuringRead = false;
+  static int64_t probeRead(TorsaCore_Stream* s, void* buffer, uint64_t length) {
+    auto* m = reinterpret_cast<LockProbeStream*>(s);
+    std::thread other([m] {
+      if (os_mutexTryLock(m->lock) == TORSACORE_OK) {
+        os_mutexUnlock(m->lock);
+      } else {
+        m->lockedDuringRead = true;
+      }
+    });
+    other.join();
+    return read(s, buffer, length);
+  }
+  explicit LockProbeStream(const std::vector<uint32_t>& words) : MemStream(words) {
+    static const TorsaCore_Stream_Ops o = {probeRead, nullptr, nullptr, nullptr};
+    base.ops = &o;
+  }
+};
+
+TEST(CommandServer, AGraphLoadThatFailsPartWayLeavesNoGraphRunning) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  ASSERT_NE(r.graph()->running, nullptr);
+  LockProbeStream cut(std::vector<uint32_t>(8, 0xFFFFFFFF));
+  cut.lock = &r.engine->program.lock;
+  EXPECT_EQ(r.c->loadGraph(r.s, cut.stream(), 256, 0, 1), TORSACORE_E_SHORT_READ);
+  EXPECT_TRUE(cut.lockedDuringRead);
+  EXPECT_EQ(r.graph()->running, nullptr);
+  EXPECT_EQ(r.graph()->image, nullptr);
+  testBlocksResetLog();
+  graph_runLocked(r.graph());
+  EXPECT_EQ(g_testBlockLog.processes, 0);
+  // Old handles reach nothing, and a good load brings a graph back.
+  const uint32_t g = fw(3.0f);
+  EXPECT_NE(r.c->setPortValue(r.s, 3, 0, &g), 0);
+  EXPECT_EQ(g_testBlockLog.setParams, 0);
+  EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
+  ASSERT_EQ(r.loadGraph(), 0);
+  EXPECT_NE(r.graph()->running, nullptr);
+}
+
 TEST(CommandServer, ProgramLoadBindsAndRoutesValues) {
   Loaded r;
   ASSERT_EQ(r.ok, 0);
