@@ -8,10 +8,12 @@ namespace {
 
 // Nesting of sends on this thread. Programs run under the program lock, so
 // one counter per thread sees every chain, including chains that cross into
-// another program through a port.
-thread_local int32_t t_sendDepth = 0;
+// another program through a port. Sends run on the audio thread too, and in
+// a plug-in loaded with dlopen the default TLS model may allocate on a
+// thread's first access; initial-exec keeps these in static TLS.
+[[gnu::tls_model("initial-exec")]] thread_local int32_t t_sendDepth = 0;
 // Receives left to the outermost send running on this thread.
-thread_local int32_t t_receivesLeft = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int32_t t_receivesLeft = 0;
 
 bool skipped(const TorsaCore_Node* target) {
   return (target->flags & TORSACORE_NODE_SKIP) != 0;
