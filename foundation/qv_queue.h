@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "foundation/qv_exception.h"
+#include "foundation/qv_lock.h"
 
 template <typename T>
 class QvQueue {
@@ -36,7 +36,7 @@ class QvQueue {
 
   // Copies item in at the tail; false when the ring is full.
   virtual bool Post(const T& item) {
-    std::lock_guard<std::mutex> hold(lock_);
+    QvLockHold hold(lock_);
     if (capacity_ < 2 || head_ == (tail_ + 1) % capacity_) return false;
     if (head_ == -1) head_ = tail_;
     new (static_cast<void*>(items_ + tail_)) T(item);
@@ -49,16 +49,16 @@ class QvQueue {
   // equals item's. On a match the queued item is overwritten when replace
   // is set, and the result is true either way; without one, item is posted.
   virtual bool PostUnique(const T& item, MatchFunction match, bool replace) {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      if (head_ != -1) {
-        for (int32_t i = head_;; i = (i + 1) % capacity_) {
-          if (match != nullptr ? match(items_[i], item) : SameFirstWord(items_[i], item)) {
-            if (replace) items_[i] = item;
-            return true;
-          }
-          if ((i + 1) % capacity_ == tail_) break;
+    // One hold over the search and the post (the lock is recursive), so two
+    // posters of the same item cannot both miss it and queue it twice.
+    QvLockHold hold(lock_);
+    if (head_ != -1) {
+      for (int32_t i = head_;; i = (i + 1) % capacity_) {
+        if (match != nullptr ? match(items_[i], item) : SameFirstWord(items_[i], item)) {
+          if (replace) items_[i] = item;
+          return true;
         }
+        if ((i + 1) % capacity_ == tail_) break;
       }
     }
     return Post(item);
@@ -66,7 +66,7 @@ class QvQueue {
 
   // Takes the head item into out; false when the ring is empty.
   bool Pop(T& out) {
-    std::lock_guard<std::mutex> hold(lock_);
+    QvLockHold hold(lock_);
     if (head_ == -1) return false;
     out = items_[head_];
     items_[head_].~T();
@@ -76,13 +76,13 @@ class QvQueue {
   }
 
   int32_t GetCount() {
-    std::lock_guard<std::mutex> hold(lock_);
+    QvLockHold hold(lock_);
     return CountLocked();
   }
   int32_t GetCapacity() const { return capacity_; }
 
   void RemoveAll() {
-    std::lock_guard<std::mutex> hold(lock_);
+    QvLockHold hold(lock_);
     while (head_ != -1) {
       items_[head_].~T();
       head_ = (head_ + 1) % capacity_;
@@ -102,5 +102,5 @@ class QvQueue {
   int32_t capacity_;
   int32_t head_ = -1;
   int32_t tail_ = 0;
-  std::mutex lock_;
+  QvLock lock_;
 };

@@ -7,8 +7,12 @@
 #include <cstdint>
 
 #include "foundation/qv_array.h"
+#include "foundation/qv_buffer.h"
 #include "foundation/qv_dictionary.h"
 #include "foundation/qv_string.h"
+
+struct _xmlNode;
+struct _xmlTextWriter;
 
 class QvXmlNode {
  public:
@@ -38,6 +42,24 @@ class QvXmlNode {
   void SetAttribute(const QvString& name, const QvString& value);
   // Empties out, then appends the names in key order.
   void GetAttributeNames(QvArray<QvString>& out) const;
+
+  // XML text (qv_xml_text.cpp). ParseBuffer sets *root to a new tree built
+  // from the document's root element, which the caller then owns; false,
+  // with *root null, for text that is not well-formed, has no root element
+  // or a root with an empty name. No external entity or DTD is loaded and
+  // entity references are dropped, never expanded.
+  static bool ParseBuffer(const QvBuffer& text, QvXmlNode** root);
+  // Adds the element's attributes (both name and value non-empty), its
+  // element children, recursively, and its trimmed text and CDATA pieces,
+  // joined without a separator. Comments and the like are skipped.
+  void ReadFromXml(_xmlNode* element);
+  // Resets an unlocked buffer and writes this subtree as a UTF-8 document
+  // with two-space indents; false, with nothing written, when the writer
+  // fails. A locked buffer takes nothing.
+  bool WriteToBuffer(QvBuffer& text) const;
+  // One element: attributes in name order, then the text (between two
+  // newlines when there are children), then the children.
+  static bool WriteElement(_xmlTextWriter* writer, const QvXmlNode& node);
 
   QvXmlNode* parent;  // not owned; null for a root
   QvArray<QvXmlNode*> children;

@@ -1,13 +1,68 @@
-// Descriptors of the rotated 12x12 feedback-delay reverb block. Their callbacks arrive with their
-// processing; the ids, channel counts and area sizes are final already,
-// since the shared-area layout of the whole table depends on them.
+// The rotated 12x12 feedback-delay reverb block: the block callbacks over
+// the 12-line core, which lives at the start of the coefficient area.
+#include <cstring>
+
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
+#include "engine/blocks/reverb_frame.h"
+#include "engine/blocks/rot_fdn12_core.h"
 
 using spb::describe;
 
+namespace {
+
+void describeFdn12(TorsaCore_Block_Desc* desc) {
+  describe(desc, 40016, "QvSPB_RotFDN12x12", "RotFDN12x12_Halvane", 14, 2, 768, 0, 106752, 0, 0);
+}
+
+const SpbCoreOps kOps{ROTFDN12_PARAMS, rotFdn12_setParam, rotFdn12_process, rotFdn12_clear, 0};
+
+struct Default {
+  int32_t isInt;
+  float value;
+};
+
+// Delay set, decay (s), damping (Hz), rotation (Hz), low crossover (Hz), low ratio.
+constexpr Default kDefaults[ROTFDN12_PARAMS] = {{1, 0.0f}, {0, 2.0f}, {0, 8000.0f}, {0, 1.0f}, {0, 100.0f}, {0, 1.0f}};
+
+void fdn12Init(TorsaCore_Block_Ctx* ctx) {
+  SpbCoreArgs pending;
+  spb_coreArgsDefaults(&pending);
+  pending.samplesPerBlock = spb::blockLength(ctx);
+  pending.blockDuration = static_cast<float>(pending.samplesPerBlock) / spb::sampleRate(ctx);
+  pending.lineCount = ROTFDN12_LINES;
+  // The area sizes come from a copy of the descriptor: only the registry
+  // build may call the getter.
+  TorsaCore_Block_Desc desc;
+  describeFdn12(&desc);
+  SpbMemDesc memory;
+  spb_groupRegions(ctx, &desc, 0, &memory);
+  RotFdn12Core* core = nullptr;
+  rotFdn12_construct(&pending, &memory, &core);
+  for (int32_t i = 0; i < ROTFDN12_PARAMS; ++i) {
+    uint32_t word;
+    if (kDefaults[i].isInt != 0) {
+      const int32_t v = static_cast<int32_t>(kDefaults[i].value);
+      std::memcpy(&word, &v, 4);
+    } else {
+      std::memcpy(&word, &kDefaults[i].value, 4);
+    }
+    rotFdn12_setParam(ctx->coef, i, &word, 1);
+  }
+}
+
+void fdn12SetParam(TorsaCore_Block_Ctx* ctx) { spb_groupSetParam(ctx, &kOps); }
+void fdn12Process(TorsaCore_Block_Ctx* ctx) { spb_groupProcess(ctx, &kOps); }
+void fdn12Reset(TorsaCore_Block_Ctx* ctx) { spb_groupReset(ctx, &kOps); }
+
+}  // namespace
+
 TorsaCore_Block_Desc* spb_getRotFDN12x12(void) {
   static TorsaCore_Block_Desc desc;
-  describe(&desc, 40016, "QvSPB_RotFDN12x12", "RotFDN12x12_Halvane", 14, 2, 768, 0, 106752, 0, 0);
+  describeFdn12(&desc);
+  desc.init = fdn12Init;
+  desc.reset = fdn12Reset;
+  desc.setParam = fdn12SetParam;
+  desc.process = fdn12Process;
   return &desc;
 }

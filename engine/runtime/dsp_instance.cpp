@@ -125,20 +125,74 @@ void deliverMessage(TorsaCore_Engine_Link* link, const uint8_t* payload, int32_t
   }
 }
 
+// After the drain lock goes: whoever waits for it may try again.
+void drainReleased(TorsaCore_Engine_Link* link) {
+  os_mutexLock(&link->lock);
+  link->drainEpoch += 1;
+  os_condBroadcast(link->cond);
+  os_mutexUnlock(&link->lock);
+}
+
+// Keeps a subscription message that a waiting caller read for the message
+// thread; with the queue full the message is dropped, as the engine drops
+// messages when the ring is full.
+void deferMessage(TorsaCore_Engine_Link* link, const uint32_t* payload, int32_t words) {
+  os_mutexLock(&link->lock);
+  if (link->deferredCount == TORSACORE_DEFERRED_MESSAGES) {
+    link->deferredDropped += 1;
+  } else {
+    auto& slot = link->deferred[(link->deferredFirst + link->deferredCount) % TORSACORE_DEFERRED_MESSAGES];
+    slot.words = words < static_cast<int32_t>(TORSACORE_DEFERRED_WORDS) ? words
+                                                                 : static_cast<int32_t>(TORSACORE_DEFERRED_WORDS);
+    std::memcpy(slot.payload, payload, static_cast<uint64_t>(slot.words) * 4);
+    link->deferredCount += 1;
+  }
+  os_mutexUnlock(&link->lock);
+}
+
+void runDeferred(TorsaCore_Engine_Link* link) {
+  for (;;) {
+    uint32_t payload[TORSACORE_DEFERRED_WORDS];
+    int32_t words = 0;
+    os_mutexLock(&link->lock);
+    if (link->deferredCount != 0) {
+      auto& slot = link->deferred[link->deferredFirst];
+      words = slot.words;
+      std::memcpy(payload, slot.payload, static_cast<uint64_t>(words) * 4);
+      link->deferredFirst = (link->deferredFirst + 1) % TORSACORE_DEFERRED_MESSAGES;
+      link->deferredCount -= 1;
+    }
+    os_mutexUnlock(&link->lock);
+    if (words == 0) return;
+    deliverMessage(link, reinterpret_cast<const uint8_t*>(payload), words);
+  }
+}
+
+// Reads one reply; an answer is delivered at once. The caller holds the
+// drain lock. -> the read's result
+TorsaCore_Result readOne(TorsaCore_Engine_Link* link, uint32_t* buffer, TorsaCore_Reply_Read* read) {
+  *read = TorsaCore_Reply_Read{0, 0, buffer, TORSACORE_REPLY_BUFFER_BYTES};
+  TorsaCore_Result r = clientOf(link)->readReply(link->server, read);
+  if (r > 0 && read->requestId != TORSACORE_REPLY_MESSAGE) {
+    deliverReply(link, read, reinterpret_cast<const uint8_t*>(buffer));
+  }
+  return r;
+}
+
 void drainLink(TorsaCore_Engine_Link* link) {
   uint32_t buffer[TORSACORE_REPLY_BUFFER_BYTES / 4];
-  const TorsaCore_Dsp_Client* c = clientOf(link);
   for (;;) {
     if (link->instance->deliveryStopped.load(std::memory_order_acquire) != 0) return;
-    TorsaCore_Reply_Read read{0, 0, buffer, sizeof buffer};
-    TorsaCore_Result r = c->readReply(link->server, &read);
+    runDeferred(link);
+    TorsaCore_Reply_Read read;
+    os_mutexLock(&link->drainLock);
+    TorsaCore_Result r = readOne(link, buffer, &read);
+    os_mutexUnlock(&link->drainLock);
+    drainReleased(link);
     if (r <= 0) return;  // none left, or a reply too large (skipped) ends this link's turn
-    const uint8_t* payload = reinterpret_cast<const uint8_t*>(buffer);
-    if (read.requestId != TORSACORE_REPLY_MESSAGE) {
-      deliverReply(link, &read, payload);
-    } else {
+    if (read.requestId == TORSACORE_REPLY_MESSAGE) {
       if (read.payloadWords < 2) return;
-      deliverMessage(link, payload, read.payloadWords);
+      deliverMessage(link, reinterpret_cast<const uint8_t*>(buffer), read.payloadWords);
     }
   }
 }
@@ -194,6 +248,7 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
                                     TorsaCore_Stream* packStream) {
   (void)unused;
   if (instance == nullptr || config == nullptr) return TORSACORE_E_BAD_ARG;
+  instance->deliveryStopped.store(0, std::memory_order_release);
   TorsaCore_Result r = os_condCreate(&instance->cond);
   if (r < 0) return r;
   r = os_mutexInit(&instance->lock);
@@ -227,7 +282,12 @@ TorsaCore_Result dsp_createInstance(TorsaCore_Dsp_Instance* instance, const Tors
     if (r < 0) return r;
     TorsaCore_Engine_Link* link = &instance->links[i];
     if (os_mutexInit(&link->lock) < 0) return TORSACORE_E_SYSTEM;
+    if (os_mutexInit(&link->drainLock) < 0) {
+      os_mutexDestroy(&link->lock);
+      return TORSACORE_E_SYSTEM;
+    }
     if (os_condCreate(&link->cond) < 0) {
+      os_mutexDestroy(&link->drainLock);
       os_mutexDestroy(&link->lock);
       return TORSACORE_E_SYSTEM;
     }
@@ -289,6 +349,7 @@ void dsp_stopInstance(TorsaCore_Dsp_Instance* instance) {
     // Writers must not reach the link once it is gone.
     clientOf(link)->setReplyCallback(link->server, nullptr, nullptr);
     os_condDestroy(link->cond);
+    os_mutexDestroy(&link->drainLock);
     os_mutexDestroy(&link->lock);
   }
   const uint32_t count = instance->engineCount;
@@ -358,6 +419,8 @@ void dsp_linkReplyReady(void* context) {
   auto* link = static_cast<TorsaCore_Engine_Link*>(context);
   os_mutexLock(&link->lock);
   link->replyReady |= 1;
+  // A caller waiting for its answer may read it itself.
+  os_condBroadcast(link->cond);
   os_mutexUnlock(&link->lock);
   dsp_signalMessages(link->instance);
 }
@@ -439,8 +502,35 @@ TorsaCore_Result dsp_waitRequest(TorsaCore_Engine_Link* link, TorsaCore_Request*
     return TORSACORE_E_NOT_READY;
   }
   clientOf(link)->batchCommit(link->server);
+  uint32_t buffer[TORSACORE_REPLY_BUFFER_BYTES / 4];
   os_mutexLock(&link->lock);
-  while (request->state != 0 && link->closed == 0) os_condWait(link->cond, &link->lock);
+  while (request->state != 0 && link->closed == 0) {
+    const uint32_t epoch = link->drainEpoch;
+    os_mutexUnlock(&link->lock);
+    // When nobody else is reading the ring, read it here: the answer may sit
+    // behind a listener that cannot run.
+    bool held = false;
+    bool readOneReply = false;
+    bool deferred = false;
+    if (os_mutexTryLock(&link->drainLock) == TORSACORE_OK) {
+      held = true;
+      TorsaCore_Reply_Read read;
+      TorsaCore_Result r = readOne(link, buffer, &read);
+      readOneReply = r != 0;
+      if (r > 0 && read.requestId == TORSACORE_REPLY_MESSAGE && read.payloadWords >= 2) {
+        deferMessage(link, buffer, read.payloadWords);
+        deferred = true;
+      }
+      os_mutexUnlock(&link->drainLock);
+      drainReleased(link);
+    }
+    if (deferred) dsp_linkReplyReady(link);
+    os_mutexLock(&link->lock);
+    if (request->state == 0 || link->closed != 0 || readOneReply) continue;
+    // Nothing read: either the ring is empty (the answer comes with a later
+    // reply or was delivered) or someone else reads; wait for either.
+    if (held || link->drainEpoch == epoch) os_condWait(link->cond, &link->lock);
+  }
   const TorsaCore_Result result = request->state == 0 ? request->result : TORSACORE_E_NOT_READY;
   os_mutexUnlock(&link->lock);
   dsp_cancelRequest(link, request);

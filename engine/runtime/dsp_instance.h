@@ -36,6 +36,10 @@ enum : uint32_t {
   // What a kind-4 request target must hold.
   TORSACORE_TEXT_TARGET_BYTES = 512,
   TORSACORE_INSTANCE_THREAD_TAG = 8,
+  // Subscription messages a waiting caller reads past, kept for the message
+  // thread: how many, and how many words of each.
+  TORSACORE_DEFERRED_MESSAGES = 16,
+  TORSACORE_DEFERRED_WORDS = 8,
 };
 
 enum { TORSACORE_E_NOT_LOADABLE = -2 };  // the model record refuses loads
@@ -63,7 +67,10 @@ struct TorsaCore_Program_Record {
 };
 
 // A value a listener follows: the program record, the value index (the
-// event code the record's program posts it under) and the last value.
+// event code the record's program posts it under) and the last value. The
+// kind is set by the subscriber; a kind-4 value's text must hold
+// TORSACORE_TEXT_TARGET_BYTES bytes, a kind-6 value's array as many
+// elements as its first word says.
 struct TorsaCore_Subscribed_Value {
   TorsaCore_Program_Record* record;
   int32_t valueIndex;
@@ -104,6 +111,20 @@ struct TorsaCore_Engine_Link {
   TorsaCore_Dsp_Instance* instance;
   uint32_t engineIndex;
   uint8_t closed;  // delivery has stopped: no request will be answered
+  // Held while one reply is read from the ring and, when it answers a
+  // request, delivered; never while a listener runs. A caller waiting for
+  // its answer reads the ring itself when the message thread is held up in
+  // a listener, so that a listener waiting for a lock the caller holds
+  // cannot stall the answer.
+  TorsaCore_Mutex drainLock;
+  uint32_t drainEpoch;  // link lock; advances whenever the drain lock is let go
+  struct {
+    int32_t words;
+    uint32_t payload[TORSACORE_DEFERRED_WORDS];
+  } deferred[TORSACORE_DEFERRED_MESSAGES];  // link lock
+  uint32_t deferredFirst;
+  uint32_t deferredCount;
+  uint64_t deferredDropped;
 };
 
 struct TorsaCore_Dsp_Instance {

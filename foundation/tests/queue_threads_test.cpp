@@ -47,4 +47,24 @@ TEST(QvQueueThreads, ProducersAndOneConsumer) {
   EXPECT_EQ(queue.GetCount(), 0);
 }
 
+// Racing posters of the same item: the search and the post happen under one
+// hold, so the item is queued once however the posts interleave.
+TEST(QvQueueThreads, RacingUniquePostsQueueTheItemOnce) {
+  constexpr int kPosters = 8;
+  for (int round = 0; round < 200; ++round) {
+    QvQueue<Item> queue(32);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+      posters.emplace_back([&queue, &go, p] {
+        while (!go.load()) std::this_thread::yield();
+        queue.PostUnique({7, p}, nullptr, false);
+      });
+    }
+    go.store(true);
+    for (std::thread& t : posters) t.join();
+    ASSERT_EQ(queue.GetCount(), 1) << "round " << round;
+  }
+}
+
 }  // namespace

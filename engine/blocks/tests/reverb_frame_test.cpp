@@ -128,7 +128,10 @@ void fakeClear(void* core) { ++static_cast<FakeCore*>(core)->cleared; }
 
 TEST_F(ReverbFrameHost, CallbacksPassIndexesTheImmediateFlagAndAnInputCopy) {
   BlockHost_Block* block = place(40038);
+  // The stand-in borrows the block's coefficient area, which the real core's
+  // init has filled.
   FakeCore* core = static_cast<FakeCore*>(block->ctx.coef);
+  std::memset(core, 0, sizeof(FakeCore));
   const SpbCoreOps ops{10, fakeSetParam, fakeProcess, fakeClear, 1};
   const float v = 0.25f;
   block->ctx.value = &v;

@@ -122,6 +122,25 @@ TEST(DspInstance, ProgramRecordsLoadTheApplicationAndResolveChildren) {
   EXPECT_EQ(res_loadModelById(rig.in(), gain, 424242), TORSACORE_E_NOT_FOUND);
 }
 
+TEST(DspInstance, ChildrenAreResolvedOnDemand) {
+  Rig rig;
+  ASSERT_EQ(rig.loadApp(), TORSACORE_OK);
+  TorsaCore_Program_Record* root = rig.root();
+  EXPECT_EQ(res_ensureChildren(rig.in(), root), TORSACORE_OK);  // already resolved
+  // Children present but the resolved mark gone: refused rather than doubled.
+  root->flags &= ~TORSACORE_PROGRAM_CHILDREN_RESOLVED;
+  EXPECT_EQ(res_ensureChildren(rig.in(), root), TORSACORE_E_NOT_READY);
+  // Without children, a lookup resolves them first.
+  res_releaseChildren(root);
+  TorsaCore_Program_Record* gain = nullptr;
+  ASSERT_EQ(res_findChildByType(rig.in(), root, TEST_BLOCK_GAIN, &gain), TORSACORE_OK);
+  EXPECT_NE(root->flags & TORSACORE_PROGRAM_CHILDREN_RESOLVED, 0u);
+  // A child whose node record index names nothing.
+  gain->nodeIndex = 99;
+  TorsaCore_Program_Record* none = nullptr;
+  EXPECT_EQ(res_findChildByType(rig.in(), root, 12345, &none), TORSACORE_E_BAD_ARG);
+}
+
 TEST(DspInstance, LoadsNeedALoadedRecord) {
   Rig rig;
   ASSERT_EQ(rig.created, TORSACORE_OK);
@@ -251,6 +270,42 @@ TEST(DspInstance, AnswersFillTargetsAndBuffers) {
   EXPECT_EQ(array[0], 2u);
   EXPECT_EQ(array[1], 5u);
   EXPECT_EQ(array[2], 0xAAAAAAAAu);
+}
+
+TEST(DspInstance, QueriesAreAnsweredThroughTheMessageThread) {
+  Rig rig;
+  ASSERT_EQ(rig.loadApp(), TORSACORE_OK);
+  TorsaCore_Program_Record* gain = rig.child(TEST_BLOCK_GAIN);
+  ASSERT_EQ(res_selectChoice(rig.in(), gain, 0), TORSACORE_OK);
+  TorsaCore_Value v{};
+  v.kind = TORSACORE_VALUE_KIND_INT;
+  v.word = 0xABCD;
+  ASSERT_EQ(res_setValue(gain, kHoldInlet, &v), TORSACORE_OK);
+  TorsaCore_Value read{};
+  read.kind = TORSACORE_VALUE_KIND_INT;
+  EXPECT_EQ(res_queryValues(rig.in(), gain, kHoldInlet, &read), 1);
+  EXPECT_EQ(read.word, 0xABCDu);
+  EXPECT_EQ(rig.link()->pending, nullptr);
+  // An inlet the program does not have: the command's error, no wait.
+  EXPECT_EQ(res_queryValues(rig.in(), gain, 301, &read), TORSACORE_E_NOT_FOUND);
+}
+
+TEST(DspInstance, ConnectingProgramsNeedsSiblings) {
+  Rig rig;
+  ASSERT_EQ(rig.loadApp(), TORSACORE_OK);
+  TorsaCore_Program_Record* poster = rig.child(TEST_BLOCK_POSTER);
+  TorsaCore_Program_Record* gain = rig.child(TEST_BLOCK_GAIN);
+  EXPECT_EQ(res_connectPrograms(rig.in(), poster, rig.root()), TORSACORE_E_BAD_ARG);
+  TorsaCore_Program_Record* free = res_allocProgram(rig.link());
+  EXPECT_EQ(res_connectPrograms(rig.in(), poster, free), TORSACORE_E_NOT_READY);
+  res_releaseProgram(free, false);
+  // Siblings reach the graph's port link, whose own rules then apply: a
+  // poster and a gain differ in their channel counts.
+  EXPECT_EQ(res_connectPrograms(rig.in(), gain, poster), TORSACORE_E_GRAPH_COUNTS_DIFFER);
+  res_clearLoaded(rig.root());
+  EXPECT_FALSE(res_isBound(rig.root()));
+  EXPECT_FALSE(res_isBound(poster));
+  EXPECT_EQ(res_connectPrograms(rig.in(), gain, poster), TORSACORE_E_NOT_READY);
 }
 
 TEST(DspInstance, QueriesOfUnboundRecordsAreRefused) {

@@ -160,6 +160,9 @@ TEST(DspInstanceThreads, AShortMessageEndsTheDrainUntilTheNextReply) {
 }
 
 TEST(DspInstanceThreads, StartsAndStopsManyTimesLeavingNoThreads) {
+  // A first round lets the sanitizers start whatever threads of their own
+  // they start, so that the count below is the test's alone.
+  { Rig warmUp; }
   const int before = threadCount();
   for (int round = 0; round < 20; ++round) {
     {
@@ -174,6 +177,53 @@ TEST(DspInstanceThreads, StartsAndStopsManyTimesLeavingNoThreads) {
     }
     EXPECT_EQ(threadCount(), before) << "round " << round;
   }
+}
+
+// The host queries a value while it holds its instance lock, and a listener
+// waits for that lock on the message thread: the caller reads its answer
+// itself, and the listener hears the message it read past once the lock goes.
+TEST(DspInstanceThreads, AQueryIsAnsweredWhileAListenerWaitsForTheHostsLock) {
+  Watchdog watchdog("a query while a listener waits for the host's lock");
+  Rig rig;
+  ASSERT_EQ(rig.loadApp(), TORSACORE_OK);
+  TorsaCore_Program_Record* poster = rig.child(TEST_BLOCK_POSTER);
+  TorsaCore_Program_Record* gain = rig.child(TEST_BLOCK_GAIN);
+  ASSERT_EQ(res_selectChoice(rig.in(), gain, 0), TORSACORE_OK);
+  TorsaCore_Value v{};
+  v.kind = TORSACORE_VALUE_KIND_INT;
+  v.word = 0x5150;
+  ASSERT_EQ(res_setValue(gain, kHoldInlet, &v), TORSACORE_OK);
+
+  struct Host {
+    std::mutex instanceLock;
+    std::atomic<int> entered{0};
+    std::atomic<int> heard{0};
+  } host;
+  auto onValue = [](TorsaCore_Subscribed_Value*, void* data) {
+    auto* h = static_cast<Host*>(data);
+    h->entered.fetch_add(1);
+    std::lock_guard<std::mutex> l(h->instanceLock);
+    h->heard.fetch_add(1);
+  };
+  TorsaCore_Value_Listener listener{};
+  TorsaCore_Subscribed_Value value{poster, kPosterValue, {}};
+  ASSERT_EQ(res_addValueListener(rig.in(), &listener, &value, onValue, &host), TORSACORE_OK);
+
+  TorsaCore_Value read{};
+  read.kind = TORSACORE_VALUE_KIND_INT;
+  TorsaCore_Result answered = 0;
+  {
+    std::lock_guard<std::mutex> l(host.instanceLock);
+    rig.render(0.3f, 3);  // three messages: the first holds the message thread up
+    ASSERT_TRUE(pollUntil([&] { return host.entered.load() == 1; }));
+    answered = res_queryValues(rig.in(), gain, kHoldInlet, &read);
+  }
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(read.word, 0x5150u);
+  // Every message is heard in the end, also those the caller read past.
+  EXPECT_TRUE(pollUntil([&] { return host.heard.load() == 3; }));
+  dsp_stopDelivery(rig.in());
+  EXPECT_EQ(host.heard.load(), 3);
 }
 
 // A listener that takes the host's instance lock, as the meters do, while

@@ -35,6 +35,7 @@ enum : int32_t {
   kLockedModel = 702,
   kPosterValue = TORSACORE_EVENT_CODE_VALUE,  // the poster's value index
   kGainInlet = 0,                             // the gain block's parameter 0
+  kHoldInlet = 300,                           // the gain program's hold node
 };
 
 inline gi::Template graphTemplate(uint32_t extraPorts) {
@@ -86,7 +87,14 @@ inline iw::bundle::Description description() {
   app.root.children = {slot};
   app.portBindings = {pi::PortBinding{{3}, {1}}};
   d.images.emplace_back(app);
+  // The gain's program holds what is sent to inlet kHoldInlet.
   pi::Writer gainProgram;
+  pi::Node hold;
+  hold.type = 10;
+  hold.outlets = 1;
+  hold.stateBytes = 8;
+  gainProgram.root.nodes = {hold};
+  gainProgram.root.inletBindings = {pi::Binding{0, 0, kHoldInlet, 0}};
   gainProgram.root.inletCount = 1;
   d.images.emplace_back(gainProgram);
   iw::bundle::Model appModel;

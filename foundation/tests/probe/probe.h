@@ -11,6 +11,11 @@ int probe_crc32(int argc, char** argv);
 int probe_base64(int argc, char** argv);
 int probe_digest(int argc, char** argv);
 int probe_utf16(int argc, char** argv);
+int probe_json(int argc, char** argv);
+int probe_xml(int argc, char** argv);
+int probe_file_copy(int argc, char** argv);
+int probe_file_crc32(int argc, char** argv);
+int probe_list(int argc, char** argv);
 
 // Whole-file helpers shared by the subcommands.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes);

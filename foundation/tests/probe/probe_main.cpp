@@ -13,6 +13,12 @@ const IwProbeCommand kCommands[] = {
      probe_base64},
     {"digest", "digest md5|sha1|sha256 FILE: the file's digest as hex text", probe_digest},
     {"utf16", "utf16 to8|from8 IN OUT: UTF-16LE IN as UTF-8 in OUT, or the reverse", probe_utf16},
+    {"json", "json restyle IN OUT: IN's JSON through a variant, written styled into OUT", probe_json},
+    {"xml", "xml roundtrip IN OUT: IN's XML through a node tree, written as a document into OUT", probe_xml},
+    {"file-copy", "file-copy whole|stream|memory SRC DST: SRC to DST through QvFile (and a memory file)",
+     probe_file_copy},
+    {"file-crc32", "file-crc32 FILE: size and CRC-32 of FILE as QvFile::ReadAll reads it", probe_file_crc32},
+    {"list", "list FOLDER: the recursive listing, one 'd PATH' or 'f PATH' a line", probe_list},
 };
 
 }  // namespace
