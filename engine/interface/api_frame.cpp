@@ -158,22 +158,22 @@ TorsaCore_Result yq_create(const TorsaCore_Resource_Source* source, int32_t* out
 }
 
 TorsaCore_Result yq_release(int32_t index) {
-  if (!engineReady()) return TORSACORE_E_NOT_CREATED;
-  // The engine lock comes first: while it is held no record is freed, and a
-  // shutdown never waits for an entry that waits for the engine lock.
-  os_mutexLock(&g_engine.lock);
   TorsaCore_Instance* instance = nullptr;
   TorsaCore_Result r = api_enter(index, API_GUARD_STANDARD, &instance);
+  if (r < 0) return r;
+  // From inside one of this instance's own entries (a listener callback) the
+  // instance cannot go: that entry still runs in it, and it holds the
+  // instance lock, under which the engine lock is never taken.
+  bool inside = os_mutexHeldCount(&instance->lock) > 0;
+  api_leave(index);
+  if (inside) return TORSACORE_E_BUSY;
+  // While the engine lock is held no record is freed, so the guard runs
+  // again under it; a shutdown meanwhile finds nothing left to release.
+  os_mutexLock(&g_engine.lock);
+  r = api_enter(index, API_GUARD_STANDARD, &instance);
   if (r < 0) {
     os_mutexUnlock(&g_engine.lock);
     return r;
-  }
-  // From inside one of this instance's own entries (a listener callback),
-  // the instance cannot go: that entry still runs in it.
-  if (os_mutexHeldCount(&instance->lock) > 0) {
-    api_leave(index);
-    os_mutexUnlock(&g_engine.lock);
-    return TORSACORE_E_BUSY;
   }
   TorsaCore_Change_Callback released = instance->listener.callbacks[0];
   api_leave(index);
@@ -242,6 +242,17 @@ TorsaCore_Result yq_setChangeListener(int32_t index, const TorsaCore_Change_List
   os_mutexUnlock(&instance->lock);
   api_leave(index);
   return r;
+}
+
+TorsaCore_Result yq_disableDspLimits(int32_t index, uint8_t disable) {
+  TorsaCore_Instance* instance = nullptr;
+  TorsaCore_Result r = api_enter(index, API_GUARD_STANDARD, &instance);
+  if (r < 0) return r;
+  os_mutexLock(&instance->lock);
+  instance->flow.data->limitsOff = disable != 0;
+  os_mutexUnlock(&instance->lock);
+  api_leave(index);
+  return TORSACORE_OK;
 }
 
 void yq_resetStats(int32_t index) {

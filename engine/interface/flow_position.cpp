@@ -215,6 +215,10 @@ TorsaCore_Result flow_applyBranchState(TorsaCore_Instance* instance, int32_t d, 
   }
 }
 
+TorsaCore_Result flow_updateBranchState(TorsaCore_Instance* instance, const TorsaCore_Dsp_Flow* flow) {
+  return flow_applyBranchState(instance, flow->dsp, flow->topology, flow->length0, flow->length3);
+}
+
 TorsaCore_Result flow_trackLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location) {
   if (location->kind != TORSACORE_LOC_SLOT && location->kind != TORSACORE_LOC_LOOPER) return TORSACORE_OK;
   uint32_t s = static_cast<uint32_t>(location->index);

@@ -16,6 +16,7 @@
 #include "engine/interface/torsacore.h"
 
 struct TorsaCore_Instance;
+struct TorsaCore_Dsp_Flow;
 
 enum {
   TORSACORE_LOC_INPUT = 0,     // index: path 0..3
@@ -81,6 +82,9 @@ TorsaCore_Result flow_slotSegment(const TorsaCore_Instance* instance, const Tors
 // are the lengths of its before-split and after-join chains. -> 0 or -47.
 TorsaCore_Result flow_applyBranchState(TorsaCore_Instance* instance, int32_t dsp, uint32_t topology, int32_t c0,
                                        int32_t c3);
+// The same from the flow host's record of the DSP, after every change of its
+// topology.
+TorsaCore_Result flow_updateBranchState(TorsaCore_Instance* instance, const TorsaCore_Dsp_Flow* flow);
 TorsaCore_Result flow_trackLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location);
 bool flow_kindFitsLocation(const TorsaCore_Location* location, int32_t catalogKind, int32_t* code);
 bool flow_splitPresent(const TorsaCore_Instance* instance, int32_t dsp);

@@ -16,6 +16,7 @@
 #include "engine/runtime/dsp_engine.h"
 #include "engine/runtime/dsp_instance.h"
 #include "engine/runtime/file_stream.h"
+#include "engine/runtime/flow_host.h"
 #include "engine/runtime/id_map.h"
 #include "engine/runtime/os_mutex.h"
 
@@ -105,6 +106,7 @@ struct TorsaCore_Instance {
   uint8_t suppressCabRefresh;
   TorsaCore_Change_Listener listener;
 
+  TorsaCore_Flow_Host flow;
   TorsaCore_Dsp_Instance* dsp;
   TorsaCore_Engine_Config config;
   TorsaCore_Resource_Source source;

@@ -106,6 +106,37 @@ TorsaCore_Result bindSource(TorsaCore_Instance* instance, const TorsaCore_Resour
   return missing;
 }
 
+TorsaCore_Result readRecord(TorsaCore_Instance* instance, TorsaCore_Position_Record* record, int32_t block) {
+  record->blockIndex = block;
+  return model_recordOfBlock(&instance->flow, block, &record->model);
+}
+
+// The path inputs and outputs, splits and joins: fixed things of the program
+// that the flow host placed at start-up.
+TorsaCore_Result readFixedRecords(TorsaCore_Instance* instance) {
+  TorsaCore_Flow_Data* data = instance->flow.data;
+  for (int32_t p = 0; p < TORSACORE_FLOW_PATH_COUNT; ++p) {
+    int32_t d = p / 2;
+    int32_t side = p % 2;
+    TorsaCore_Dsp_Flow& flow = data->dsps[d];
+    TorsaCore_Result r = readRecord(instance, &instance->inputs[p], flow.input[side].head.index);
+    if (r < 0) return r;
+    if (side == 0) {
+      r = readRecord(instance, &instance->splits[d], flow.split.head.index);
+      if (r < 0) return r;
+      instance->splitSlot[d] = -1;
+      r = readRecord(instance, &instance->joins[d], flow.join.head.index);
+      if (r < 0) return r;
+      instance->joinSlot[d] = -1;
+    }
+    r = readRecord(instance, &instance->outputs[p], flow.output[side].head.index);
+    if (r < 0) return r;
+    instance->inputLocation[p] = {TORSACORE_LOC_INPUT, p};
+    instance->outputLocation[p] = {TORSACORE_LOC_OUTPUT, p};
+  }
+  return TORSACORE_OK;
+}
+
 }  // namespace
 
 TorsaCore_Instance* inst_at(int32_t index) {
@@ -160,6 +191,14 @@ TorsaCore_Result inst_allocate(int32_t* outIndex) {
   instance->state.store(TORSACORE_STATE_BUILDING);
   instance->index = index;
   instance->globals = &g_engine;
+  TorsaCore_Result r = dspflow_createHost(&instance->flow, instance->dsp);
+  if (r < 0) {
+    os_mutexUnlock(&instance->lock);
+    os_mutexDestroy(&instance->lock);
+    freeRecord(instance);
+    *outIndex = -1;
+    return r;
+  }
   inst_emptyFlowRecords(instance);
   writeGlobalDefaults(&instance->globalValues);
   os_mutexUnlock(&instance->lock);
@@ -190,23 +229,41 @@ TorsaCore_Result inst_open(TorsaCore_Instance* instance, const TorsaCore_Resourc
   if (r < 0) return r;
   r = res_loadAllPrograms(instance->dsp);
   if (r < 0) return r;
+  r = dspflow_init(&instance->flow);
+  if (r < 0) return r;
   inst_emptyFlowRecords(instance);
+  r = readFixedRecords(instance);
+  if (r < 0) return r;
+  r = flow_resetDsp(instance, 0, 0);
+  if (r < 0) return r;
+  r = flow_resetDsp(instance, 1, 0);
+  if (r < 0) return r;
   std::memset(instance->stats, 0, sizeof instance->stats);
   return TORSACORE_OK;
 }
 
 TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_t keepLooper) {
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
+  TorsaCore_Flow_Host* host = &instance->flow;
+  TorsaCore_Dsp_Flow* flow = &host->data->dsps[dsp];
+  // The DSP stays silent while its placed blocks go.
+  TorsaCore_Result r = dspflow_muteDsp(host, flow, true);
+  if (r < 0) return r;
+  dspflow_muteDsp(host, flow, false);
   for (int32_t p = dsp * TORSACORE_POSITIONS_PER_DSP; p < (dsp + 1) * TORSACORE_POSITIONS_PER_DSP; ++p) {
     TorsaCore_Location location;
     flow_decodePosition(p, &location);
     switch (location.kind) {
       case TORSACORE_LOC_INPUT:
       case TORSACORE_LOC_INPUT_B:
+        r = readRecord(instance, &instance->inputs[location.index], flow->input[location.index & 1].head.index);
+        if (r < 0) return r;
         instance->inputLocation[location.index] = location;
         break;
       case TORSACORE_LOC_OUTPUT:
       case TORSACORE_LOC_OUTPUT_B:
+        r = readRecord(instance, &instance->outputs[location.index], flow->output[location.index & 1].head.index);
+        if (r < 0) return r;
         instance->outputLocation[location.index] = location;
         break;
       case TORSACORE_LOC_SLOT:
@@ -218,7 +275,15 @@ TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_
         return TORSACORE_E_BAD_KIND;
     }
   }
+  if (instance->splits[dsp].blockIndex != -1) {
+    r = dspflow_setBlockBypass(host, instance->splits[dsp].blockIndex, true);
+    if (r < 0) return r;
+  }
+  r = readRecord(instance, &instance->splits[dsp], flow->split.head.index);
+  if (r < 0) return r;
   instance->splitSlot[dsp] = -1;
+  r = readRecord(instance, &instance->joins[dsp], flow->join.head.index);
+  if (r < 0) return r;
   instance->joinSlot[dsp] = -1;
   int32_t first = 16 * dsp;
   for (TorsaCore_Ir_Record& r : instance->irRecords) {
@@ -245,6 +310,7 @@ TorsaCore_Result inst_destroy(int32_t index) {
   dsp_stopDelivery(instance->dsp);
   os_mutexLock(&instance->lock);
   dsp_stopInstance(instance->dsp);
+  dspflow_destroyHost(&instance->flow);
   for (TorsaCore_File_Stream& file : instance->files) {
     if (file.file) fio_close(&file);
   }
