@@ -51,6 +51,11 @@ bool engineReady() { return g_engine.status.load() == TORSACORE_STATUS_READY; }
 
 }  // namespace
 
+TorsaCore_Result api_renderEntry(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
+                                 int32_t frames, uint8_t runControl) {
+  return yq_render(instance->index, inputs, outputs, frames, runControl);
+}
+
 extern "C" {
 
 TorsaCore_Result yq_init(const char* firstPath, const char* secondPath) {
@@ -121,6 +126,9 @@ TorsaCore_Result yq_releaseInstanceCapture(void) { return TORSACORE_OK; }
 TorsaCore_Result yq_create(const TorsaCore_Resource_Source* source, int32_t* outIndex) {
   if (!outIndex) return TORSACORE_E_BAD_ARG;
   if (!engineReady()) return TORSACORE_E_NOT_CREATED;
+  // The open builds the DSP instance from the engine's pools, which only the
+  // engine lock guards, so the engine lock stays held through the open (the
+  // instance lock is taken inside it, in the usual order).
   os_mutexLock(&g_engine.lock);
   if (!engineReady()) {
     os_mutexUnlock(&g_engine.lock);
@@ -128,12 +136,11 @@ TorsaCore_Result yq_create(const TorsaCore_Resource_Source* source, int32_t* out
   }
   int32_t index = -1;
   TorsaCore_Result r = inst_allocate(&index);
-  // Held while it opens, so that a shutdown meanwhile waits for the open.
-  if (r >= 0) g_engine.holders[index].fetch_add(1);
-  os_mutexUnlock(&g_engine.lock);
   *outIndex = index;
-  if (r < 0) return r;
-
+  if (r < 0) {
+    os_mutexUnlock(&g_engine.lock);
+    return r;
+  }
   TorsaCore_Instance* instance = inst_at(index);
   os_mutexLock(&instance->lock);
   TorsaCore_Render_Binding& b = instance->binding;
@@ -141,19 +148,17 @@ TorsaCore_Result yq_create(const TorsaCore_Resource_Source* source, int32_t* out
   b.outputChannels = 2;
   b.maxFrames = 128;
   b.sampleRate = 48000;
-  b.render = nullptr;
+  b.render = api_renderEntry;
   b.context = instance;
   r = inst_open(instance, source);
-  if (r >= 0 && inst_at(index) == instance) instance->state.store(TORSACORE_STATE_CREATED);
+  if (r >= 0) instance->state.store(TORSACORE_STATE_CREATED);
   os_mutexUnlock(&instance->lock);
-  api_leave(index);
   if (r < 0) {
     // An instance that cannot open is of no use to anyone: free its entry now.
-    os_mutexLock(&g_engine.lock);
-    if (inst_at(index) == instance) inst_destroy(index);
-    os_mutexUnlock(&g_engine.lock);
+    inst_destroy(index);
     *outIndex = -1;
   }
+  os_mutexUnlock(&g_engine.lock);
   return r;
 }
 

@@ -37,6 +37,10 @@ TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_
 // the fixed one).
 void inst_setConfigForTests(const TorsaCore_Engine_Config* config);
 
+// The render entry of an instance's render binding: yq_render on its index.
+TorsaCore_Result api_renderEntry(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
+                                 int32_t frames, uint8_t runControl);
+
 // --- Entry guard ---------------------------------------------------------------------
 enum {
   API_GUARD_STANDARD = 0,  // state 2 only; state 3 gives -307
