@@ -14,8 +14,6 @@ TorsaCore_Engine_Globals g_engine;
 
 namespace {
 
-const TorsaCore_Engine_Config* g_configForTests = nullptr;
-
 // Waits until no entry holds the instance any more. Entries in flight never
 // wait for the engine lock (the entries that take it check the table under
 // it), so holding the engine lock here cannot keep them from leaving.
@@ -144,8 +142,6 @@ TorsaCore_Instance* inst_at(int32_t index) {
   return g_engine.instances[index].load(std::memory_order_acquire);
 }
 
-void inst_setConfigForTests(const TorsaCore_Engine_Config* config) { g_configForTests = config; }
-
 TorsaCore_Result inst_initGlobals(const char* firstPath, const char* secondPath) {
   if (!firstPath || !secondPath) return TORSACORE_E_BAD_ARG;
   size_t firstLength = strnlen(firstPath, TORSACORE_PATH_BYTES);
@@ -219,11 +215,7 @@ TorsaCore_Result inst_open(TorsaCore_Instance* instance, const TorsaCore_Resourc
     r = openFile(instance, 2, g_engine.firstPath);
     if (r < 0) return r;
   }
-  if (g_configForTests) {
-    instance->config = *g_configForTests;
-  } else {
-    dsp_defaultConfig(&instance->config);
-  }
+  dsp_defaultConfig(&instance->config);
   r = dsp_createInstance(instance->dsp, &instance->config, &g_engine.blocks.map, &g_engine.nodes, nullptr,
                          instance->streams[1], instance->streams[2], instance->streams[0]);
   if (r < 0) return r;

@@ -33,10 +33,6 @@ void inst_emptyFlowRecords(TorsaCore_Instance* instance);
 // Resets one DSP's flow records to the empty flow.
 TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_t keepLooper);
 
-// Tests only: the engine configuration instances are opened with (null:
-// the fixed one).
-void inst_setConfigForTests(const TorsaCore_Engine_Config* config);
-
 // The render entry of an instance's render binding: yq_render on its index.
 TorsaCore_Result api_renderEntry(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
                                  int32_t frames, uint8_t runControl);

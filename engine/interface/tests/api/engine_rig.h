@@ -59,7 +59,6 @@ struct EngineFixture : ::testing::Test {
     if (yq_getStatus() == TORSACORE_STATUS_READY) {
       EXPECT_EQ(yq_exit(1), TORSACORE_OK);
     }
-    inst_setConfigForTests(nullptr);
   }
   int32_t create() {
     int32_t index = -1;
