@@ -175,8 +175,8 @@ TorsaCore_Result inst_allocate(int32_t* outIndex) {
     *outIndex = -1;
     return TORSACORE_E_NO_RECORD;
   }
-  TorsaCore_Instance* instance = new (memory) TorsaCore_Instance;
-  instance->dsp = new (dspMemory) TorsaCore_Dsp_Instance;
+  TorsaCore_Instance* instance = new (memory) TorsaCore_Instance();
+  instance->dsp = new (dspMemory) TorsaCore_Dsp_Instance();
   if (os_mutexInit(&instance->lock) < 0) {
     freeRecord(instance);
     *outIndex = -1;
