@@ -251,10 +251,18 @@ TEST_F(EngineInstances, AHostSourceNeedsEveryCallbackAndStream) {
 TEST_F(EngineInstances, EngineOpenedFilesByAnyPathSpelling) {
   ASSERT_EQ(yq_exit(1), TORSACORE_OK);
   std::string pack = enginerig::packPath();
+  // Backslashes, the last separator doubled and a trailing one.
   std::string messy;
-  for (char c : pack) messy += c == '/' ? '\\' : c;
-  messy.insert(messy.rfind('\\'), "\\");  // a doubled separator
-  messy += "\\";                           // and a trailing one
+  size_t last = pack.rfind('/');
+  for (size_t i = 0; i < pack.size(); ++i) {
+    if (pack[i] != '/') {
+      messy.push_back(pack[i]);
+      continue;
+    }
+    messy.push_back('\\');
+    if (i == last) messy.push_back('\\');
+  }
+  messy.push_back('\\');
   ASSERT_EQ(yq_init(enginerig::databasePath().c_str(), messy.c_str()), TORSACORE_OK);
   int32_t index = -1;
   EXPECT_EQ(yq_create(nullptr, &index), TORSACORE_OK);
