@@ -249,6 +249,14 @@ struct TorsaCore_Flow_Item {
   TorsaCore_Value value;
 };
 
+// Where a placed thing stands: a slot {DSP, chain, entry}, or a DSP's path
+// {DSP, path, 0}.
+struct TorsaCore_Slot_Location {
+  int32_t dsp;
+  int32_t chain;
+  int32_t entry;
+};
+
 // A placed thing's model as the flow layer reads it.
 struct TorsaCore_Flow_Model {
   int32_t type;     // split type; 0 for joins, inputs and outputs
@@ -391,6 +399,13 @@ TorsaCore_Result dspflow_getBlockInfo(TorsaCore_Flow_Host* host, int32_t index, 
                                       TorsaCore_Model_Info* out);
 TorsaCore_Result dspflow_getBlockEnabled(TorsaCore_Flow_Host* host, int32_t index, bool* out);
 void dspflow_getFirstSetting(const TorsaCore_Block_Record* block, TorsaCore_Value* out);
+// -> 1 with the block's table index when the entry holds a block, else 0
+// and -1 (also for a chain or entry out of range); -3 for a DSP out of range.
+TorsaCore_Result dspflow_blockAtSlot(TorsaCore_Flow_Host* host, const TorsaCore_Slot_Location* at, int32_t* out);
+// The table index of the placed thing of that kind at the location: a
+// block's slot, or the DSP's split, join, or path input or output.
+TorsaCore_Result dspflow_blockIndexAt(TorsaCore_Flow_Host* host, int32_t placedKind, const TorsaCore_Slot_Location* at,
+                                      int32_t* out);
 
 // The model record of a placed block (index -1: the empty record).
 TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Flow_Model_Record* out);

@@ -188,6 +188,37 @@ void dspflow_getFirstSetting(const TorsaCore_Block_Record* block, TorsaCore_Valu
   *out = block->settings[0].values[0];
 }
 
+TorsaCore_Result dspflow_blockAtSlot(TorsaCore_Flow_Host* host, const TorsaCore_Slot_Location* at, int32_t* out) {
+  *out = -1;
+  if (at->dsp < 0 || at->dsp >= host->data->dspCount) return TORSACORE_E_BAD_ARG;
+  if (at->chain < 0 || at->chain >= TORSACORE_FLOW_CHAINS || at->entry < 0 || at->entry >= TORSACORE_FLOW_SLOTS) {
+    return 0;
+  }
+  const TorsaCore_Block_Record* block = host->data->dsps[at->dsp].chains[at->chain].entries[at->entry].block;
+  if (block == nullptr) return 0;
+  *out = block->head.index;
+  return 1;
+}
+
+TorsaCore_Result dspflow_blockIndexAt(TorsaCore_Flow_Host* host, int32_t placedKind, const TorsaCore_Slot_Location* at,
+                                      int32_t* out) {
+  if (placedKind == TORSACORE_PLACED_BLOCK) return dspflow_blockAtSlot(host, at, out);
+  if (placedKind < TORSACORE_PLACED_SPLIT || placedKind > TORSACORE_PLACED_OUTPUT) return TORSACORE_E_UNSUPPORTED;
+  if (at->dsp < 0 || at->dsp >= host->data->dspCount) return TORSACORE_E_BAD_ARG;
+  const TorsaCore_Dsp_Flow& flow = host->data->dsps[at->dsp];
+  if (placedKind == TORSACORE_PLACED_SPLIT) {
+    *out = flow.split.head.index;
+    return TORSACORE_OK;
+  }
+  if (placedKind == TORSACORE_PLACED_JOIN) {
+    *out = flow.join.head.index;
+    return TORSACORE_OK;
+  }
+  if (at->chain < 0 || at->chain > 1) return TORSACORE_E_BAD_ARG;
+  *out = placedKind == TORSACORE_PLACED_INPUT ? flow.input[at->chain].head.index : flow.output[at->chain].head.index;
+  return TORSACORE_OK;
+}
+
 TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Flow_Model_Record* out) {
   if (index == -1) return model_clearRecord(out);
   TorsaCore_Model_Class resolved;

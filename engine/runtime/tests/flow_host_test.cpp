@@ -556,4 +556,27 @@ TEST(FlowHost, PlacedBlocksPlayInTheirSlot) {
   EXPECT_NEAR(settled(), 0.1f, 1e-3f);
 }
 
+TEST(FlowHost, IndicesOfPlacedThingsByLocation) {
+  Rig rig;
+  ASSERT_EQ(rig.started, TORSACORE_OK);
+  TorsaCore_Block_Record* block = place(rig, 1, 2, 6, kPass);
+  ASSERT_NE(block, nullptr);
+  struct Case {
+    int32_t kind;
+    TorsaCore_Slot_Location at;
+    TorsaCore_Result rc;
+    int32_t index;
+  } cases[] = {
+      {1, {1, 2, 6}, 1, block->head.index}, {1, {1, 2, 5}, 0, -1},  {1, {1, 4, 0}, 0, -1},
+      {1, {1, 2, 8}, 0, -1},                {1, {2, 0, 0}, -3, -1}, {2, {1, 0, 0}, 0, 10},
+      {3, {0, 0, 0}, 0, 5},                 {4, {1, 1, 0}, 0, 7},   {5, {0, 0, 0}, 0, 2},
+      {5, {0, 2, 0}, -3, 99},               {6, {0, 0, 0}, -45, 99}, {0, {0, 0, 0}, -45, 99},
+  };
+  for (const Case& c : cases) {
+    int32_t index = 99;
+    EXPECT_EQ(dspflow_blockIndexAt(&rig.host, c.kind, &c.at, &index), c.rc) << c.kind << " " << c.at.chain;
+    EXPECT_EQ(index, c.index) << c.kind << " " << c.at.chain;
+  }
+}
+
 }  // namespace
