@@ -6,6 +6,7 @@
 
 #include "engine/interface/cab_package.h"
 #include "engine/interface/notify.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine/runtime/os_sleep.h"
 #include "engine/runtime/path.h"
 #include "engine/runtime/pool.h"
@@ -241,7 +242,9 @@ TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_
   // The DSP stays silent while its placed blocks go.
   TorsaCore_Result r = dspflow_muteDsp(host, flow, true);
   if (r < 0) return r;
+  r = dspflow_clearDsp(host, flow, !keepLooper);
   dspflow_muteDsp(host, flow, false);
+  if (r < 0) return r;
   for (int32_t p = dsp * TORSACORE_POSITIONS_PER_DSP; p < (dsp + 1) * TORSACORE_POSITIONS_PER_DSP; ++p) {
     TorsaCore_Location location;
     flow_decodePosition(p, &location);

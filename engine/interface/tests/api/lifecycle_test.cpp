@@ -9,6 +9,7 @@
 #include "engine/interface/instance.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/torsacore.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine_rig.h"
 
 namespace {
@@ -305,6 +306,39 @@ TEST_F(EngineInstances, DspResetClearsOnlyItsOwnSlotsAndIrRecords) {
   EXPECT_EQ(in->irRecords[1].slot, -1);
   EXPECT_EQ(in->slots[3].blockIndex, -1);
   EXPECT_EQ(flow_resetDsp(in, 2, 0), TORSACORE_E_BAD_ARG);
+  os_mutexUnlock(&in->lock);
+}
+
+TEST_F(EngineInstances, MuteCountsOnBothDsps) {
+  int32_t index = create();
+  TorsaCore_Flow_Data* data = inst_at(index)->flow.data;
+  ASSERT_EQ(yq_mute(index, 1), TORSACORE_OK);
+  EXPECT_EQ(data->dsps[0].muteCount, 1u);
+  EXPECT_EQ(data->dsps[1].muteCount, 1u);
+  ASSERT_EQ(yq_mute(index, 0), TORSACORE_OK);
+  EXPECT_EQ(data->dsps[0].muteCount, 0u);
+  EXPECT_EQ(data->dsps[1].muteCount, 0u);
+  EXPECT_EQ(yq_mute(-1, 1), TORSACORE_E_NOT_CREATED);
+  inst_at(index)->state.store(TORSACORE_STATE_BUSY);
+  EXPECT_EQ(yq_mute(index, 1), TORSACORE_E_BUSY);
+  inst_at(index)->state.store(TORSACORE_STATE_CREATED);
+}
+
+TEST_F(EngineInstances, DspResetTakesThePlacedBlocksAway) {
+  int32_t index = create();
+  TorsaCore_Instance* in = inst_at(index);
+  const TorsaCore_Model_Key pass = {1, 413, -1};
+  TorsaCore_Slot_Location at = {1, 1, 2};
+  int32_t block = -1;
+  os_mutexLock(&in->lock);
+  ASSERT_EQ(dspflow_placeBlock(&in->flow, &at, &pass, &block), TORSACORE_OK);
+  in->slots[18].blockIndex = block;
+  TorsaCore_Block_Record* record = nullptr;
+  ASSERT_EQ(dspflow_getBlock(&in->flow, block, &record), TORSACORE_OK);
+  ASSERT_EQ(flow_resetDsp(in, 1, 0), TORSACORE_OK);
+  EXPECT_EQ(dspflow_getBlock(&in->flow, block, &record), TORSACORE_E_NOT_FOUND);
+  EXPECT_EQ(in->slots[18].blockIndex, -1);
+  EXPECT_EQ(in->flow.data->dsps[1].muteCount, 0u);
   os_mutexUnlock(&in->lock);
 }
 
