@@ -56,10 +56,11 @@ struct TorsaCore_Cab_Response {
   float taps[TORSACORE_IR_TRANSFER_TAPS];
 };
 
-// What yq_render hands the engine: the host's channel counts.
+// What yq_render hands the engine: the host's channel counts. The audio
+// thread reads them without the instance lock while the I/O mode may change.
 struct TorsaCore_Render_Binding {
-  int32_t inputChannels;
-  int32_t outputChannels;
+  std::atomic<int32_t> inputChannels;
+  std::atomic<int32_t> outputChannels;
   int32_t maxFrames;
   int32_t sampleRate;
   TorsaCore_Result (*render)(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,

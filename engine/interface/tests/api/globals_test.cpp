@@ -64,8 +64,8 @@ TEST_F(EngineGlobalsListening, IoModesAndTheirReports) {
   for (const auto& c : cases) {
     g_events.clear();
     ASSERT_EQ(yq_setIOmode(index, c.requested), TORSACORE_OK);
-    EXPECT_EQ(inst_at(index)->binding.inputChannels, c.inputs);
-    EXPECT_EQ(inst_at(index)->binding.outputChannels, c.outputs);
+    EXPECT_EQ(inst_at(index)->binding.inputChannels.load(), c.inputs);
+    EXPECT_EQ(inst_at(index)->binding.outputChannels.load(), c.outputs);
     ASSERT_EQ(yq_getIOmode(index, &mode), TORSACORE_OK);
     EXPECT_EQ(mode, c.read);
     // Reported with the mode asked for, also when nothing changed.
