@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/model_catalog.h"
 #include "engine/interface/notify.h"
@@ -84,6 +85,8 @@ TorsaCore_Result yq_init(const char* firstPath, const char* secondPath) {
     util_poolsDestroy();
     g_engine.status.store(TORSACORE_STATUS_STOPPED);
   } else {
+    // The cabinet grids that instances load stay while the engine runs.
+    cabpkg_retainGrids();
     g_engine.status.store(TORSACORE_STATUS_READY);
     g_engine.startCount.store(1);
   }
@@ -102,6 +105,7 @@ TorsaCore_Result yq_exit(uint8_t force) {
   os_mutexLock(&g_engine.lock);
   TorsaCore_Result r = inst_destroyAll();
   freeRegistries();
+  cabpkg_releaseGrids();
   g_engine.status.store(TORSACORE_STATUS_STOPPED);
   os_mutexUnlock(&g_engine.lock);
   return r;

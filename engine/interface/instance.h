@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/blocks/registry.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/flow_position.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/dsp_engine.h"
@@ -48,11 +49,6 @@ struct TorsaCore_Ir_Transfer {
   int32_t slot;
   int32_t samples;
   int32_t channels;
-  float taps[TORSACORE_IR_TRANSFER_TAPS];
-};
-
-struct TorsaCore_Cab_Response {
-  int32_t samples;
   float taps[TORSACORE_IR_TRANSFER_TAPS];
 };
 
@@ -116,7 +112,6 @@ struct TorsaCore_Instance {
   TorsaCore_File_Stream files[TORSACORE_RESOURCE_KINDS];
   TorsaCore_Model_Params clipboard;
   uint8_t stats[TORSACORE_STATS_BYTES];
-  uint32_t cabinets;  // the shared cabinet grids this instance uses (TorsaCore_Cab_Users)
   uint8_t lockMade;
 };
 

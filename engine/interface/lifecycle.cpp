@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/interface/cab_package.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/notify.h"
 #include "engine/runtime/flow_edits.h"
 #include "engine/runtime/os_sleep.h"
@@ -101,7 +101,7 @@ TorsaCore_Result bindSource(TorsaCore_Instance* instance, const TorsaCore_Resour
   void* data = nullptr;
   int32_t size = 0;
   source->getCabinetPackage(source->context, &data, &size);
-  cabpkg_walk(static_cast<const uint8_t*>(data), size, &instance->cabinets);
+  cabpkg_loadQuietly(static_cast<const uint8_t*>(data), size);
   return missing;
 }
 
@@ -309,7 +309,6 @@ TorsaCore_Result inst_destroy(int32_t index) {
   for (TorsaCore_File_Stream& file : instance->files) {
     if (file.file) fio_close(&file);
   }
-  cabpkg_releaseUsers(&instance->cabinets);
   os_mutexUnlock(&instance->lock);
   os_mutexDestroy(&instance->lock);
   freeRecord(instance);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/cab_package.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/torsacore.h"
@@ -234,15 +233,9 @@ TEST_F(EngineInstances, AHostSourceNeedsEveryCallbackAndStream) {
   noStreams.source.getStream = nullptr;
   EXPECT_EQ(yq_create(noStreams.get(), &index), TORSACORE_E_NO_HANDLER);
 
-  // A missing index stream still lets the cabinet package load first.
   HostSource noIndex;
   noIndex.giveStream[2] = false;
-  noIndex.cabinets.assign(56, 0);
-  std::strcpy(reinterpret_cast<char*>(noIndex.cabinets.data() + 12), cabpkg_keyOf(4));
-  int32_t before = cabpkg_userCount(4);
   EXPECT_EQ(yq_create(noIndex.get(), &index), TORSACORE_E_NO_HANDLER);
-  // It loaded, then went with the instance that could not open.
-  EXPECT_EQ(cabpkg_userCount(4), before);
 
   // The failed opens freed their entries at once.
   ASSERT_EQ(yq_create(host.get(), &index), TORSACORE_OK);
