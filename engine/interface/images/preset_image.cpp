@@ -146,11 +146,11 @@ TorsaCore_Result image_readRecord(const uint8_t* in, int32_t size, TorsaCore_Ima
     return readList(in + 17, &r->lists[0]);
   }
   if (isPath(r->kind)) {
+    // The list is read whatever the source or sink: applying a record sends
+    // what its list holds, and an image made elsewhere may carry one.
     r->io = getI32(in + 8);
-    if (hasList(r->io)) {
-      const TorsaCore_Result result = readList(in + 12, &r->lists[0]);
-      if (result != TORSACORE_OK) return result;
-    }
+    const TorsaCore_Result result = readList(in + 12, &r->lists[0]);
+    if (result != TORSACORE_OK) return result;
     if (!isPathB(r->kind)) return TORSACORE_OK;
     r->branchPresent = in[457];
     return readBranch(in + 230, &r->branch);

@@ -17,8 +17,8 @@
 //     impulse-response model, catalog kinds 19..21, its name instead);
 //   7 looper: int32 catalog index 8; int32 catalog kind (22) 12; uint8
 //     enabled 16; list 17;
-//   0..3 path input or output: int32 source or sink 8; list 12 (only when
-//     the source or sink is not 0); kinds 2 and 3 also the split or join
+//   0..3 path input or output: int32 source or sink 8; list 12 (written
+//     only when the source or sink is not 0); kinds 2 and 3 also the split or join
 //     part at 230 and its present byte at 457;
 //   4, 5 split or join: the part at 8.
 // Split or join part (227 bytes): int32 catalog index 0; int32 position 4

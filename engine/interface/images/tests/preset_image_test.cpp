@@ -183,11 +183,20 @@ TEST(ImageRecord, APathBInputCarriesItsSplitPartAt230) {
   EXPECT_EQ(b[239], 2);
   EXPECT_EQ(b[456], 1);
   EXPECT_EQ(b[457], 1);
-  // Without a source the input's list is not written, and reads back empty.
+  // Without a source the input's list is not written...
   TorsaCore_Image_Record quiet = pathRecord(IMAGE_KIND_INPUT, 0, 0);
   quiet.lists[0] = exampleList(3, 3, 1);
   const Bytes q = written(quiet);
   for (size_t i = 8; i < IMAGE_RECORD_BYTES; ++i) ASSERT_EQ(q[i], 0) << i;
+  // ...but a list that an image made elsewhere carries there is read.
+  Bytes other = written(pathRecord(IMAGE_KIND_INPUT, 3, 1));
+  other[8] = 0;
+  TorsaCore_Image_Record back;
+  ASSERT_EQ(image_readRecord(other.data(), IMAGE_RECORD_BYTES, &back), TORSACORE_OK);
+  EXPECT_EQ(back.io, 0);
+  EXPECT_EQ(back.lists[0].count, 3);
+  other[12] = 28;
+  EXPECT_EQ(image_readRecord(other.data(), IMAGE_RECORD_BYTES, &back), TORSACORE_E_TOO_LONG);
 }
 
 TEST(ImageRecord, ListsAboveTheirCapacityBadKindsAndBranchPositionsAreRefused) {
