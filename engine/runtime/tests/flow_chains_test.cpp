@@ -14,6 +14,7 @@ namespace {
 using flowrig::Rig;
 
 const TorsaCore_Model_Key kPass = {1, 413, -1};
+const TorsaCore_Model_Key kScale = {1, 405, -1};  // -6 dB
 
 // Drives one DSP by a small script and shows its links.
 //   +aCE  place block a at chain C entry E
@@ -370,6 +371,53 @@ TEST(FlowChains, SlotAddressingAndFreeEntries) {
   EXPECT_EQ(dspflow_chainOpLeft(&rig.host, rig.dsp(1), a), TORSACORE_E_NOT_READY);
   EXPECT_EQ(dspflow_chainOpRight(&rig.host, f, nullptr), TORSACORE_E_BAD_ARG);
   flow.checkConsistent();
+}
+
+// A block plays once, wherever it has moved: a slot it left no longer runs
+// it, and path A carries it through the segments before the split and
+// after the join as well. Path B is not routed to the output.
+TEST(FlowChains, AMovedBlockPlaysOnceInItsNewSlot) {
+  Rig rig;
+  ASSERT_EQ(rig.started, TORSACORE_OK);
+  auto level = [&rig]() {
+    std::vector<float> input(16 * 600, 1.0f);
+    std::vector<float> output(input.size(), -1.0f);
+    const float* ins[1] = {input.data()};
+    float* outs[1] = {output.data()};
+    dsp_render(&rig.instance->engines[0], ins, 1, outs, 1, static_cast<uint32_t>(input.size()));
+    return output.back();
+  };
+  const float half = 0.50119f;
+  Flow flow{rig, 0, {}};
+  TorsaCore_Slot_Location at = {0, 1, 2};
+  int32_t index = -1;
+  ASSERT_EQ(dspflow_placeBlock(&rig.host, &at, &kScale, &index), TORSACORE_OK);
+  ASSERT_EQ(dspflow_getBlock(&rig.host, index, &flow.blocks['s']), TORSACORE_OK);
+  EXPECT_NEAR(level(), half, 1e-3f);
+  struct {
+    const char* steps;
+    float want;
+  } const moves[] = {
+      {">s", half},        // slot 3
+      {"+p11 <s", half},   // one slot earlier, beside a pass block
+      {"^s", 1.0f},        // to path B
+      {"vs", half},        // back, collapsed
+      {"+q14 ^q <s", half},  // into chain 0, before the split
+      {">s >s", half},     // and on past the split
+      {"j0 j0 j0 j0 >s >s", half},  // into chain 3
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.steps);
+    ASSERT_EQ(flow.run(m.steps), TORSACORE_OK);
+    EXPECT_NEAR(level(), m.want, 1e-3f);
+    flow.checkConsistent();
+  }
+  int32_t chain = -1;
+  int32_t entry = -1;
+  ASSERT_EQ(dspflow_blockPosition(rig.dsp(0), flow.blocks['s'], &chain, &entry), TORSACORE_OK);
+  EXPECT_EQ(chain, 3);
+  ASSERT_EQ(dspflow_removeBlock(&rig.host, flow.blocks['s']->head.index, false), TORSACORE_OK);
+  EXPECT_NEAR(level(), 1.0f, 1e-3f);
 }
 
 }  // namespace
