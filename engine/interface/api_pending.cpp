@@ -5,73 +5,22 @@
 
 extern "C" {
 
-TorsaCore_Result yq_setParameter(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getParameter(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setBranchInputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setBranchOutputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getBranchInputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getBranchOutputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setSplitParam(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setJoinParam(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getSplitParam(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getJoinParam(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setBypass(int32_t, TorsaCore_Flow_Pos, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getBypass(int32_t, TorsaCore_Flow_Pos, uint8_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setSplitBypass(int32_t, int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setJoinBypass(int32_t, int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getSplitBypass(int32_t, int32_t, uint8_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getJoinBypass(int32_t, int32_t, uint8_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setAllBypass(int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
 TorsaCore_Result yq_setModel(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*) {
   return TORSACORE_E_UNSUPPORTED;
@@ -165,53 +114,17 @@ TorsaCore_Result yq_setModelFavoriteIdx(int32_t, TorsaCore_Flow_Pos, int32_t) {
   return TORSACORE_E_UNSUPPORTED;
 }
 
-TorsaCore_Result yq_setSplit(int32_t, TorsaCore_Flow_Pos) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setJoin(int32_t, TorsaCore_Flow_Pos) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getSplit(int32_t, int32_t, TorsaCore_Flow_Pos*, TorsaCore_Model_Ref*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getJoin(int32_t, int32_t, TorsaCore_Flow_Pos*, TorsaCore_Model_Ref*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setSplitType(int32_t, int32_t, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setJoinType(int32_t, int32_t, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getSplitType(int32_t, int32_t, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getJoinType(int32_t, int32_t, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setInputSource(int32_t, TorsaCore_Flow_Pos, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getInputSource(int32_t, TorsaCore_Flow_Pos, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_setOutputSink(int32_t, TorsaCore_Flow_Pos, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
-TorsaCore_Result yq_getOutputSink(int32_t, TorsaCore_Flow_Pos, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
 TorsaCore_Result yq_clearLooper(int32_t) {
   return TORSACORE_E_UNSUPPORTED;

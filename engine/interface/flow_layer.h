@@ -1,0 +1,94 @@
+// The flow layer's operations under the yq_ entries: model records by
+// place, routing, enabled flags, parameters of blocks, splits, joins and
+// branch sides, and the placement of a DSP's split and join. Every one runs
+// with the instance lock held by its caller.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/interface/flow_position.h"
+#include "engine/interface/instance.h"
+#include "engine/interface/torsacore.h"
+
+enum {
+  TORSACORE_BLOCK_LAST = 75,          // the highest placed-block table index
+  TORSACORE_ROUTE_SOURCE_LAST = 16,
+  TORSACORE_ROUTE_SINK_LAST = 12,
+  TORSACORE_ENGINE_VALUE_IR_LOAD = 240,
+  TORSACORE_ENGINE_VALUE_IR_UNLOAD = 241,
+  TORSACORE_CATALOG_GROUP_CABINETS = 15,
+  TORSACORE_CATALOG_GROUP_IRS = 16,
+};
+
+// --- Records and positions ---------------------------------------------------------
+// Clears out first. -> 0, -47 (kind above 8) or the record lookup's code.
+TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                      TorsaCore_Flow_Model_Record* out);
+int32_t flow_positionDsp(int32_t position);
+// -> 0, -1 without a record, -47 for a kind above 8.
+TorsaCore_Result flow_readCatalogIndex(TorsaCore_Instance* instance, const TorsaCore_Location* location, bool primary,
+                                       int32_t* out);
+int32_t flow_splitPosition(const TorsaCore_Instance* instance, int32_t dsp);
+int32_t flow_joinPosition(const TorsaCore_Instance* instance, int32_t dsp);
+int32_t flow_dspTopology(TorsaCore_Instance* instance, int32_t dsp);
+
+// --- Routing -------------------------------------------------------------------------
+TorsaCore_Result flow_readInputSource(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t* out);
+TorsaCore_Result flow_readOutputSink(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t* out);
+// Setting a path B source (sink) may take the DSP's split (join) away first.
+TorsaCore_Result flow_setInputSource(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t source);
+TorsaCore_Result flow_setOutputSink(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t sink);
+
+// --- Enabled flags -------------------------------------------------------------------
+// -> 1 when the block's state changed, 0 when it already was so or nothing
+// stands there, -3 above block 75, -21 without record, or the host's code.
+TorsaCore_Result flow_setEnabledAt(TorsaCore_Instance* instance, const TorsaCore_Location* location, bool bypass);
+TorsaCore_Result flow_setSplitBypass(TorsaCore_Instance* instance, int32_t dsp, bool bypass);
+TorsaCore_Result flow_setJoinBypass(TorsaCore_Instance* instance, int32_t dsp, bool bypass);
+// out = not enabled. No block (-1): 0 and out untouched.
+TorsaCore_Result flow_blockBypassed(TorsaCore_Instance* instance, uint8_t* out, int32_t block);
+TorsaCore_Result flow_setAllBypass(TorsaCore_Instance* instance, bool on);
+
+// --- Parameters ----------------------------------------------------------------------
+bool flow_paramValuesEqual(const TorsaCore_Param_Value* a, const TorsaCore_Param_Value* b);
+// The parameter of a placed block by table index and half.
+TorsaCore_Result flow_readBlockParam(TorsaCore_Instance* instance, int32_t block, int32_t half,
+                                     const TorsaCore_Param_Id* id, TorsaCore_Param_Value* out);
+TorsaCore_Result flow_writeBlockParam(TorsaCore_Instance* instance, int32_t block, int32_t half,
+                                      const TorsaCore_Param_Id* id, const TorsaCore_Param_Value* value);
+TorsaCore_Result flow_readParameter(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                    const TorsaCore_Param_Id* id, TorsaCore_Param_Value* out);
+TorsaCore_Result flow_writeParameter(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                     const TorsaCore_Param_Id* id, const TorsaCore_Param_Value* value);
+TorsaCore_Result flow_readSplitParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                     TorsaCore_Param_Value* out);
+TorsaCore_Result flow_readJoinParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                    TorsaCore_Param_Value* out);
+TorsaCore_Result flow_writeSplitParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                      const TorsaCore_Param_Value* value);
+TorsaCore_Result flow_writeJoinParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                     const TorsaCore_Param_Value* value);
+// Reads on a DSP's path B input side (output side): the selector picks the
+// split (join) or the path's own block; -302 when it names neither.
+TorsaCore_Result flow_readBranchInputParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                           TorsaCore_Param_Value* out);
+TorsaCore_Result flow_readBranchOutputParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                            TorsaCore_Param_Value* out);
+
+// --- Impulse responses ---------------------------------------------------------------
+// kind 19, 20, 21: load samples into IR slot n; kind 0: unload it.
+TorsaCore_Result flow_loadIR(TorsaCore_Instance* instance, int32_t slot, int32_t kind, const float* samples);
+void ir_mapInit(TorsaCore_Instance* instance);
+int32_t ir_mapGet(const TorsaCore_Instance* instance, int32_t n);
+int32_t ir_mapFind(const TorsaCore_Instance* instance, int32_t n);
+
+// --- Placement checks, split and join -------------------------------------------------
+bool flow_checkLoadable(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                        const TorsaCore_Flow_Model_Record* model, int32_t* code);
+bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Flow_Model_Record* model, int32_t* code);
+TorsaCore_Result flow_placeSplit(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Location* place,
+                                 const TorsaCore_Flow_Model_Record* model);
+TorsaCore_Result flow_placeJoin(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Location* place,
+                                const TorsaCore_Flow_Model_Record* model);
+TorsaCore_Result flow_setSplitModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
+TorsaCore_Result flow_setJoinModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
