@@ -92,3 +92,36 @@ TorsaCore_Result flow_placeJoin(TorsaCore_Instance* instance, int32_t dsp, const
                                 const TorsaCore_Flow_Model_Record* model);
 TorsaCore_Result flow_setSplitModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
 TorsaCore_Result flow_setJoinModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
+
+// --- Small accessors -------------------------------------------------------------------
+// -> -301 above 39, -3 for a null output, else the decoded place and model.
+TorsaCore_Result flow_decodeModelRef(int32_t position, const TorsaCore_Model_Ref* ref, TorsaCore_Location* outLocation,
+                                     TorsaCore_Flow_Model_Record* outModel);
+void flow_modelRefFromRecord(const TorsaCore_Flow_Model_Record* model, TorsaCore_Model_Ref* out);
+// -> 1 with {7, looper slot}; 0 with the kind 8 and the index untouched.
+int32_t flow_looperLocation(const TorsaCore_Instance* instance, TorsaCore_Location* out);
+TorsaCore_Result flow_readLooper(TorsaCore_Instance* instance, TorsaCore_Location* outLocation,
+                                 TorsaCore_Flow_Model_Record* outModel);
+TorsaCore_Result flow_readSplit(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
+                                TorsaCore_Flow_Model_Record* outModel);
+TorsaCore_Result flow_readJoin(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
+                               TorsaCore_Flow_Model_Record* outModel);
+TorsaCore_Result flow_branchInputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* split,
+                                        TorsaCore_Flow_Model_Record* input);
+TorsaCore_Result flow_branchOutputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* join,
+                                         TorsaCore_Flow_Model_Record* output);
+TorsaCore_Result flow_joinCatalogIndex(const TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
+TorsaCore_Result flow_joinBypassed(TorsaCore_Instance* instance, int32_t dsp, uint8_t* out);
+TorsaCore_Result flow_copyGlobalTempo(TorsaCore_Instance* instance);
+const TorsaCore_Param_Value* flow_activeTempo(const TorsaCore_Instance* instance);
+const TorsaCore_Param_Value* flow_presetTempo(const TorsaCore_Instance* instance);
+// Audio thread, no lock.
+TorsaCore_Result flow_render(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
+                             int32_t frames, uint8_t runControl);
+TorsaCore_Result flow_muteAll(TorsaCore_Instance* instance, bool mute);
+TorsaCore_Result flow_engineBlockLength(TorsaCore_Instance* instance, int32_t* out);
+// -> the DSP's used cost with out 0; for a DSP beyond the count or a
+// negative cost, 0 with out -3 or that value.
+int32_t flow_dspCost(TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
+bool inst_isBusy(int32_t index);
+bool inst_isCreated(int32_t index);
