@@ -125,3 +125,32 @@ TorsaCore_Result flow_engineBlockLength(TorsaCore_Instance* instance, int32_t* o
 int32_t flow_dspCost(TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
 bool inst_isBusy(int32_t index);
 bool inst_isCreated(int32_t index);
+
+// --- Edit primitives -------------------------------------------------------------------
+TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                      TorsaCore_Model_Class* out);
+TorsaCore_Result flow_readLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                   TorsaCore_Flow_Model_Record* outModel, int32_t* outBlock);
+// Places a block model at a block slot, or gives the slot's block the new
+// model. -> 0; -303 for a model that is not a block; -301 off the slots.
+TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                 const TorsaCore_Flow_Model_Record* model, bool allowReload);
+TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                       const TorsaCore_Flow_Model_Record* model);
+TorsaCore_Result flow_removeAt(TorsaCore_Instance* instance, const TorsaCore_Location* location);
+TorsaCore_Result flow_bypassOf(TorsaCore_Instance* instance, const TorsaCore_Location* location, uint8_t* out);
+int32_t flow_blockCatalogKind(TorsaCore_Instance* instance, int32_t block);
+TorsaCore_Result flow_joinParam(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Param_Id* id,
+                                TorsaCore_Param_Value* out);
+void flow_setFavourite(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t value);
+TorsaCore_Result flow_setLimitsDisabled(TorsaCore_Instance* instance, bool off);
+TorsaCore_Result flow_muteDsp(TorsaCore_Instance* instance, bool mute, TorsaCore_Dsp_Flow* flow);
+// side 2: path B input, 3: path B output.
+TorsaCore_Result flow_branchParamLocation(TorsaCore_Instance* instance, int32_t side, int32_t dsp, int32_t selector,
+                                          TorsaCore_Location* out);
+int32_t flow_pathBOccupied(const TorsaCore_Instance* instance, int32_t dsp);
+TorsaCore_Result flow_restartLooper(TorsaCore_Instance* instance);
+TorsaCore_Result inst_findFree(int32_t* outIndex);
+int32_t inst_state(int32_t index);
+int32_t model_halfCount(int32_t blockKind);
+void value_setInt(TorsaCore_Param_Value* value, int32_t v);
