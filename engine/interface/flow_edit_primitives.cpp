@@ -209,3 +209,52 @@ void value_setInt(TorsaCore_Param_Value* value, int32_t v) {
   value->type = 2;
   value->value.i = v;
 }
+
+TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                    const TorsaCore_Location* to) {
+  if (!isSlot(from) || !isSlot(to)) return TORSACORE_E_BAD_POSITION;
+  int32_t s = from->index;
+  int32_t t = to->index;
+  int32_t block = instance->slots[s].blockIndex;
+  if (block == -1 || s == t) return TORSACORE_OK;
+  // Moves to the other DSP rebuild the block there; they are not steps.
+  if (s / 16 != t / 16) return TORSACORE_E_UNSUPPORTED;
+  if (block < 0 || block > TORSACORE_BLOCK_LAST) return TORSACORE_E_BAD_ARG;
+  TorsaCore_Flow_Host* host = &instance->flow;
+  TorsaCore_Block_Record* record = nullptr;
+  TorsaCore_Result r = dspflow_getBlock(host, block, &record);
+  if (r < 0) return r;
+  TorsaCore_Slot_Location at;
+  if (dspflow_blockLocation(host, block, &at) < 0 || at.chain < 0 || at.chain >= TORSACORE_FLOW_CHAINS) {
+    return TORSACORE_E_NOT_READY;
+  }
+  TorsaCore_Dsp_Flow* flow = &host->data->dsps[at.dsp];
+  bool right = s % 8 < t % 8;
+  int32_t offset = s % 8;
+  while (offset != t % 8) {
+    r = dspflow_applyChainOp(host, &at, flow, record, right ? TORSACORE_CHAIN_OP_RIGHT : TORSACORE_CHAIN_OP_LEFT);
+    if (r < 0) return r;
+    offset += right ? 1 : -1;
+    if (dspflow_blockLocation(host, block, &at) < 0) return TORSACORE_E_NOT_READY;
+  }
+  bool samePath = s / 8 == t / 8;
+  if (!samePath) {
+    r = dspflow_applyChainOp(host, &at, flow, record, s < t ? TORSACORE_CHAIN_OP_SPLIT : TORSACORE_CHAIN_OP_TO_A);
+    if (r < 0) return r;
+    r = flow_updateBranchState(instance, flow);
+    if (r < 0) return r;
+  }
+  TorsaCore_Flow_Model_Record target;
+  int32_t targetBlock = -1;
+  r = flow_readLocation(instance, to, &target, &targetBlock);
+  if (r < 0) return r;
+  int32_t d = s / 16;
+  bool stepsOntoBranch = right ? (t == instance->splitSlot[d] || t == instance->joinSlot[d])
+                               : (instance->splitSlot[d] == t + 1 || instance->joinSlot[d] == t + 1);
+  // The block stopped at the branch point; the model beyond it stays put.
+  if (samePath && stepsOntoBranch && target.primaryIndex != -1) return TORSACORE_OK;
+  instance->slots[t] = instance->slots[s];
+  flow_emptyPositionRecord(&instance->slots[s]);
+  flow_trackLooper(instance, to);
+  return TORSACORE_OK;
+}

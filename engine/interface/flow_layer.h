@@ -154,3 +154,7 @@ TorsaCore_Result inst_findFree(int32_t* outIndex);
 int32_t inst_state(int32_t index);
 int32_t model_halfCount(int32_t blockKind);
 void value_setInt(TorsaCore_Param_Value* value, int32_t v);
+// Steps a block to another slot of its DSP, across paths when needed, and
+// moves its position record along. -> 0 or a negative code.
+TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                    const TorsaCore_Location* to);

@@ -6,6 +6,7 @@
 #include "engine/interface/flow_layer.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/torsacore.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine_rig.h"
 
 namespace {
@@ -147,6 +148,37 @@ TEST_F(FlowEdits, SmallSetters) {
   ASSERT_EQ(flow_setLimitsDisabled(instance(), true), TORSACORE_OK);
   EXPECT_EQ(instance()->flow.data->limitsOff, 1);
   EXPECT_EQ(flow_restartLooper(instance()), TORSACORE_OK);
+}
+
+TEST_F(FlowEdits, MoveWithinAPath) {
+  TorsaCore_Flow_Model_Record model;
+  ASSERT_TRUE(blockModel(&model));
+  const TorsaCore_Location s2 = {TORSACORE_LOC_SLOT, 2};
+  const TorsaCore_Location s5 = {TORSACORE_LOC_SLOT, 5};
+  const TorsaCore_Location s0 = {TORSACORE_LOC_SLOT, 0};
+  const TorsaCore_Location other = {TORSACORE_LOC_SLOT, 18};
+  ASSERT_EQ(flow_setModelAt(instance(), &s2, &model, false), TORSACORE_OK);
+  int32_t block = instance()->slots[2].blockIndex;
+  struct {
+    const TorsaCore_Location* from;
+    const TorsaCore_Location* to;
+    int32_t entry;
+  } steps[] = {{&s2, &s5, 5}, {&s5, &s0, 0}, {&s0, &s0, 0}};
+  for (const auto& step : steps) {
+    ASSERT_EQ(flow_moveWithinDsp(instance(), step.from, step.to), TORSACORE_OK);
+    EXPECT_EQ(instance()->slots[step.to->index].blockIndex, block);
+    if (step.from != step.to) {
+      EXPECT_EQ(instance()->slots[step.from->index].blockIndex, -1);
+    }
+    TorsaCore_Slot_Location at{};
+    ASSERT_EQ(dspflow_blockLocation(&instance()->flow, block, &at), TORSACORE_OK);
+    EXPECT_EQ(at.chain, 1);
+    EXPECT_EQ(at.entry, step.entry);
+  }
+  // An empty slot moves nothing; another DSP is not a step.
+  EXPECT_EQ(flow_moveWithinDsp(instance(), &s5, &s2), TORSACORE_OK);
+  EXPECT_EQ(flow_moveWithinDsp(instance(), &s0, &other), TORSACORE_E_UNSUPPORTED);
+  EXPECT_EQ(instance()->slots[0].blockIndex, block);
 }
 
 }  // namespace
