@@ -158,3 +158,7 @@ void value_setInt(TorsaCore_Param_Value* value, int32_t v);
 // moves its position record along. -> 0 or a negative code.
 TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCore_Location* from,
                                     const TorsaCore_Location* to);
+// Only a plain block is removed; the slot's record becomes empty.
+TorsaCore_Result flow_clearSlot(TorsaCore_Instance* instance, const TorsaCore_Location* location);
+bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from, const TorsaCore_Location* to,
+                    int32_t* code);

@@ -263,3 +263,21 @@ TorsaCore_Result flow_setJoinModel(TorsaCore_Instance* instance, int32_t d, int3
   instance->joins[d].model = record;
   return TORSACORE_OK;
 }
+
+TorsaCore_Result flow_clearSlot(TorsaCore_Instance* instance, const TorsaCore_Location* location) {
+  return flow_removeAt(instance, location);
+}
+
+bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from, const TorsaCore_Location* to,
+                    int32_t* code) {
+  *code = TORSACORE_OK;
+  if (flow_getBlockIndex(instance, to) == -1) return true;
+  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Result r = flow_readModelRecord(instance, from, &model);
+  if (r < 0) {
+    *code = r;
+    return false;
+  }
+  if (flow_getBlockIndex(instance, from) == -1) return true;
+  return flow_checkCompatible(to, &model, code);
+}

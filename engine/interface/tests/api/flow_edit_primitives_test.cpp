@@ -181,4 +181,40 @@ TEST_F(FlowEdits, MoveWithinAPath) {
   EXPECT_EQ(instance()->slots[0].blockIndex, block);
 }
 
+TEST_F(FlowEdits, MoveChecksAndClearingASlot) {
+  TorsaCore_Flow_Model_Record model;
+  ASSERT_TRUE(blockModel(&model));
+  const TorsaCore_Location s1 = {TORSACORE_LOC_SLOT, 1};
+  const TorsaCore_Location s4 = {TORSACORE_LOC_SLOT, 4};
+  const TorsaCore_Location s6 = {TORSACORE_LOC_SLOT, 6};
+  const TorsaCore_Location inputB = {TORSACORE_LOC_INPUT, 1};
+  const TorsaCore_Location bad = {9, 0};
+  ASSERT_EQ(flow_setModelAt(instance(), &s1, &model, false), TORSACORE_OK);
+  ASSERT_EQ(flow_setModelAt(instance(), &s4, &model, false), TORSACORE_OK);
+  struct {
+    const TorsaCore_Location* from;
+    const TorsaCore_Location* to;
+    bool ok;
+    int32_t code;
+  } cases[] = {
+      {&s1, &s6, true, TORSACORE_OK},               // nothing stands at the target
+      {&s6, &s4, true, TORSACORE_OK},               // nothing to move
+      {&s1, &s4, true, TORSACORE_OK},               // a block model fits a slot
+      {&s4, &inputB, false, TORSACORE_E_WRONG_KIND},  // but not a path input
+      {&bad, &s4, false, TORSACORE_E_BAD_KIND},
+  };
+  for (const auto& c : cases) {
+    int32_t code = 99;
+    EXPECT_EQ(flow_checkMove(instance(), c.from, c.to, &code), c.ok);
+    EXPECT_EQ(code, c.code);
+  }
+  ASSERT_EQ(flow_clearSlot(instance(), &s1), TORSACORE_OK);
+  EXPECT_EQ(instance()->slots[1].blockIndex, -1);
+  EXPECT_EQ(instance()->slots[1].model.favourite, -1);
+  EXPECT_EQ(flow_clearSlot(instance(), &s1), TORSACORE_OK);
+  // The path B input is not a plain block: clearing it leaves it.
+  ASSERT_EQ(flow_clearSlot(instance(), &inputB), TORSACORE_OK);
+  EXPECT_NE(instance()->inputs[1].blockIndex, -1);
+}
+
 }  // namespace
