@@ -32,14 +32,7 @@ enum {
   TORSACORE_CLASS_5 = 5,
 };
 
-// A model as hosts pass it: 9 bytes, packed.
-#pragma pack(push, 1)
-struct TorsaCore_Model_Ref {
-  uint8_t dual;
-  int32_t primary;    // catalog index 0..72; -1 none
-  int32_t secondary;  // read only when dual is set
-};
-#pragma pack(pop)
+// TorsaCore_Model_Ref, the model as hosts pass it, is in the public header.
 
 // One row of the model table: model id -> catalog index and cost.
 struct TorsaCore_Model_Row {

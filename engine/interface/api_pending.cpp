@@ -1,0 +1,380 @@
+// Entries whose work arrives with the flow edits, presets, impulse responses,
+// tuner and meters. Until then each one refuses its call, so the interface
+// is whole and a host that calls ahead of time gets an answer, not a crash.
+#include "engine/interface/torsacore.h"
+
+extern "C" {
+
+TorsaCore_Result yq_mute(int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setParameter(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getParameter(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setBranchInputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setBranchOutputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getBranchInputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getBranchOutputParameter(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setSplitParam(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setJoinParam(int32_t, int32_t, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getSplitParam(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getJoinParam(int32_t, int32_t, const TorsaCore_Param_Id*, TorsaCore_Param_Value*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setBypass(int32_t, TorsaCore_Flow_Pos, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getBypass(int32_t, TorsaCore_Flow_Pos, uint8_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setSplitBypass(int32_t, int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setJoinBypass(int32_t, int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getSplitBypass(int32_t, int32_t, uint8_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getJoinBypass(int32_t, int32_t, uint8_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setAllBypass(int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setModel(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setModelAllowReload(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_clearModel(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_moveModelLeft(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_moveModelRight(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_moveModel(int32_t, TorsaCore_Flow_Pos, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+bool yq_isLoadable(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*, int32_t*) {
+  return false;
+}
+
+bool yq_isCompatible(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*, int32_t*) {
+  return false;
+}
+
+bool yq_isMoveable(int32_t, TorsaCore_Flow_Pos, TorsaCore_Flow_Pos, int32_t*) {
+  return false;
+}
+
+int32_t yq_getDspFlowUsage(int32_t, int32_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getFlowTopology(int32_t, int32_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_resetSignalFlow(int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_resetSignalFlowDontNotify(int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_resetSignalFlows(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getModel(int32_t, TorsaCore_Flow_Pos, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getBranchInput(int32_t, int32_t, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getBranchOutput(int32_t, int32_t, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getModelID(int32_t, TorsaCore_Flow_Pos, uint8_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getPrimaryModelID(int32_t, TorsaCore_Flow_Pos, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getSecondaryModelID(int32_t, TorsaCore_Flow_Pos, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getModelAndParameters(int32_t, TorsaCore_Flow_Pos, TorsaCore_Model_Params*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getModelFavoriteIdx(int32_t, TorsaCore_Flow_Pos, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setModelFavoriteIdx(int32_t, TorsaCore_Flow_Pos, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setSplit(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setJoin(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getSplit(int32_t, int32_t, TorsaCore_Flow_Pos*, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getJoin(int32_t, int32_t, TorsaCore_Flow_Pos*, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setSplitType(int32_t, int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setJoinType(int32_t, int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getSplitType(int32_t, int32_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getJoinType(int32_t, int32_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setInputSource(int32_t, TorsaCore_Flow_Pos, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getInputSource(int32_t, TorsaCore_Flow_Pos, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setOutputSink(int32_t, TorsaCore_Flow_Pos, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getOutputSink(int32_t, TorsaCore_Flow_Pos, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_clearLooper(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_clearLooperDontNotify(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getLooper(int32_t, TorsaCore_Flow_Pos*, TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+bool yq_hasLooper(int32_t, TorsaCore_Flow_Pos*) {
+  return false;
+}
+
+TorsaCore_Result yq_setLooper(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model_Ref*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+bool yq_isClipboardEmpty(int32_t) {
+  return false;
+}
+
+TorsaCore_Result yq_putModelAndParametersOnClipboard(int32_t, const TorsaCore_Model_Params*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getClipboardModelAndParameters(int32_t, TorsaCore_Model_Params*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_clearModelClipboard(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_copyModelToClipboard(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_copyModelSlotToClipboard(int32_t, TorsaCore_Flow_Pos, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_canPasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_canPasteModelSlotFromClipboard(int32_t, TorsaCore_Flow_Pos, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_pasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_loadIR(int32_t, uint8_t, uint8_t, int32_t, const void*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_unloadIR(int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+bool yq_hasIR(int32_t, int32_t) {
+  return false;
+}
+
+bool yq_yqgpIsIR(int32_t, TorsaCore_Flow_Pos) {
+  return false;
+}
+
+int32_t yq_resetIRMap(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+int32_t yq_resolveMatchingIR(int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+int32_t yq_DIRTtoPIRT(int32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+bool yq_isCab(uint32_t) {
+  return false;
+}
+
+bool yq_isAmp(uint32_t) {
+  return false;
+}
+
+TorsaCore_Result yq_updateIRBlockInfoUID(int32_t, TorsaCore_Flow_Pos, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_syncAllIRBlocks(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_writePresetFlow(int32_t, int32_t, TorsaCore_Dsp_Image*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_loadPresetFlow(int32_t, int32_t, const TorsaCore_Dsp_Image*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_writePreset(int32_t, TorsaCore_Preset_Image*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_loadPreset(int32_t, const TorsaCore_Preset_Image*, size_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setTuner(int32_t, uint8_t, TorsaCore_Change_Callback) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_sampleTuner(int32_t, int32_t*, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setTunerReferenceFrequency(int32_t, float) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getTunerReferenceFrequency(int32_t, float*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_resetTunerReferenceFrequency(int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setTunerOffset(int32_t, uint8_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getTunerOffset(int32_t, uint8_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_setTunerStringOffset(int32_t, uint32_t, int32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getTunerStringOffset(int32_t, int32_t, int32_t*) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_resetTunerStringOffset(int32_t, uint32_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+TorsaCore_Result yq_getYQGPMeterReadings(int32_t, void*, size_t) {
+  return TORSACORE_E_UNSUPPORTED;
+}
+
+}  // extern "C"
