@@ -4,10 +4,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/model_catalog.h"
 #include "engine/interface/notify.h"
 #include "engine/interface/torsacore.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine/runtime/node.h"
 #include "engine/runtime/pool.h"
 
@@ -83,6 +85,8 @@ TorsaCore_Result yq_init(const char* firstPath, const char* secondPath) {
     util_poolsDestroy();
     g_engine.status.store(TORSACORE_STATUS_STOPPED);
   } else {
+    // The cabinet grids that instances load stay while the engine runs.
+    cabpkg_retainGrids();
     g_engine.status.store(TORSACORE_STATUS_READY);
     g_engine.startCount.store(1);
   }
@@ -101,6 +105,7 @@ TorsaCore_Result yq_exit(uint8_t force) {
   os_mutexLock(&g_engine.lock);
   TorsaCore_Result r = inst_destroyAll();
   freeRegistries();
+  cabpkg_releaseGrids();
   g_engine.status.store(TORSACORE_STATUS_STOPPED);
   os_mutexUnlock(&g_engine.lock);
   return r;
@@ -246,6 +251,31 @@ TorsaCore_Result yq_setChangeListener(int32_t index, const TorsaCore_Change_List
   r = listener_install(instance, listener);
   os_mutexUnlock(&instance->lock);
   api_leave(index);
+  return r;
+}
+
+TorsaCore_Result yq_mute(int32_t index, uint8_t mute) {
+  TorsaCore_Instance* instance = nullptr;
+  TorsaCore_Result r = api_enter(index, API_GUARD_STANDARD, &instance);
+  if (r < 0) return r;
+  // Called from a listener callback the instance lock is already held, and
+  // the engine lock is never taken under it; the entry that runs keeps the
+  // instance alive meanwhile.
+  if (os_mutexHeldCount(&instance->lock) > 0) {
+    r = dspflow_muteAll(&instance->flow, mute != 0);
+    api_leave(index);
+    return r;
+  }
+  api_leave(index);
+  os_mutexLock(&g_engine.lock);
+  r = api_enter(index, API_GUARD_STANDARD, &instance);
+  if (r >= 0) {
+    os_mutexLock(&instance->lock);
+    r = dspflow_muteAll(&instance->flow, mute != 0);
+    os_mutexUnlock(&instance->lock);
+    api_leave(index);
+  }
+  os_mutexUnlock(&g_engine.lock);
   return r;
 }
 

@@ -5,10 +5,6 @@
 
 extern "C" {
 
-TorsaCore_Result yq_mute(int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
 TorsaCore_Result yq_setParameter(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Param_Id*, const TorsaCore_Param_Value*) {
   return TORSACORE_E_UNSUPPORTED;
 }

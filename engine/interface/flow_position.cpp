@@ -223,7 +223,7 @@ TorsaCore_Result flow_trackLooper(TorsaCore_Instance* instance, const TorsaCore_
   if (location->kind != TORSACORE_LOC_SLOT && location->kind != TORSACORE_LOC_LOOPER) return TORSACORE_OK;
   uint32_t s = static_cast<uint32_t>(location->index);
   if (s >= TORSACORE_FLOW_SLOT_COUNT) return TORSACORE_OK;
-  if (instance->slots[s].model.resolved.key.blockKind == TORSACORE_KIND_LOOPER) {
+  if (instance->slots[s].model.resolved.key.blockKind == TORSACORE_CATALOG_KIND_LOOPER) {
     instance->looperSlot = static_cast<int32_t>(s);
   } else if (instance->looperSlot == static_cast<int32_t>(s)) {
     instance->looperSlot = -1;
@@ -241,7 +241,7 @@ bool flow_kindFitsLocation(const TorsaCore_Location* location, int32_t catalogKi
     case 3: fits = k == TORSACORE_LOC_JOIN; break;
     case 19: fits = false; break;
     case 21: fits = k == TORSACORE_LOC_OUTPUT || k == TORSACORE_LOC_OUTPUT_B || k == TORSACORE_LOC_SLOT; break;
-    case TORSACORE_KIND_LOOPER:
+    case TORSACORE_CATALOG_KIND_LOOPER:
       fits = k == TORSACORE_LOC_INPUT || k == TORSACORE_LOC_INPUT_B || k == TORSACORE_LOC_SLOT;
       break;
     default:

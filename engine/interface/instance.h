@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/blocks/registry.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/flow_position.h"
 #include "engine/interface/meter.h"
 #include "engine/interface/torsacore.h"
@@ -53,15 +54,11 @@ struct TorsaCore_Ir_Transfer {
   float taps[TORSACORE_IR_TRANSFER_TAPS];
 };
 
-struct TorsaCore_Cab_Response {
-  int32_t samples;
-  float taps[TORSACORE_IR_TRANSFER_TAPS];
-};
-
-// What yq_render hands the engine: the host's channel counts.
+// What yq_render hands the engine: the host's channel counts. The audio
+// thread reads them without the instance lock while the I/O mode may change.
 struct TorsaCore_Render_Binding {
-  int32_t inputChannels;
-  int32_t outputChannels;
+  std::atomic<int32_t> inputChannels;
+  std::atomic<int32_t> outputChannels;
   int32_t maxFrames;
   int32_t sampleRate;
   TorsaCore_Result (*render)(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
@@ -120,7 +117,6 @@ struct TorsaCore_Instance {
   TorsaCore_File_Stream files[TORSACORE_RESOURCE_KINDS];
   TorsaCore_Model_Params clipboard;
   uint8_t stats[TORSACORE_STATS_BYTES];
-  uint32_t cabinets;  // the shared cabinet grids this instance uses (TorsaCore_Cab_Users)
   uint8_t lockMade;
 };
 

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/interface/cab_package.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/notify.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine/runtime/os_sleep.h"
 #include "engine/runtime/path.h"
 #include "engine/runtime/pool.h"
@@ -100,7 +101,7 @@ TorsaCore_Result bindSource(TorsaCore_Instance* instance, const TorsaCore_Resour
   void* data = nullptr;
   int32_t size = 0;
   source->getCabinetPackage(source->context, &data, &size);
-  cabpkg_walk(static_cast<const uint8_t*>(data), size, &instance->cabinets);
+  cabpkg_loadQuietly(static_cast<const uint8_t*>(data), size);
   return missing;
 }
 
@@ -263,7 +264,9 @@ TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_
   // The DSP stays silent while its placed blocks go.
   TorsaCore_Result r = dspflow_muteDsp(host, flow, true);
   if (r < 0) return r;
+  r = dspflow_clearDsp(host, flow, !keepLooper);
   dspflow_muteDsp(host, flow, false);
+  if (r < 0) return r;
   for (int32_t p = dsp * TORSACORE_POSITIONS_PER_DSP; p < (dsp + 1) * TORSACORE_POSITIONS_PER_DSP; ++p) {
     TorsaCore_Location location;
     flow_decodePosition(p, &location);
@@ -331,7 +334,6 @@ TorsaCore_Result inst_destroy(int32_t index) {
   for (TorsaCore_File_Stream& file : instance->files) {
     if (file.file) fio_close(&file);
   }
-  cabpkg_releaseUsers(&instance->cabinets);
   os_mutexUnlock(&instance->lock);
   os_mutexDestroy(&instance->lock);
   freeRecord(instance);

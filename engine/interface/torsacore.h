@@ -56,6 +56,15 @@ enum {
   TORSACORE_E_LOOPER_PLACED = -305,
   TORSACORE_E_LIMITS = -306,
   TORSACORE_E_BUSY = -307,
+
+  // Ranges the DSP runtime's codes come from, passed through yq_create, the
+  // preset entries and the edits that rebuild DSP graphs.
+  TORSACORE_E_PROGRAM_FIRST = -10002,  // .. -10014: a program image is malformed or cannot be bound
+  TORSACORE_E_PROGRAM_LAST = -10014,
+  TORSACORE_E_GRAPH_FIRST = -30199,    // .. -31162: a DSP graph cannot be built or connected
+  TORSACORE_E_GRAPH_LAST = -31162,
+  TORSACORE_E_LAYOUT_FIRST = -40088,   // .. -40911: the instance tree does not fit its arena
+  TORSACORE_E_LAYOUT_LAST = -40911,
 };
 
 // The engine's stream interface, implemented by the client's resource streams

@@ -1,6 +1,7 @@
 // The flow host's writer/reader protocol, the counted mute of a DSP and the
 // engine's immediate-parameter flag.
 #include "engine/runtime/dsp_access.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine/runtime/flow_host.h"
 #include "engine/runtime/os_sleep.h"
 
@@ -62,9 +63,10 @@ TorsaCore_Result dspflow_setDspMuted(TorsaCore_Flow_Host*, TorsaCore_Dsp_Flow* f
   }
   TorsaCore_Value value;
   dspflow_makeBoolValue(&value, mute);
-  // Loopers are never loaded here, so no looper ends a path and the output
-  // mute always follows.
-  dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_OUTPUT_MUTE], &value);
+  // A looper that ends the path keeps playing out of the muted DSP.
+  bool looperLast = false;
+  if (mute) dspflow_looperEndsPath(flow, &looperLast);
+  if (!looperLast) dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_OUTPUT_MUTE], &value);
   return dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_MUTE], &value);
 }
 
@@ -76,17 +78,25 @@ TorsaCore_Result dspflow_muteDsp(TorsaCore_Flow_Host* host, TorsaCore_Dsp_Flow* 
 
 TorsaCore_Result dspflow_setEditFlag(TorsaCore_Flow_Host* host, int32_t dsp, bool raise) {
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSPS) return TORSACORE_E_BAD_ARG;
-  uint8_t& counter = host->data->editFlags[dsp];
+  uint8_t* counters = host->data->editFlags;
+  uint8_t& counter = counters[dsp];
   if (raise) {
     if (counter++ != 0) return TORSACORE_OK;
   } else {
     if (counter > 0) --counter;
     if (counter > 0) return TORSACORE_OK;
   }
+  // Both DSPs run in engine 0, so its one flag stands for both counters: it
+  // goes up with either and comes down only when neither is raised.
+  bool others = false;
+  for (int32_t d = 0; d < TORSACORE_FLOW_DSPS; ++d) {
+    if (d != dsp && counters[d] != 0) others = true;
+  }
+  if (others) return TORSACORE_OK;
   if (dspflow_beginEdit(host) < 0) return TORSACORE_OK;
   TorsaCore_Value value;
   dspflow_makeIntValue(&value, raise ? 1 : 0);
-  dspctx_setEngineValue(host->dsp, dsp, TORSACORE_ENGINE_VALUE_EDIT, &value);
+  dspctx_setEngineValue(host->dsp, 0, TORSACORE_ENGINE_VALUE_EDIT, &value);
   dspflow_endEdit(host);
   return TORSACORE_OK;
 }

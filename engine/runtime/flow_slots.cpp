@@ -2,6 +2,7 @@
 // them, placing, releasing and re-modelling blocks, and the path inputs'
 // sources and outputs' sinks.
 #include "engine/runtime/dsp_access.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine/runtime/flow_host.h"
 
 namespace {
@@ -131,8 +132,15 @@ TorsaCore_Result dspflow_changeBlockModel(TorsaCore_Flow_Host* host, int32_t ind
   TorsaCore_Dsp_Flow* flow = dspflow_blockDsp(host, block);
   TorsaCore_Chain_Entry* entry = block->link;
   if (flow == nullptr || entry == nullptr) return TORSACORE_E_NOT_READY;
-  rc = dspflow_muteDsp(host, flow, true);
+  bool fits = true;
+  rc = dspflow_checkModelLimits(host, flow, block, model, &fits);
   if (rc < 0) return rc;
+  if (!fits) return TORSACORE_E_NO_ROOM;
+  rc = dspflow_muteDsp(host, flow, true);
+  if (rc < 0) {
+    dspflow_setDspMuted(host, flow, false);
+    return rc;
+  }
 
   TorsaCore_Model_Key previous;
   dspflow_getBlockModelRecord(block, &previous);

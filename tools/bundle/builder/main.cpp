@@ -1,6 +1,9 @@
 // iw_bundle_builder DESCRIPTION OUTDIR: compiles a JSON bundle description
 // into OUTDIR/image_pack.bin, OUTDIR/model_database.bin and
 // OUTDIR/entry_index.bin. Graph sizes come from the engine's block registry.
+//
+// iw_bundle_builder --cabinets OUTFILE [KEY...]: writes a cabinet package of
+// synthetic responses for the cabinets named (all 12 when none is named).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,7 +11,9 @@
 #include <string>
 
 #include "engine/blocks/registry.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "tools/bundle/bundle.h"
+#include "tools/bundle/cabinet_package.h"
 
 namespace {
 
@@ -20,11 +25,37 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return static_cast<bool>(out);
 }
 
+int writeCabinets(int argc, char** argv) {
+  std::vector<int32_t> cabinets;
+  for (int i = 3; i < argc; ++i) {
+    const int32_t cab = cabpkg_cabIndexForKey(argv[i]);
+    if (cab == CABPKG_NO_CABINET) {
+      std::fprintf(stderr, "iw_bundle_builder: %s is not a cabinet key\n", argv[i]);
+      return 1;
+    }
+    cabinets.push_back(cab);
+  }
+  if (cabinets.empty()) {
+    for (int32_t cab = 0; cab < CABPKG_CABINETS; ++cab) cabinets.push_back(cab);
+  }
+  std::vector<iw::bundle::CabinetEntry> entries;
+  for (int32_t cab : cabinets) entries.push_back({cabpkg_cabKeys[cab], iw::bundle::syntheticCabinetGrid(cab)});
+  std::string error;
+  const std::vector<uint8_t> package = iw::bundle::writeCabinetPackage(entries, error);
+  if (package.empty()) {
+    std::fprintf(stderr, "iw_bundle_builder: %s\n", error.c_str());
+    return 1;
+  }
+  return writeFile(argv[2], package) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--cabinets") return writeCabinets(argc, argv);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: iw_bundle_builder DESCRIPTION.json OUTDIR\n");
+    std::fprintf(stderr, "usage: iw_bundle_builder DESCRIPTION.json OUTDIR\n"
+                         "       iw_bundle_builder --cabinets OUTFILE [KEY...]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

@@ -241,7 +241,7 @@ TEST(FlowPosition, LooperTrackingAndImageLookup) {
   InstanceBox box;
   TorsaCore_Instance* in = box.get();
   TorsaCore_Location slot{6, 4};
-  in->slots[4].model.resolved.key.blockKind = TORSACORE_KIND_LOOPER;
+  in->slots[4].model.resolved.key.blockKind = TORSACORE_CATALOG_KIND_LOOPER;
   flow_trackLooper(in, &slot);
   EXPECT_EQ(in->looperSlot, 4);
   in->slots[4].model.resolved.key.blockKind = 5;

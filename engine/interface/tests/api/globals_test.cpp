@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interface/cab_package.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/torsacore.h"
 #include "engine_rig.h"
@@ -64,8 +64,8 @@ TEST_F(EngineGlobalsListening, IoModesAndTheirReports) {
   for (const auto& c : cases) {
     g_events.clear();
     ASSERT_EQ(yq_setIOmode(index, c.requested), TORSACORE_OK);
-    EXPECT_EQ(inst_at(index)->binding.inputChannels, c.inputs);
-    EXPECT_EQ(inst_at(index)->binding.outputChannels, c.outputs);
+    EXPECT_EQ(inst_at(index)->binding.inputChannels.load(), c.inputs);
+    EXPECT_EQ(inst_at(index)->binding.outputChannels.load(), c.outputs);
     ASSERT_EQ(yq_getIOmode(index, &mode), TORSACORE_OK);
     EXPECT_EQ(mode, c.read);
     // Reported with the mode asked for, also when nothing changed.
@@ -141,88 +141,46 @@ TEST_F(EngineGlobalsListening, GlobalIdsAndTypes) {
   EXPECT_EQ(yq_getGlobalParameter(index, 27, nullptr), TORSACORE_E_BAD_ARG);
 }
 
-// Cabinet packages as a host hands them over.
-struct Package {
-  std::vector<uint8_t> bytes;
-  explicit Package(std::vector<const char*> keys, bool magic = true, uint32_t areaOffset = 64) {
-    if (!magic) {
-      bytes.assign(56, 0);
-      std::strcpy(reinterpret_cast<char*>(bytes.data() + 12), keys[0]);
-      return;
-    }
-    uint32_t count = static_cast<uint32_t>(keys.size());
-    bytes.assign(areaOffset + 56 * count, 0);
-    std::memcpy(bytes.data(), "`cabpkg@", 9);
-    put(12, count);
-    put(16, areaOffset);
-    for (uint32_t n = 0; n < count; ++n) {
-      put(20 + 4 * n, 56 * n);
-      std::strcpy(reinterpret_cast<char*>(bytes.data() + areaOffset + 56 * n + 12), keys[n]);
-    }
-  }
-  void put(size_t at, uint32_t v) {
+// A cabinet package of one entry with a full grid, as a host hands it over.
+std::vector<uint8_t> onePackage(int32_t cabinet) {
+  const uint32_t area = 24;
+  std::vector<uint8_t> bytes(area + CABPKG_ENTRY_HEAD_BYTES + CABPKG_GRID_BYTES, 0);
+  auto put = [&bytes](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  }
-};
-
-TEST(CabinetPackage, WalkStopsQuietlyAtTheFirstBadEntry) {
-  TorsaCore_Cab_Users users = 0;
-  Package three({cabpkg_keyOf(0), cabpkg_keyOf(7), "4x12_nothing"});
-  EXPECT_EQ(cabpkg_walk(three.bytes.data(), static_cast<int64_t>(three.bytes.size()), &users), 2);
-  EXPECT_EQ(users, (1u << 0) | (1u << 7));
-  EXPECT_EQ(cabpkg_userCount(0), 1);
-  cabpkg_releaseUsers(&users);
-  EXPECT_EQ(cabpkg_userCount(0), 0);
-  EXPECT_EQ(users, 0u);
-
-  Package single({cabpkg_keyOf(11)}, false);
-  EXPECT_EQ(cabpkg_walk(single.bytes.data(), static_cast<int64_t>(single.bytes.size()), &users), 1);
-  EXPECT_EQ(users, 1u << 11);
-  cabpkg_releaseUsers(&users);
-
-  // An entry offset past the block, an offset table past the block, a short
-  // block and an unterminated key: nothing is read beyond the block.
-  Package far({cabpkg_keyOf(1), cabpkg_keyOf(2)});
-  far.put(24, 100000);
-  EXPECT_EQ(cabpkg_walk(far.bytes.data(), static_cast<int64_t>(far.bytes.size()), &users), 1);
-  cabpkg_releaseUsers(&users);
-  Package many({cabpkg_keyOf(1)});
-  many.put(12, 1u << 30);
-  EXPECT_EQ(cabpkg_walk(many.bytes.data(), static_cast<int64_t>(many.bytes.size()), &users), 0);
-  Package area({cabpkg_keyOf(1)});
-  area.put(16, 1u << 31);
-  EXPECT_EQ(cabpkg_walk(area.bytes.data(), static_cast<int64_t>(area.bytes.size()), &users), 0);
-  EXPECT_EQ(cabpkg_walk(single.bytes.data(), 40, &users), 0);
-  std::vector<uint8_t> unterminated(56, 'a');
-  EXPECT_EQ(cabpkg_walk(unterminated.data(), 56, &users), 0);
-  EXPECT_EQ(cabpkg_walk(nullptr, 0, &users), 0);
-  EXPECT_EQ(users, 0u);
+  };
+  std::memcpy(bytes.data(), "`cabpkg@", 9);
+  put(12, 1);
+  put(16, area);
+  put(20, 0);
+  std::strcpy(reinterpret_cast<char*>(bytes.data() + area + CABPKG_ENTRY_KEY_AT), cabpkg_cabKeys[cabinet]);
+  put(area + CABPKG_ENTRY_DATA_AT, CABPKG_ENTRY_HEAD_BYTES);
+  return bytes;
 }
 
-TEST(CabinetPackage, ModelIdsAndKeys) {
-  EXPECT_EQ(cabpkg_cabIndexForModel(347), 0);
-  EXPECT_EQ(cabpkg_cabIndexForModel(504), 10);
-  EXPECT_EQ(cabpkg_cabIndexForModel(355), 11);
-  EXPECT_EQ(cabpkg_cabIndexForModel(100), TORSACORE_CAB_NONE);
-  for (int32_t i = 0; i < TORSACORE_CABINETS; ++i) {
-    EXPECT_EQ(cabpkg_cabIndexForKey(cabpkg_keyOf(i), 40), i);
-  }
-  EXPECT_EQ(cabpkg_keyOf(12), nullptr);
-}
-
-TEST_F(EngineGlobals, InstancesShareACabinetAndTheLastOneFreesIt) {
-  enginerig::HostSource a, b;
-  Package package({cabpkg_keyOf(3)});
-  a.cabinets = package.bytes;
-  b.cabinets = package.bytes;
+TEST_F(EngineGlobals, InstancesShareTheCabinetGridsWhileTheEngineRuns) {
+  enginerig::HostSource a, b, noIndex;
+  a.cabinets = onePackage(3);
+  b.cabinets = a.cabinets;
   int32_t first = -1, second = -1;
   ASSERT_EQ(yq_create(a.get(), &first), TORSACORE_OK);
+  const float* grid = cabpkg_grid(3);
+  ASSERT_NE(grid, nullptr);
   ASSERT_EQ(yq_create(b.get(), &second), TORSACORE_OK);
-  EXPECT_EQ(cabpkg_userCount(3), 2);
+  EXPECT_EQ(cabpkg_grid(3), grid);  // loaded once, shared
   ASSERT_EQ(yq_release(first), TORSACORE_OK);
-  EXPECT_EQ(cabpkg_userCount(3), 1);
+  EXPECT_EQ(cabpkg_grid(3), grid);
+
+  // A missing index stream still lets the cabinet package load first.
+  noIndex.giveStream[2] = false;
+  noIndex.cabinets = onePackage(4);
+  int32_t index = 9;
+  EXPECT_EQ(yq_create(noIndex.get(), &index), TORSACORE_E_NO_HANDLER);
+  EXPECT_EQ(index, -1);
+  EXPECT_NE(cabpkg_grid(4), nullptr);
+
   ASSERT_EQ(yq_exit(1), TORSACORE_OK);
-  EXPECT_EQ(cabpkg_userCount(3), 0);
+  EXPECT_EQ(cabpkg_grid(3), nullptr);
+  EXPECT_EQ(cabpkg_grid(4), nullptr);
 }
 
 }  // namespace

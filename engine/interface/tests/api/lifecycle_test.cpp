@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/cab_package.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/torsacore.h"
+#include "engine/runtime/flow_edits.h"
 #include "engine_rig.h"
 
 namespace {
@@ -233,15 +233,9 @@ TEST_F(EngineInstances, AHostSourceNeedsEveryCallbackAndStream) {
   noStreams.source.getStream = nullptr;
   EXPECT_EQ(yq_create(noStreams.get(), &index), TORSACORE_E_NO_HANDLER);
 
-  // A missing index stream still lets the cabinet package load first.
   HostSource noIndex;
   noIndex.giveStream[2] = false;
-  noIndex.cabinets.assign(56, 0);
-  std::strcpy(reinterpret_cast<char*>(noIndex.cabinets.data() + 12), cabpkg_keyOf(4));
-  int32_t before = cabpkg_userCount(4);
   EXPECT_EQ(yq_create(noIndex.get(), &index), TORSACORE_E_NO_HANDLER);
-  // It loaded, then went with the instance that could not open.
-  EXPECT_EQ(cabpkg_userCount(4), before);
 
   // The failed opens freed their entries at once.
   ASSERT_EQ(yq_create(host.get(), &index), TORSACORE_OK);
@@ -251,10 +245,18 @@ TEST_F(EngineInstances, AHostSourceNeedsEveryCallbackAndStream) {
 TEST_F(EngineInstances, EngineOpenedFilesByAnyPathSpelling) {
   ASSERT_EQ(yq_exit(1), TORSACORE_OK);
   std::string pack = enginerig::packPath();
+  // Backslashes, the last separator doubled and a trailing one.
   std::string messy;
-  for (char c : pack) messy += c == '/' ? '\\' : c;
-  messy.insert(messy.rfind('\\'), "\\");  // a doubled separator
-  messy += "\\";                           // and a trailing one
+  size_t last = pack.rfind('/');
+  for (size_t i = 0; i < pack.size(); ++i) {
+    if (pack[i] != '/') {
+      messy.push_back(pack[i]);
+      continue;
+    }
+    messy.push_back('\\');
+    if (i == last) messy.push_back('\\');
+  }
+  messy.push_back('\\');
   ASSERT_EQ(yq_init(enginerig::databasePath().c_str(), messy.c_str()), TORSACORE_OK);
   int32_t index = -1;
   EXPECT_EQ(yq_create(nullptr, &index), TORSACORE_OK);
@@ -297,6 +299,39 @@ TEST_F(EngineInstances, DspResetClearsOnlyItsOwnSlotsAndIrRecords) {
   EXPECT_EQ(in->irRecords[1].slot, -1);
   EXPECT_EQ(in->slots[3].blockIndex, -1);
   EXPECT_EQ(flow_resetDsp(in, 2, 0), TORSACORE_E_BAD_ARG);
+  os_mutexUnlock(&in->lock);
+}
+
+TEST_F(EngineInstances, MuteCountsOnBothDsps) {
+  int32_t index = create();
+  TorsaCore_Flow_Data* data = inst_at(index)->flow.data;
+  ASSERT_EQ(yq_mute(index, 1), TORSACORE_OK);
+  EXPECT_EQ(data->dsps[0].muteCount, 1u);
+  EXPECT_EQ(data->dsps[1].muteCount, 1u);
+  ASSERT_EQ(yq_mute(index, 0), TORSACORE_OK);
+  EXPECT_EQ(data->dsps[0].muteCount, 0u);
+  EXPECT_EQ(data->dsps[1].muteCount, 0u);
+  EXPECT_EQ(yq_mute(-1, 1), TORSACORE_E_NOT_CREATED);
+  inst_at(index)->state.store(TORSACORE_STATE_BUSY);
+  EXPECT_EQ(yq_mute(index, 1), TORSACORE_E_BUSY);
+  inst_at(index)->state.store(TORSACORE_STATE_CREATED);
+}
+
+TEST_F(EngineInstances, DspResetTakesThePlacedBlocksAway) {
+  int32_t index = create();
+  TorsaCore_Instance* in = inst_at(index);
+  const TorsaCore_Model_Key pass = {1, 413, -1};
+  TorsaCore_Slot_Location at = {1, 1, 2};
+  int32_t block = -1;
+  os_mutexLock(&in->lock);
+  ASSERT_EQ(dspflow_placeBlock(&in->flow, &at, &pass, &block), TORSACORE_OK);
+  in->slots[18].blockIndex = block;
+  TorsaCore_Block_Record* record = nullptr;
+  ASSERT_EQ(dspflow_getBlock(&in->flow, block, &record), TORSACORE_OK);
+  ASSERT_EQ(flow_resetDsp(in, 1, 0), TORSACORE_OK);
+  EXPECT_EQ(dspflow_getBlock(&in->flow, block, &record), TORSACORE_E_NOT_FOUND);
+  EXPECT_EQ(in->slots[18].blockIndex, -1);
+  EXPECT_EQ(in->flow.data->dsps[1].muteCount, 0u);
   os_mutexUnlock(&in->lock);
 }
 

@@ -95,4 +95,23 @@ TEST_F(EngineLifecycleThreads, ExitWhileEntriesRun) {
   EXPECT_EQ(odd.load(), 0);
 }
 
+// The host switches the I/O mode while its audio thread renders.
+TEST_F(EngineLifecycleThreads, IoModeChangesWhileRendering) {
+  int32_t index = create();
+  ASSERT_GE(index, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> odd{0};
+  std::thread audio([&] {
+    while (!stop.load()) {
+      if (renderBlocks(index, 4) != TORSACORE_OK) ++odd;
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    if (yq_setIOmode(index, i % 3) != TORSACORE_OK) ++odd;
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_EQ(odd.load(), 0);
+}
+
 }  // namespace

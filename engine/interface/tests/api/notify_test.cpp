@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -262,6 +263,85 @@ TEST_F(NotifyEvents, ReleasedEventTakesItsCallbackAlong) {
   EXPECT_EQ(i32(e, 4), 0);
   EXPECT_EQ(i32(e, 8), 0);
   expectZeroExcept(e, {});
+}
+
+// The events with small payloads: category, code, tag word and each payload
+// field (offset within the payload, width, value), from the event table.
+struct Field {
+  int offset;
+  int width;
+  int64_t value;
+};
+
+struct Case {
+  const char* name;
+  std::function<TorsaCore_Result(TorsaCore_Instance*)> emit;
+  int32_t category, code, tag;
+  std::vector<Field> fields;
+};
+
+int64_t readField(const std::vector<uint8_t>& e, const Field& f) {
+  int64_t v = 0;
+  for (int i = 0; i < f.width; ++i) v |= static_cast<int64_t>(e[16 + f.offset + i]) << (8 * i);
+  if (f.width == 4) v = static_cast<int32_t>(static_cast<uint32_t>(v));
+  return v;
+}
+
+int64_t bitsOf(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return static_cast<int32_t>(b);
+}
+
+TEST_F(NotifyEvents, EveryFieldOfTheSmallEvents) {
+  const std::vector<Case> cases = {
+      {"io mode", [](TorsaCore_Instance* i) { return notify_ioMode(i, 2); }, 0, 1, 0, {{0, 4, 2}}},
+      {"flow reset", [](TorsaCore_Instance* i) { return notify_flowReset(i); }, 1, 3, 0, {}},
+      {"ir loaded", [](TorsaCore_Instance* i) { return notify_irLoaded(i, 127); }, 3, 5, 0, {{0, 1, 127}}},
+      {"ir unloaded", [](TorsaCore_Instance* i) { return notify_irUnloaded(i, 4); }, 3, 6, 0, {{0, 1, 4}}},
+      {"split moved", [](TorsaCore_Instance* i) { return notify_splitMoved(i, 23); }, 4, 7, 0, {{0, 4, 23}}},
+      {"join moved", [](TorsaCore_Instance* i) { return notify_joinMoved(i, 39); }, 4, 8, 0, {{0, 4, 39}}},
+      {"topology", [](TorsaCore_Instance* i) { return notify_topologyChanged(i, 1); }, 4, 9, 0, {{0, 4, 1}}},
+      {"model set", [](TorsaCore_Instance* i) { return notify_modelSet(i, 12, 1); }, 5, 10, 0,
+       {{0, 4, 12}, {4, 1, 1}}},
+      {"split type", [](TorsaCore_Instance* i) { return notify_splitType(i, 1, 6); }, 5, 11, 0,
+       {{0, 4, 1}, {4, 4, 6}}},
+      {"join type", [](TorsaCore_Instance* i) { return notify_joinType(i, 0, 3); }, 5, 12, 0,
+       {{0, 4, 0}, {4, 4, 3}}},
+      {"model moved", [](TorsaCore_Instance* i) { return notify_modelMoved(i, 3, 13); }, 5, 13, 0,
+       {{0, 4, 3}, {4, 4, 13}}},
+      {"looper placed", [](TorsaCore_Instance* i) { return notify_looperPlaced(i, 8); }, 5, 15, 0, {{0, 4, 8}}},
+      {"looper removed", [](TorsaCore_Instance* i) { return notify_looperRemoved(i); }, 5, 16, 0, {}},
+      {"input source", [](TorsaCore_Instance* i) { return notify_inputSource(i, 10, 16); }, 7, 23, 0,
+       {{0, 4, 10}, {4, 4, 16}}},
+      {"output sink", [](TorsaCore_Instance* i) { return notify_outputSink(i, 29, 12); }, 8, 24, 0,
+       {{0, 4, 29}, {4, 4, 12}}},
+      {"reference set", [](TorsaCore_Instance* i) { return notify_referenceSet(i, 432.5f); }, 11, 32, 0,
+       {{0, 4, bitsOf(432.5f)}}},
+      {"tuner offset", [](TorsaCore_Instance* i) { return notify_tunerOffset(i, 1); }, 11, 34, 0, {{0, 1, 1}}},
+      {"string offset reset", [](TorsaCore_Instance* i) { return notify_stringOffsetReset(i, 2, 0); }, 11, 36, 0,
+       {{0, 4, 2}, {4, 4, 0}}},
+      {"tuner note", [](TorsaCore_Instance* i) { return notify_tunerNote(i, 45, -17); }, 10, 27, 0,
+       {{0, 4, 45}, {4, 4, -17}}},
+  };
+  for (const Case& c : cases) {
+    g_seen.clear();
+    ASSERT_EQ(c.emit(in()), 0) << c.name;
+    ASSERT_EQ(g_seen.size(), 1u) << c.name;
+    const std::vector<uint8_t>& e = g_seen[0];
+    EXPECT_EQ(i32(e, 0), 37) << c.name;
+    EXPECT_EQ(i32(e, 4), c.category) << c.name;
+    EXPECT_EQ(i32(e, 8), c.code) << c.name;
+    EXPECT_EQ(i32(e, 12), c.tag) << c.name;
+    for (const Field& f : c.fields) EXPECT_EQ(readField(e, f), f.value) << c.name << " at " << f.offset;
+    for (int i = 16; i < 176; ++i) {
+      bool named = false;
+      for (const Field& f : c.fields) named = named || (i >= 16 + f.offset && i < 16 + f.offset + f.width);
+      if (!named) {
+        EXPECT_EQ(e[i], 0) << c.name << " byte " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
