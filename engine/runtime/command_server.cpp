@@ -2,6 +2,7 @@
 // subscription records.
 #include "engine/runtime/command_server.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/runtime/dsp_engine.h"
@@ -48,6 +49,17 @@ void writeLocked(TorsaCore_Command_Server* s, int32_t requestId, const void* pay
   static const uint8_t kZeros[4] = {0, 0, 0, 0};
   if (words * 4 != length) util_fifoWrite(&s->replies, kZeros, words * 4 - length);
   s->pending += 1;
+}
+
+// The caller holds the reply lock; the reader that made the room reads on.
+void writeDeferredAcks(TorsaCore_Command_Server* s) {
+  const int32_t ids[2] = {TORSACORE_REPLY_ACK, TORSACORE_REPLY_LOAD_ACK};
+  for (int k = 0; k < 2; ++k) {
+    while (s->deferredAcks[k] != 0 && util_fifoWritable(&s->replies) >= TORSACORE_REPLY_HEADER_BYTES) {
+      writeLocked(s, ids[k], nullptr, 0);
+      s->deferredAcks[k] -= 1;
+    }
+  }
 }
 
 void notify(TorsaCore_Command_Server* s, TorsaCore_Reply_Callback callback, void* context) {
@@ -175,11 +187,23 @@ TorsaCore_Result dspcmd_usableSlot(TorsaCore_Command_Server* s, uint32_t index, 
 
 // --- Replies -----------------------------------------------------------------
 
+static void countDrop(TorsaCore_Command_Server* s) {
+  std::atomic_ref<uint64_t>(s->droppedMessages).fetch_add(1, std::memory_order_relaxed);
+}
+
 TorsaCore_Result dspcmd_writeReply(TorsaCore_Command_Server* s, int32_t requestId, const void* payload,
                                    uint64_t length) {
   if (length > TORSACORE_REPLY_MAX_PAYLOAD) return TORSACORE_E_TOO_LONG;
   const uint64_t need = TORSACORE_REPLY_HEADER_BYTES + wordsOf(length) * 4;
+  const bool isAck = length == 0 && (requestId == TORSACORE_REPLY_ACK || requestId == TORSACORE_REPLY_LOAD_ACK);
   os_mutexLock(&s->replyLock);
+  if (isAck && (s->deferredAcks[0] + s->deferredAcks[1] != 0 || util_fifoWritable(&s->replies) < need)) {
+    // An acknowledgement carries nothing but its id and nobody waits for
+    // it; it goes in when a read makes room.
+    s->deferredAcks[requestId == TORSACORE_REPLY_ACK ? 0 : 1] += 1;
+    os_mutexUnlock(&s->replyLock);
+    return TORSACORE_OK;
+  }
   while (util_fifoWritable(&s->replies) < need) os_condWait(s->replyCond, &s->replyLock);
   writeLocked(s, requestId, payload, length);
   const TorsaCore_Reply_Callback callback = s->replyCallback;
@@ -193,25 +217,38 @@ TorsaCore_Result dspcmd_tryWriteReply(TorsaCore_Command_Server* s, int32_t reque
                                       uint64_t length) {
   if (length > TORSACORE_REPLY_MAX_PAYLOAD) return TORSACORE_E_TOO_LONG;
   const uint64_t need = TORSACORE_REPLY_HEADER_BYTES + wordsOf(length) * 4;
-  os_mutexLock(&s->replyLock);
+  // The audio thread may be the writer: it neither waits for the lock nor
+  // runs the host's callback, which takes locks of its own.
+  if (os_mutexTryLock(&s->replyLock) != TORSACORE_OK) {
+    countDrop(s);
+    return TORSACORE_E_NO_ROOM;
+  }
   if (util_fifoWritable(&s->replies) < need) {
-    s->droppedMessages += 1;
+    countDrop(s);
     os_mutexUnlock(&s->replyLock);
     return TORSACORE_E_NO_ROOM;
   }
   writeLocked(s, requestId, payload, length);
+  std::atomic_ref<uint32_t>(s->notifyDue).store(1, std::memory_order_release);
+  os_mutexUnlock(&s->replyLock);
+  return TORSACORE_OK;
+}
+
+bool dspcmd_notifyDue(TorsaCore_Command_Server* s) {
+  return std::atomic_ref<uint32_t>(s->notifyDue).load(std::memory_order_acquire) != 0;
+}
+
+void dspcmd_flushNotify(TorsaCore_Command_Server* s) {
+  if (std::atomic_ref<uint32_t>(s->notifyDue).exchange(0, std::memory_order_acq_rel) == 0) return;
+  os_mutexLock(&s->replyLock);
   const TorsaCore_Reply_Callback callback = s->replyCallback;
   void* context = s->replyContext;
   os_mutexUnlock(&s->replyLock);
   notify(s, callback, context);
-  return TORSACORE_OK;
 }
 
 uint64_t dspcmd_droppedMessages(TorsaCore_Command_Server* s) {
-  os_mutexLock(&s->replyLock);
-  const uint64_t n = s->droppedMessages;
-  os_mutexUnlock(&s->replyLock);
-  return n;
+  return std::atomic_ref<uint64_t>(s->droppedMessages).load(std::memory_order_relaxed);
 }
 
 int32_t dspcmd_pendingReplies(TorsaCore_Command_Server* s) {
@@ -246,6 +283,7 @@ TorsaCore_Result dspcmd_readReply(TorsaCore_Command_Server* s, TorsaCore_Reply_R
     }
   }
   s->pending -= 1;
+  writeDeferredAcks(s);
   os_condBroadcast(s->replyCond);
   os_mutexUnlock(&s->replyLock);
   return rc;

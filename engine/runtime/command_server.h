@@ -126,8 +126,15 @@ struct TorsaCore_Command_Server {
   TorsaCore_Result (*setByCode)(TorsaCore_Dsp_Engine* engine, int32_t code, const void* data);
   TorsaCore_Result (*getByCode)(TorsaCore_Dsp_Engine* engine, int32_t code, void* out);
   TorsaCore_Dsp_Engine* engine;
-  // Subscription messages dropped because the ring was full.
+  // Replies dropped because the ring was full or, for subscription
+  // messages, its lock was busy. Read and written through atomic_ref.
   uint64_t droppedMessages;
+  // Set when a message went in without the reply callback being called;
+  // atomic_ref as well.
+  uint32_t notifyDue;
+  // Acknowledgements (-1, -2) that found the ring full, written by the read
+  // that makes room; under the reply lock.
+  uint32_t deferredAcks[2];
 };
 
 struct TorsaCore_Command_Sizes {
@@ -155,13 +162,23 @@ void dspcmd_releaseSubscriptions(TorsaCore_Command_Server* server, TorsaCore_Han
 // Writes a reply, waiting while the ring has no room for it. A payload that
 // is not whole words is padded with zeros, so the ring always holds whole
 // records. -> 0, or -42 for a payload that could never fit.
+// Acknowledgements (TORSACORE_REPLY_ACK and _LOAD_ACK) never wait: nobody
+// waits for them, and a command thread that holds a lock the reader needs
+// would hang on a full ring. One that does not fit is kept as a count and
+// written by the read that makes room, after the replies already there.
 TorsaCore_Result dspcmd_writeReply(TorsaCore_Command_Server* server, int32_t requestId, const void* payload,
                                    uint64_t lengthBytes);
-// The same without waiting: a reply that does not fit now is dropped and
-// counted. What subscription messages use: they are written by the control
-// step, which may run on the audio thread.
+// The same without waiting: a reply that does not fit now, or finds the
+// reply lock taken, is dropped and counted. What subscription messages use:
+// they are written by the control step, which may run on the audio thread,
+// so the reply callback is not called here; dspcmd_flushNotify calls it
+// later from a thread that may wait.
 TorsaCore_Result dspcmd_tryWriteReply(TorsaCore_Command_Server* server, int32_t requestId, const void* payload,
                                       uint64_t lengthBytes);
+// True when dspcmd_tryWriteReply wrote something the callback was not told.
+bool dspcmd_notifyDue(TorsaCore_Command_Server* server);
+// Calls the reply callback once if dspcmd_notifyDue.
+void dspcmd_flushNotify(TorsaCore_Command_Server* server);
 uint64_t dspcmd_droppedMessages(TorsaCore_Command_Server* server);
 int32_t dspcmd_pendingReplies(TorsaCore_Command_Server* server);
 // Slot 14: 1 with a reply read, 0 when none is pending; -42 when the payload

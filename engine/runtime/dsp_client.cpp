@@ -38,11 +38,18 @@ TorsaCore_Result portOf(Server* s, uint32_t handle, uint32_t* port) {
 TorsaCore_Result loadGraphTemplate(Server* s, TorsaCore_Stream* stream, uint64_t length, uint32_t templateNumber,
                                    uint32_t handle, int32_t replyId) {
   if (length > s->graphImageBytes) return TORSACORE_E_TOO_LONG;
+  // The running graph's records live in the image buffer: it stops before
+  // the read overwrites them, and the control step waits until the new one
+  // is bound. A read that fails leaves no graph, not a corrupted one.
+  os_mutexLock(&s->program->lock);
+  graph_dropImage(s->program->graph);
   TorsaCore_Result rc = readAll(stream, s->graphImage, length);
-  if (rc != TORSACORE_OK) return rc;
-  if (handle < s->handleCount) dspcmd_clearHandle(s, handle);
   uint32_t root = 0;
-  rc = prog_loadGraph(s->program, s->graphImage, length, templateNumber, &root);
+  if (rc == TORSACORE_OK) {
+    if (handle < s->handleCount) dspcmd_clearHandle(s, handle);
+    rc = prog_loadGraph(s->program, s->graphImage, length, templateNumber, &root);
+  }
+  os_mutexUnlock(&s->program->lock);
   if (rc != TORSACORE_OK) return rc;
   rc = dspcmd_setHandle(s, handle, root);
   if (rc != TORSACORE_OK) return rc;

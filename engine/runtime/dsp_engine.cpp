@@ -251,12 +251,19 @@ void dsp_runControl(TorsaCore_Dsp_Engine* e, int32_t wait) {
         os_condBroadcast(e->workerCond);
         break;
       }
+    } else if (wait && dspcmd_notifyDue(&e->server)) {
+      // Messages the dispatch wrote are announced from here, a thread that
+      // may wait for the host's locks.
+      os_mutexUnlock(&e->controlLock);
+      dspcmd_flushNotify(&e->server);
+      os_mutexLock(&e->controlLock);
     } else if (wait) {
       os_condWait(e->workerCond, &e->controlLock);
     } else {
       break;
     }
   }
+  if (!wait && dspcmd_notifyDue(&e->server)) os_condBroadcast(e->workerCond);
   os_mutexUnlock(&e->controlLock);
 }
 

@@ -201,6 +201,9 @@ void graph_closeLocks(TorsaCore_Graph* graph);
 // offset points past the image.
 TorsaCore_Result graph_fixImage(uint32_t* image, uint32_t words, uint32_t** out);
 TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32_t words);
+// Stops and releases the tree and forgets the image, before the buffer the
+// image lives in is written again.
+void graph_dropImage(TorsaCore_Graph* graph);
 // Template 0 is the root template, n >= 1 table template n-1.
 TorsaCore_Result graph_buildRoot(TorsaCore_Graph* graph, uint32_t templateNumber, TorsaCore_Graph_Port** outRoot);
 TorsaCore_Result graph_buildSubgraph(TorsaCore_Graph* graph, TorsaCore_Graph_Port* owner, TorsaCore_Graph_Sub* sub,

@@ -269,6 +269,13 @@ static void unmuteAll(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   graph_rebuildList(graph, sub);
 }
 
+static void refreshAliasesOf(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Port* port) {
+  for (uint32_t i = 0; i < sub->portCount; ++i) {
+    TorsaCore_Graph_Port* p = &sub->ports[i];
+    if (p != port && isAlias(p) && aliasTarget(p) == port) refreshAliasCtx(graph, p);
+  }
+}
+
 TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port, uint32_t type) {
   if (port == nullptr) return TORSACORE_E_BAD_ARG;
   if (isAlias(port)) {
@@ -302,7 +309,9 @@ TorsaCore_Result graph_retypePort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
   const TorsaCore_Result rc = graph_setPortType(graph, port, type);
   if (rc != TORSACORE_OK) return rc;
   if ((flags(port) & (GRAPH_PORT_BLOCK | GRAPH_PORT_SUBGRAPH)) != 0) setProgram(port, prog);
-  if (alias != nullptr) refreshAliasCtx(graph, alias);
+  // Every alias of the port runs the new block, not only the last linked.
+  refreshAliasesOf(graph, sub, port);
+  if (aliasSub != nullptr && aliasSub != sub) refreshAliasesOf(graph, aliasSub, port);
 
   if (muted) unmuteAll(graph, sub);
   if (aliasMuted) unmuteAll(graph, aliasSub);
@@ -342,12 +351,24 @@ void refreshAliasCtx(TorsaCore_Graph* g, TorsaCore_Graph_Port* alias) {
 
 }  // namespace graph_int
 
+// True when `p` is `port`'s owner or one of its owners further up.
+static bool isAncestor(const TorsaCore_Graph_Port* p, const TorsaCore_Graph_Port* port) {
+  uint32_t depth = 0;
+  for (const TorsaCore_Graph_Port* o = port->owner; o != nullptr && depth <= GRAPH_MAX_DEPTH + 1; o = o->owner, ++depth) {
+    if (o == p) return true;
+  }
+  return false;
+}
+
 TorsaCore_Result graph_connectPorts(TorsaCore_Graph* graph, TorsaCore_Graph_Port* subgraphPort, uint32_t sourceIndex,
                                     uint32_t aliasIndex) {
   TorsaCore_Graph_Port* source = graph_childPort(subgraphPort, sourceIndex);
   TorsaCore_Graph_Port* alias = graph_childPort(subgraphPort, aliasIndex);
+  // An alias of a subgraph that holds it would run that subgraph inside
+  // itself again at every level: the work grows exponentially with the
+  // number of such aliases, so no port may stand for one of its owners.
   if (source == nullptr || alias == nullptr || source->record == nullptr || alias->record == nullptr ||
-      source == alias) {
+      source == alias || isAncestor(source, alias)) {
     return TORSACORE_E_GRAPH_NO_PORT;
   }
   if (source->record[P_IN_COUNT] != alias->record[P_IN_COUNT] ||
@@ -433,7 +454,11 @@ static bool isLivePort(const TorsaCore_Graph* graph, const TorsaCore_Graph_Port*
   if ((flags(owner) & GRAPH_PORT_SUBGRAPH) == 0) return false;
   const TorsaCore_Graph_Sub* sub = subOf(owner);
   if (sub == nullptr || sub->ports == nullptr) return false;
-  return p >= sub->ports && p < sub->ports + sub->portCount;
+  if (p < sub->ports || p >= sub->ports + sub->portCount) return false;
+  // Inside the array is not enough: a pointer into the middle of a record
+  // reads its fields from the neighbours.
+  const uintptr_t offset = at - reinterpret_cast<uintptr_t>(sub->ports);
+  return offset % sizeof(TorsaCore_Graph_Port) == 0;
 }
 
 TorsaCore_Graph_Port* graph_portFromHandle(TorsaCore_Graph* graph, uint32_t handle) {

@@ -98,9 +98,12 @@ bool graph_sameEventKey(const TorsaCore_Graph_Event* a, const TorsaCore_Graph_Ev
 }
 
 TorsaCore_Result graph_dispatchEvents(TorsaCore_Graph* graph) {
-  for (;;) {
+  // A listener that posts one event for each it hears keeps older events
+  // waiting forever; one ring's worth per call bounds the work while the
+  // ring cannot hold more than that anyway.
+  for (uint32_t handled = 0;; ++handled) {
     lock(&graph->ringLock);
-    if (graph->queued == 0) {
+    if (graph->queued == 0 || handled >= graph->capacity) {
       unlock(&graph->ringLock);
       return TORSACORE_OK;
     }

@@ -76,9 +76,7 @@ TorsaCore_Result graph_fixImage(uint32_t* image, uint32_t words, uint32_t** out)
   return TORSACORE_OK;
 }
 
-TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32_t words) {
-  // The tree built from the previous image goes: its records may be
-  // overwritten by the new image, and nothing may run or reach it.
+void graph_dropImage(TorsaCore_Graph* graph) {
   graph_int::lock(&graph->runLock);
   graph->running = nullptr;
   graph_int::unlock(&graph->runLock);
@@ -86,6 +84,12 @@ TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32
   std::memset(&graph->rootSub, 0, sizeof graph->rootSub);
   graph->image = nullptr;
   graph->imageWords = 0;
+}
+
+TorsaCore_Result graph_bindImage(TorsaCore_Graph* graph, uint32_t* image, uint32_t words) {
+  // The tree built from the previous image goes: its records may be
+  // overwritten by the new image, and nothing may run or reach it.
+  graph_dropImage(graph);
   uint32_t* bound = nullptr;
   const TorsaCore_Result rc = graph_fixImage(image, words, &bound);
   if (rc != TORSACORE_OK) return rc;

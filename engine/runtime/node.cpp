@@ -8,8 +8,12 @@ namespace {
 
 // Nesting of sends on this thread. Programs run under the program lock, so
 // one counter per thread sees every chain, including chains that cross into
-// another program through a port.
-thread_local int32_t t_sendDepth = 0;
+// another program through a port. Sends run on the audio thread too, and in
+// a plug-in loaded with dlopen the default TLS model may allocate on a
+// thread's first access; initial-exec keeps these in static TLS.
+[[gnu::tls_model("initial-exec")]] thread_local int32_t t_sendDepth = 0;
+// Receives left to the outermost send running on this thread.
+[[gnu::tls_model("initial-exec")]] thread_local int32_t t_receivesLeft = 0;
 
 bool skipped(const TorsaCore_Node* target) {
   return (target->flags & TORSACORE_NODE_SKIP) != 0;
@@ -18,6 +22,7 @@ bool skipped(const TorsaCore_Node* target) {
 int32_t walk(TorsaCore_Node_Link* link, const void* value, bool filter) {
   if (link == nullptr) return 0;
   if (t_sendDepth >= TORSACORE_NODE_MAX_DEPTH) return TORSACORE_E_NO_ROOM;
+  if (t_sendDepth == 0) t_receivesLeft = TORSACORE_NODE_RECEIVE_BUDGET;
   ++t_sendDepth;
   int32_t result = 0;
   for (; link != nullptr; link = link->next) {
@@ -26,6 +31,11 @@ int32_t walk(TorsaCore_Node_Link* link, const void* value, bool filter) {
       result = 0;
       continue;
     }
+    if (t_receivesLeft <= 0) {
+      result = TORSACORE_E_NO_ROOM;
+      break;
+    }
+    --t_receivesLeft;
     result = target->receive != nullptr ? target->receive(target, link->inlet, value) : -1;
   }
   --t_sendDepth;

@@ -104,6 +104,12 @@ enum {
   // cycle through hot inlets gets TORSACORE_E_NO_ROOM instead of exhausting
   // the stack.
   TORSACORE_NODE_MAX_DEPTH = 256,
+  // Receives one outermost send may cause on its thread, however they nest.
+  // The depth alone does not bound a cycle with fan-out (a node linked twice
+  // to itself doubles the work per level). Real programs make a few hundred
+  // receives per message; a million costs tens of milliseconds at most and
+  // then the send gives up with TORSACORE_E_NO_ROOM.
+  TORSACORE_NODE_RECEIVE_BUDGET = 1 << 20,
   TORSACORE_NODE_REGISTRY_BYTES = 47104,
   TORSACORE_NODE_TYPE_COUNT = 92,
 };

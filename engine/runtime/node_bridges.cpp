@@ -18,12 +18,15 @@ TorsaCore_Graph_Port* portOf(const TorsaCore_Node* node, uint32_t handle) {
   return graph != nullptr && handle != 0 ? graph_portFromHandle(graph, handle) : nullptr;
 }
 
-// --- Port parameter sink: state {parameter id, mode, port} ----------------
+// --- Port parameter sink: state {parameter id, mode, port handle} ---------
 
+// Sinks and mappers keep the handle, not the port: re-typing a subgraph
+// moves its ports, and a kept pointer would reach a released block. The
+// handle is checked again on every delivery.
 struct Sink {
   int32_t paramId;
   int32_t mode;
-  TorsaCore_Graph_Port* port;
+  uint32_t port;
 };
 static_assert(sizeof(Sink) <= 16, "sink state");
 
@@ -31,9 +34,9 @@ int32_t sinkCreate(TorsaCore_Node* node, int32_t argCount, const uint32_t* args)
   Sink* s = static_cast<Sink*>(node->state);
   s->paramId = 0;
   s->mode = 0;
-  s->port = nullptr;
+  s->port = 0;
   if (argCount != 2 && argCount != 3) return 0;
-  s->port = portOf(node, args[0]);
+  s->port = args[0];
   s->paramId = static_cast<int32_t>(args[1]);
   s->mode = argCount > 2 ? static_cast<int32_t>(args[2]) : 0;
   return 16;
@@ -43,10 +46,11 @@ int32_t sinkCreate(TorsaCore_Node* node, int32_t argCount, const uint32_t* args)
 int32_t sinkReceive(TorsaCore_Node* node, int32_t inlet, const void* value) {
   if (inlet != 0) return -1;
   Sink* s = static_cast<Sink*>(node->state);
-  if (s->port == nullptr) return 0;
+  TorsaCore_Graph_Port* port = portOf(node, s->port);
+  if (port == nullptr) return 0;
   uint32_t id = static_cast<uint32_t>(s->paramId);
-  return s->mode != 0 ? graph_sendToPort(graphOf(node), s->port, id, value)
-                      : graph_setPortValue(graphOf(node), s->port, id, value);
+  return s->mode != 0 ? graph_sendToPort(graphOf(node), port, id, value)
+                      : graph_setPortValue(graphOf(node), port, id, value);
 }
 
 int32_t sinkSetValue(TorsaCore_Node* node, int32_t index, const void* value) {
@@ -132,7 +136,7 @@ enum {
 struct Mapping {
   uint32_t key;
   int32_t group;
-  TorsaCore_Graph_Port* port;
+  uint32_t port;  // handle, as for the sink
   int32_t paramId;
   uint32_t minimum;  // ln(minimum) for the exponential curve
   uint32_t maximum;  // ln(maximum) for the exponential curve
@@ -177,9 +181,10 @@ uint32_t curveOf(const Mapping& m, float x) {
 
 // A mapping without a port is kept but delivers nothing.
 void deliver(TorsaCore_Node* node, const Mapping& m, float x) {
-  if (m.port == nullptr) return;
+  TorsaCore_Graph_Port* port = portOf(node, m.port);
+  if (port == nullptr) return;
   uint32_t y = curveOf(m, x);
-  graph_sendToPort(graphOf(node), m.port, static_cast<uint32_t>(m.paramId), &y);
+  graph_sendToPort(graphOf(node), port, static_cast<uint32_t>(m.paramId), &y);
 }
 
 int32_t findKey(const Mapper* s, uint32_t key) {
@@ -202,7 +207,7 @@ int32_t mapperCommand(TorsaCore_Node* node, const uint32_t* words) {
     Mapping m;
     m.key = words[2];
     m.group = static_cast<int32_t>(words[3]);
-    m.port = portOf(node, words[4]);
+    m.port = words[4];
     m.paramId = static_cast<int32_t>(words[5]);
     m.curve = static_cast<int32_t>(words[6]);
     m.minimum = words[7];

@@ -4,7 +4,9 @@
 
 namespace {
 
-thread_local TorsaCore_Thread* t_token = nullptr;
+// Static TLS: read from any thread, the audio thread included, and the
+// default model in a dlopen'ed plug-in may allocate on first access.
+[[gnu::tls_model("initial-exec")]] thread_local TorsaCore_Thread* t_token = nullptr;
 
 // Linux keeps 15 bytes of a thread's name.
 enum { kKernelNameBytes = 15 };

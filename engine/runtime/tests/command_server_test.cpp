@@ -5,11 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/runtime/command_server.h"
 #include "engine/runtime/engine_values.h"
 #include "engine/runtime/tests/server_rig.h"
+#include "engine/runtime/tests/thread_gate.h"
 
 namespace {
 
@@ -100,6 +104,52 @@ TEST(CommandServer, GraphLoadFailures) {
   MemStream garbage(std::vector<uint32_t>(20, 0xFFFFFFFF));
   EXPECT_EQ(r.c->loadGraph(r.s, garbage.stream(), 80, 0, 1), TORSACORE_E_PROG_NO_GRAPH);
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
+}
+
+// The read overwrites the image buffer the running graph's records live in:
+// the old graph stops before it, the control step cannot run during it, and
+// a read that fails leaves no graph rather than a corrupted one.
+struct LockProbeStream : MemStream {
+  TorsaCore_Mutex* lock = nullptr;
+  bool lockedDuringRead = false;
+  static int64_t probeRead(TorsaCore_Stream* s, void* buffer, uint64_t length) {
+    auto* m = reinterpret_cast<LockProbeStream*>(s);
+    std::thread other([m] {
+      if (os_mutexTryLock(m->lock) == TORSACORE_OK) {
+        os_mutexUnlock(m->lock);
+      } else {
+        m->lockedDuringRead = true;
+      }
+    });
+    other.join();
+    return read(s, buffer, length);
+  }
+  explicit LockProbeStream(const std::vector<uint32_t>& words) : MemStream(words) {
+    static const TorsaCore_Stream_Ops o = {probeRead, nullptr, nullptr, nullptr};
+    base.ops = &o;
+  }
+};
+
+TEST(CommandServer, AGraphLoadThatFailsPartWayLeavesNoGraphRunning) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  ASSERT_NE(r.graph()->running, nullptr);
+  LockProbeStream cut(std::vector<uint32_t>(8, 0xFFFFFFFF));
+  cut.lock = &r.engine->program.lock;
+  EXPECT_EQ(r.c->loadGraph(r.s, cut.stream(), 256, 0, 1), TORSACORE_E_SHORT_READ);
+  EXPECT_TRUE(cut.lockedDuringRead);
+  EXPECT_EQ(r.graph()->running, nullptr);
+  EXPECT_EQ(r.graph()->image, nullptr);
+  testBlocksResetLog();
+  graph_runLocked(r.graph());
+  EXPECT_EQ(g_testBlockLog.processes, 0);
+  // Old handles reach nothing, and a good load brings a graph back.
+  const uint32_t g = fw(3.0f);
+  EXPECT_NE(r.c->setPortValue(r.s, 3, 0, &g), 0);
+  EXPECT_EQ(g_testBlockLog.setParams, 0);
+  EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
+  ASSERT_EQ(r.loadGraph(), 0);
+  EXPECT_NE(r.graph()->running, nullptr);
 }
 
 TEST(CommandServer, ProgramLoadBindsAndRoutesValues) {
@@ -428,6 +478,116 @@ TEST(CommandServerThreads, CommandsControlStepsAndTheReaderRunTogether) {
   reader.join();
   EXPECT_EQ(acks, kCommands);
   EXPECT_LE(static_cast<uint64_t>(messages) + dspcmd_droppedMessages(r.s), uint64_t{kCommands});
+}
+
+// Runs work on its own thread and waits for it to come back while the
+// ring or lock it must not wait for stays taken; the limit only keeps a
+// thread that does wait from hanging the suite. -> true when it came back.
+bool returnsWithoutWaiting(const std::function<void()>& work, const std::function<void()>& unblock) {
+  std::atomic<bool> done{false};
+  std::thread t([&] {
+    work();
+    done = true;
+  });
+  for (int i = 0; i < 3000 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool returned = done.load();
+  unblock();
+  t.join();
+  return returned;
+}
+
+TEST(CommandServerThreads, DispatchDropsAMessageRatherThanWaitForTheReplyLock) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  ASSERT_EQ(r.c->subscribe(r.s, 1, POST_CODE, 1), 0);
+  const uint32_t v = 1;
+  ASSERT_EQ(r.c->sendValue(r.s, 1, IN_POST, &v), 0);
+  r.drain();
+  // Another thread holds the reply lock, as a reader or a command would.
+  ThreadGate held, release;
+  std::thread holder([&] {
+    os_mutexLock(&r.s->replyLock);
+    held.open();
+    release.wait();
+    os_mutexUnlock(&r.s->replyLock);
+  });
+  held.wait();
+  EXPECT_TRUE(returnsWithoutWaiting([&] { prog_controlStep(&r.engine->program, 10); }, [&] { release.open(); }));
+  holder.join();
+  EXPECT_EQ(dspcmd_droppedMessages(r.s), 1u);
+  EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
+}
+
+TEST(CommandServerThreads, TheWorkerAnnouncesMessagesNotTheThreadThatDispatched) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  ASSERT_EQ(r.c->subscribe(r.s, 1, POST_CODE, 4), 0);
+  const uint32_t v = 1;
+  ASSERT_EQ(r.c->sendValue(r.s, 1, IN_POST, &v), 0);
+  r.drain();
+  struct Seen {
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+  } seen;
+  ASSERT_EQ(r.c->setReplyCallback(
+                r.s,
+                [](void* ctx) {
+                  auto* s = static_cast<Seen*>(ctx);
+                  std::lock_guard<std::mutex> hold(s->lock);
+                  s->threads.push_back(std::this_thread::get_id());
+                },
+                &seen),
+            0);
+  // The render dispatches too, and must not run the host's callback.
+  prog_controlStep(&r.engine->program, 10);
+  EXPECT_EQ(dspcmd_pendingReplies(r.s), 1);
+  {
+    std::lock_guard<std::mutex> hold(seen.lock);
+    EXPECT_TRUE(seen.threads.empty());
+  }
+  ASSERT_EQ(dsp_startEngine(r.engine.get()), 0);
+  bool announced = false;
+  for (int i = 0; i < 3000 && !announced; ++i) {
+    {
+      std::lock_guard<std::mutex> hold(seen.lock);
+      announced = !seen.threads.empty();
+    }
+    if (!announced) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  dsp_stopEngine(r.engine.get());
+  r.c->setReplyCallback(r.s, nullptr, nullptr);
+  ASSERT_TRUE(announced);
+  EXPECT_NE(seen.threads[0], std::this_thread::get_id());
+  EXPECT_EQ(r.read().id, TORSACORE_REPLY_MESSAGE);
+}
+
+TEST(CommandServerThreads, AcknowledgementsWaitInLineRatherThanForTheRing) {
+  Loaded r;
+  ASSERT_EQ(r.ok, 0);
+  for (int i = 0; i < 65536 / 8; ++i) ASSERT_EQ(dspcmd_writeReply(r.s, 1, nullptr, 0), 0);
+  const uint32_t v = fw(0.75f);
+  TorsaCore_Result acked = -1, loadAcked = -1;
+  int32_t pending = 0;
+  EXPECT_TRUE(returnsWithoutWaiting(
+      [&] {
+        acked = r.c->sendValue(r.s, 1, IN_GAIN, &v);
+        loadAcked = r.c->childPort(r.s, 2, 0, 7, TORSACORE_REPLY_LOAD_ACK);
+        pending = dspcmd_pendingReplies(r.s);
+      },
+      [] {}));
+  EXPECT_EQ(acked, 0);
+  EXPECT_EQ(loadAcked, 0);
+  EXPECT_EQ(pending, 65536 / 8);
+  EXPECT_EQ(g_testBlockLog.lastParamWord, v) << "the command itself was done";
+  EXPECT_EQ(r.s->handles[7].port, r.s->handles[2].port);
+  // A real reply still waits its turn; the acknowledgements come after the
+  // replies that were there, once reads make room.
+  std::vector<int32_t> ids;
+  for (Reply rep = r.read(); rep.rc == 1; rep = r.read()) ids.push_back(rep.id);
+  ASSERT_EQ(ids.size(), size_t{65536 / 8 + 2});
+  EXPECT_EQ(ids[ids.size() - 2], TORSACORE_REPLY_ACK);
+  EXPECT_EQ(ids[ids.size() - 1], TORSACORE_REPLY_LOAD_ACK);
+  EXPECT_EQ(dspcmd_droppedMessages(r.s), 0u);
 }
 
 }  // namespace

@@ -294,6 +294,24 @@ TEST(GraphPorts, HandlesNameRootPortsAndNothingElse) {
   EXPECT_EQ(graph_childPort(inner, 0), inner);
 }
 
+TEST(GraphPorts, AHandleIntoTheMiddleOfAPortNamesNoPort) {
+  TestGraph g;
+  gi::Writer w = nestedWriter();
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  TorsaCore_Graph_Port* sub = g.port(0);
+  TorsaCore_Graph_Port* inner = &static_cast<TorsaCore_Graph_Sub*>(sub->kind)->ports[1];
+  // A field that happens to hold the owner's address where a shifted record
+  // would keep its owner makes the shifted pointer look like a port of the
+  // subgraph.
+  auto* shifted = reinterpret_cast<TorsaCore_Graph_Port*>(reinterpret_cast<uint8_t*>(inner) - 16);
+  ASSERT_EQ(reinterpret_cast<uint8_t*>(&shifted->owner), reinterpret_cast<uint8_t*>(&inner->memSize));
+  const uint64_t saved = inner->memSize;
+  inner->memSize = reinterpret_cast<uintptr_t>(sub);
+  EXPECT_EQ(graph_portFromHandle(&g.graph, graph_handleFromPort(&g.graph, shifted)), nullptr);
+  EXPECT_EQ(graph_portFromHandle(&g.graph, graph_handleFromPort(&g.graph, inner)), inner);
+  inner->memSize = saved;
+}
+
 // Root: gain on 0 -> 1, and an alias port of the gain (canonical 0) on 2 -> 3.
 gi::Writer aliasWriter() {
   gi::Writer w;
@@ -351,6 +369,62 @@ TEST(GraphPorts, LinkingErrors) {
     EXPECT_EQ(g.graph.rootSub.listCount, entries);
     EXPECT_EQ(g.port(0)->alias, nullptr);
   }
+}
+
+TEST(GraphPorts, ASubgraphCannotBeAliasedFromInsideItself) {
+  // Root: subgraph port reading 0, writing 1; inside it an untyped port of
+  // the same counts that could stand for it.
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = 2;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 1, 0, 1, 1));
+  gi::Template t;
+  t.channels = 2;
+  gi::Port inside = tg::block(0, 1, 0, 1, 1);
+  inside.canonical = 1;
+  t.ports.push_back(inside);
+  t.ports.push_back(tg::block(0, 1, 0, 1, 1));
+  w.table.push_back(t);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  TorsaCore_Graph_Port* sub = g.port(0);
+  auto* inner = static_cast<TorsaCore_Graph_Sub*>(sub->kind);
+  const uint32_t entries = inner->listCount;
+  EXPECT_EQ(graph_connectPorts(&g.graph, sub, 0, 1), TORSACORE_E_GRAPH_NO_PORT);
+  EXPECT_EQ(graph_portFlags(sub) & GRAPH_PORT_ALIASED, 0u);
+  EXPECT_EQ(sub->alias, nullptr);
+  EXPECT_EQ(inner->listCount, entries);
+  g.run();
+  // Siblings inside the subgraph still link.
+  EXPECT_EQ(graph_connectPorts(&g.graph, sub, 2, 1), TORSACORE_OK);
+}
+
+TEST(GraphPorts, RetypingAPortRefreshesEveryAliasOfIt) {
+  // Gain 0 -> 1 with two aliases: the first reads the last channel, the
+  // second reads 4 -> 3. A sum reads two channels, so after the re-type the
+  // first alias has nothing to read and must drop out of the list.
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = TestGraph::kChannels;
+  w.root.ports.push_back(tg::gain(0, 1, 2.0f));
+  gi::Port last = tg::block(0, 1, TestGraph::kChannels - 1, 1, 2);
+  last.canonical = 0;
+  w.root.ports.push_back(last);
+  gi::Port other = tg::block(0, 1, 4, 1, 3);
+  other.canonical = 0;
+  w.root.ports.push_back(other);
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 2), TORSACORE_OK);
+  ASSERT_EQ(graph_connectPorts(&g.graph, &g.graph.root, 1, 3), TORSACORE_OK);
+  ASSERT_EQ(g.graph.rootSub.listCount, 3u);
+  ASSERT_EQ(graph_retypePort(&g.graph, g.port(0), TEST_BLOCK_SUM), TORSACORE_OK);
+  EXPECT_EQ(g.graph.rootSub.listCount, 2u);
+  EXPECT_EQ(g.port(1)->ctx.self, nullptr);
+  fill(g.channel(4), 1.0f);
+  fill(g.channel(5), 10.0f);
+  fill(g.channel(2), 7.0f);
+  g.run();
+  EXPECT_FLOAT_EQ(g.channel(3)[2], 3.0f + 12.0f);
+  EXPECT_FLOAT_EQ(g.channel(2)[2], 9.0f);
 }
 
 TestGraph* g_retyped = nullptr;

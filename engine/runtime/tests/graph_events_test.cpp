@@ -218,4 +218,37 @@ TEST(GraphEvents, EventsPushedByListenersWaitBehindTheLastQueuedOne) {
   EXPECT_EQ(graph_queuedEvents(&g.graph), 0u);
 }
 
+TEST(GraphEvents, AListenerThatEchoesEveryEventCannotHoldDispatchForever) {
+  // Each event heard is posted again, so the ring never drains while older
+  // events wait; one dispatch must still come back after a ring's worth.
+  TestGraph g(1 << 16, 64);
+  struct Echo {
+    TorsaCore_Graph_Listener l;
+    TorsaCore_Graph* graph;
+    int calls;
+  } echo{};
+  echo.graph = &g.graph;
+  echo.l.code = 5;
+  echo.l.kind = 1;
+  echo.l.context = &echo;
+  echo.l.callback = [](TorsaCore_Graph_Listener* l, const TorsaCore_Graph_Event* e) {
+    auto* self = static_cast<Echo*>(l->context);
+    // The guard only keeps a broken dispatch from spinning the test forever.
+    if (++self->calls < 100000) graph_pushEvent(self->graph, e);
+  };
+  graph_addListener(&g.graph, &echo.l);
+  for (int i = 0; i < 2; ++i) {
+    const TorsaCore_Graph_Event e = event(nullptr, 5, 1, i);
+    graph_pushEvent(&g.graph, &e);
+  }
+  EXPECT_EQ(graph_dispatchEvents(&g.graph), TORSACORE_OK);
+  EXPECT_LE(echo.calls, 64);
+  // The echoes are still queued for the next dispatch, which also returns.
+  EXPECT_EQ(graph_queuedEvents(&g.graph), 2u);
+  const int before = echo.calls;
+  EXPECT_EQ(graph_dispatchEvents(&g.graph), TORSACORE_OK);
+  EXPECT_GT(echo.calls, before);
+  EXPECT_LE(echo.calls - before, 64);
+}
+
 }  // namespace

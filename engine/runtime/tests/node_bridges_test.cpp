@@ -182,6 +182,62 @@ TEST(NodeBridges, PostersPushEventsForTheirProgramsPort) {
   EXPECT_EQ(b.create(bad, 15, {}), -1);
   EXPECT_EQ(b.create(bad, 15, {1, 2, 3}), -1);
 }
+std::vector<uint32_t> addMapping(uint32_t key, int32_t group, uint32_t port, uint32_t param,
+                                 uint32_t curve, uint32_t lo, uint32_t hi);
+
+// Root port 0 is a subgraph of three gains; sinks and mappers name the last
+// one by handle. Re-typing the subgraph to one gain moves every port, so
+// what was the last gain is no port at all until the first template is back.
+struct RetypedBench {
+  TestGraph tg{1 << 20, 8};
+  uint32_t lastGain = 0;
+
+  RetypedBench() {
+    iw::graph_image::Writer w;
+    w.root.channels = 2;
+    w.root.ports.push_back(tg::block(iw::graph_image::subgraphType(0), 1, 0, 1, 1));
+    iw::graph_image::Template three;
+    three.channels = 2;
+    for (int k = 0; k < 3; ++k) three.ports.push_back(tg::gain(0, 1, 1.0f));
+    w.table.push_back(three);
+    iw::graph_image::Template one;
+    one.channels = 2;
+    one.ports.push_back(tg::gain(0, 1, 1.0f));
+    w.table.push_back(one);
+    EXPECT_EQ(tg.build(w), 0);
+    lastGain = graph_handleFromPort(&tg.graph, &static_cast<TorsaCore_Graph_Sub*>(tg.port(0)->kind)->ports[2]);
+    testBlocksResetLog();
+  }
+  void retype(uint32_t templ) {
+    ASSERT_EQ(graph_retypePort(&tg.graph, tg.port(0), iw::graph_image::subgraphType(templ)), 0);
+    testBlocksResetLog();
+  }
+};
+
+TEST(NodeBridges, SinksAndMappersFindTheirPortAgainAfterARetype) {
+  RetypedBench b;
+  Rig sink, mapper;
+  sink.env.graph = &b.tg.graph;
+  mapper.env.graph = &b.tg.graph;
+  ASSERT_EQ(sink.createArgs(1, {b.lastGain, 0}), 16);
+  ASSERT_EQ(mapper.createArgs(83, {}), 648);
+  std::vector<uint32_t> add = addMapping(1, 0, b.lastGain, 0, 1, fw(0), fw(1));
+  ASSERT_EQ(mapper.node.receive(&mapper.node, 1, add.data()), 0);
+
+  b.retype(1);
+  ASSERT_EQ(graph_portFromHandle(&b.tg.graph, b.lastGain), nullptr);
+  EXPECT_EQ(sink.sendF(0, 0.25f), 0) << "a port that is gone takes nothing";
+  EXPECT_EQ(mapper.sendF(0, 0.5f), 0);
+  EXPECT_EQ(g_testBlockLog.setParams, 0);
+
+  b.retype(0);
+  EXPECT_EQ(sink.sendF(0, 0.25f), 0);
+  EXPECT_EQ(g_testBlockLog.setParams, 1);
+  EXPECT_EQ(g_testBlockLog.lastParamWord, fw(0.25f));
+  EXPECT_EQ(mapper.sendF(0, 0.5f), 0);
+  EXPECT_EQ(g_testBlockLog.setParams, 2);
+  EXPECT_EQ(g_testBlockLog.lastParamWord, fw(0.5f));
+}
 
 // Mapper command arrays: n, then n words.
 std::vector<uint32_t> addMapping(uint32_t key, int32_t group, uint32_t port, uint32_t param,

@@ -174,6 +174,50 @@ TEST(NodeFramework, ALinkCycleEndsWithAnErrorInsteadOfRecursingForever) {
   EXPECT_EQ(other.log, "C1");
 }
 
+namespace {
+
+struct Fanout {
+  int64_t receives = 0;
+};
+
+// Passes every message on; the guard only keeps an unbounded walk from
+// running for the age of the universe.
+int32_t fanoutReceive(TorsaCore_Node* node, int32_t, const void* value) {
+  auto* f = static_cast<Fanout*>(node->state);
+  if (++f->receives > 4 * int64_t{TORSACORE_NODE_RECEIVE_BUDGET}) return 0;
+  return node_send(node, 0, value);
+}
+
+}  // namespace
+
+TEST(NodeFramework, ACycleWithFanOutSpendsTheReceiveBudgetAndStops) {
+  // A node linked twice to itself would take 2^depth receives.
+  Fanout f;
+  TorsaCore_Node_Env env{nullptr, 10, 0, 0, nullptr};
+  TorsaCore_Node_Link* heads[1]{};
+  TorsaCore_Node node{};
+  node.state = &f;
+  node.env = &env;
+  node.receive = fanoutReceive;
+  node.outlets = heads;
+  node.outletCount = 1;
+  TorsaCore_Node_Link links[3]{};
+  node_linkOutlet(&node, &links[0], 0, &node, 0);
+  node_linkOutlet(&node, &links[1], 0, &node, 1);
+  links[2].target = &node;
+  TorsaCore_Node_Link* entry = &links[2];
+  EXPECT_EQ(node_sendList(entry, &kWord), TORSACORE_E_NO_ROOM);
+  EXPECT_EQ(f.receives, int64_t{TORSACORE_NODE_RECEIVE_BUDGET});
+  // Each outermost send gets a fresh budget.
+  Net net;
+  node_linkOutlet(&net.source, &net.links[0], 0, net.node('B'), 2);
+  EXPECT_EQ(node_send(&net.source, 0, &kWord), 0);
+  EXPECT_EQ(net.log, "B2");
+  f.receives = 0;
+  EXPECT_EQ(node_sendList(entry, &kWord), TORSACORE_E_NO_ROOM);
+  EXPECT_EQ(f.receives, int64_t{TORSACORE_NODE_RECEIVE_BUDGET});
+}
+
 TEST(NodeFramework, ProgramInletsAndOutletsByIdAndIndex) {
   Net net;
   TorsaCore_Node_Link* inLists[2]{};
