@@ -21,14 +21,20 @@ TorsaCore_Result meter_init(TorsaCore_Instance* instance, TorsaCore_Meter_Pool* 
     std::memset(&w, 0, sizeof w);
     w.position = TORSACORE_NO_POSITION;
     w.instance = instance;
-    for (TorsaCore_Meter_Reading& r : w.readings) r.watch = &w;
+    for (int32_t k = 0; k < 3; ++k) {
+      w.readings[k].watch = &w;
+      w.readings[k].slot = k + 1;
+    }
     util_listAppend(&pool->free, &w.link);
   }
   TorsaCore_Focus_Watch* f = &m->focus;
   std::memset(f, 0, sizeof *f);
   f->instance = instance;
   f->position = TORSACORE_NO_POSITION;
-  for (TorsaCore_Meter_Reading& r : f->readings) r.watch = f;
+  for (int32_t k = 0; k < 3; ++k) {
+    f->readings[k].watch = f;
+    f->readings[k].slot = k + 1;
+  }
   pool->initialised = 1;
   return TORSACORE_OK;
 }

@@ -11,9 +11,10 @@ namespace {
 
 TorsaCore_Block_Watch* watchOfLink(TorsaCore_List_Node* node) { return reinterpret_cast<TorsaCore_Block_Watch*>(node); }
 
-// Clears what a record watches. Its list links stay, and so do the
-// pointers a callback follows before it takes the meter lock (the record's
-// instance, each reading's watch): they never change after meter_init.
+// Clears what a record watches. Its list links stay, and so does what a
+// callback reads before it takes the meter lock (the record's instance,
+// each reading's watch and slot, the delivered value): none of it changes
+// after meter_init but the value, which the message thread writes.
 void clearPayload(TorsaCore_Block_Watch* w) {
   w->setUp = 0;
   w->position = TORSACORE_NO_POSITION;
@@ -21,9 +22,7 @@ void clearPayload(TorsaCore_Block_Watch* w) {
   w->record = nullptr;
   for (TorsaCore_Meter_Reading& r : w->readings) {
     r.listener = TorsaCore_Value_Listener{};
-    r.value = TorsaCore_Subscribed_Value{};
     r.entry = TorsaCore_Output_Entry{};
-    r.slot = 0;
     r.listening = 0;
     r.last = 0.0f;
   }

@@ -26,7 +26,11 @@ void clearFocus(TorsaCore_Focus_Watch* f) {
   f->low = 0.0f;
   f->high = 0.0f;
   f->node = nullptr;
-  for (TorsaCore_Meter_Reading& r : f->readings) meter_aimReading(&r, f, 0, nullptr, &r.entry);
+  for (TorsaCore_Meter_Reading& r : f->readings) {
+    r.listener = TorsaCore_Value_Listener{};
+    r.listening = 0;
+    r.last = 0.0f;
+  }
 }
 
 TorsaCore_Result selectNode(TorsaCore_Instance* instance, TorsaCore_Focus_Watch* f,

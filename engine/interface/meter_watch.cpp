@@ -10,18 +10,18 @@
 
 void meter_aimReading(TorsaCore_Meter_Reading* reading, void* watch, int32_t slot, TorsaCore_Program_Record* node,
                       const TorsaCore_Output_Entry* entry) {
-  // The watch pointer is written only when it changes: a callback reads it
-  // before it takes any lock.
+  // What a callback reads before it takes any lock (the watch, the slot)
+  // never changes once set, and the delivered value belongs to the message
+  // thread: neither is written here unless it differs.
   reading->listener = TorsaCore_Value_Listener{};
-  reading->value = TorsaCore_Subscribed_Value{};
   reading->listening = 0;
   reading->last = 0.0f;
   if (reading->watch != watch) reading->watch = watch;
-  reading->slot = slot;
+  if (reading->slot != slot) reading->slot = slot;
   reading->entry = *entry;
   reading->value.record = node;
   reading->value.valueIndex = entry->valueIndex;
-  reading->value.value.kind = TORSACORE_VALUE_KIND_FLOAT;
+  if (reading->value.value.kind != TORSACORE_VALUE_KIND_FLOAT) reading->value.value.kind = TORSACORE_VALUE_KIND_FLOAT;
 }
 
 TorsaCore_Result meter_listenReadings(TorsaCore_Instance* instance, TorsaCore_Meter_Reading* readings, int32_t count,

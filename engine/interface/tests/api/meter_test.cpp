@@ -326,11 +326,16 @@ TEST_F(MeterArea, WatchesSharingANodeStopApart) {
   ASSERT_EQ(meter_focusSet(index, 0, false), TORSACORE_OK);
   ASSERT_NE(inputNode(0)->firstListener, nullptr);
   ASSERT_EQ(postValue(instance, inputNode(0), kReadingValueIndex, -30.0f), TORSACORE_OK);
-  // The message thread delivers it to the block watch.
-  for (int32_t k = 0; k < 3000 && util_loadU32(rec(0) + METER_BLOCK_COUNT_A) == 1; ++k) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(util_loadU32(rec(0) + METER_BLOCK_COUNT_A), 2u);
+  // The message thread delivers it to the block watch; the record is read
+  // under the meter lock, as the message thread writes it.
+  auto countA = [&] {
+    os_mutexLock(&instance->meters.lock);
+    uint32_t n = util_loadU32(rec(0) + METER_BLOCK_COUNT_A);
+    os_mutexUnlock(&instance->meters.lock);
+    return n;
+  };
+  for (int32_t k = 0; k < 30000 && countA() == 1; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(countA(), 2u);
 }
 
 TEST_F(MeterArea, FlowResetRegistersThePathMeters) {

@@ -75,11 +75,13 @@ TEST(MeterThreads, ReleasingOrStoppingUnderLiveMeterTrafficNeverHangs) {
     std::atomic<bool> stop{false};
     // Host threads hold the instance lock often while the callbacks want it.
     std::thread host([&] {
-      while (!stop.load()) {
+      // The focus goes on and off: its listeners are added and removed
+      // while their values arrive.
+      for (uint32_t n = 0; !stop.load(); ++n) {
         (void)yq_setTunerOffset(live.index, 1);
         uint8_t area[TORSACORE_METER_READINGS_BYTES];
         (void)yq_getYQGPMeterReadings(live.index, area, sizeof area);
-        (void)meter_focusSet(live.index, 0, true);
+        (void)meter_focusSet(live.index, 0, (n & 1) != 0);
       }
     });
     std::thread poster([&] { live.burst(200); });
