@@ -213,3 +213,33 @@ TEST_F(TunerEntries, ReportTheirChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pitch arrives the way the tuner node's output would: a value the
+// program posts, delivered by the message thread to the tuner's listener.
+TEST_F(TunerEntries, PostedPitchesAreReportedAsNotes) {
+  TorsaCore_Tuner* t = &instance->tuner;
+  TorsaCore_Program_Record* node = inputNode(0);
+  lock();
+  t->pitch = TorsaCore_Subscribed_Value{node, kLevelValueIndex, {}};
+  t->pitch.value.kind = TORSACORE_VALUE_KIND_FLOAT;
+  ASSERT_EQ(res_addValueListener(instance->dsp, &t->pitchListener, &t->pitch, tuner_onPitch, t), TORSACORE_OK);
+  t->subscribed = 1;
+  unlock();
+  ASSERT_EQ(postValue(instance, node, kLevelValueIndex, 45.25f), TORSACORE_OK);
+  ASSERT_TRUE(heard.waitFor(TORSACORE_EV_TUNER_NOTE, 1));
+  ASSERT_EQ(postValue(instance, node, kLevelValueIndex, -1.0f), TORSACORE_OK);
+  ASSERT_TRUE(heard.waitFor(TORSACORE_EV_TUNER_NOTE, 2));
+  std::vector<TorsaCore_Change_Event> notes = heard.of(TORSACORE_EV_TUNER_NOTE);
+  EXPECT_EQ(i32At(notes[0], 0), 45);
+  EXPECT_EQ(i32At(notes[0], 4), 250);
+  EXPECT_EQ(i32At(notes[1], 0), 128);
+  EXPECT_EQ(i32At(notes[1], 4), 0);
+  int32_t note = 0, deviation = 1;
+  EXPECT_EQ(yq_sampleTuner(index, &note, &deviation), TORSACORE_OK);
+  EXPECT_EQ(note, 128);
+  EXPECT_EQ(deviation, 0);
+}
+
+}  // namespace
