@@ -348,6 +348,32 @@ TEST_F(MeterArea, FlowResetRegistersThePathMeters) {
   EXPECT_EQ(heard.count(TORSACORE_EV_FLOW_RESET), 1u);
 }
 
+TEST_F(MeterArea, ADspResetDropsItsBlockWatches) {
+  lock();
+  ASSERT_EQ(meter_subscribeBlockOf(instance, 0), TORSACORE_OK);
+  ASSERT_EQ(meter_subscribeBlockOf(instance, 10), TORSACORE_OK);
+  ASSERT_EQ(meter_subscribeBlockOf(instance, 20), TORSACORE_OK);
+  ASSERT_EQ(flow_resetDsp(instance, 0, 0), TORSACORE_OK);
+  EXPECT_FALSE(meter_findBlock(instance, 0, nullptr));
+  EXPECT_FALSE(meter_findBlock(instance, 10, nullptr));
+  EXPECT_TRUE(meter_findBlock(instance, 20, nullptr));
+  EXPECT_EQ(util_listCount(&instance->meters.pool.free), TORSACORE_METER_POOL_RECORDS - 1);
+  EXPECT_EQ(util_loadI32(rec(0)), TORSACORE_METER_NONE);
+  EXPECT_EQ(inputNode(0)->firstListener, nullptr);
+  unlock();
+}
+
+TEST_F(MeterArea, ATopologyChangeReleasesTheFocusAndWatchesTheDspsPaths) {
+  ASSERT_EQ(meter_focusSet(index, 10, true), TORSACORE_OK);
+  lock();
+  ASSERT_EQ(notify_topologyChanged(instance, 0), TORSACORE_OK);
+  unlock();
+  EXPECT_FALSE(instance->meters.focus.valid);
+  for (int32_t p : {0, 9, 19}) EXPECT_EQ(rec(p)[METER_WATCHING], 1) << p;
+  EXPECT_EQ(rec(20)[METER_WATCHING], 0);
+  EXPECT_EQ(heard.count(TORSACORE_EV_TOPOLOGY), 1u);
+}
+
 TEST(MeterKinds, SubTypesMapToReadingKinds) {
   const struct {
     int32_t subType, kind;
