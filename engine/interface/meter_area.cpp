@@ -117,7 +117,7 @@ TorsaCore_Result meter_nodeReadingKind(TorsaCore_Dsp_Instance* dsp, TorsaCore_Pr
   *outKind = 0;
   if (!node || !res_isBound(node)) return TORSACORE_E_NOT_READY;
   if (node->modelIndex < 0) return TORSACORE_OK;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   TorsaCore_Result r = dspctx_readModelRecord(&dsp->modelDb, node->modelIndex, &model);
   if (r < 0) return r;
   // The model names its meter node type by an attribute whose value is the

@@ -217,20 +217,28 @@ TorsaCore_Result dspcmd_tryWriteReply(TorsaCore_Command_Server* s, int32_t reque
                                       uint64_t length) {
   if (length > TORSACORE_REPLY_MAX_PAYLOAD) return TORSACORE_E_TOO_LONG;
   const uint64_t need = TORSACORE_REPLY_HEADER_BYTES + wordsOf(length) * 4;
-  // The audio thread may be the writer: it neither waits for the lock nor
-  // runs the host's callback, which takes locks of its own.
-  if (os_mutexTryLock(&s->replyLock) != TORSACORE_OK) {
-    countDrop(s);
-    return TORSACORE_E_NO_ROOM;
-  }
+  // The reply lock is a leaf held only while a reply is copied in or out, so
+  // even the audio thread takes it; what that thread must not do is wait for
+  // room (a full ring drops the message) or run the host's callback, which
+  // takes locks of its own: the worker announces what it wrote. Other threads
+  // announce their message themselves, as any reply is announced.
+  const bool mustNotWait = dsp_threadMustNotWait();
+  os_mutexLock(&s->replyLock);
   if (util_fifoWritable(&s->replies) < need) {
     countDrop(s);
     os_mutexUnlock(&s->replyLock);
     return TORSACORE_E_NO_ROOM;
   }
   writeLocked(s, requestId, payload, length);
-  std::atomic_ref<uint32_t>(s->notifyDue).store(1, std::memory_order_release);
+  if (mustNotWait) {
+    std::atomic_ref<uint32_t>(s->notifyDue).store(1, std::memory_order_release);
+    os_mutexUnlock(&s->replyLock);
+    return TORSACORE_OK;
+  }
+  const TorsaCore_Reply_Callback callback = s->replyCallback;
+  void* context = s->replyContext;
   os_mutexUnlock(&s->replyLock);
+  notify(s, callback, context);
   return TORSACORE_OK;
 }
 

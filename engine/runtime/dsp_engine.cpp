@@ -218,7 +218,33 @@ static TorsaCore_Time engineTime(uint64_t samples, uint32_t rate) {
   return TorsaCore_Time{static_cast<uint32_t>(ms >> 32), static_cast<uint32_t>(ms)};
 }
 
+namespace {
+
+// Set while this thread runs control work that must not wait (the render's
+// share of it), so what the dispatch writes knows not to wait either. Static
+// TLS: the first access on a host's audio thread must not allocate.
+[[gnu::tls_model("initial-exec")]] thread_local bool t_mustNotWait = false;
+
+struct MustNotWaitScope {
+  explicit MustNotWaitScope(bool on) : saved(on ? dsp_enterNoWait() : t_mustNotWait) {}
+  ~MustNotWaitScope() { dsp_leaveNoWait(saved); }
+  bool saved;
+};
+
+}  // namespace
+
+bool dsp_threadMustNotWait() { return t_mustNotWait; }
+
+bool dsp_enterNoWait() {
+  const bool saved = t_mustNotWait;
+  t_mustNotWait = true;
+  return saved;
+}
+
+void dsp_leaveNoWait(bool saved) { t_mustNotWait = saved; }
+
 void dsp_runControl(TorsaCore_Dsp_Engine* e, int32_t wait) {
+  const MustNotWaitScope scope(wait == 0);
   os_mutexLock(&e->controlLock);
   while (e->running) {
     if (e->controlDue || graph_queuedEvents(&e->graph) > 0) {

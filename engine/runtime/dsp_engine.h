@@ -112,6 +112,14 @@ TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* engine, const TorsaCore_
                                   TorsaCore_Id_Map* blockRegistry, TorsaCore_Id_Map* nodeRegistry);
 // The audio-thread entry. Null channel pointers stand for missing channels:
 // missing inputs read as silence, outputs beyond the engine's get silence.
+// True while the calling thread runs control work that must not wait for a
+// lock a control thread may hold (the render's share of the control step).
+bool dsp_threadMustNotWait();
+// Marks the calling thread as running such work until the matching leave;
+// enter hands back the previous mark for leave to restore (they nest).
+bool dsp_enterNoWait();
+void dsp_leaveNoWait(bool saved);
+
 TorsaCore_Result dsp_render(TorsaCore_Dsp_Engine* engine, const float* const* inputs, uint32_t inputCount,
                             float* const* outputs, uint32_t outputCount, uint32_t frames);
 // Runs pending control work; with wait set it is the worker's body and

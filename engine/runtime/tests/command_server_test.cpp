@@ -496,14 +496,18 @@ bool returnsWithoutWaiting(const std::function<void()>& work, const std::functio
   return returned;
 }
 
-TEST(CommandServerThreads, DispatchDropsAMessageRatherThanWaitForTheReplyLock) {
+// A reader holding the reply lock for a moment must not cost the host a
+// value: the dispatch waits for the lock, on the render's share of the
+// control work as on the worker's (only a full ring drops a message).
+class DispatchUnderBusyReplyLockThreads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DispatchUnderBusyReplyLockThreads, WaitsForTheLockAndKeepsTheMessage) {
   Loaded r;
   ASSERT_EQ(r.ok, 0);
   ASSERT_EQ(r.c->subscribe(r.s, 1, POST_CODE, 1), 0);
   const uint32_t v = 1;
   ASSERT_EQ(r.c->sendValue(r.s, 1, IN_POST, &v), 0);
   r.drain();
-  // Another thread holds the reply lock, as a reader or a command would.
   ThreadGate held, release;
   std::thread holder([&] {
     os_mutexLock(&r.s->replyLock);
@@ -512,11 +516,20 @@ TEST(CommandServerThreads, DispatchDropsAMessageRatherThanWaitForTheReplyLock) {
     os_mutexUnlock(&r.s->replyLock);
   });
   held.wait();
-  EXPECT_TRUE(returnsWithoutWaiting([&] { prog_controlStep(&r.engine->program, 10); }, [&] { release.open(); }));
+  const bool onRender = GetParam();
+  std::thread control([&] {
+    const bool saved = onRender ? dsp_enterNoWait() : false;
+    prog_controlStep(&r.engine->program, 10);
+    if (onRender) dsp_leaveNoWait(saved);
+  });
+  release.open();
+  control.join();
   holder.join();
-  EXPECT_EQ(dspcmd_droppedMessages(r.s), 1u);
-  EXPECT_EQ(dspcmd_pendingReplies(r.s), 0);
+  EXPECT_EQ(dspcmd_droppedMessages(r.s), 0u);
+  EXPECT_EQ(dspcmd_pendingReplies(r.s), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandServerThreads, DispatchUnderBusyReplyLockThreads, ::testing::Bool());
 
 TEST(CommandServerThreads, TheWorkerAnnouncesMessagesNotTheThreadThatDispatched) {
   Loaded r;
@@ -539,7 +552,9 @@ TEST(CommandServerThreads, TheWorkerAnnouncesMessagesNotTheThreadThatDispatched)
                 &seen),
             0);
   // The render dispatches too, and must not run the host's callback.
+  const bool saved = dsp_enterNoWait();
   prog_controlStep(&r.engine->program, 10);
+  dsp_leaveNoWait(saved);
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 1);
   {
     std::lock_guard<std::mutex> hold(seen.lock);

@@ -178,6 +178,14 @@ const Case kCases[] = {
     {"op2 with chain 3 blocks collapses", kSplitAt3 + " >f >f >f vd", 0, "T0 0,8,0 [|abcde..f|] []"},
     {"op2 with a full path A", "+a10 +b11 +c12 +d13 +e14 +f15 +g16 +h17 ^d +i10 +x24 vx", TORSACORE_E_NOT_READY,
      "T1 3,5,0 [abc|iefgh|] [...dx...]"},
+    // The same operations with the split or the join switched off.
+    {"op0 after an inactive split", kSplitAt3 + " s3 <a", TORSACORE_E_NOT_READY, "T3 0,8,0 [|abc.ef..|] [...d....]"},
+    {"op0 with both inactive", kSplitAt3 + " j3 s3 <a", TORSACORE_E_NOT_READY, "T4 0,8,0 [|abc.ef..|] [...d....]"},
+    {"op1 before an inactive join", kSplitAt3 + " j3 >f >f >f", TORSACORE_E_NOT_READY,
+     "T2 3,5,0 [abc|.e..f|] [...d....]"},
+    {"op0 across the join with the split off", kSplitAt3 + " >f >f >f s3 <f", 0, "T3 0,7,1 [|abc.e.f|.] [...d....]"},
+    {"op3 with both inactive", kSplitAt3 + " j3 s3 ^b", 0, "T4 0,8,0 [|a.c.ef..|] [.b.d....]"},
+    {"op2 with the join off", kSplitAt3 + " j3 +x25 vx", 0, "T2 3,5,0 [abc|.exf.|] [...d....]"},
     // Split moves.
     {"split toward the input", kSplitAt3 + " s0", 0, "T1 2,6,0 [ab|c.ef..|] [...d....]"},
     {"split toward the output", kSplitAt3 + " s1", 0, "T1 4,4,0 [abc.|ef..|] [...d....]"},
