@@ -37,7 +37,7 @@ class QvFileSystem {
   // entry of that name.
   static eQvFileError MoveFile(const QvString& source, const QvString& folder);
   // The special folder of a kind and scope into folder (emptied first); see
-  // qv_special_folder.cpp for where each one lies.
+  // qv_known_folders.cpp for where each one lies.
   static eQvFileError GetSpecialFolder(int32_t kind, int32_t scope, QvString& folder);
 
   // Size of an open descriptor, or -1; the error goes to the out pointer

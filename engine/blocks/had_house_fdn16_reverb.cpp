@@ -18,14 +18,9 @@ void describeFdn16(TorsaCore_Block_Desc* desc) {
 
 const SpbCoreOps kOps{FDN16_PARAMS, fdn16_setParam, fdn16_process, fdn16_clear, 1};
 
-struct Default {
-  int32_t isInt;
-  float value;
-};
-
 // Decay (s), damping (Hz), rotation (Hz), modulation depth, low crossover
 // (Hz), low ratio, tap set, early taps, Householder, early level.
-constexpr Default kDefaults[FDN16_PARAMS] = {{0, 2.0f}, {0, 8000.0f}, {0, 1.0f}, {0, 1.0f}, {0, 100.0f},
+constexpr SpbParamDefault kDefaults[FDN16_PARAMS] = {{0, 2.0f}, {0, 8000.0f}, {0, 1.0f}, {0, 1.0f}, {0, 100.0f},
                                              {0, 1.0f}, {1, 0.0f},    {1, 1.0f}, {1, 1.0f}, {0, 0.8f}};
 
 void fdn16Init(TorsaCore_Block_Ctx* ctx) {
@@ -42,16 +37,7 @@ void fdn16Init(TorsaCore_Block_Ctx* ctx) {
   spb_groupRegions(ctx, &desc, FDN16_OBJECT_BYTES, &memory);
   RotFdn16Core* core = nullptr;
   fdn16_construct(&pending, &memory, &core);
-  for (int32_t i = 0; i < FDN16_PARAMS; ++i) {
-    uint32_t word;
-    if (kDefaults[i].isInt != 0) {
-      const int32_t v = static_cast<int32_t>(kDefaults[i].value);
-      std::memcpy(&word, &v, 4);
-    } else {
-      std::memcpy(&word, &kDefaults[i].value, 4);
-    }
-    fdn16_setParam(ctx->coef, i, &word, 1);
-  }
+  spb_groupApplyDefaults(ctx->coef, &kOps, kDefaults);
 }
 
 void fdn16SetParam(TorsaCore_Block_Ctx* ctx) { spb_groupSetParam(ctx, &kOps); }

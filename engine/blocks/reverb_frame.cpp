@@ -96,3 +96,16 @@ void spb_groupProcess(TorsaCore_Block_Ctx* ctx, const SpbCoreOps* ops) {
 void spb_groupReset(TorsaCore_Block_Ctx* ctx, const SpbCoreOps* ops) {
   if (ops->clear != nullptr) ops->clear(ctx->coef);
 }
+
+void spb_groupApplyDefaults(void* core, const SpbCoreOps* ops, const SpbParamDefault* defaults) {
+  for (int32_t i = 0; i < ops->paramCount; ++i) {
+    uint32_t word;
+    if (defaults[i].isInt != 0) {
+      const int32_t v = static_cast<int32_t>(defaults[i].value);
+      std::memcpy(&word, &v, 4);
+    } else {
+      std::memcpy(&word, &defaults[i].value, 4);
+    }
+    ops->setParam(core, i, &word, 1);
+  }
+}

@@ -69,6 +69,15 @@ struct SpbCoreOps {
   int32_t copiesInput;
 };
 
+// A core's construction default for one parameter: an int or a float word.
+struct SpbParamDefault {
+  int32_t isInt;
+  float value;
+};
+
+// Applies the defaults in index order, at once (the core was just built).
+void spb_groupApplyDefaults(void* core, const SpbCoreOps* ops, const SpbParamDefault* defaults);
+
 void spb_groupSetParam(TorsaCore_Block_Ctx* ctx, const SpbCoreOps* ops);
 void spb_groupProcess(TorsaCore_Block_Ctx* ctx, const SpbCoreOps* ops);
 void spb_groupReset(TorsaCore_Block_Ctx* ctx, const SpbCoreOps* ops);

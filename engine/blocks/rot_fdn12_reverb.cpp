@@ -17,13 +17,8 @@ void describeFdn12(TorsaCore_Block_Desc* desc) {
 
 const SpbCoreOps kOps{ROTFDN12_PARAMS, rotFdn12_setParam, rotFdn12_process, rotFdn12_clear, 0};
 
-struct Default {
-  int32_t isInt;
-  float value;
-};
-
 // Delay set, decay (s), damping (Hz), rotation (Hz), low crossover (Hz), low ratio.
-constexpr Default kDefaults[ROTFDN12_PARAMS] = {{1, 0.0f}, {0, 2.0f}, {0, 8000.0f}, {0, 1.0f}, {0, 100.0f}, {0, 1.0f}};
+constexpr SpbParamDefault kDefaults[ROTFDN12_PARAMS] = {{1, 0.0f}, {0, 2.0f}, {0, 8000.0f}, {0, 1.0f}, {0, 100.0f}, {0, 1.0f}};
 
 void fdn12Init(TorsaCore_Block_Ctx* ctx) {
   SpbCoreArgs pending;
@@ -39,16 +34,7 @@ void fdn12Init(TorsaCore_Block_Ctx* ctx) {
   spb_groupRegions(ctx, &desc, 0, &memory);
   RotFdn12Core* core = nullptr;
   rotFdn12_construct(&pending, &memory, &core);
-  for (int32_t i = 0; i < ROTFDN12_PARAMS; ++i) {
-    uint32_t word;
-    if (kDefaults[i].isInt != 0) {
-      const int32_t v = static_cast<int32_t>(kDefaults[i].value);
-      std::memcpy(&word, &v, 4);
-    } else {
-      std::memcpy(&word, &kDefaults[i].value, 4);
-    }
-    rotFdn12_setParam(ctx->coef, i, &word, 1);
-  }
+  spb_groupApplyDefaults(ctx->coef, &kOps, kDefaults);
 }
 
 void fdn12SetParam(TorsaCore_Block_Ctx* ctx) { spb_groupSetParam(ctx, &kOps); }

@@ -1,5 +1,5 @@
-// Entries whose work arrives with the flow edits, presets, impulse responses,
-// tuner and meters. Until then each one refuses its call, so the interface
+// Entries whose work arrives with the flow edits, presets and impulse
+// responses. Until then each one refuses its call, so the interface
 // is whole and a host that calls ahead of time gets an answer, not a crash.
 #include "engine/interface/torsacore.h"
 
@@ -239,50 +239,6 @@ TorsaCore_Result yq_writePreset(int32_t, TorsaCore_Preset_Image*, size_t) {
 }
 
 TorsaCore_Result yq_loadPreset(int32_t, const TorsaCore_Preset_Image*, size_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_setTuner(int32_t, uint8_t, TorsaCore_Change_Callback) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_sampleTuner(int32_t, int32_t*, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_setTunerReferenceFrequency(int32_t, float) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_getTunerReferenceFrequency(int32_t, float*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_resetTunerReferenceFrequency(int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_setTunerOffset(int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_getTunerOffset(int32_t, uint8_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_setTunerStringOffset(int32_t, uint32_t, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_getTunerStringOffset(int32_t, int32_t, int32_t*) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_resetTunerStringOffset(int32_t, uint32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_getYQGPMeterReadings(int32_t, void*, size_t) {
   return TORSACORE_E_UNSUPPORTED;
 }
 

@@ -9,7 +9,7 @@ namespace {
 bool validDsp(int32_t dsp) { return dsp == 0 || dsp == 1; }
 
 using Place = TorsaCore_Result (*)(TorsaCore_Instance*, int32_t, const TorsaCore_Location*,
-                                   const TorsaCore_Flow_Model_Record*);
+                                   const TorsaCore_Model_Record*);
 using Moved = TorsaCore_Result (*)(TorsaCore_Instance*, int32_t);
 
 // A branch point goes after one of the eight path A slots or at the path A
@@ -31,7 +31,7 @@ TorsaCore_Result placeBranch(int32_t index, int32_t position, bool join) {
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   int32_t topology = flow_dspTopology(in, d);
-  TorsaCore_Flow_Model_Record model = join ? in->joins[d].model : in->splits[d].model;
+  TorsaCore_Model_Record model = join ? in->joins[d].model : in->splits[d].model;
   int32_t code = TORSACORE_OK;
   if (!flow_checkLoadable(in, &location, &model, &code)) return api_leaveLocked(&held, code);
   r = join ? flow_placeJoin(in, d, &location, &model) : flow_placeSplit(in, d, &location, &model);

@@ -6,14 +6,14 @@
 #include "engine/runtime/flow_edits.h"
 
 TorsaCore_Result flow_decodeModelRef(int32_t position, const TorsaCore_Model_Ref* ref, TorsaCore_Location* outLocation,
-                                     TorsaCore_Flow_Model_Record* outModel) {
+                                     TorsaCore_Model_Record* outModel) {
   if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return TORSACORE_E_BAD_POSITION;
   if (!ref || !outLocation || !outModel) return TORSACORE_E_BAD_ARG;
   flow_decodePosition(position, outLocation);
   return flow_parseModelRef(ref, outModel);
 }
 
-void flow_modelRefFromRecord(const TorsaCore_Flow_Model_Record* model, TorsaCore_Model_Ref* out) {
+void flow_modelRefFromRecord(const TorsaCore_Model_Record* model, TorsaCore_Model_Ref* out) {
   out->dual = model->dual;
   out->primary = model->primaryIndex;
   out->secondary = model->secondaryIndex;
@@ -29,7 +29,7 @@ int32_t flow_looperLocation(const TorsaCore_Instance* instance, TorsaCore_Locati
 }
 
 TorsaCore_Result flow_readLooper(TorsaCore_Instance* instance, TorsaCore_Location* outLocation,
-                                 TorsaCore_Flow_Model_Record* outModel) {
+                                 TorsaCore_Model_Record* outModel) {
   if (flow_looperLocation(instance, outLocation) == 1) {
     *outModel = instance->slots[instance->looperSlot].model;
   } else {
@@ -41,7 +41,7 @@ TorsaCore_Result flow_readLooper(TorsaCore_Instance* instance, TorsaCore_Locatio
 namespace {
 
 TorsaCore_Result readFork(TorsaCore_Instance* instance, int32_t dsp, bool join, TorsaCore_Location* outLocation,
-                          TorsaCore_Flow_Model_Record* outModel) {
+                          TorsaCore_Model_Record* outModel) {
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   int32_t slot = join ? instance->joinSlot[dsp] : instance->splitSlot[dsp];
   *outLocation = slot == -1 ? TorsaCore_Location{TORSACORE_LOC_NONE, -1} : TorsaCore_Location{TORSACORE_LOC_SLOT, slot};
@@ -52,25 +52,25 @@ TorsaCore_Result readFork(TorsaCore_Instance* instance, int32_t dsp, bool join, 
 }  // namespace
 
 TorsaCore_Result flow_readSplit(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
-                                TorsaCore_Flow_Model_Record* outModel) {
+                                TorsaCore_Model_Record* outModel) {
   return readFork(instance, dsp, false, outLocation, outModel);
 }
 
 TorsaCore_Result flow_readJoin(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
-                               TorsaCore_Flow_Model_Record* outModel) {
+                               TorsaCore_Model_Record* outModel) {
   return readFork(instance, dsp, true, outLocation, outModel);
 }
 
-TorsaCore_Result flow_branchInputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* split,
-                                        TorsaCore_Flow_Model_Record* input) {
+TorsaCore_Result flow_branchInputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Model_Record* split,
+                                        TorsaCore_Model_Record* input) {
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   *split = instance->splits[dsp].model;
   *input = instance->inputs[2 * dsp + 1].model;
   return TORSACORE_OK;
 }
 
-TorsaCore_Result flow_branchOutputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* join,
-                                         TorsaCore_Flow_Model_Record* output) {
+TorsaCore_Result flow_branchOutputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Model_Record* join,
+                                         TorsaCore_Model_Record* output) {
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   *join = instance->joins[dsp].model;
   *output = instance->outputs[2 * dsp + 1].model;

@@ -5,6 +5,7 @@
 
 #include "engine/interface/flow_layer.h"
 #include "engine/interface/global_values.h"
+#include "engine/interface/tuner.h"
 #include "engine/runtime/flow_edits.h"
 
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
@@ -12,7 +13,7 @@ TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaC
   int32_t block = flow_getBlockIndex(instance, location);
   if (block < -1) return block;
   if (block == -1) {
-    TorsaCore_Flow_Model_Record empty;
+    TorsaCore_Model_Record empty;
     model_clearRecord(&empty);
     *out = empty.resolved;
     return TORSACORE_OK;
@@ -21,7 +22,7 @@ TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaC
 }
 
 TorsaCore_Result flow_readLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                   TorsaCore_Flow_Model_Record* outModel, int32_t* outBlock) {
+                                   TorsaCore_Model_Record* outModel, int32_t* outBlock) {
   TorsaCore_Result r = flow_readModelRecord(instance, location, outModel);
   if (r < 0) return r;
   *outBlock = flow_getBlockIndex(instance, location);
@@ -48,7 +49,7 @@ bool isSlot(const TorsaCore_Location* location) {
 }  // namespace
 
 TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                 const TorsaCore_Flow_Model_Record* model, bool allowReload) {
+                                 const TorsaCore_Model_Record* model, bool allowReload) {
   if (model->resolved.modelClass != TORSACORE_CLASS_BLOCK) return TORSACORE_E_WRONG_KIND;
   TorsaCore_Model_Class placed;
   TorsaCore_Result r = flow_modelOfLocation(instance, location, &placed);
@@ -79,7 +80,7 @@ TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_L
 }
 
 TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                       const TorsaCore_Flow_Model_Record* model) {
+                                       const TorsaCore_Model_Record* model) {
   return flow_setModelAt(instance, location, model, true);
 }
 
@@ -204,12 +205,6 @@ int32_t model_halfCount(int32_t blockKind) {
   return blockKind == 16 || blockKind == 18 ? 2 : 1;
 }
 
-void value_setInt(TorsaCore_Param_Value* value, int32_t v) {
-  std::memset(value, 0, sizeof *value);
-  value->type = 2;
-  value->value.i = v;
-}
-
 TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCore_Location* from,
                                     const TorsaCore_Location* to) {
   if (!isSlot(from) || !isSlot(to)) return TORSACORE_E_BAD_POSITION;
@@ -244,7 +239,7 @@ TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCor
     r = flow_updateBranchState(instance, flow);
     if (r < 0) return r;
   }
-  TorsaCore_Flow_Model_Record target;
+  TorsaCore_Model_Record target;
   int32_t targetBlock = -1;
   r = flow_readLocation(instance, to, &target, &targetBlock);
   if (r < 0) return r;

@@ -23,7 +23,7 @@ enum {
 // --- Records and positions ---------------------------------------------------------
 // Clears out first. -> 0, -47 (kind above 8) or the record lookup's code.
 TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                      TorsaCore_Flow_Model_Record* out);
+                                      TorsaCore_Model_Record* out);
 int32_t flow_positionDsp(int32_t position);
 // -> 0, -1 without a record, -47 for a kind above 8.
 TorsaCore_Result flow_readCatalogIndex(TorsaCore_Instance* instance, const TorsaCore_Location* location, bool primary,
@@ -84,32 +84,32 @@ int32_t ir_mapFind(const TorsaCore_Instance* instance, int32_t n);
 
 // --- Placement checks, split and join -------------------------------------------------
 bool flow_checkLoadable(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                        const TorsaCore_Flow_Model_Record* model, int32_t* code);
-bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Flow_Model_Record* model, int32_t* code);
+                        const TorsaCore_Model_Record* model, int32_t* code);
+bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Model_Record* model, int32_t* code);
 TorsaCore_Result flow_placeSplit(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Location* place,
-                                 const TorsaCore_Flow_Model_Record* model);
+                                 const TorsaCore_Model_Record* model);
 TorsaCore_Result flow_placeJoin(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Location* place,
-                                const TorsaCore_Flow_Model_Record* model);
+                                const TorsaCore_Model_Record* model);
 TorsaCore_Result flow_setSplitModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
 TorsaCore_Result flow_setJoinModel(TorsaCore_Instance* instance, int32_t dsp, int32_t catalogIndex);
 
 // --- Small accessors -------------------------------------------------------------------
 // -> -301 above 39, -3 for a null output, else the decoded place and model.
 TorsaCore_Result flow_decodeModelRef(int32_t position, const TorsaCore_Model_Ref* ref, TorsaCore_Location* outLocation,
-                                     TorsaCore_Flow_Model_Record* outModel);
-void flow_modelRefFromRecord(const TorsaCore_Flow_Model_Record* model, TorsaCore_Model_Ref* out);
+                                     TorsaCore_Model_Record* outModel);
+void flow_modelRefFromRecord(const TorsaCore_Model_Record* model, TorsaCore_Model_Ref* out);
 // -> 1 with {7, looper slot}; 0 with the kind 8 and the index untouched.
 int32_t flow_looperLocation(const TorsaCore_Instance* instance, TorsaCore_Location* out);
 TorsaCore_Result flow_readLooper(TorsaCore_Instance* instance, TorsaCore_Location* outLocation,
-                                 TorsaCore_Flow_Model_Record* outModel);
+                                 TorsaCore_Model_Record* outModel);
 TorsaCore_Result flow_readSplit(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
-                                TorsaCore_Flow_Model_Record* outModel);
+                                TorsaCore_Model_Record* outModel);
 TorsaCore_Result flow_readJoin(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Location* outLocation,
-                               TorsaCore_Flow_Model_Record* outModel);
-TorsaCore_Result flow_branchInputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* split,
-                                        TorsaCore_Flow_Model_Record* input);
-TorsaCore_Result flow_branchOutputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Flow_Model_Record* join,
-                                         TorsaCore_Flow_Model_Record* output);
+                               TorsaCore_Model_Record* outModel);
+TorsaCore_Result flow_branchInputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Model_Record* split,
+                                        TorsaCore_Model_Record* input);
+TorsaCore_Result flow_branchOutputModels(TorsaCore_Instance* instance, int32_t dsp, TorsaCore_Model_Record* join,
+                                         TorsaCore_Model_Record* output);
 TorsaCore_Result flow_joinCatalogIndex(const TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
 TorsaCore_Result flow_joinBypassed(TorsaCore_Instance* instance, int32_t dsp, uint8_t* out);
 TorsaCore_Result flow_copyGlobalTempo(TorsaCore_Instance* instance);
@@ -130,13 +130,13 @@ bool inst_isCreated(int32_t index);
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Class* out);
 TorsaCore_Result flow_readLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                   TorsaCore_Flow_Model_Record* outModel, int32_t* outBlock);
+                                   TorsaCore_Model_Record* outModel, int32_t* outBlock);
 // Places a block model at a block slot, or gives the slot's block the new
 // model. -> 0; -303 for a model that is not a block; -301 off the slots.
 TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                 const TorsaCore_Flow_Model_Record* model, bool allowReload);
+                                 const TorsaCore_Model_Record* model, bool allowReload);
 TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                       const TorsaCore_Flow_Model_Record* model);
+                                       const TorsaCore_Model_Record* model);
 TorsaCore_Result flow_removeAt(TorsaCore_Instance* instance, const TorsaCore_Location* location);
 TorsaCore_Result flow_bypassOf(TorsaCore_Instance* instance, const TorsaCore_Location* location, uint8_t* out);
 int32_t flow_blockCatalogKind(TorsaCore_Instance* instance, int32_t block);
@@ -153,7 +153,6 @@ TorsaCore_Result flow_restartLooper(TorsaCore_Instance* instance);
 TorsaCore_Result inst_findFree(int32_t* outIndex);
 int32_t inst_state(int32_t index);
 int32_t model_halfCount(int32_t blockKind);
-void value_setInt(TorsaCore_Param_Value* value, int32_t v);
 // Steps a block to another slot of its DSP, across paths when needed, and
 // moves its position record along. -> 0 or a negative code.
 TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCore_Location* from,

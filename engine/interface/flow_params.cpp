@@ -74,7 +74,7 @@ TorsaCore_Result flow_writeBlockParam(TorsaCore_Instance* instance, int32_t bloc
 
 TorsaCore_Result flow_readParameter(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                     const TorsaCore_Param_Id* id, TorsaCore_Param_Value* out) {
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   TorsaCore_Result r = flow_readModelRecord(instance, location, &model);
   if (r < 0) return r;
   int32_t block = flow_getBlockIndex(instance, location);
@@ -108,7 +108,7 @@ void trackIrRecord(TorsaCore_Instance* instance, int32_t slot, int32_t selected)
 
 TorsaCore_Result flow_writeParameter(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                      const TorsaCore_Param_Id* id, const TorsaCore_Param_Value* value) {
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   TorsaCore_Result r = flow_readModelRecord(instance, location, &model);
   if (r < 0) return r;
   int32_t block = flow_getBlockIndex(instance, location);

@@ -20,7 +20,7 @@ bool sideFits(const TorsaCore_Instance* instance, const TorsaCore_Location* loca
 }  // namespace
 
 bool flow_checkLoadable(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                        const TorsaCore_Flow_Model_Record* model, int32_t* code) {
+                        const TorsaCore_Model_Record* model, int32_t* code) {
   *code = TORSACORE_OK;
   int32_t modelClass = model->resolved.modelClass;
   int32_t dsp = flow_locationDsp(location);
@@ -79,7 +79,7 @@ bool flow_checkLoadable(TorsaCore_Instance* instance, const TorsaCore_Location* 
   }
 }
 
-bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Flow_Model_Record* model, int32_t* code) {
+bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Model_Record* model, int32_t* code) {
   *code = TORSACORE_E_WRONG_KIND;
   if (model->dual && location->kind != TORSACORE_LOC_SLOT) return false;
   int32_t ids[2] = {model->primaryId, model->secondaryId};
@@ -93,7 +93,7 @@ bool flow_checkCompatible(const TorsaCore_Location* location, const TorsaCore_Fl
 
 namespace {
 
-bool sameModel(const TorsaCore_Flow_Model_Record* a, const TorsaCore_Flow_Model_Record* b) {
+bool sameModel(const TorsaCore_Model_Record* a, const TorsaCore_Model_Record* b) {
   const TorsaCore_Model_Class& x = a->resolved;
   const TorsaCore_Model_Class& y = b->resolved;
   if (x.modelClass != y.modelClass) return false;
@@ -132,7 +132,7 @@ TorsaCore_Result stepTo(TorsaCore_Flow_Host* host, TorsaCore_Dsp_Flow* flow, boo
 }  // namespace
 
 TorsaCore_Result flow_placeSplit(TorsaCore_Instance* instance, int32_t d, const TorsaCore_Location* placeIn,
-                                 const TorsaCore_Flow_Model_Record* model) {
+                                 const TorsaCore_Model_Record* model) {
   if (d < 0 || d >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   TorsaCore_Flow_Host* host = &instance->flow;
   TorsaCore_Dsp_Flow* flow = &host->data->dsps[d];
@@ -171,7 +171,7 @@ TorsaCore_Result flow_placeSplit(TorsaCore_Instance* instance, int32_t d, const 
 }
 
 TorsaCore_Result flow_placeJoin(TorsaCore_Instance* instance, int32_t d, const TorsaCore_Location* placeIn,
-                                const TorsaCore_Flow_Model_Record* model) {
+                                const TorsaCore_Model_Record* model) {
   if (d < 0 || d >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   TorsaCore_Flow_Host* host = &instance->flow;
   TorsaCore_Dsp_Flow* flow = &host->data->dsps[d];
@@ -214,7 +214,7 @@ namespace {
 
 // The model record of a split or join catalog index; -1 and -2 give the
 // empty model.
-TorsaCore_Result branchModel(int32_t catalogIndex, TorsaCore_Flow_Model_Record* out) {
+TorsaCore_Result branchModel(int32_t catalogIndex, TorsaCore_Model_Record* out) {
   model_clearRecord(out);
   if (catalogIndex == -1 || catalogIndex == -2) return TORSACORE_OK;
   if (catalogIndex < 0 || catalogIndex >= TORSACORE_CATALOG_INDICES) return TORSACORE_E_BAD_MODEL;
@@ -240,7 +240,7 @@ int32_t splitTypeOf(int32_t modelId) {
 
 TorsaCore_Result flow_setSplitModel(TorsaCore_Instance* instance, int32_t d, int32_t catalogIndex) {
   if (d < 0 || d >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Flow_Model_Record record;
+  TorsaCore_Model_Record record;
   TorsaCore_Result r = branchModel(catalogIndex, &record);
   if (r < 0) return r;
   if (record.resolved.modelClass != TORSACORE_CLASS_SPLIT) return TORSACORE_E_BAD_MODEL;
@@ -253,7 +253,7 @@ TorsaCore_Result flow_setSplitModel(TorsaCore_Instance* instance, int32_t d, int
 
 TorsaCore_Result flow_setJoinModel(TorsaCore_Instance* instance, int32_t d, int32_t catalogIndex) {
   if (d < 0 || d >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Flow_Model_Record record;
+  TorsaCore_Model_Record record;
   TorsaCore_Result r = branchModel(catalogIndex, &record);
   if (r < 0) return r;
   if (record.resolved.modelClass != TORSACORE_CLASS_JOIN) return TORSACORE_E_BAD_MODEL;
@@ -272,7 +272,7 @@ bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from
                     int32_t* code) {
   *code = TORSACORE_OK;
   if (flow_getBlockIndex(instance, to) == -1) return true;
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   TorsaCore_Result r = flow_readModelRecord(instance, from, &model);
   if (r < 0) {
     *code = r;

@@ -302,7 +302,7 @@ bool flow_looperRecordIndex(const TorsaCore_Dsp_Image* image, int32_t* out) {
   return false;
 }
 
-void flow_emptyModelRecord(TorsaCore_Flow_Model_Record* out) { model_clearRecord(out); }
+void flow_emptyModelRecord(TorsaCore_Model_Record* out) { model_clearRecord(out); }
 
 void flow_emptyPositionRecord(TorsaCore_Position_Record* out) {
   out->blockIndex = -1;

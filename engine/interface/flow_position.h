@@ -44,7 +44,7 @@ struct TorsaCore_Location {
 
 struct TorsaCore_Position_Record {
   int32_t blockIndex;  // in the flow host's placed-block table; -1 none
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
 };
 
 // --- Decoding and encoding -------------------------------------------------------
@@ -97,7 +97,7 @@ bool flow_slotHoldsIrBlock(const TorsaCore_Instance* instance, int32_t position)
 bool flow_looperRecordIndex(const TorsaCore_Dsp_Image* image, int32_t* out);
 
 // The empty model record: ids 361 and 361, indices -1 and -1, favourite -1.
-void flow_emptyModelRecord(TorsaCore_Flow_Model_Record* out);
+void flow_emptyModelRecord(TorsaCore_Model_Record* out);
 // An empty position record: block -1 and the empty model.
 void flow_emptyPositionRecord(TorsaCore_Position_Record* out);
 

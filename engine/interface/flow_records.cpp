@@ -6,7 +6,7 @@
 #include "engine/runtime/flow_edits.h"
 
 TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
-                                      TorsaCore_Flow_Model_Record* out) {
+                                      TorsaCore_Model_Record* out) {
   std::memset(out, 0, sizeof *out);
   if (location->kind < 0 || location->kind > TORSACORE_LOC_LAST) return TORSACORE_E_BAD_KIND;
   TorsaCore_Position_Record* record = nullptr;
@@ -90,7 +90,7 @@ TorsaCore_Result flow_setInputSource(TorsaCore_Instance* instance, const TorsaCo
   TorsaCore_Dsp_Flow* flow = &instance->flow.data->dsps[d];
   if (side == 1 && (d == 1 || source != 0) && flow->topology <= 2) {
     const TorsaCore_Location removal = {TORSACORE_LOC_SPLIT, d == 0 ? 9 : 25};
-    TorsaCore_Flow_Model_Record model = instance->splits[d].model;
+    TorsaCore_Model_Record model = instance->splits[d].model;
     r = flow_placeSplit(instance, d, &removal, &model);
     if (r < 0) return r;
     instance->inputLocation[2 * d + 1] = {TORSACORE_LOC_INPUT, 2 * d + 1};
@@ -108,7 +108,7 @@ TorsaCore_Result flow_setOutputSink(TorsaCore_Instance* instance, const TorsaCor
   TorsaCore_Dsp_Flow* flow = &instance->flow.data->dsps[d];
   if (side == 1 && sink != 0 && (flow->topology == 1 || flow->topology == 3)) {
     const TorsaCore_Location removal = {TORSACORE_LOC_JOIN, d == 0 ? 9 : 25};
-    TorsaCore_Flow_Model_Record model = instance->joins[d].model;
+    TorsaCore_Model_Record model = instance->joins[d].model;
     r = flow_placeJoin(instance, d, &removal, &model);
     if (r < 0) return r;
     instance->outputLocation[2 * d + 1] = {TORSACORE_LOC_OUTPUT, 2 * d + 1};

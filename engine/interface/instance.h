@@ -13,7 +13,9 @@
 #include "engine/blocks/registry.h"
 #include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/flow_position.h"
+#include "engine/interface/meter.h"
 #include "engine/interface/torsacore.h"
+#include "engine/interface/tuner.h"
 #include "engine/runtime/dsp_engine.h"
 #include "engine/runtime/dsp_instance.h"
 #include "engine/runtime/file_stream.h"
@@ -102,6 +104,9 @@ struct TorsaCore_Instance {
   TorsaCore_Cab_Response cabResponse;
   uint8_t suppressCabRefresh;
   TorsaCore_Change_Listener listener;
+  TorsaCore_Tuner tuner;
+  TorsaCore_Change_Callback tunerNoteCallback;  // yq_setTuner's, or null
+  TorsaCore_Meters meters;
 
   TorsaCore_Flow_Host flow;
   TorsaCore_Dsp_Instance* dsp;

@@ -224,6 +224,8 @@ TorsaCore_Result inst_open(TorsaCore_Instance* instance, const TorsaCore_Resourc
   if (r < 0) return r;
   r = dspflow_init(&instance->flow);
   if (r < 0) return r;
+  r = tuner_init(instance->dsp, &instance->tuner, nullptr, instance);
+  if (r < 0) return r;
   inst_emptyFlowRecords(instance);
   r = readFixedRecords(instance);
   if (r < 0) return r;
@@ -231,6 +233,19 @@ TorsaCore_Result inst_open(TorsaCore_Instance* instance, const TorsaCore_Resourc
   if (r < 0) return r;
   r = flow_resetDsp(instance, 1, 0);
   if (r < 0) return r;
+  r = meter_init(instance, &instance->meters.pool);
+  if (r < 0) return r;
+  // A path node without level outputs has no meter; the instance works
+  // without it.
+  for (int32_t p = 0; p < TORSACORE_FLOW_PATH_COUNT; ++p) {
+    TorsaCore_Location at = {TORSACORE_LOC_INPUT, p};
+    (void)meter_setupInputPath(instance, &at);
+  }
+  for (int32_t p = 0; p < TORSACORE_FLOW_PATH_COUNT; ++p) {
+    TorsaCore_Location at = {TORSACORE_LOC_OUTPUT, p};
+    (void)meter_setupOutputPath(instance, &at);
+  }
+  meter_focusRelease(instance);
   std::memset(instance->stats, 0, sizeof instance->stats);
   return TORSACORE_OK;
 }
@@ -239,6 +254,13 @@ TorsaCore_Result flow_resetDsp(TorsaCore_Instance* instance, int32_t dsp, uint8_
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) return TORSACORE_E_BAD_ARG;
   TorsaCore_Flow_Host* host = &instance->flow;
   TorsaCore_Dsp_Flow* flow = &host->data->dsps[dsp];
+  // The block watches of the DSP's positions go with its blocks.
+  if (instance->meters.pool.initialised) {
+    for (int32_t p = dsp * TORSACORE_POSITIONS_PER_DSP; p < (dsp + 1) * TORSACORE_POSITIONS_PER_DSP; ++p) {
+      TorsaCore_Block_Watch* watch = nullptr;
+      while (meter_findBlock(instance, p, &watch)) meter_releaseBlock(instance, watch);
+    }
+  }
   // The DSP stays silent while its placed blocks go.
   TorsaCore_Result r = dspflow_muteDsp(host, flow, true);
   if (r < 0) return r;
@@ -304,7 +326,10 @@ TorsaCore_Result inst_destroy(int32_t index) {
   // lock: end delivery and join that thread before the lock is held again.
   dsp_stopDelivery(instance->dsp);
   os_mutexLock(&instance->lock);
+  // The tuner lets go of its pitch subscription while the links still stand.
+  tuner_destroy(&instance->tuner);
   dsp_stopInstance(instance->dsp);
+  meter_destroy(instance);
   dspflow_destroyHost(&instance->flow);
   for (TorsaCore_File_Stream& file : instance->files) {
     if (file.file) fio_close(&file);

@@ -374,12 +374,12 @@ TorsaCore_Result catalog_lookupText(const TorsaCore_Text_Entry* table, const cha
   return static_cast<TorsaCore_Result>(length);
 }
 
-TorsaCore_Result model_classOfIndex(const TorsaCore_Flow_Model_Record* record, int32_t* outClass) {
+TorsaCore_Result model_classOfIndex(const TorsaCore_Model_Record* record, int32_t* outClass) {
   *outClass = classOfIndex(record->primaryIndex);
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_resolveClass(const TorsaCore_Flow_Model_Record* record, TorsaCore_Model_Class* outClass) {
+TorsaCore_Result model_resolveClass(const TorsaCore_Model_Record* record, TorsaCore_Model_Class* outClass) {
   int32_t modelClass = classOfIndex(record->primaryIndex);
   TorsaCore_Model_Class resolved = {modelClass, {0, record->primaryId, -1}};
   switch (modelClass) {
@@ -405,7 +405,7 @@ TorsaCore_Result model_resolveClass(const TorsaCore_Flow_Model_Record* record, T
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_locateInGroups(TorsaCore_Flow_Model_Record* record) {
+TorsaCore_Result model_locateInGroups(TorsaCore_Model_Record* record) {
   const TorsaCore_Model_Class& resolved = record->resolved;
   if (resolved.modelClass < 0 || resolved.modelClass > TORSACORE_CLASS_5) return TORSACORE_E_NOT_READY;
   std::memset(&record->primaryPos, 0, sizeof record->primaryPos);
@@ -435,7 +435,7 @@ TorsaCore_Result model_kindOfRef(const TorsaCore_Model_Ref* ref, int32_t* outKin
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_clearRecord(TorsaCore_Flow_Model_Record* record) {
+TorsaCore_Result model_clearRecord(TorsaCore_Model_Record* record) {
   std::memset(record, 0, sizeof *record);
   record->primaryId = TORSACORE_MODEL_NONE;
   record->secondaryId = TORSACORE_MODEL_NONE;
@@ -445,7 +445,7 @@ TorsaCore_Result model_clearRecord(TorsaCore_Flow_Model_Record* record) {
   return TORSACORE_OK;
 }
 
-TorsaCore_Result flow_parseModelRef(const TorsaCore_Model_Ref* ref, TorsaCore_Flow_Model_Record* outRecord) {
+TorsaCore_Result flow_parseModelRef(const TorsaCore_Model_Ref* ref, TorsaCore_Model_Record* outRecord) {
   model_clearRecord(outRecord);
   outRecord->dual = ref->dual;
   outRecord->primaryIndex = ref->primary;
@@ -461,7 +461,7 @@ TorsaCore_Result flow_parseModelRef(const TorsaCore_Model_Ref* ref, TorsaCore_Fl
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_recordOfClass(const TorsaCore_Model_Class* resolved, TorsaCore_Flow_Model_Record* outRecord) {
+TorsaCore_Result model_recordOfClass(const TorsaCore_Model_Class* resolved, TorsaCore_Model_Record* outRecord) {
   model_clearRecord(outRecord);
   outRecord->primaryId = -1;
   outRecord->secondaryId = -1;
@@ -487,7 +487,7 @@ TorsaCore_Result model_recordOfClass(const TorsaCore_Model_Class* resolved, Tors
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_equals(const TorsaCore_Flow_Model_Record* a, const TorsaCore_Flow_Model_Record* b) {
+TorsaCore_Result model_equals(const TorsaCore_Model_Record* a, const TorsaCore_Model_Record* b) {
   const TorsaCore_Model_Class& x = a->resolved;
   const TorsaCore_Model_Class& y = b->resolved;
   if (x.modelClass < 0 || x.modelClass > TORSACORE_CLASS_5) return TORSACORE_E_BAD_KIND;

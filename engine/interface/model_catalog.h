@@ -105,8 +105,8 @@ struct TorsaCore_Group_Pos {
 
 // The flow layer's record of a model: what every position record, preset
 // image and clipboard record carries. (The model database's own 56-byte
-// record is TorsaCore_Model_Record.)
-struct TorsaCore_Flow_Model_Record {
+// record is TorsaCore_Model_Db_Record.)
+struct TorsaCore_Model_Record {
   uint8_t dual;
   int32_t primaryId;     // TORSACORE_MODEL_NONE when empty
   int32_t secondaryId;
@@ -174,20 +174,20 @@ TorsaCore_Result catalog_lookupText(const TorsaCore_Text_Entry* table, const cha
                                     int32_t capacity);
 
 // Model records.
-TorsaCore_Result model_classOfIndex(const TorsaCore_Flow_Model_Record* record, int32_t* outClass);
+TorsaCore_Result model_classOfIndex(const TorsaCore_Model_Record* record, int32_t* outClass);
 // -> 0, -21 (a block index without group row), -3 or -47.
-TorsaCore_Result model_resolveClass(const TorsaCore_Flow_Model_Record* record, TorsaCore_Model_Class* outClass);
+TorsaCore_Result model_resolveClass(const TorsaCore_Model_Record* record, TorsaCore_Model_Class* outClass);
 // Writes the group positions of both halves from the resolved class record.
-TorsaCore_Result model_locateInGroups(TorsaCore_Flow_Model_Record* record);
+TorsaCore_Result model_locateInGroups(TorsaCore_Model_Record* record);
 TorsaCore_Result model_kindOfRef(const TorsaCore_Model_Ref* ref, int32_t* outKind);
 // -> 0, or -302 when the reference names no model the catalog knows.
-TorsaCore_Result flow_parseModelRef(const TorsaCore_Model_Ref* ref, TorsaCore_Flow_Model_Record* outRecord);
-TorsaCore_Result model_clearRecord(TorsaCore_Flow_Model_Record* record);
+TorsaCore_Result flow_parseModelRef(const TorsaCore_Model_Ref* ref, TorsaCore_Model_Record* outRecord);
+TorsaCore_Result model_clearRecord(TorsaCore_Model_Record* record);
 // Fills the model record of a placed block from the flow host's class record
 // of it (the model the block has loaded). -> 0, -47 for a class above 5, or a
 // catalog_findIndex error.
-TorsaCore_Result model_recordOfClass(const TorsaCore_Model_Class* resolved, TorsaCore_Flow_Model_Record* outRecord);
+TorsaCore_Result model_recordOfClass(const TorsaCore_Model_Class* resolved, TorsaCore_Model_Record* outRecord);
 // -> 1 equal, 0 different, -47 for a class above 5 in a.
-TorsaCore_Result model_equals(const TorsaCore_Flow_Model_Record* a, const TorsaCore_Flow_Model_Record* b);
+TorsaCore_Result model_equals(const TorsaCore_Model_Record* a, const TorsaCore_Model_Record* b);
 
 }  // extern "C"

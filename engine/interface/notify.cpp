@@ -4,6 +4,7 @@
 
 #include "engine/interface/flow_position.h"
 #include "engine/interface/instance.h"
+#include "engine/interface/meter.h"
 #include "engine/runtime/le_bytes.h"
 
 namespace {
@@ -96,6 +97,48 @@ TorsaCore_Result emitBranchParameter(TorsaCore_Instance* instance, int32_t code,
 
 }  // namespace
 
+namespace {
+
+// The catalog index of the model at a position, -1 for none or a place
+// that cannot be read.
+int32_t catalogIndexAt(TorsaCore_Instance* instance, int32_t position) {
+  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return -1;
+  int32_t dsp = position / TORSACORE_POSITIONS_PER_DSP;
+  int32_t inDsp = flow_positionInDsp(position);
+  if (inDsp == 10 && flow_splitPresent(instance, dsp)) return instance->splits[dsp].model.primaryIndex;
+  if (inDsp == 19 && flow_joinPresent(instance, dsp)) return instance->joins[dsp].model.primaryIndex;
+  TorsaCore_Location location;
+  if (flow_addressPosition(instance, position, &location) < 0) return -1;
+  TorsaCore_Position_Record* record = nullptr;
+  if (flow_positionRecord(instance, &location, &record) < 0 || !record) return -1;
+  return record->model.primaryIndex;
+}
+
+bool meteredAt(TorsaCore_Instance* instance, int32_t position) {
+  return meter_catalogHasMeter(catalogIndexAt(instance, position));
+}
+
+// DSP 0's path inputs and outputs, then the focus; the first failure stops.
+TorsaCore_Result dropDsp0PathsAndFocus(TorsaCore_Instance* instance, bool focusFirst) {
+  TorsaCore_Result r = TORSACORE_OK;
+  if (focusFirst) {
+    r = meter_focusRelease(instance);
+    if (r < 0) return r;
+  }
+  const TorsaCore_Location in0 = {TORSACORE_LOC_INPUT, 0}, in1 = {TORSACORE_LOC_INPUT_B, 1};
+  const TorsaCore_Location out0 = {TORSACORE_LOC_OUTPUT, 0}, out1 = {TORSACORE_LOC_OUTPUT_B, 1};
+  if ((r = meter_unsubscribeInputPath(instance, &in0)) < 0) return r;
+  if ((r = meter_unsubscribeInputPath(instance, &in1)) < 0) return r;
+  if ((r = meter_unsubscribeOutputPath(instance, &out0)) < 0) return r;
+  if ((r = meter_unsubscribeOutputPath(instance, &out1)) < 0) return r;
+  if (!focusFirst) r = meter_focusRelease(instance);
+  return r;
+}
+
+bool metersReady(const TorsaCore_Instance* instance) { return instance->meters.pool.initialised != 0; }
+
+}  // namespace
+
 int32_t notify_slotOfCategory(int32_t category) {
   if (category < 0 || category > 14) return -1;
   if (category <= 10) return category;
@@ -138,17 +181,26 @@ TorsaCore_Result notify_ioMode(TorsaCore_Instance* instance, int32_t mode) {
 }
 
 TorsaCore_Result notify_presetLoaded(TorsaCore_Instance* instance, const TorsaCore_Preset_Image* image) {
+  if (metersReady(instance)) (void)meter_subscribeDspPaths(instance, 0);
   Event e(instance, 1, TORSACORE_EV_PRESET_LOADED);
   e.payload.ptr(0, image);
   return send(instance, e);
 }
 
 TorsaCore_Result notify_flowReset(TorsaCore_Instance* instance) {
+  if (metersReady(instance)) {
+    os_mutexLock(&instance->lock);
+    (void)dropDsp0PathsAndFocus(instance, false);
+    os_mutexUnlock(&instance->lock);
+    (void)meter_subscribeDspPaths(instance, 0);
+    (void)meter_subscribeDspPaths(instance, 1);
+  }
   Event e(instance, 1, TORSACORE_EV_FLOW_RESET);
   return send(instance, e);
 }
 
 TorsaCore_Result notify_dspFlowLoaded(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Dsp_Image* image) {
+  if (metersReady(instance)) (void)meter_subscribeDspPaths(instance, dsp);
   Event e(instance, 2, TORSACORE_EV_DSP_FLOW_LOADED);
   e.payload.i32(0, dsp);
   e.payload.ptr(8, image);
@@ -172,6 +224,14 @@ TorsaCore_Result notify_joinMoved(TorsaCore_Instance* instance, int32_t position
 }
 
 TorsaCore_Result notify_topologyChanged(TorsaCore_Instance* instance, int32_t dsp) {
+  if (metersReady(instance)) {
+    if (dsp == 0) {
+      (void)dropDsp0PathsAndFocus(instance, true);
+    } else {
+      (void)meter_focusRelease(instance);
+    }
+    (void)meter_subscribeDspPaths(instance, dsp);
+  }
   return emitOne(instance, 4, TORSACORE_EV_TOPOLOGY, dsp);
 }
 
@@ -186,6 +246,18 @@ TorsaCore_Result notify_modelSet(TorsaCore_Instance* instance, int32_t position,
     flow_addressPosition(instance, position, &location);
     if (location.kind == TORSACORE_LOC_NONE) return TORSACORE_E_BAD_POSITION;
   }
+  if (metersReady(instance)) {
+    const TorsaCore_Focus_Watch& focus = instance->meters.focus;
+    if (meteredAt(instance, position)) {
+      (void)meter_focusSetOf(instance, position, false);
+      (void)meter_unsubscribeBlockOf(instance, position);
+      (void)meter_focusSetOf(instance, position, true);
+      (void)meter_subscribeBlockOf(instance, position);
+    } else if (focus.valid && focus.position == position) {
+      (void)meter_focusSetOf(instance, position, false);
+      (void)meter_unsubscribeBlockOf(instance, position);
+    }
+  }
   return emitPositionFlag(instance, 5, TORSACORE_EV_MODEL_SET, position, changedHalf);
 }
 
@@ -198,10 +270,19 @@ TorsaCore_Result notify_joinType(TorsaCore_Instance* instance, int32_t dsp, int3
 }
 
 TorsaCore_Result notify_modelMoved(TorsaCore_Instance* instance, int32_t from, int32_t to) {
+  if (metersReady(instance) && meteredAt(instance, to)) {
+    if (meteredAt(instance, from)) (void)meter_focusSetOf(instance, from, false);
+    (void)meter_focusSetOf(instance, to, true);
+    (void)meter_moveBlockOf(instance, from, to);
+  }
   return emitTwo(instance, 5, TORSACORE_EV_MODEL_MOVED, from, to);
 }
 
 TorsaCore_Result notify_slotCleared(TorsaCore_Instance* instance, int32_t position, int32_t catalogIndex) {
+  if (metersReady(instance) && meter_catalogHasMeter(catalogIndex)) {
+    (void)meter_focusSetOf(instance, position, false);
+    (void)meter_unsubscribeBlockOf(instance, position);
+  }
   Event e(instance, 5, TORSACORE_EV_SLOT_CLEARED);
   e.payload.i32(0, position);
   e.payload.i32(8, catalogIndex);
@@ -230,6 +311,11 @@ TorsaCore_Result notify_joinBypass(TorsaCore_Instance* instance, int32_t dsp, ui
 }
 
 TorsaCore_Result notify_modelsMoved(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]) {
+  if (metersReady(instance)) {
+    for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) {
+      if (map[i] != i && meteredAt(instance, map[i])) (void)meter_focusSetOf(instance, map[i], false);
+    }
+  }
   Event e(instance, 5, TORSACORE_EV_MODELS_MOVED);
   for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) e.payload.i32(4 * i, map[i]);
   return send(instance, e);

@@ -86,7 +86,7 @@ TorsaCore_Result dspctx_loadNodeModel(TorsaCore_Dsp_Instance* instance, TorsaCor
   int32_t choice = 0;
   TorsaCore_Result rc = dspctx_findModelChoice(instance, node, modelId, &choice);
   if (rc < 0) return rc;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   rc = res_readChoiceModel(instance, node, static_cast<uint32_t>(choice), &model);
   if (rc < 0) return rc;
   return res_loadModel(instance, node, &model);
@@ -130,7 +130,7 @@ TorsaCore_Result dspctx_readOutputEntry(TorsaCore_Dsp_Instance* instance, TorsaC
 TorsaCore_Result dspflow_findNodeParam(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node,
                                        int32_t outputId, TorsaCore_Output_Entry* out) {
   if (!res_isBound(node) || node->modelIndex < 0) return TORSACORE_E_NOT_FOUND;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   if (res_readModelRecord(&instance->modelDb, node->modelIndex, &model) < 0) return TORSACORE_E_NOT_FOUND;
   for (uint32_t n = 0; n < model.outputCount; ++n) {
     TorsaCore_Result rc = dspctx_readOutputEntry(instance, node, static_cast<int32_t>(n), out);
@@ -170,16 +170,16 @@ void dspctx_dropListeners(TorsaCore_Program_Record* node) {
   if (had) link->server->client->unsubscribe(link->server, node->handle);
 }
 
-TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Record* out) {
+TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Db_Record* out) {
   return res_findModelRecord(reader, modelId, out);
 }
 
-TorsaCore_Result dspctx_readModelRecord(TorsaCore_Model_Db* reader, int32_t index, TorsaCore_Model_Record* out) {
+TorsaCore_Result dspctx_readModelRecord(TorsaCore_Model_Db* reader, int32_t index, TorsaCore_Model_Db_Record* out) {
   if (out == nullptr) return TORSACORE_E_BAD_ARG;
   return res_readModelRecord(reader, index, out);
 }
 
-TorsaCore_Result dspctx_readChildNode(TorsaCore_Model_Db* reader, const TorsaCore_Model_Record* model, int32_t n,
+TorsaCore_Result dspctx_readChildNode(TorsaCore_Model_Db* reader, const TorsaCore_Model_Db_Record* model, int32_t n,
                                       TorsaCore_Node_Record* out) {
   if (model == nullptr || n < 0) return TORSACORE_E_BAD_ARG;
   return res_readChildNode(reader, model, static_cast<uint32_t>(n), out);
@@ -198,7 +198,7 @@ TorsaCore_Result dspctx_getModelInfo(int32_t modelId, TorsaCore_Model_Info* out)
 TorsaCore_Result dspctx_loadSpecialModels(TorsaCore_Flow_Host* host) {
   if (g_special.loaded) return TORSACORE_OK;
   TorsaCore_Model_Db* db = &host->dsp->modelDb;
-  TorsaCore_Model_Record container;
+  TorsaCore_Model_Db_Record container;
   TorsaCore_Result rc = res_findModelRecord(db, TORSACORE_MODEL_SPECIAL, &container);
   if (rc < 0) return rc;
   TorsaCore_Node_Record half;
@@ -215,7 +215,7 @@ TorsaCore_Result dspctx_loadSpecialModels(TorsaCore_Flow_Host* host) {
     rc = res_readChoiceIndex(db, &half, j, &index);
     if (rc < 0) return rc;
     if (index == 0xFFFFFFFFu || index >= db->modelCount) return TORSACORE_E_BAD_ARG;
-    TorsaCore_Model_Record model;
+    TorsaCore_Model_Db_Record model;
     rc = res_readModelRecord(db, static_cast<int32_t>(index), &model);
     if (rc < 0) return rc;
     g_special.entries[j] = {static_cast<int32_t>(index), model.modelId};

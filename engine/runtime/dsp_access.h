@@ -97,9 +97,9 @@ void dspctx_removeValueListener(TorsaCore_Value_Listener* listener);
 void dspctx_dropListeners(TorsaCore_Program_Record* node);
 
 // Model database records.
-TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Record* out);
-TorsaCore_Result dspctx_readModelRecord(TorsaCore_Model_Db* reader, int32_t index, TorsaCore_Model_Record* out);
-TorsaCore_Result dspctx_readChildNode(TorsaCore_Model_Db* reader, const TorsaCore_Model_Record* model, int32_t n,
+TorsaCore_Result dspctx_findModelRecord(TorsaCore_Model_Db* reader, int32_t modelId, TorsaCore_Model_Db_Record* out);
+TorsaCore_Result dspctx_readModelRecord(TorsaCore_Model_Db* reader, int32_t index, TorsaCore_Model_Db_Record* out);
+TorsaCore_Result dspctx_readChildNode(TorsaCore_Model_Db* reader, const TorsaCore_Model_Db_Record* model, int32_t n,
                                       TorsaCore_Node_Record* out);
 TorsaCore_Result dspctx_readChoiceIndex(TorsaCore_Model_Db* reader, const TorsaCore_Node_Record* node, int32_t n,
                                         uint32_t* out);

@@ -234,7 +234,7 @@ void dropListeners(TorsaCore_Program_Record* record) {
   if (had) (void)clientOf(link)->unsubscribe(link->server, record->handle);
 }
 
-TorsaCore_Result loadModelRecord(TorsaCore_Dsp_Instance* instance, int32_t index, TorsaCore_Model_Record* out) {
+TorsaCore_Result loadModelRecord(TorsaCore_Dsp_Instance* instance, int32_t index, TorsaCore_Model_Db_Record* out) {
   return res_readModelRecord(&instance->modelDb, index, out);
 }
 
@@ -563,7 +563,7 @@ TorsaCore_Result res_addValueListener(TorsaCore_Dsp_Instance* instance, TorsaCor
   TorsaCore_Program_Record* record = value->record;
   if (record == nullptr) return TORSACORE_E_BAD_ARG;
   if (!res_isBound(record) || record->link == nullptr) return TORSACORE_E_NOT_FOUND;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   if (record->modelIndex < 0 || loadModelRecord(instance, record->modelIndex, &model) < 0) {
     return TORSACORE_E_BAD_ARG;
   }
@@ -742,7 +742,7 @@ TorsaCore_Result res_loadProgramAt(TorsaCore_Dsp_Instance* instance, uint32_t en
 }
 
 TorsaCore_Result res_loadModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
-                               const TorsaCore_Model_Record* model) {
+                               const TorsaCore_Model_Db_Record* model) {
   if (instance == nullptr || record == nullptr || model == nullptr) return TORSACORE_E_BAD_ARG;
   if ((record->flags & TORSACORE_PROGRAM_LOADED) == 0) return TORSACORE_E_NOT_READY;
   TorsaCore_Engine_Link* link = record->link;
@@ -787,7 +787,7 @@ TorsaCore_Result res_loadModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Progr
 TorsaCore_Result res_loadModelById(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
                                    int32_t modelId) {
   if (instance == nullptr) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   TorsaCore_Result r = res_findModelRecord(&instance->modelDb, modelId, &model);
   if (r < 0) return r;
   return res_loadModel(instance, record, &model);
@@ -795,14 +795,14 @@ TorsaCore_Result res_loadModelById(TorsaCore_Dsp_Instance* instance, TorsaCore_P
 
 TorsaCore_Result res_selectChoice(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
                                   uint32_t choice) {
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   TorsaCore_Result r = res_readChoiceModel(instance, record, choice, &model);
   if (r < 0) return r;
   return res_loadModel(instance, record, &model);
 }
 
 TorsaCore_Result res_resolveChildren(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
-                                     const TorsaCore_Model_Record* model) {
+                                     const TorsaCore_Model_Db_Record* model) {
   if (instance == nullptr || record == nullptr || model == nullptr || record->link == nullptr) {
     return TORSACORE_E_BAD_ARG;
   }
@@ -822,7 +822,7 @@ TorsaCore_Result res_resolveChildren(TorsaCore_Dsp_Instance* instance, TorsaCore
       if (r < 0) return r;
       group[n] = {node.port, node.index, -1};
       if (node.choiceCount == 1) {
-        TorsaCore_Model_Record single;
+        TorsaCore_Model_Db_Record single;
         if (node.singleModel < 0 || static_cast<uint32_t>(node.singleModel) >= instance->modelDb.modelCount) {
           return TORSACORE_E_BAD_ARG;
         }
@@ -864,7 +864,7 @@ TorsaCore_Result res_ensureChildren(TorsaCore_Dsp_Instance* instance, TorsaCore_
   if (instance == nullptr || !res_isBound(record)) return TORSACORE_E_NOT_READY;
   if ((record->flags & TORSACORE_PROGRAM_CHILDREN_RESOLVED) != 0) return TORSACORE_OK;
   if (record->firstChild != nullptr) return TORSACORE_E_NOT_READY;
-  TorsaCore_Model_Record model;
+  TorsaCore_Model_Db_Record model;
   TorsaCore_Result r = loadModelRecord(instance, record->modelIndex, &model);
   if (r < 0) return r;
   return res_resolveChildren(instance, record, &model);

@@ -205,13 +205,13 @@ TorsaCore_Result res_loadProgram(TorsaCore_Engine_Link* link, uint32_t rootTempl
 TorsaCore_Result res_loadAllPrograms(TorsaCore_Dsp_Instance* instance);
 TorsaCore_Result res_loadProgramAt(TorsaCore_Dsp_Instance* instance, uint32_t engineIndex);
 TorsaCore_Result res_loadModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
-                               const TorsaCore_Model_Record* model);
+                               const TorsaCore_Model_Db_Record* model);
 TorsaCore_Result res_loadModelById(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
                                    int32_t modelId);
 TorsaCore_Result res_selectChoice(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
                                   uint32_t choice);
 TorsaCore_Result res_resolveChildren(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
-                                     const TorsaCore_Model_Record* model);
+                                     const TorsaCore_Model_Db_Record* model);
 TorsaCore_Result res_ensureChildren(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record);
 TorsaCore_Result res_findChildByType(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* record,
                                      int32_t typeId, TorsaCore_Program_Record** out);
@@ -267,7 +267,7 @@ TorsaCore_Result res_readNodeRecord(TorsaCore_Dsp_Instance* instance, const Tors
 uint32_t res_getChoiceCount(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record);
 // -> 0, -4, -3.
 TorsaCore_Result res_readChoiceModel(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
-                                     uint32_t n, TorsaCore_Model_Record* out);
+                                     uint32_t n, TorsaCore_Model_Db_Record* out);
 // -> 0, -4, -21.
 TorsaCore_Result res_findChoice(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
                                 int32_t modelId, uint32_t* outChoice);

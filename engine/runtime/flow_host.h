@@ -408,4 +408,4 @@ TorsaCore_Result dspflow_blockIndexAt(TorsaCore_Flow_Host* host, int32_t placedK
                                       int32_t* out);
 
 // The model record of a placed block (index -1: the empty record).
-TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Flow_Model_Record* out);
+TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Model_Record* out);

@@ -196,7 +196,7 @@ TorsaCore_Result dspflow_init(TorsaCore_Flow_Host* host) {
   rc = res_findProgramEntry(&dsp->entryIndex, &entry);
   if (rc < 0) return rc;
   if (entry < 0) return TORSACORE_E_NOT_FOUND;
-  TorsaCore_Model_Record app;
+  TorsaCore_Model_Db_Record app;
   rc = dspctx_findModelRecord(&dsp->modelDb, entry, &app);
   if (rc < 0) return rc;
   TorsaCore_Program_Record* root = dspctx_rootNode(&dsp->links[0]);

@@ -219,7 +219,7 @@ TorsaCore_Result dspflow_blockIndexAt(TorsaCore_Flow_Host* host, int32_t placedK
   return TORSACORE_OK;
 }
 
-TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Flow_Model_Record* out) {
+TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Model_Record* out) {
   if (index == -1) return model_clearRecord(out);
   TorsaCore_Model_Class resolved;
   TorsaCore_Result rc = dspflow_getBlockModel(host, index, &resolved);

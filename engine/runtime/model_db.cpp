@@ -54,7 +54,7 @@ TorsaCore_Result res_openModelDatabase(TorsaCore_Model_Db* db, TorsaCore_Stream*
   return TORSACORE_OK;
 }
 
-TorsaCore_Result res_readModelRecord(TorsaCore_Model_Db* db, int32_t index, TorsaCore_Model_Record* out) {
+TorsaCore_Result res_readModelRecord(TorsaCore_Model_Db* db, int32_t index, TorsaCore_Model_Db_Record* out) {
   if (db == nullptr || out == nullptr || index < 0) return TORSACORE_E_BAD_ARG;
   uint8_t bytes[TORSACORE_MODEL_RECORD_BYTES];
   TorsaCore_Result r = readEntry(db, db->modelTable, db->modelCount, static_cast<uint32_t>(index),
@@ -64,10 +64,10 @@ TorsaCore_Result res_readModelRecord(TorsaCore_Model_Db* db, int32_t index, Tors
   return TORSACORE_OK;
 }
 
-TorsaCore_Result res_findModelRecord(TorsaCore_Model_Db* db, int32_t modelId, TorsaCore_Model_Record* out) {
+TorsaCore_Result res_findModelRecord(TorsaCore_Model_Db* db, int32_t modelId, TorsaCore_Model_Db_Record* out) {
   if (db == nullptr || out == nullptr) return TORSACORE_E_BAD_ARG;
   for (uint32_t i = 0; i < db->modelCount; ++i) {
-    TorsaCore_Model_Record m;
+    TorsaCore_Model_Db_Record m;
     TorsaCore_Result r = res_readModelRecord(db, static_cast<int32_t>(i), &m);
     if (r < 0) return r;
     if (m.modelId == modelId) {
@@ -88,7 +88,7 @@ TorsaCore_Result res_readNodeRecordAt(TorsaCore_Model_Db* db, int32_t index, Tor
   return TORSACORE_OK;
 }
 
-TorsaCore_Result res_readChildNode(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readChildNode(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                    TorsaCore_Node_Record* out) {
   if (db == nullptr || model == nullptr || out == nullptr) return TORSACORE_E_BAD_ARG;
   uint8_t bytes[TORSACORE_NODE_RECORD_BYTES];
@@ -98,7 +98,7 @@ TorsaCore_Result res_readChildNode(TorsaCore_Model_Db* db, const TorsaCore_Model
   return TORSACORE_OK;
 }
 
-TorsaCore_Result res_readModelParameter(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readModelParameter(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                         TorsaCore_Param_Entry* out) {
   if (db == nullptr || model == nullptr || out == nullptr) return TORSACORE_E_BAD_ARG;
   uint8_t bytes[TORSACORE_PARAM_ENTRY_BYTES];
@@ -108,7 +108,7 @@ TorsaCore_Result res_readModelParameter(TorsaCore_Model_Db* db, const TorsaCore_
   return TORSACORE_OK;
 }
 
-TorsaCore_Result res_readModelOutput(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readModelOutput(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                      TorsaCore_Output_Entry* out) {
   if (db == nullptr || model == nullptr || out == nullptr) return TORSACORE_E_BAD_ARG;
   uint8_t bytes[TORSACORE_OUTPUT_ENTRY_BYTES];

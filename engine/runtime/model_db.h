@@ -28,18 +28,18 @@ struct TorsaCore_Model_Db {
 TorsaCore_Result res_openModelDatabase(TorsaCore_Model_Db* db, TorsaCore_Stream* stream);
 
 // The first record in table order with that model id. -> 0, -21 or a stream error.
-TorsaCore_Result res_findModelRecord(TorsaCore_Model_Db* db, int32_t modelId, TorsaCore_Model_Record* out);
+TorsaCore_Result res_findModelRecord(TorsaCore_Model_Db* db, int32_t modelId, TorsaCore_Model_Db_Record* out);
 // -> 0, -3 (index -1 or at or beyond the count, or no output) or a stream error.
-TorsaCore_Result res_readModelRecord(TorsaCore_Model_Db* db, int32_t index, TorsaCore_Model_Record* out);
+TorsaCore_Result res_readModelRecord(TorsaCore_Model_Db* db, int32_t index, TorsaCore_Model_Db_Record* out);
 TorsaCore_Result res_readNodeRecordAt(TorsaCore_Model_Db* db, int32_t index, TorsaCore_Node_Record* out);
 
 // Entry n of a model's tables. -> 0, -3 (n at or beyond the model's count,
 // or no output), -41 (the table reaches past the stream) or a stream error.
-TorsaCore_Result res_readChildNode(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readChildNode(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                    TorsaCore_Node_Record* out);
-TorsaCore_Result res_readModelParameter(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readModelParameter(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                         TorsaCore_Param_Entry* out);
-TorsaCore_Result res_readModelOutput(TorsaCore_Model_Db* db, const TorsaCore_Model_Record* model, uint32_t n,
+TorsaCore_Result res_readModelOutput(TorsaCore_Model_Db* db, const TorsaCore_Model_Db_Record* model, uint32_t n,
                                      TorsaCore_Output_Entry* out);
 // The model record index of a node's n-th model choice. -> 0, -3 or a stream error.
 TorsaCore_Result res_readChoiceIndex(TorsaCore_Model_Db* db, const TorsaCore_Node_Record* node, uint32_t n,

@@ -7,7 +7,7 @@ namespace {
 constexpr uint32_t kLoadedAndBound = TORSACORE_PROGRAM_LOADED | TORSACORE_PROGRAM_BOUND;
 
 TorsaCore_Result modelOf(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
-                         TorsaCore_Model_Record* out) {
+                         TorsaCore_Model_Db_Record* out) {
   if (instance == nullptr || !res_isBound(record)) return TORSACORE_E_NOT_READY;
   if (record->modelIndex < 0) return TORSACORE_E_BAD_ARG;
   return res_readModelRecord(&instance->modelDb, record->modelIndex, out);
@@ -29,14 +29,14 @@ bool res_isBound(const TorsaCore_Program_Record* record) {
 }
 
 uint32_t res_getNodeEntryCount(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record) {
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   return modelOf(instance, record, &m) == TORSACORE_OK ? m.paramCount : 0;
 }
 
 TorsaCore_Result res_readNodeEntry(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
                                    TorsaCore_Param_Entry* out, uint32_t n) {
   if (out == nullptr) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   TorsaCore_Result r = modelOf(instance, record, &m);
   if (r < 0) return r;
   return res_readModelParameter(&instance->modelDb, &m, n, out);
@@ -45,7 +45,7 @@ TorsaCore_Result res_readNodeEntry(TorsaCore_Dsp_Instance* instance, const Torsa
 TorsaCore_Result res_findNodeEntry(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
                                    int32_t parameterId, uint32_t* outIndex) {
   if (instance == nullptr || !res_isBound(record)) return TORSACORE_E_NOT_READY;
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   if (modelOf(instance, record, &m) < 0) return TORSACORE_E_NOT_FOUND;
   for (uint32_t n = 0; n < m.paramCount; ++n) {
     TorsaCore_Param_Entry e;
@@ -72,14 +72,14 @@ TorsaCore_Result res_getInletId(TorsaCore_Dsp_Instance* instance, const TorsaCor
 }
 
 uint32_t res_getOutputCount(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record) {
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   return modelOf(instance, record, &m) == TORSACORE_OK ? m.outputCount : 0;
 }
 
 TorsaCore_Result res_readOutputEntry(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
                                      uint32_t n, TorsaCore_Output_Entry* out) {
   if (out == nullptr) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   TorsaCore_Result r = modelOf(instance, record, &m);
   if (r < 0) return r;
   return res_readModelOutput(&instance->modelDb, &m, n, out);
@@ -88,7 +88,7 @@ TorsaCore_Result res_readOutputEntry(TorsaCore_Dsp_Instance* instance, const Tor
 TorsaCore_Result res_getModelId(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
                                 int32_t* out) {
   if (out == nullptr) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   TorsaCore_Result r = modelOf(instance, record, &m);
   if (r < 0) return r;
   *out = m.modelId;
@@ -106,7 +106,7 @@ uint32_t res_getChoiceCount(TorsaCore_Dsp_Instance* instance, const TorsaCore_Pr
 }
 
 TorsaCore_Result res_readChoiceModel(TorsaCore_Dsp_Instance* instance, const TorsaCore_Program_Record* record,
-                                     uint32_t n, TorsaCore_Model_Record* out) {
+                                     uint32_t n, TorsaCore_Model_Db_Record* out) {
   if (out == nullptr) return TORSACORE_E_BAD_ARG;
   TorsaCore_Node_Record node;
   TorsaCore_Result r = nodeOf(instance, record, &node);
@@ -128,7 +128,7 @@ TorsaCore_Result res_findChoice(TorsaCore_Dsp_Instance* instance, const TorsaCor
     uint32_t index = 0;
     r = res_readChoiceIndex(&instance->modelDb, &node, n, &index);
     if (r < 0) return r;
-    TorsaCore_Model_Record m;
+    TorsaCore_Model_Db_Record m;
     if (index > static_cast<uint32_t>(INT32_MAX) ||
         res_readModelRecord(&instance->modelDb, static_cast<int32_t>(index), &m) < 0) {
       continue;

@@ -83,7 +83,7 @@ struct TorsaCore_Attribute {
 // count; 32 output count; 36 child node table (32-byte node records); 40 not
 // read; 44 parameter table (32-byte entries); 48 output table (28-byte
 // entries); 52 image pack entry of the model's program image.
-struct TorsaCore_Model_Record {
+struct TorsaCore_Model_Db_Record {
   TorsaCore_Attribute_Ref attributes;
   int32_t modelId;
   uint32_t index;
@@ -165,8 +165,8 @@ void res_decodeModelDbHeader(const uint8_t* bytes, TorsaCore_Model_Db_Header* ou
 void res_encodeModelDbHeader(const TorsaCore_Model_Db_Header* in, uint8_t* bytes);
 void res_decodeAttribute(const uint8_t* bytes, TorsaCore_Attribute* out);
 void res_encodeAttribute(const TorsaCore_Attribute* in, uint8_t* bytes);
-void res_decodeModelRecord(const uint8_t* bytes, TorsaCore_Model_Record* out);
-void res_encodeModelRecord(const TorsaCore_Model_Record* in, uint8_t* bytes);
+void res_decodeModelRecord(const uint8_t* bytes, TorsaCore_Model_Db_Record* out);
+void res_encodeModelRecord(const TorsaCore_Model_Db_Record* in, uint8_t* bytes);
 void res_decodeNodeRecord(const uint8_t* bytes, TorsaCore_Node_Record* out);
 void res_encodeNodeRecord(const TorsaCore_Node_Record* in, uint8_t* bytes);
 void res_decodeParamEntry(const uint8_t* bytes, TorsaCore_Param_Entry* out);

@@ -167,7 +167,7 @@ bool build(Description& d, const graph_image::BlockSizes& sizes, Files& files, s
   }
   for (uint32_t m = 0; m < d.models.size(); ++m) {
     const Model& model = d.models[m];
-    TorsaCore_Model_Record r{};
+    TorsaCore_Model_Db_Record r{};
     r.attributes = writeAttributes(db, model.attributes);
     r.modelId = model.id;
     r.index = m;

@@ -158,7 +158,7 @@ TEST_F(EngineCatalog, ReferencesParseToClassAndBlockKind) {
       {{0, -5, 0}, -302, 0, 0, 0, 0},     {{1, 28, -7}, -302, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    TorsaCore_Flow_Model_Record record;
+    TorsaCore_Model_Record record;
     std::memset(&record, 0x5A, sizeof record);
     SCOPED_TRACE(testing::Message() << "ref " << int(c.ref.dual) << "/" << int32_t(c.ref.primary) << "/"
                                     << int32_t(c.ref.secondary));
@@ -179,7 +179,7 @@ TEST_F(EngineCatalog, ReferencesParseToClassAndBlockKind) {
 }
 
 TEST_F(EngineCatalog, ClassRuleCoversEveryIndex) {
-  TorsaCore_Flow_Model_Record record;
+  TorsaCore_Model_Record record;
   model_clearRecord(&record);
   for (int32_t index = -2; index <= 80; ++index) {
     record.primaryIndex = index;
@@ -290,7 +290,7 @@ TEST_F(EngineCatalog, GroupLookups) {
 }
 
 TEST_F(EngineCatalog, LocatingPlacesBothHalvesInTheGroupTable) {
-  TorsaCore_Flow_Model_Record record;
+  TorsaCore_Model_Record record;
   TorsaCore_Model_Ref amp = {0, 34, 0};
   ASSERT_EQ(flow_parseModelRef(&amp, &record), 0);
   EXPECT_EQ(record.primaryPos.group, 6);
@@ -330,7 +330,7 @@ TEST_F(EngineCatalog, RecordOfAPlacedModel) {
       {{6, {1, 413, -1}}, -47, 0, -1, -1, -1, -1, 0, 0},
   };
   for (const Case& c : cases) {
-    TorsaCore_Flow_Model_Record record;
+    TorsaCore_Model_Record record;
     SCOPED_TRACE(testing::Message() << "class " << c.resolved.modelClass << " id " << c.resolved.key.modelId);
     EXPECT_EQ(model_recordOfClass(&c.resolved, &record), c.rc);
     EXPECT_EQ(record.dual, c.dual);
@@ -344,7 +344,7 @@ TEST_F(EngineCatalog, RecordOfAPlacedModel) {
 }
 
 TEST_F(EngineCatalog, EmptyRecordAndComparison) {
-  TorsaCore_Flow_Model_Record empty;
+  TorsaCore_Model_Record empty;
   std::memset(&empty, 0x5A, sizeof empty);
   ASSERT_EQ(model_clearRecord(&empty), 0);
   EXPECT_EQ(empty.dual, 0);
@@ -359,13 +359,13 @@ TEST_F(EngineCatalog, EmptyRecordAndComparison) {
   EXPECT_EQ(empty.favourite, -1);
 
   auto record = [](int32_t modelClass, int32_t kind, int32_t id, int32_t second) {
-    TorsaCore_Flow_Model_Record r;
+    TorsaCore_Model_Record r;
     model_clearRecord(&r);
     r.resolved = {modelClass, {kind, id, second}};
     return r;
   };
   struct Case {
-    TorsaCore_Flow_Model_Record a, b;
+    TorsaCore_Model_Record a, b;
     TorsaCore_Result equal;
   } cases[] = {
       {record(0, 0, 1, 2), record(1, 4, 5, 6), 1},

@@ -146,7 +146,7 @@ TEST(DspInstance, LoadsNeedALoadedRecord) {
   ASSERT_EQ(rig.created, TORSACORE_OK);
   TorsaCore_Program_Record* free = res_allocProgram(rig.link());
   ASSERT_NE(free, nullptr);
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   ASSERT_EQ(res_readModelRecord(&rig.in()->modelDb, 2, &m), TORSACORE_OK);
   EXPECT_EQ(res_loadModel(rig.in(), free, &m), TORSACORE_E_NOT_READY);
   res_releaseProgram(free, false);

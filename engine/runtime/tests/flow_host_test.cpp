@@ -473,7 +473,7 @@ TEST(FlowHost, AFailedModelChangeLeavesTheBlockAsItWas) {
   EXPECT_EQ(block->flags & TORSACORE_RECORD_IN_USE, TORSACORE_RECORD_IN_USE);
   EXPECT_EQ(rig.dsp(0)->muteCount, 0u);
 
-  TorsaCore_Flow_Model_Record record;
+  TorsaCore_Model_Record record;
   ASSERT_EQ(model_recordOfBlock(&rig.host, index, &record), TORSACORE_OK);
   EXPECT_EQ(record.primaryId, 413);
   EXPECT_EQ(record.primaryIndex, 28);

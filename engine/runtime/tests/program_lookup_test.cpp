@@ -121,7 +121,7 @@ TEST(ProgramLookup, NodeRecordAndChoices) {
   EXPECT_EQ(n.typeId, 875);
   EXPECT_EQ(res_readNodeRecord(in, &r, nullptr), TORSACORE_E_BAD_ARG);
   EXPECT_EQ(res_getChoiceCount(in, &r), 3u);
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   ASSERT_EQ(res_readChoiceModel(in, &r, 1, &m), TORSACORE_OK);
   EXPECT_EQ(m.modelId, 876);
   EXPECT_EQ(res_readChoiceModel(in, &r, 3, &m), TORSACORE_E_BAD_ARG);

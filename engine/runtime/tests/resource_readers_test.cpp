@@ -208,7 +208,7 @@ TEST(ResourceReaders, ModelLookupsByIdAndIndex) {
   OpenDb o(buildSample());
   EXPECT_EQ(o.db.modelCount, 3u);
   EXPECT_EQ(o.db.nodeCount, 2u);
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   // Two records carry 610: the search stops at the lower index.
   ASSERT_EQ(res_findModelRecord(&o.db, 610, &m), TORSACORE_OK);
   EXPECT_EQ(m.index, 0u);
@@ -235,7 +235,7 @@ TEST(ResourceReaders, ModelLookupsByIdAndIndex) {
 
 TEST(ResourceReaders, ModelTablesAndChoices) {
   OpenDb o(buildSample());
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   ASSERT_EQ(res_readModelRecord(&o.db, 0, &m), TORSACORE_OK);
   TorsaCore_Node_Record child;
   ASSERT_EQ(res_readChildNode(&o.db, &m, 0, &child), TORSACORE_OK);
@@ -271,7 +271,7 @@ TEST(ResourceReaders, ModelTablesAndChoices) {
 
 TEST(ResourceReaders, BindingsNeedTheirIdAndKindSeven) {
   OpenDb o(buildSample());
-  TorsaCore_Model_Record m;
+  TorsaCore_Model_Db_Record m;
   ASSERT_EQ(res_readModelRecord(&o.db, 0, &m), TORSACORE_OK);
   TorsaCore_Value v{};
   // Id 55 comes first with kind 3, past the first chunk of 16; the kind-7
@@ -326,7 +326,7 @@ TEST(ResourceReaders, DatabaseReferencesPastTheEndAreRefused) {
     MemoryStream s(bytes);
     TorsaCore_Model_Db db;
     ASSERT_EQ(res_openModelDatabase(&db, s.get()), TORSACORE_OK);
-    TorsaCore_Model_Record m;
+    TorsaCore_Model_Db_Record m;
     ASSERT_EQ(res_readModelRecord(&db, 0, &m), TORSACORE_OK);
     TorsaCore_Value v;
     TorsaCore_Node_Record n;
@@ -517,7 +517,7 @@ TEST(ResourceReaders, ShippedBundleOpensFromFiles) {
   int32_t entry = -5;
   EXPECT_EQ(res_findProgramEntry(&i, &entry), TORSACORE_OK);
   EXPECT_EQ(entry, 0);
-  TorsaCore_Model_Record tuner;
+  TorsaCore_Model_Db_Record tuner;
   EXPECT_EQ(res_findModelRecord(&m, 875, &tuner), TORSACORE_OK);
   TorsaCore_Stream* at = nullptr;
   uint32_t words = 0;

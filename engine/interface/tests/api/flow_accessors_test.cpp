@@ -25,7 +25,7 @@ TEST_F(FlowAccessors, SplitAndJoinPositions) {
   EXPECT_EQ(flow_splitPosition(in, 1), 24);
   EXPECT_EQ(flow_joinPosition(in, 0), 6);
   TorsaCore_Location at;
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   ASSERT_EQ(flow_readSplit(in, 1, &at, &model), TORSACORE_OK);
   EXPECT_EQ(at.kind, TORSACORE_LOC_SLOT);
   EXPECT_EQ(at.index, 19);
@@ -37,7 +37,7 @@ TEST_F(FlowAccessors, SplitAndJoinPositions) {
 
 TEST_F(FlowAccessors, RecordsAndReferences) {
   TorsaCore_Instance* in = instance();
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   const TorsaCore_Location bad = {9, 0};
   EXPECT_EQ(flow_readModelRecord(in, &bad, &model), TORSACORE_E_BAD_KIND);
   const TorsaCore_Location inputB = {TORSACORE_LOC_INPUT, 1};

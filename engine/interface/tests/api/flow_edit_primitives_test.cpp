@@ -38,7 +38,7 @@ struct FlowEdits : enginerig::EngineFixture {
   TorsaCore_Instance* instance() { return inst_at(index); }
   // The first single block model of the catalog whose first parameter is a
   // float that a plain slot takes.
-  bool blockModel(TorsaCore_Flow_Model_Record* out) {
+  bool blockModel(TorsaCore_Model_Record* out) {
     const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 2};
     for (int32_t i = 0; i < TORSACORE_CATALOG_INDICES; ++i) {
       TorsaCore_Model_Ref ref{0, i, -1};
@@ -59,7 +59,7 @@ struct FlowEdits : enginerig::EngineFixture {
 };
 
 TEST_F(FlowEdits, PlaceWriteBypassAndRemoveABlock) {
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   ASSERT_TRUE(blockModel(&model));
   const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 2};
   ASSERT_EQ(flow_setModelAt(instance(), &slot, &model, false), TORSACORE_OK);
@@ -105,9 +105,9 @@ TEST_F(FlowEdits, PlaceWriteBypassAndRemoveABlock) {
 
 TEST_F(FlowEdits, ModelsThatAreNotBlocksAreRefused) {
   const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 2};
-  TorsaCore_Flow_Model_Record split = instance()->splits[0].model;
+  TorsaCore_Model_Record split = instance()->splits[0].model;
   EXPECT_EQ(flow_setModelAt(instance(), &slot, &split, false), TORSACORE_E_WRONG_KIND);
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   ASSERT_TRUE(blockModel(&model));
   const TorsaCore_Location input = {TORSACORE_LOC_INPUT, 0};
   EXPECT_EQ(flow_setModelAt(instance(), &input, &model, false), TORSACORE_E_BAD_POSITION);
@@ -151,7 +151,7 @@ TEST_F(FlowEdits, SmallSetters) {
 }
 
 TEST_F(FlowEdits, MoveWithinAPath) {
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   ASSERT_TRUE(blockModel(&model));
   const TorsaCore_Location s2 = {TORSACORE_LOC_SLOT, 2};
   const TorsaCore_Location s5 = {TORSACORE_LOC_SLOT, 5};
@@ -182,7 +182,7 @@ TEST_F(FlowEdits, MoveWithinAPath) {
 }
 
 TEST_F(FlowEdits, MoveChecksAndClearingASlot) {
-  TorsaCore_Flow_Model_Record model;
+  TorsaCore_Model_Record model;
   ASSERT_TRUE(blockModel(&model));
   const TorsaCore_Location s1 = {TORSACORE_LOC_SLOT, 1};
   const TorsaCore_Location s4 = {TORSACORE_LOC_SLOT, 4};

@@ -7,7 +7,7 @@
 
 #include "engine/blocks/pitch_frame.h"
 #include "engine/blocks/pitch_transient.h"
-#include "engine/blocks/spectral_shifter.h"
+#include "engine/blocks/pitch_shifter.h"
 #include "engine/blocks/tests/host_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
 #include "engine/blocks/reverb_frame.h"
-#include "engine/blocks/spectral_shifter.h"
+#include "engine/blocks/pitch_shifter.h"
 
 using spb::describe;
 

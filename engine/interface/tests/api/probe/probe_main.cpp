@@ -1,0 +1,73 @@
+// The interface probe: the meter area and the tuner's note mapping, driven
+// by checks in python.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/interface/instance.h"
+#include "engine/interface/lifecycle.h"
+#include "engine/interface/meter.h"
+#include "engine/interface/torsacore.h"
+#include "engine/interface/tuner.h"
+#include "tools/probe/probe_main.h"
+
+namespace {
+
+// meter-dump DB PACK OUT V...: an instance on the bundle at DB and PACK,
+// DSP 0's path meters watching; each V goes to path A's input level and,
+// negated, to path A's output second channel; then the meter area is read
+// into OUT.
+int probeMeterDump(int argc, char** argv) {
+  if (argc < 4) return 2;
+  if (yq_init(argv[1], argv[2]) != TORSACORE_OK) return 1;
+  int32_t index = -1;
+  if (yq_create(nullptr, &index) != TORSACORE_OK) return 1;
+  TorsaCore_Instance* instance = inst_at(index);
+  os_mutexLock(&instance->lock);
+  TorsaCore_Result r = meter_subscribeDspPaths(instance, 0);
+  os_mutexUnlock(&instance->lock);
+  if (r < 0) {
+    std::fprintf(stderr, "subscribe: %d\n", r);
+    return 1;
+  }
+  for (int i = 4; i < argc; ++i) {
+    float v = std::strtof(argv[i], nullptr);
+    meter_pathValue(&instance->meters.inputs[0].channels[0], 1, v);
+    meter_pathValue(&instance->meters.outputs[0].channels[1], 2, -v);
+  }
+  uint8_t area[TORSACORE_METER_READINGS_BYTES];
+  r = yq_getYQGPMeterReadings(index, area, sizeof area);
+  yq_exit(1);
+  if (r < 0) return 1;
+  FILE* out = std::fopen(argv[3], "wb");
+  if (!out) return 1;
+  bool ok = std::fwrite(area, 1, sizeof area, out) == sizeof area;
+  return std::fclose(out) == 0 && ok ? 0 : 1;
+}
+
+// tuner-notes: one pitch (note numbers) per line of standard input; writes
+// "note deviation" per line, each pitch on a fresh tuner without offsets.
+int probeTunerNotes(int, char**) {
+  char line[128];
+  while (std::fgets(line, sizeof line, stdin)) {
+    TorsaCore_Tuner t{};
+    t.note = TORSACORE_TUNER_NO_NOTE;
+    tuner_initFlagSlot(&t.slots[TORSACORE_TUNER_SLOT_USE_OFFSETS]);
+    TorsaCore_Value v{};
+    v.kind = TORSACORE_VALUE_KIND_FLOAT;
+    v.f = std::strtof(line, nullptr);
+    tuner_noteFromPitch(&v, &t);
+    std::printf("%d %d\n", t.note, t.deviation);
+  }
+  return 0;
+}
+
+const IwProbeCommand kCommands[] = {
+    {"meter-dump", "meter-dump DB PACK OUT V...: the meter area after levels V into OUT", probeMeterDump},
+    {"tuner-notes", "tuner-notes: pitches on stdin, 'note deviation' lines on stdout", probeTunerNotes},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return iw_probeMain("torsacore_interface_probe", kCommands, argc, argv); }
