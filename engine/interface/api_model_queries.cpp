@@ -7,6 +7,17 @@ namespace {
 
 bool validPosition(int32_t position) { return position >= 0 && position < TORSACORE_FLOW_POSITIONS; }
 
+// The catalog indices at a DSP's path B end. The split (join) record keeps
+// the model the next split (join) will run; while the DSP has none, the
+// end reads as no model there.
+void branchIndices(const TorsaCore_Instance* in, int32_t dsp, bool output, int32_t* primary, int32_t* secondary) {
+  bool present = output ? flow_joinPresent(in, dsp) : flow_splitPresent(in, dsp);
+  const TorsaCore_Position_Record& fork = output ? in->joins[dsp] : in->splits[dsp];
+  const TorsaCore_Position_Record& path = output ? in->outputs[2 * dsp + 1] : in->inputs[2 * dsp + 1];
+  *primary = present ? fork.model.primaryIndex : -1;
+  *secondary = path.model.primaryIndex;
+}
+
 // A DSP's path B end: the split (join) with the path's own input (output)
 // model, as one dual reference.
 TorsaCore_Result branchEnd(int32_t index, int32_t dsp, TorsaCore_Model_Ref* out, bool output) {
@@ -16,12 +27,11 @@ TorsaCore_Result branchEnd(int32_t index, int32_t dsp, TorsaCore_Model_Ref* out,
   if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   // Each instance keeps two splits and two joins: another number names none.
   if (dsp != 0 && dsp != 1) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  const TorsaCore_Instance* in = held.instance;
-  const TorsaCore_Position_Record& fork = output ? in->joins[dsp] : in->splits[dsp];
-  const TorsaCore_Position_Record& path = output ? in->outputs[2 * dsp + 1] : in->inputs[2 * dsp + 1];
+  int32_t primary = -1, secondary = -1;
+  branchIndices(held.instance, dsp, output, &primary, &secondary);
   out->dual = 1;
-  out->primary = fork.model.primaryIndex;
-  out->secondary = path.model.primaryIndex;
+  out->primary = primary;
+  out->secondary = secondary;
   return api_leaveLocked(&held, TORSACORE_OK);
 }
 
@@ -47,10 +57,8 @@ TorsaCore_Result readIndices(TorsaCore_Instance* in, int32_t position, int32_t* 
   int32_t d = position / TORSACORE_POSITIONS_PER_DSP;
   int32_t inDsp = flow_positionInDsp(position);
   if (inDsp == 10 || inDsp == 19) {
-    bool output = inDsp == 19;
     *dual = 1;
-    *primary = (output ? in->joins[d] : in->splits[d]).model.primaryIndex;
-    *secondary = (output ? in->outputs[2 * d + 1] : in->inputs[2 * d + 1]).model.primaryIndex;
+    branchIndices(in, d, inDsp == 19, primary, secondary);
     return TORSACORE_OK;
   }
   TorsaCore_Location location;
