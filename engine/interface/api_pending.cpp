@@ -101,50 +101,6 @@ TorsaCore_Result yq_pasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
   return TORSACORE_E_UNSUPPORTED;
 }
 
-TorsaCore_Result yq_loadIR(int32_t, uint8_t, uint8_t, int32_t, const void*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_unloadIR(int32_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-bool yq_hasIR(int32_t, int32_t) {
-  return false;
-}
-
-bool yq_yqgpIsIR(int32_t, TorsaCore_Flow_Pos) {
-  return false;
-}
-
-int32_t yq_resetIRMap(int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-int32_t yq_resolveMatchingIR(int32_t, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-int32_t yq_DIRTtoPIRT(int32_t, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-bool yq_isCab(uint32_t) {
-  return false;
-}
-
-bool yq_isAmp(uint32_t) {
-  return false;
-}
-
-TorsaCore_Result yq_updateIRBlockInfoUID(int32_t, TorsaCore_Flow_Pos, int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_syncAllIRBlocks(int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
 TorsaCore_Result yq_writePresetFlow(int32_t, int32_t, TorsaCore_Dsp_Image*, size_t) {
   return TORSACORE_E_UNSUPPORTED;
 }

@@ -25,6 +25,9 @@ enum {
 TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Record* out);
 int32_t flow_positionDsp(int32_t position);
+// The position record of a placed block: its index and its model record
+// (block -1: the empty record). -> 0, -47 or a catalog code.
+TorsaCore_Result model_readFromBlock(TorsaCore_Instance* instance, int32_t block, TorsaCore_Position_Record* out);
 // -> 0, -1 without a record, -47 for a kind above 8.
 TorsaCore_Result flow_readCatalogIndex(TorsaCore_Instance* instance, const TorsaCore_Location* location, bool primary,
                                        int32_t* out);
@@ -126,13 +129,64 @@ int32_t flow_dspCost(TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
 bool inst_isBusy(int32_t index);
 bool inst_isCreated(int32_t index);
 
+// --- Placement records ------------------------------------------------------------------
+// A placement for the model at the location, from the model's class record.
+// -> 0, or -301 for a block model off the block slots (or a split, join or
+// path model at a location that names no DSP).
+TorsaCore_Result flow_buildPlacement(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                     const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// Where: index -1, class, DSP, segment and offset (and empty parameter lists).
+TorsaCore_Result flow_placementTarget(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                      const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// What: enabled, block kind and model ids.
+void flow_placementModel(const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// Applies the placement through the flow host and keeps the location's
+// position record (block index and model) and the looper slot in step.
+// -> 0, the flow host's error, or -47 for a location kind above 8.
+TorsaCore_Result flow_placeAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                              const TorsaCore_Model_Record* model, TorsaCore_Placement* placement, bool withParams);
+
+// --- Parameters of placed blocks as placement lists -------------------------------------
+// Where a placed thing's parameters are: its record, its model, its number
+// of halves (0 for block kind 0, 2 for kinds 16 and 18, else 1) and per half
+// the value table and its length.
+struct TorsaCore_Block_Param_Info {
+  TorsaCore_Placed_Block* block;
+  TorsaCore_Model_Class model;
+  int32_t halfCount;
+  const TorsaCore_Flow_Param* params[2];
+  int32_t paramCount[2];
+};
+
+// -> 0, -3 (index above 75), -21 (empty), -45 (a placed kind with no parameters).
+TorsaCore_Result flow_readBlockParamInfo(TorsaCore_Instance* instance, int32_t block, TorsaCore_Block_Param_Info* out);
+// Appends the half's live values to the placement's value list; a half the
+// block does not have appends nothing. -> 0, -19 when the list is full, or
+// the read's code.
+TorsaCore_Result flow_collectLiveParams(TorsaCore_Instance* instance, TorsaCore_Placed_Block* block, int32_t half,
+                                        TorsaCore_Placement* placement);
+// Appends the half's stored settings (processing blocks only).
+TorsaCore_Result flow_appendHalfSettings(TorsaCore_Instance* instance, TorsaCore_Placed_Block* block, int32_t half,
+                                         TorsaCore_Placement* placement);
+// Both of the above for the block at the location. -> 0, -3 (block index
+// above 75), -21 (no block, or not a processing block) or a read's code.
+TorsaCore_Result flow_collectHalfParams(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t half,
+                                        TorsaCore_Placement* placement);
+// Which half of a dual block a new dual model takes over from the placed
+// one: 2 half 0 (same primary model), 1 half 1 (same secondary model), 0 none.
+int32_t flow_dualCarryOver(const TorsaCore_Model_Class* placed, const TorsaCore_Model_Record* model);
+// While set, parameter writes leave cabinet responses alone.
+void flow_suppressCabRefresh(TorsaCore_Instance* instance, bool on);
+
 // --- Edit primitives -------------------------------------------------------------------
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Class* out);
 TorsaCore_Result flow_readLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                    TorsaCore_Model_Record* outModel, int32_t* outBlock);
 // Places a block model at a block slot, or gives the slot's block the new
-// model. -> 0; -303 for a model that is not a block; -301 off the slots.
+// model. A dual block replaced by one that shares a model keeps that half's
+// values. -> 0, 1 (half 1 kept) or 2 (half 0 kept, with the block's
+// bypass); -303 for a model that is not a block; -301 off the slots.
 TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                  const TorsaCore_Model_Record* model, bool allowReload);
 TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
@@ -182,7 +236,5 @@ TorsaCore_Result flow_setModel(TorsaCore_Instance* instance, const TorsaCore_Loc
 TorsaCore_Result flow_placeLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                   const TorsaCore_Model_Record* model);
 TorsaCore_Result flow_removeLooper(TorsaCore_Instance* instance);
-// The IR record of the block at slot position `from` follows it to `to`.
-void ir_followMove(TorsaCore_Instance* instance, int32_t from, int32_t to);
 // Every IR record follows its block through a map of moved positions.
 void ir_followMap(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/interface/flow_cabinet.h"
 #include "engine/interface/flow_layer.h"
 #include "engine/runtime/flow_edits.h"
 
@@ -119,7 +120,11 @@ TorsaCore_Result flow_writeParameter(TorsaCore_Instance* instance, const TorsaCo
   if (model.primaryIndex >= 0 && model.primaryPos.group == TORSACORE_CATALOG_GROUP_IRS && id->index == 0 &&
       (location->kind == TORSACORE_LOC_SLOT || location->kind == TORSACORE_LOC_LOOPER)) {
     trackIrRecord(instance, location->index, value->value.i);
+    return TORSACORE_OK;
   }
+  // The write stands whether or not a new response can be made; a cabinet
+  // without a grid keeps the response it had.
+  flow_refreshCabAfterWrite(instance, &model, halfOf(location, id), location, id);
   return TORSACORE_OK;
 }
 
