@@ -57,13 +57,17 @@ TorsaCore_Result stepToward(TorsaCore_Instance* instance, TorsaCore_Block_Record
   return TORSACORE_OK;
 }
 
+enum { MOVE_SETTINGS = 4 };
+
 // What a general move carries from one slot to another: the model, its
-// enabled state and each half's live parameter values.
+// enabled state and each half's live parameter values and stored settings.
 struct Move_Carry {
   TorsaCore_Model_Record model;
   bool enabled;
   int32_t count[2];
   TorsaCore_Flow_Item items[2][TORSACORE_FLOW_PARAMS];
+  int32_t settingCount[2];
+  TorsaCore_Flow_Item settings[2][MOVE_SETTINGS];
 };
 
 TorsaCore_Result readCarry(TorsaCore_Instance* instance, int32_t slot, Move_Carry* out) {
@@ -86,6 +90,10 @@ TorsaCore_Result readCarry(TorsaCore_Instance* instance, int32_t slot, Move_Carr
       if (r < 0) return r;
     }
     out->count[h] = static_cast<int32_t>(n);
+    int32_t settings = record->info[h].stereo;
+    settings = settings < 0 ? 0 : settings > MOVE_SETTINGS ? MOVE_SETTINGS : settings;
+    for (int32_t c = 0; c < settings; ++c) out->settings[h][c] = {h, c, record->settings[h].values[c]};
+    out->settingCount[h] = settings;
   }
   return TORSACORE_OK;
 }
@@ -97,10 +105,13 @@ TorsaCore_Result applyCarryHere(TorsaCore_Instance* instance, const TorsaCore_Lo
   if (block < 0) return block == -1 ? TORSACORE_E_NOT_READY : block;
   TorsaCore_Flow_Host* host = &instance->flow;
   for (int32_t h = 0; h < 2; ++h) {
-    if (carry.count[h] == 0) continue;
+    if (carry.count[h] == 0 && carry.settingCount[h] == 0) continue;
     r = dspflow_beginEdit(host);
     if (r < 0) return r;
-    r = dspflow_setBlockParams(host, block, carry.items[h], carry.count[h]);
+    if (carry.count[h] > 0) r = dspflow_setBlockParams(host, block, carry.items[h], carry.count[h]);
+    if (r >= 0 && carry.settingCount[h] > 0) {
+      r = dspflow_setBlockSettings(host, block, carry.settings[h], carry.settingCount[h]);
+    }
     dspflow_endEdit(host);
     if (r < 0) return r;
   }
