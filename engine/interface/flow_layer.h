@@ -126,6 +126,23 @@ int32_t flow_dspCost(TorsaCore_Instance* instance, int32_t dsp, int32_t* out);
 bool inst_isBusy(int32_t index);
 bool inst_isCreated(int32_t index);
 
+// --- Placement records ------------------------------------------------------------------
+// A placement for the model at the location, from the model's class record.
+// -> 0, or -301 for a block model off the block slots (or a split, join or
+// path model at a location that names no DSP).
+TorsaCore_Result flow_buildPlacement(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                     const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// Where: index -1, class, DSP, segment and offset (and empty parameter lists).
+TorsaCore_Result flow_placementTarget(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                      const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// What: enabled, block kind and model ids.
+void flow_placementModel(const TorsaCore_Model_Record* model, TorsaCore_Placement* out);
+// Applies the placement through the flow host and keeps the location's
+// position record (block index and model) and the looper slot in step.
+// -> 0, the flow host's error, or -47 for a location kind above 8.
+TorsaCore_Result flow_placeAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                              const TorsaCore_Model_Record* model, TorsaCore_Placement* placement, bool withParams);
+
 // --- Edit primitives -------------------------------------------------------------------
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Class* out);

@@ -263,6 +263,37 @@ struct TorsaCore_Flow_Model {
   int32_t modelId;
 };
 
+// What the flow layer asks the flow host to put somewhere: a block into a
+// slot, a model into a DSP's split or join, or a route for a path input or
+// output, with the parameter values and settings to give it there.
+enum {
+  // Both halves' values and a setting per half, with room to spare.
+  TORSACORE_PLACEMENT_ENTRIES = 2 * TORSACORE_FLOW_PARAMS + 4,
+};
+
+struct TorsaCore_Placement_Entry {
+  int32_t half;
+  int32_t index;  // parameter index, or settings record
+  TorsaCore_Param_Value value;
+};
+
+struct TorsaCore_Placement {
+  int32_t blockIndex;  // -1 for a new placement; the placed thing's index after it
+  int32_t modelClass;  // 1 block, 2 split, 3 join, 4 path input, 5 path output
+  int32_t dsp;
+  // Class 1: the chain; classes 2 and 3: first byte 1 when the DSP's split
+  // (join) is present; classes 4 and 5: the path.
+  int32_t segment;
+  int32_t offset;      // class 1: the entry within the chain
+  int32_t enabled;
+  int32_t blockKind;   // class 2: split type; classes 4 and 5: source or sink
+  int32_t modelId;
+  int32_t secondId;
+  int32_t valueCount;    // value entries first,
+  int32_t settingCount;  // setting entries after them
+  TorsaCore_Placement_Entry entries[TORSACORE_PLACEMENT_ENTRIES];
+};
+
 // --- Record areas -----------------------------------------------------------------
 // Takes the three areas from the engine pools. -> 0 or -9.
 TorsaCore_Result dspflow_createHost(TorsaCore_Flow_Host* host, TorsaCore_Dsp_Instance* dsp);
@@ -406,6 +437,15 @@ TorsaCore_Result dspflow_blockAtSlot(TorsaCore_Flow_Host* host, const TorsaCore_
 // block's slot, or the DSP's split, join, or path input or output.
 TorsaCore_Result dspflow_blockIndexAt(TorsaCore_Flow_Host* host, int32_t placedKind, const TorsaCore_Slot_Location* at,
                                       int32_t* out);
+
+// --- Placement (flow_apply_placement.cpp) ------------------------------------------
+// Puts the placement's model where it names, by its class (0: nothing),
+// and with sendParams gives it the placement's values and settings.
+// Writes the placed thing's table index into the placement. -> 0 or
+// negative; -47 for a class above 5.
+TorsaCore_Result dspflow_applyPlacement(TorsaCore_Flow_Host* host, TorsaCore_Placement* placement, bool sendParams);
+TorsaCore_Result dspflow_applyBlockPlacement(TorsaCore_Flow_Host* host, TorsaCore_Placement* placement,
+                                             bool sendParams);
 
 // The model record of a placed block (index -1: the empty record).
 TorsaCore_Result model_recordOfBlock(TorsaCore_Flow_Host* host, int32_t index, TorsaCore_Model_Record* out);
