@@ -153,20 +153,4 @@ TorsaCore_Result yq_pasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
   return TORSACORE_E_UNSUPPORTED;
 }
 
-TorsaCore_Result yq_writePresetFlow(int32_t, int32_t, TorsaCore_Dsp_Image*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_loadPresetFlow(int32_t, int32_t, const TorsaCore_Dsp_Image*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_writePreset(int32_t, TorsaCore_Preset_Image*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_loadPreset(int32_t, const TorsaCore_Preset_Image*, size_t, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
 }  // extern "C"
