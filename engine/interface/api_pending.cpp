@@ -117,40 +117,4 @@ TorsaCore_Result yq_setLooper(int32_t, TorsaCore_Flow_Pos, const TorsaCore_Model
   return TORSACORE_E_UNSUPPORTED;
 }
 
-bool yq_isClipboardEmpty(int32_t) {
-  return false;
-}
-
-TorsaCore_Result yq_putModelAndParametersOnClipboard(int32_t, const TorsaCore_Model_Params*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_getClipboardModelAndParameters(int32_t, TorsaCore_Model_Params*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_clearModelClipboard(int32_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_copyModelToClipboard(int32_t, TorsaCore_Flow_Pos) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_copyModelSlotToClipboard(int32_t, TorsaCore_Flow_Pos, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_canPasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_canPasteModelSlotFromClipboard(int32_t, TorsaCore_Flow_Pos, uint8_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
-TorsaCore_Result yq_pasteModelFromClipboard(int32_t, TorsaCore_Flow_Pos) {
-  return TORSACORE_E_UNSUPPORTED;
-}
-
 }  // extern "C"

@@ -42,3 +42,9 @@ TorsaCore_Result flow_applyParamList(TorsaCore_Instance* instance, const TorsaCo
 // As flow_applyParamList with the list's own count, at most 2 at a path A output.
 TorsaCore_Result flow_applyParamListLimited(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                             int32_t selector, const TorsaCore_Image_List* list);
+
+// Whether a record may be pasted at the location: a block record's model
+// must be loadable there, and a looper record needs the looper's own slot
+// or none. -> true, or false with the refusal's code.
+bool flow_checkPaste(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                     const TorsaCore_Image_Record* record, int32_t* code);

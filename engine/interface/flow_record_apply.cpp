@@ -295,3 +295,24 @@ TorsaCore_Result flow_applyParamListLimited(TorsaCore_Instance* instance, const 
   if (isPathAOutput(location) && count > 2) count = 2;
   return flow_applyParamList(instance, location, selector, list, count);
 }
+
+bool flow_checkPaste(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                     const TorsaCore_Image_Record* record, int32_t* code) {
+  *code = TORSACORE_OK;
+  if (record->kind == IMAGE_KIND_SLOT) {
+    TorsaCore_Model_Ref ref = {record->dual, record->primaryIndex, record->secondaryIndex};
+    TorsaCore_Model_Record model;
+    if (flow_parseModelRef(&ref, &model) < 0) return true;
+    if (flow_checkLoadable(instance, location, &model, code) && *code == TORSACORE_OK) return true;
+    // A model of no class is refused with no code of its own.
+    if (*code == TORSACORE_OK) *code = TORSACORE_E_WRONG_KIND;
+    return false;
+  }
+  if (record->kind == IMAGE_KIND_LOOPER && instance->looperSlot != -1 &&
+      !((location->kind == TORSACORE_LOC_SLOT || location->kind == TORSACORE_LOC_LOOPER) &&
+        location->index == instance->looperSlot)) {
+    *code = TORSACORE_E_LOOPER_PLACED;
+    return false;
+  }
+  return true;
+}
