@@ -240,7 +240,7 @@ TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCor
   int32_t block = instance->slots[s].blockIndex;
   if (block == -1 || s == t) return TORSACORE_OK;
   // Moves to the other DSP rebuild the block there; they are not steps.
-  if (s / 16 != t / 16) return TORSACORE_E_UNSUPPORTED;
+  if (s / 16 != t / 16) return flow_moveAcross(instance, from, to);
   if (block < 0 || block > TORSACORE_BLOCK_LAST) return TORSACORE_E_BAD_ARG;
   TorsaCore_Flow_Host* host = &instance->flow;
   TorsaCore_Block_Record* record = nullptr;

@@ -215,3 +215,28 @@ TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCor
 TorsaCore_Result flow_clearSlot(TorsaCore_Instance* instance, const TorsaCore_Location* location);
 bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from, const TorsaCore_Location* to,
                     int32_t* code);
+
+// --- Moves and the looper ----------------------------------------------------------------
+// One step between two slots of a path. -> 0, or -35 when nothing moved to
+// the target (the split or join may have moved past the block instead).
+TorsaCore_Result flow_moveStep(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                               const TorsaCore_Location* to);
+// A block to any other slot: rebuilt there with its model, parameters and
+// enabled state (a model at the target is replaced), or stepped along a path
+// B it holds alone. -> 0, -35 or a code.
+TorsaCore_Result flow_moveAcross(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                 const TorsaCore_Location* to);
+// The block at a slot to the same slot of the DSP's other path; the DSP's
+// slot records follow where the flow host put every block, and map[j] names
+// the position that now holds what stood at position j. -> 0, -35 or a code.
+TorsaCore_Result flow_movePaths(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                const TorsaCore_Location* to, int32_t map[TORSACORE_FLOW_POSITIONS]);
+TorsaCore_Result flow_setModel(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                               const TorsaCore_Model_Record* model);
+TorsaCore_Result flow_placeLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                  const TorsaCore_Model_Record* model);
+TorsaCore_Result flow_removeLooper(TorsaCore_Instance* instance);
+// The IR record of the block at slot position `from` follows it to `to`.
+void ir_followMove(TorsaCore_Instance* instance, int32_t from, int32_t to);
+// Every IR record follows its block through a map of moved positions.
+void ir_followMap(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]);
