@@ -296,22 +296,6 @@ TorsaCore_Result flow_setModel(TorsaCore_Instance* instance, const TorsaCore_Loc
   return flow_setModelAt(instance, location, model, false);
 }
 
-void ir_followMove(TorsaCore_Instance* instance, int32_t from, int32_t to) {
-  if (static_cast<uint32_t>(from) >= TORSACORE_FLOW_POSITIONS || static_cast<uint32_t>(to) >= TORSACORE_FLOW_POSITIONS) {
-    return;
-  }
-  TorsaCore_Location a, b;
-  flow_decodePosition(from, &a);
-  flow_decodePosition(to, &b);
-  if (a.kind != TORSACORE_LOC_SLOT || b.kind != TORSACORE_LOC_SLOT) return;
-  for (TorsaCore_Ir_Record& record : instance->irRecords) {
-    if (record.slot == a.index) {
-      record.slot = b.index;
-      return;
-    }
-  }
-}
-
 void ir_followMap(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]) {
   // New slots from the old ones all at once, so that a record never follows
   // two moves.
