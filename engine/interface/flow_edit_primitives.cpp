@@ -3,6 +3,7 @@
 // and setters around them.
 #include <cstring>
 
+#include "engine/interface/flow_cabinet.h"
 #include "engine/interface/flow_layer.h"
 #include "engine/interface/global_values.h"
 #include "engine/interface/tuner.h"
@@ -50,33 +51,59 @@ bool isSlot(const TorsaCore_Location* location) {
 
 TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                  const TorsaCore_Model_Record* model, bool allowReload) {
-  if (model->resolved.modelClass != TORSACORE_CLASS_BLOCK) return TORSACORE_E_WRONG_KIND;
-  TorsaCore_Model_Class placed;
-  TorsaCore_Result r = flow_modelOfLocation(instance, location, &placed);
-  if (r < 0) return r;
-  if (!allowReload && sameBlockModel(placed, model->resolved) && model->favourite == -1) return TORSACORE_OK;
-  if (!isSlot(location)) return TORSACORE_E_BAD_POSITION;
-  int32_t dsp = 0, segment = 0, offset = 0;
-  r = flow_slotSegment(instance, location, &dsp, &segment, &offset);
-  if (r < 0) return r;
-  TorsaCore_Flow_Host* host = &instance->flow;
-  const TorsaCore_Slot_Location at = {dsp, segment, offset};
-  int32_t block = flow_getBlockIndex(instance, location);
-  if (block == -1) {
-    r = dspflow_placeBlock(host, &at, &model->resolved.key, &block);
+  TorsaCore_Result r = TORSACORE_OK;
+  bool suppressed = false;
+  int32_t carried = 0;  // 2: half 0 kept, 1: half 1 kept
+  if (model->resolved.modelClass != TORSACORE_CLASS_BLOCK) {
+    r = TORSACORE_E_WRONG_KIND;
   } else {
-    r = dspflow_changeBlockModel(host, block, &model->resolved.key, true);
-    // A model of another record class moves the block to another record.
-    if (r >= 0 && dspflow_blockAtSlot(host, &at, &block) < 0) block = -1;
+    TorsaCore_Model_Class placed;
+    r = flow_modelOfLocation(instance, location, &placed);
+    if (r < 0) return r;
+    if (!allowReload && sameBlockModel(placed, model->resolved) && model->favourite == -1) return TORSACORE_OK;
+    TorsaCore_Placement placement;
+    r = flow_buildPlacement(instance, location, model, &placement);
+    if (r >= 0) {
+      // A dual block that keeps one of its models keeps that half's values;
+      // keeping the first also keeps the block's bypass.
+      carried = flow_dualCarryOver(&placed, model);
+      if (carried == 2) {
+        bool enabled = true;
+        r = dspflow_getBlockEnabled(&instance->flow, flow_getBlockIndex(instance, location), &enabled);
+        placement.enabled = enabled ? 1 : 0;
+      }
+      if (r >= 0 && carried != 0) r = flow_collectHalfParams(instance, location, carried == 2 ? 0 : 1, &placement);
+    }
+    if (r >= 0) {
+      // The new block's parameters arrive one by one; its response is
+      // worked out once, after all of them.
+      suppressed = flow_halfIsCabinet(model, 0) || (carried == 2 && flow_halfIsCabinet(model, 1));
+      if (suppressed) flow_suppressCabRefresh(instance, true);
+      const bool withParams = placement.valueCount + placement.settingCount > 0;
+      r = flow_placeAt(instance, location, model, &placement, withParams);
+      if (r >= 0) r = flow_sendTempo(instance);
+      if (r >= 0) {
+        TorsaCore_Position_Record* record = nullptr;
+        if (flow_positionRecord(instance, location, &record) >= 0 && record->model.favourite != model->favourite) {
+          record->model.favourite = model->favourite;
+        }
+        r = carried;
+      }
+    }
   }
-  if (r < 0) return r;
-  TorsaCore_Position_Record& record = instance->slots[location->index];
-  int32_t favourite = record.model.favourite;
-  record.blockIndex = block;
-  record.model = *model;
-  if (model->favourite != favourite) record.model.favourite = model->favourite;
-  flow_trackLooper(instance, location);
-  return flow_sendTempo(instance);
+  if (suppressed) {
+    flow_suppressCabRefresh(instance, false);
+    if (r >= 0) {
+      TorsaCore_Result refreshed = TORSACORE_OK;
+      if (flow_halfIsCabinet(model, 0) && carried != 2) {
+        refreshed = flow_refreshCabResponse(instance, model, 0, location);
+      } else if (flow_halfIsCabinet(model, 1) && carried == 2) {
+        refreshed = flow_refreshCabResponse(instance, model, 1, location);
+      }
+      if (refreshed < 0) r = refreshed;
+    }
+  }
+  return r;
 }
 
 TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
@@ -213,7 +240,7 @@ TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCor
   int32_t block = instance->slots[s].blockIndex;
   if (block == -1 || s == t) return TORSACORE_OK;
   // Moves to the other DSP rebuild the block there; they are not steps.
-  if (s / 16 != t / 16) return TORSACORE_E_UNSUPPORTED;
+  if (s / 16 != t / 16) return flow_moveAcross(instance, from, to);
   if (block < 0 || block > TORSACORE_BLOCK_LAST) return TORSACORE_E_BAD_ARG;
   TorsaCore_Flow_Host* host = &instance->flow;
   TorsaCore_Block_Record* record = nullptr;

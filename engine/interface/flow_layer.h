@@ -25,6 +25,9 @@ enum {
 TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Record* out);
 int32_t flow_positionDsp(int32_t position);
+// The position record of a placed block: its index and its model record
+// (block -1: the empty record). -> 0, -47 or a catalog code.
+TorsaCore_Result model_readFromBlock(TorsaCore_Instance* instance, int32_t block, TorsaCore_Position_Record* out);
 // -> 0, -1 without a record, -47 for a kind above 8.
 TorsaCore_Result flow_readCatalogIndex(TorsaCore_Instance* instance, const TorsaCore_Location* location, bool primary,
                                        int32_t* out);
@@ -143,13 +146,47 @@ void flow_placementModel(const TorsaCore_Model_Record* model, TorsaCore_Placemen
 TorsaCore_Result flow_placeAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                               const TorsaCore_Model_Record* model, TorsaCore_Placement* placement, bool withParams);
 
+// --- Parameters of placed blocks as placement lists -------------------------------------
+// Where a placed thing's parameters are: its record, its model, its number
+// of halves (0 for block kind 0, 2 for kinds 16 and 18, else 1) and per half
+// the value table and its length.
+struct TorsaCore_Block_Param_Info {
+  TorsaCore_Placed_Block* block;
+  TorsaCore_Model_Class model;
+  int32_t halfCount;
+  const TorsaCore_Flow_Param* params[2];
+  int32_t paramCount[2];
+};
+
+// -> 0, -3 (index above 75), -21 (empty), -45 (a placed kind with no parameters).
+TorsaCore_Result flow_readBlockParamInfo(TorsaCore_Instance* instance, int32_t block, TorsaCore_Block_Param_Info* out);
+// Appends the half's live values to the placement's value list; a half the
+// block does not have appends nothing. -> 0, -19 when the list is full, or
+// the read's code.
+TorsaCore_Result flow_collectLiveParams(TorsaCore_Instance* instance, TorsaCore_Placed_Block* block, int32_t half,
+                                        TorsaCore_Placement* placement);
+// Appends the half's stored settings (processing blocks only).
+TorsaCore_Result flow_appendHalfSettings(TorsaCore_Instance* instance, TorsaCore_Placed_Block* block, int32_t half,
+                                         TorsaCore_Placement* placement);
+// Both of the above for the block at the location. -> 0, -3 (block index
+// above 75), -21 (no block, or not a processing block) or a read's code.
+TorsaCore_Result flow_collectHalfParams(TorsaCore_Instance* instance, const TorsaCore_Location* location, int32_t half,
+                                        TorsaCore_Placement* placement);
+// Which half of a dual block a new dual model takes over from the placed
+// one: 2 half 0 (same primary model), 1 half 1 (same secondary model), 0 none.
+int32_t flow_dualCarryOver(const TorsaCore_Model_Class* placed, const TorsaCore_Model_Record* model);
+// While set, parameter writes leave cabinet responses alone.
+void flow_suppressCabRefresh(TorsaCore_Instance* instance, bool on);
+
 // --- Edit primitives -------------------------------------------------------------------
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Class* out);
 TorsaCore_Result flow_readLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                    TorsaCore_Model_Record* outModel, int32_t* outBlock);
 // Places a block model at a block slot, or gives the slot's block the new
-// model. -> 0; -303 for a model that is not a block; -301 off the slots.
+// model. A dual block replaced by one that shares a model keeps that half's
+// values. -> 0, 1 (half 1 kept) or 2 (half 0 kept, with the block's
+// bypass); -303 for a model that is not a block; -301 off the slots.
 TorsaCore_Result flow_setModelAt(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                  const TorsaCore_Model_Record* model, bool allowReload);
 TorsaCore_Result flow_setModelAtReload(TorsaCore_Instance* instance, const TorsaCore_Location* location,
@@ -178,3 +215,46 @@ TorsaCore_Result flow_moveWithinDsp(TorsaCore_Instance* instance, const TorsaCor
 TorsaCore_Result flow_clearSlot(TorsaCore_Instance* instance, const TorsaCore_Location* location);
 bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from, const TorsaCore_Location* to,
                     int32_t* code);
+
+// --- The looper from images --------------------------------------------------------------
+struct TorsaCore_Image_Record;
+// Places (or, for a record without a looper model, removes) the looper that
+// row `row` of a DSP's 20 image records names, at the DSP's position of that
+// row. -> flow_placeLooper's result; -3 for a DSP, row or records out of range.
+TorsaCore_Result flow_placeLooperFromImage(TorsaCore_Instance* instance, int32_t dsp,
+                                           const TorsaCore_Image_Record* records, int32_t row);
+// Takes the looper out through flow_placeLooper with an empty model.
+TorsaCore_Result flow_clearLooperByPlace(TorsaCore_Instance* instance);
+// Whether image record `index` names the model of the placed looper (false
+// with no looper or an index outside 0..19).
+bool flow_looperRowMatches(const TorsaCore_Instance* instance, const TorsaCore_Image_Record* records, int32_t index);
+
+// --- Flow host block records ---------------------------------------------------------------
+// The DSP whose chain holds the block; null while it is unlinked.
+TorsaCore_Dsp_Flow* block_dspRecord(const TorsaCore_Block_Record* block);
+int32_t block_kind(const TorsaCore_Block_Record* block);
+
+// --- Moves and the looper ----------------------------------------------------------------
+// One step between two slots of a path. -> 0, or -35 when nothing moved to
+// the target (the split or join may have moved past the block instead).
+TorsaCore_Result flow_moveStep(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                               const TorsaCore_Location* to);
+// A block to any other slot: rebuilt there with its model, parameters and
+// enabled state (a model at the target is replaced), or stepped along a path
+// B it holds alone. -> 0, -35 or a code.
+TorsaCore_Result flow_moveAcross(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                 const TorsaCore_Location* to);
+// The block at a slot to the same slot of the DSP's other path; the DSP's
+// slot records follow where the flow host put every block, and map[j] names
+// the position that now holds what stood at position j. -> 0, -35 or a code.
+TorsaCore_Result flow_movePaths(TorsaCore_Instance* instance, const TorsaCore_Location* from,
+                                const TorsaCore_Location* to, int32_t map[TORSACORE_FLOW_POSITIONS]);
+TorsaCore_Result flow_setModel(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                               const TorsaCore_Model_Record* model);
+TorsaCore_Result flow_placeLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location,
+                                  const TorsaCore_Model_Record* model);
+TorsaCore_Result flow_removeLooper(TorsaCore_Instance* instance);
+// The IR record of the block at slot position `from` follows it to `to`.
+void ir_followMove(TorsaCore_Instance* instance, int32_t from, int32_t to);
+// Every IR record follows its block through a map of moved positions.
+void ir_followMap(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]);

@@ -180,3 +180,9 @@ TorsaCore_Result flow_setAllBypass(TorsaCore_Instance* instance, bool on) {
   }
   return TORSACORE_OK;
 }
+
+TorsaCore_Result model_readFromBlock(TorsaCore_Instance* instance, int32_t block, TorsaCore_Position_Record* out) {
+  out->blockIndex = block;
+  if (block == -1) return model_clearRecord(&out->model);
+  return model_recordOfBlock(&instance->flow, block, &out->model);
+}

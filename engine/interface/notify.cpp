@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/interface/flow_layer.h"
 #include "engine/interface/flow_position.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/meter.h"
@@ -270,6 +271,7 @@ TorsaCore_Result notify_joinType(TorsaCore_Instance* instance, int32_t dsp, int3
 }
 
 TorsaCore_Result notify_modelMoved(TorsaCore_Instance* instance, int32_t from, int32_t to) {
+  ir_followMove(instance, from, to);
   if (metersReady(instance) && meteredAt(instance, to)) {
     if (meteredAt(instance, from)) (void)meter_focusSetOf(instance, from, false);
     (void)meter_focusSetOf(instance, to, true);

@@ -81,6 +81,11 @@ TorsaCore_Result dspctx_getNodeModelId(TorsaCore_Dsp_Instance* instance, TorsaCo
   return res_getModelId(instance, node, out);
 }
 
+TorsaCore_Result dspctx_loadDefaultModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node) {
+  if (node == nullptr || (node->flags & TORSACORE_PROGRAM_LOADED) == 0) return TORSACORE_E_NOT_READY;
+  return res_selectChoice(instance, node, 0);
+}
+
 TorsaCore_Result dspctx_loadNodeModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node,
                                       int32_t modelId) {
   int32_t choice = 0;

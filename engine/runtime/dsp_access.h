@@ -63,6 +63,8 @@ TorsaCore_Result dspctx_loadModelById(TorsaCore_Dsp_Instance* instance, TorsaCor
                                       int32_t modelId);
 TorsaCore_Result dspctx_getNodeModelId(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node,
                                        int32_t* out);
+// Loads the node's default model again: its first model choice.
+TorsaCore_Result dspctx_loadDefaultModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node);
 // The flow host's model load: the model's place among the node's choices,
 // that choice's model record, then the load.
 TorsaCore_Result dspctx_loadNodeModel(TorsaCore_Dsp_Instance* instance, TorsaCore_Program_Record* node,

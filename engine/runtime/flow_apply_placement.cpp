@@ -8,14 +8,22 @@
 
 namespace {
 
-void toValue(const TorsaCore_Param_Value& p, TorsaCore_Value* out) {
+// A value of the list as the flow host takes it. A text points at the
+// entry's own bytes (three characters at most). -> false for an array:
+// the list holds only its count, and the engine would read the elements.
+bool toValue(TorsaCore_Placement_Entry& e, TorsaCore_Value* out) {
   std::memset(out, 0, sizeof *out);
-  out->kind = p.type;
-  if (p.type == TORSACORE_VALUE_KIND_BOOL) {
-    out->word = p.value.bytes[0];
+  out->kind = e.value.type;
+  if (e.value.type == TORSACORE_VALUE_KIND_ARRAY) return false;
+  if (e.value.type == TORSACORE_VALUE_KIND_BOOL) {
+    out->word = e.value.value.bytes[0];
+  } else if (e.value.type == TORSACORE_VALUE_KIND_TEXT) {
+    e.value.value.bytes[3] = 0;
+    out->text = reinterpret_cast<char*>(e.value.value.bytes);
   } else {
-    std::memcpy(&out->word, p.value.bytes, 4);
+    std::memcpy(&out->word, e.value.value.bytes, 4);
   }
+  return true;
 }
 
 bool countsValid(const TorsaCore_Placement* p) {
@@ -24,31 +32,30 @@ bool countsValid(const TorsaCore_Placement* p) {
 }
 
 // The placement's values in batches the flow host can carry.
-TorsaCore_Result sendValues(TorsaCore_Flow_Host* host, const TorsaCore_Placement* p) {
+TorsaCore_Result sendValues(TorsaCore_Flow_Host* host, TorsaCore_Placement* p) {
   TorsaCore_Flow_Item items[TORSACORE_FLOW_BATCH];
-  int32_t done = 0;
-  while (done < p->valueCount) {
-    int32_t n = p->valueCount - done;
-    if (n > TORSACORE_FLOW_BATCH) n = TORSACORE_FLOW_BATCH;
-    for (int32_t k = 0; k < n; ++k) {
-      const TorsaCore_Placement_Entry& e = p->entries[done + k];
-      items[k].half = e.half;
-      items[k].index = e.index;
-      toValue(e.value, &items[k].value);
+  int32_t next = 0;
+  while (next < p->valueCount) {
+    int32_t n = 0;
+    for (; next < p->valueCount && n < TORSACORE_FLOW_BATCH; ++next) {
+      TorsaCore_Placement_Entry& e = p->entries[next];
+      items[n].half = e.half;
+      items[n].index = e.index;
+      if (toValue(e, &items[n].value)) ++n;
     }
+    if (n == 0) continue;
     TorsaCore_Result rc = dspflow_setBlockParams(host, p->blockIndex, items, n);
     if (rc < 0) return rc;
-    done += n;
   }
   return TORSACORE_OK;
 }
 
-TorsaCore_Result sendSettings(TorsaCore_Flow_Host* host, const TorsaCore_Placement* p, int32_t blockKind) {
+TorsaCore_Result sendSettings(TorsaCore_Flow_Host* host, TorsaCore_Placement* p, int32_t blockKind) {
   TorsaCore_Result result = TORSACORE_OK;
   for (int32_t k = 0; k < p->settingCount; ++k) {
-    const TorsaCore_Placement_Entry& e = p->entries[p->valueCount + k];
+    TorsaCore_Placement_Entry& e = p->entries[p->valueCount + k];
     TorsaCore_Flow_Item item = {e.half, e.index, {}};
-    toValue(e.value, &item.value);
+    if (!toValue(e, &item.value)) continue;
     result = dspflow_setBlockSettings(host, p->blockIndex, &item, 1);
     // Kinds 15, 16 and 18 store the setting for their next model load and
     // say so with -45; the setting is in place.

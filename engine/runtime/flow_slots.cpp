@@ -14,6 +14,12 @@ void freeRecord(TorsaCore_Flow_Host* host, TorsaCore_Block_Record* block) {
   if (dspflow_getPlacedBlock(host, block->head.index, &at) == TORSACORE_OK && at == &block->head) {
     host->edit->table[block->head.index] = nullptr;
   }
+  // Blocks of kinds 19 and 20 give their half node its default model back
+  // rather than leave theirs loaded in a free record. The record is freed
+  // whatever the engine answers.
+  if ((block->blockKind == 19 || block->blockKind == 20) && block->half[0] != nullptr) {
+    dspctx_loadDefaultModel(host->dsp, block->half[0]);
+  }
   block->flags &= ~TORSACORE_RECORD_IN_USE;
 }
 

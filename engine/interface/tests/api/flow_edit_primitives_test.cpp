@@ -175,10 +175,12 @@ TEST_F(FlowEdits, MoveWithinAPath) {
     EXPECT_EQ(at.chain, 1);
     EXPECT_EQ(at.entry, step.entry);
   }
-  // An empty slot moves nothing; another DSP is not a step.
+  // An empty slot moves nothing; to another DSP the block is rebuilt there.
   EXPECT_EQ(flow_moveWithinDsp(instance(), &s5, &s2), TORSACORE_OK);
-  EXPECT_EQ(flow_moveWithinDsp(instance(), &s0, &other), TORSACORE_E_UNSUPPORTED);
-  EXPECT_EQ(instance()->slots[0].blockIndex, block);
+  EXPECT_EQ(flow_moveWithinDsp(instance(), &s0, &other), TORSACORE_OK);
+  EXPECT_EQ(instance()->slots[0].blockIndex, -1);
+  EXPECT_NE(instance()->slots[18].blockIndex, -1);
+  EXPECT_EQ(instance()->slots[18].model.primaryIndex, model.primaryIndex);
 }
 
 TEST_F(FlowEdits, MoveChecksAndClearingASlot) {
