@@ -185,8 +185,12 @@ TorsaCore_Result applyBlock(TorsaCore_Instance* instance, const TorsaCore_Locati
     return applyPathBRecord(instance, location, record);
   }
   r = flow_setModelAt(instance, location, &model, false);
-  if (r < 0) return r;
   const int32_t slot = location->index;
+  // A cabinet whose grid the package lacked is placed all the same and
+  // keeps no response; the rest of the record still applies.
+  const bool placedWithoutGrid = r == TORSACORE_E_UNSUPPORTED && (flow_halfIsCabinet(&model, 0) || flow_halfIsCabinet(&model, 1)) &&
+                                 instance->slots[slot].blockIndex != -1;
+  if (r < 0 && !placedWithoutGrid) return r;
   if (image_isIrKind(model.resolved.key.blockKind)) {
     int32_t selected = 0;
     if (record->lists[0].count > 0) selected = static_cast<int32_t>(record->lists[0].entries[0].bits);

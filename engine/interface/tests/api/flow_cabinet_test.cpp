@@ -152,9 +152,17 @@ TEST_F(CabinetGrids, AnInstanceWithoutPackageOpensAndItsCabinetsKeepNoResponse) 
   TorsaCore_Model_Ref ref{0, cabworld::kCabCatalogIndex, -1};
   ASSERT_EQ(flow_parseModelRef(&ref, &cab), TORSACORE_OK);
   const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 0};
-  ASSERT_EQ(flow_setModelAt(inst_at(index), &slot, &cab, false), TORSACORE_OK);
+  // The block is placed; only its response cannot be made.
+  EXPECT_EQ(flow_setModelAt(inst_at(index), &slot, &cab, false), TORSACORE_E_UNSUPPORTED);
+  EXPECT_NE(inst_at(index)->slots[0].blockIndex, -1);
   EXPECT_EQ(flow_refreshCabResponse(inst_at(index), &cab, 0, &slot), TORSACORE_E_UNSUPPORTED);
   EXPECT_EQ(inst_at(index)->cabResponse.count, 0);
+  // A preset holding the cabinet still loads.
+  std::vector<uint8_t> image(TORSACORE_PRESET_IMAGE_BYTES);
+  auto* preset = reinterpret_cast<TorsaCore_Preset_Image*>(image.data());
+  ASSERT_EQ(yq_writePreset(index, preset, image.size()), TORSACORE_OK);
+  EXPECT_EQ(yq_loadPreset(index, preset, image.size(), 1), TORSACORE_OK);
+  EXPECT_EQ(inst_at(index)->slots[0].model.primaryIndex, cabworld::kCabCatalogIndex);
 }
 
 }  // namespace
