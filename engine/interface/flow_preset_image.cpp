@@ -84,34 +84,23 @@ int32_t looperRecord(const TorsaCore_Image_Dsp* image) {
 }
 
 // The looper of the instance goes or stays as the image's looper record
-// asks, and the DSP is reset to its empty flow.
+// asks, the DSP is reset to its empty flow, and the image's looper placed.
 TorsaCore_Result resetForImage(TorsaCore_Instance* instance, int32_t dsp, const TorsaCore_Image_Dsp* image) {
   const int32_t looper = looperRecord(image);
   const int32_t slot = instance->looperSlot;
   const bool here = slot != -1 && slot / 16 == dsp;
   if (looper == -1) return flow_resetDsp(instance, dsp, slot != -1 && !here ? 1 : 0);
   TorsaCore_Result r;
-  if (slot == -1) {
+  if (here && flow_looperRowMatches(instance, image->records, looper)) {
+    r = flow_resetDsp(instance, dsp, 1);
+  } else {
     r = flow_restartLooper(instance);
-    if (r < 0) return r;
-    return flow_resetDsp(instance, dsp, 0);
+    // The looper stands in the other DSP: it leaves before this one is rebuilt.
+    if (r >= 0 && slot != -1 && !here) r = flow_clearLooperByPlace(instance);
+    if (r >= 0) r = flow_resetDsp(instance, dsp, 0);
   }
-  if (here) {
-    if (image->records[looper].primaryIndex == instance->slots[slot].model.primaryIndex) {
-      return flow_resetDsp(instance, dsp, 1);
-    }
-    r = flow_restartLooper(instance);
-    if (r < 0) return r;
-    return flow_resetDsp(instance, dsp, 0);
-  }
-  // The looper stands in the other DSP: it leaves before this one is rebuilt.
-  r = flow_restartLooper(instance);
   if (r < 0) return r;
-  const TorsaCore_Location old = {TORSACORE_LOC_SLOT, slot};
-  r = flow_removeAt(instance, &old);
-  if (r < 0) return r;
-  instance->looperSlot = -1;
-  return flow_resetDsp(instance, dsp, 0);
+  return flow_placeLooperFromImage(instance, dsp, image->records, looper);
 }
 
 void followBlockMeter(TorsaCore_Instance* instance, int32_t position, const TorsaCore_Image_Record& record) {
