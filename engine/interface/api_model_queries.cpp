@@ -113,19 +113,19 @@ TorsaCore_Result yq_getSecondaryModelID(int32_t index, TorsaCore_Flow_Pos positi
   return yq_getModelID(index, position, 0, out);
 }
 
-// Runs without the entry guard and the lock: it reads one word of a slot
-// record. An index that names no instance gives -44.
+// Runs in any state of the instance (no entry guard). An index that names
+// no instance gives -44. The slot records change under the instance lock,
+// so the favourite is read under it too.
 TorsaCore_Result yq_getModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos position, int32_t* out) {
   if (!validPosition(position)) return TORSACORE_E_BAD_POSITION;
   if (!out) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Instance* in = nullptr;
-  TorsaCore_Result r = api_enter(index, API_GUARD_NONE, &in);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_NONE, &held);
   if (r < 0) return r;
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
-  *out = location.kind == TORSACORE_LOC_SLOT ? in->slots[location.index].model.favourite : -1;
-  api_leave(index);
-  return TORSACORE_OK;
+  *out = location.kind == TORSACORE_LOC_SLOT ? held.instance->slots[location.index].model.favourite : -1;
+  return api_leaveLocked(&held, TORSACORE_OK);
 }
 
 TorsaCore_Result yq_setModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos position, int32_t value) {

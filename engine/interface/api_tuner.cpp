@@ -35,8 +35,7 @@ TorsaCore_Result yq_setTuner(int32_t index, uint8_t on, TorsaCore_Change_Callbac
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  held.instance->tunerNoteCallback = noteCallback;
-  r = tuner_setEnabled(&held.instance->tuner, on != 0);
+  r = tuner_setEnabledAt(held.instance, on != 0, noteCallback);
   if (r < 0) return leaveLocked(&held, r);
   return leaveLocked(&held, notify_tunerSwitched(held.instance, on));
 }
@@ -52,7 +51,7 @@ TorsaCore_Result yq_setTunerReferenceFrequency(int32_t index, float hz) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  r = tuner_setReference(&held.instance->tuner, hz);
+  r = tuner_setReferenceAt(held.instance, hz);
   if (r < 0) return leaveLocked(&held, r);
   return leaveLocked(&held, notify_referenceSet(held.instance, hz));
 }
@@ -63,7 +62,7 @@ TorsaCore_Result yq_getTunerReferenceFrequency(int32_t index, float* out) {
   if (r < 0) return r;
   if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
   TorsaCore_Param_Value v;
-  tuner_getSlotValue(&held.instance->tuner, TORSACORE_TUNER_SLOT_REFERENCE, &v);
+  tuner_getReferenceValue(held.instance, &v);
   *out = v.value.f;
   return leaveLocked(&held, TORSACORE_OK);
 }
@@ -72,10 +71,10 @@ TorsaCore_Result yq_resetTunerReferenceFrequency(int32_t index) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  r = tuner_resetReference(&held.instance->tuner);
+  r = tuner_resetReferenceAt(held.instance);
   if (r < 0) return leaveLocked(&held, r);
   TorsaCore_Param_Value v;
-  tuner_getSlotValue(&held.instance->tuner, TORSACORE_TUNER_SLOT_REFERENCE, &v);
+  tuner_getReferenceValue(held.instance, &v);
   return leaveLocked(&held, notify_referenceReset(held.instance, v.value.f));
 }
 
@@ -83,7 +82,7 @@ TorsaCore_Result yq_setTunerOffset(int32_t index, uint8_t flag) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  tuner_setUseStringOffsets(&held.instance->tuner, flag);
+  tuner_setUseStringOffsetsAt(held.instance, flag);
   return leaveLocked(&held, notify_tunerOffset(held.instance, flag));
 }
 
@@ -91,18 +90,14 @@ TorsaCore_Result yq_getTunerOffset(int32_t index, uint8_t* out) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  TorsaCore_Param_Value v;
-  tuner_getSlotValue(&held.instance->tuner, TORSACORE_TUNER_SLOT_USE_OFFSETS, &v);
-  *out = v.value.b;
-  return leaveLocked(&held, TORSACORE_OK);
+  return leaveLocked(&held, tuner_getUseStringOffsets(held.instance, out));
 }
 
 TorsaCore_Result yq_setTunerStringOffset(int32_t index, uint32_t string, int32_t cents) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  r = tuner_setStringOffset(&held.instance->tuner, string, cents);
+  r = tuner_setStringOffsetAt(held.instance, string, cents);
   if (r < 0) return leaveLocked(&held, r);
   return leaveLocked(&held, notify_stringOffset(held.instance, static_cast<int32_t>(string), cents));
 }
@@ -118,7 +113,7 @@ TorsaCore_Result yq_resetTunerStringOffset(int32_t index, uint32_t string) {
   Held held;
   TorsaCore_Result r = enterLocked(index, &held);
   if (r < 0) return r;
-  r = tuner_resetStringOffset(&held.instance->tuner, string);
+  r = tuner_resetStringOffsetAt(held.instance, string);
   if (r < 0) return leaveLocked(&held, r);
   int32_t now = 0;
   tuner_getStringOffset(held.instance, static_cast<int32_t>(string), &now);

@@ -254,7 +254,5 @@ TorsaCore_Result flow_setModel(TorsaCore_Instance* instance, const TorsaCore_Loc
 TorsaCore_Result flow_placeLooper(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                   const TorsaCore_Model_Record* model);
 TorsaCore_Result flow_removeLooper(TorsaCore_Instance* instance);
-// The IR record of the block at slot position `from` follows it to `to`.
-void ir_followMove(TorsaCore_Instance* instance, int32_t from, int32_t to);
 // Every IR record follows its block through a map of moved positions.
 void ir_followMap(TorsaCore_Instance* instance, const int32_t map[TORSACORE_FLOW_POSITIONS]);

@@ -154,7 +154,9 @@ TorsaCore_Result flow_placeSplit(TorsaCore_Instance* instance, int32_t d, const 
     if (r < 0) return r;
   } else {
     int32_t n = place.index % 16;
-    if (t == 3 || t == 4) {
+    // A single path has no split to step: it is brought in first, at the
+    // input, like an inactive one; a join can then follow it.
+    if (t == 0 || t == 3 || t == 4) {
       r = dspflow_moveSplit(host, flow, TORSACORE_BRANCH_ACTIVATE);
       if (r < 0) return r;
     }

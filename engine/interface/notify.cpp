@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/interface/flow_ir_records.h"
 #include "engine/interface/flow_layer.h"
 #include "engine/interface/flow_position.h"
 #include "engine/interface/instance.h"

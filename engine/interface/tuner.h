@@ -98,6 +98,18 @@ TorsaCore_Result tuner_readSlotFromNode(TorsaCore_Dsp_Instance* dsp, TorsaCore_P
 void tuner_initStringSlot(TorsaCore_Tuner_Slot* slot, int32_t handle);
 void tuner_initFlagSlot(TorsaCore_Tuner_Slot* slot);
 
+// The same operations by instance, as the entries call them (the caller
+// holds the instance lock). tuner_setEnabledAt stores the note callback
+// (also a null one) before it switches.
+TorsaCore_Result tuner_getReferenceValue(TorsaCore_Instance* instance, TorsaCore_Param_Value* out);
+TorsaCore_Result tuner_getUseStringOffsets(TorsaCore_Instance* instance, uint8_t* out);
+TorsaCore_Result tuner_resetReferenceAt(TorsaCore_Instance* instance);
+TorsaCore_Result tuner_setEnabledAt(TorsaCore_Instance* instance, bool on, TorsaCore_Change_Callback noteCallback);
+TorsaCore_Result tuner_resetStringOffsetAt(TorsaCore_Instance* instance, uint32_t string);
+TorsaCore_Result tuner_setUseStringOffsetsAt(TorsaCore_Instance* instance, uint8_t value);
+TorsaCore_Result tuner_setReferenceAt(TorsaCore_Instance* instance, float hz);
+TorsaCore_Result tuner_setStringOffsetAt(TorsaCore_Instance* instance, uint32_t string, int32_t cents);
+
 void value_setBool(TorsaCore_Param_Value* record, bool flag);
 void value_setInt(TorsaCore_Param_Value* record, int32_t v);
 void value_setFloat(TorsaCore_Param_Value* record, float v);

@@ -64,12 +64,17 @@ TorsaCore_Result splitMove(TorsaCore_Flow_Host* host, TorsaCore_Dsp_Flow* flow, 
       flow->length1 -= 1;
       return TORSACORE_OK;
     case TORSACORE_BRANCH_ACTIVATE:
-      if (topology != 4 && topology != 3) return TORSACORE_OK;
+      // A single path takes its split the way topology 4 does: the split
+      // comes in at the input (lengths 0, 8, 0 hold as they are), path B
+      // hangs off it with its own output, and only then may it step. This
+      // is the one way into a split-only flow from a single path; stepping
+      // a split that is not in the flow still moves nothing.
+      if (topology != 4 && topology != 3 && topology != 0) return TORSACORE_OK;
       rc = dspflow_setBlockBypass(host, flow->split.head.index, true);
       if (rc < 0) return rc;
       rc = dspflow_setSplitActive(flow, true);
       if (rc < 0) return rc;
-      flow->topology = topology == 4 ? 2 : 1;
+      flow->topology = topology == 3 ? 1 : 2;
       rc = dspflow_setInputSource(host, flow, 1, 0);
       if (rc < 0) return rc;
       if (isDsp1(host, flow)) return dspflow_resetDsp0Outputs(host);

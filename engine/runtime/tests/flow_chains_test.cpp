@@ -195,6 +195,12 @@ const Case kCases[] = {
     {"split on again", kSplitAt3 + " s3 s2", 0, "T1 0,8,0 [|abc.ef..|] [...d....]"},
     {"split moves in a single path do nothing", "+a10 s1", 0, "T0 0,8,0 [|a.......|] []"},
     {"split off in a single path does nothing", "+a10 s3", 0, "T0 0,8,0 [|a.......|] []"},
+    // A single path takes its split at the input; from there it steps and a
+    // join can follow it.
+    {"split on in a single path", "+a10 s2", 0, "T2 0,8,0 [|a.......|] [........]"},
+    {"split on in a single path, then a step", "+a10 +b11 s2 s1", 0, "T2 1,7,0 [a|b......|] [........]"},
+    {"split on in a single path, then the join", "+a10 +b11 s2 s1 j2 j0", 0, "T1 1,6,1 [a|b.....|.] [........]"},
+    {"split on in a single path, then off", "+a10 s2 s1 s3", 0, "T4 0,8,0 [|a.......|] [........]"},
     {"split move 4", "+a10 s4", TORSACORE_E_BAD_ARG, "T0 0,8,0 [|a.......|] []"},
     // Join moves.
     {"join toward the input", kSplitAt3 + " j0", 0, "T1 3,4,1 [abc|.ef.|.] [...d....]"},
@@ -302,6 +308,17 @@ TEST(FlowChains, Dsp1SplitResetsDsp0Sinks) {
     ASSERT_EQ(d1.run("s2"), TORSACORE_OK);
     EXPECT_EQ(dspflow_getOutputSink(rig.dsp(0), 0), c.wantA);
     EXPECT_EQ(dspflow_getOutputSink(rig.dsp(0), 1), c.wantB);
+    d1.checkConsistent();
+  }
+  // So does DSP 1 taking a split on a single path.
+  {
+    Rig rig;
+    ASSERT_EQ(rig.started, TORSACORE_OK);
+    ASSERT_EQ(dspflow_setOutputSink(&rig.host, rig.dsp(0), 0, 4), TORSACORE_OK);
+    Flow d1{rig, 1, {}};
+    ASSERT_EQ(d1.run("s2"), TORSACORE_OK);
+    EXPECT_EQ(rig.dsp(1)->topology, 2u);
+    EXPECT_EQ(dspflow_getOutputSink(rig.dsp(0), 0), 1);
     d1.checkConsistent();
   }
   // So does collapsing DSP 1.

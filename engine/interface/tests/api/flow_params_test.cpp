@@ -49,6 +49,9 @@ struct Listening : enginerig::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     g_events.clear();
+    listenToNew();
+  }
+  void listenToNew() {
     index = create();
     TorsaCore_Change_Listener listener{};
     for (auto& cb : listener.callbacks) cb = keep;
@@ -270,6 +273,65 @@ TEST_F(FlowBranches, SplitPlacesAndTheirReports) {
   TorsaCore_Location location;
   ASSERT_EQ(flow_addressPosition(instance(), 10, &location), TORSACORE_OK);
   EXPECT_EQ(location.kind, TORSACORE_LOC_SPLIT);
+}
+
+// The split placed on a single path takes path B; the join placed after it
+// closes path B again: topology 2, then 1.
+TEST_F(FlowBranches, SplitThenJoinGivesBothBranchPoints) {
+  struct {
+    int32_t split, join;
+    int32_t l0, l1, l3;     // lengths once both stand
+    int32_t joinResult;
+  } const cases[] = {
+      {9, 9, 8, 0, 0, TORSACORE_OK},
+      {4, 7, 3, 3, 2, TORSACORE_OK},
+      {1, 9, 0, 8, 0, TORSACORE_OK},   // the split at the path A input
+      {1, 1, 0, 0, 8, TORSACORE_OK},   // both at the input
+      {29, 29, 8, 0, 0, TORSACORE_OK}, // DSP 1
+      {25, 24, 4, 4, 0, TORSACORE_E_BAD_POSITION},  // a join before the split
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "split " << c.split << " join " << c.join);
+    listenToNew();
+    const int32_t d = c.split / 20;
+    TorsaCore_Dsp_Flow* flow = &instance()->flow.data->dsps[d];
+    ASSERT_EQ(flow->topology, 0u);
+    g_events.clear();
+    ASSERT_EQ(yq_setSplit(index, c.split), TORSACORE_OK);
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(code(g_events[0]), TORSACORE_EV_SPLIT_MOVED);
+    EXPECT_EQ(payload(g_events[0]), c.split);
+    EXPECT_EQ(code(g_events[1]), TORSACORE_EV_TOPOLOGY);
+    EXPECT_EQ(payload(g_events[1]), d);
+    EXPECT_EQ(flow->topology, 2u);
+    EXPECT_EQ(flow->splitActive, 1);
+    EXPECT_EQ(flow->joinActive, 0);
+    EXPECT_EQ(flow->length3, 0);
+    EXPECT_EQ(dspflow_getInputSource(flow, 1), 0);
+    TorsaCore_Flow_Pos at = -1;
+    TorsaCore_Model_Ref ref{};
+    ASSERT_EQ(yq_getSplit(index, d, &at, &ref), TORSACORE_OK);
+    EXPECT_EQ(at, c.split);
+    g_events.clear();
+    ASSERT_EQ(yq_setJoin(index, c.join), c.joinResult);
+    if (c.joinResult < 0) {
+      EXPECT_TRUE(g_events.empty());
+      EXPECT_EQ(flow->topology, 2u);
+      EXPECT_EQ(instance()->joinSlot[d], -1);
+      continue;
+    }
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(code(g_events[0]), TORSACORE_EV_JOIN_MOVED);
+    EXPECT_EQ(payload(g_events[0]), c.join);
+    EXPECT_EQ(code(g_events[1]), TORSACORE_EV_TOPOLOGY);
+    EXPECT_EQ(flow->topology, 1u);
+    EXPECT_EQ(flow->joinActive, 1);
+    EXPECT_EQ(flow->length0, c.l0);
+    EXPECT_EQ(flow->length1, c.l1);
+    EXPECT_EQ(flow->length3, c.l3);
+    ASSERT_EQ(yq_getJoin(index, d, &at, &ref), TORSACORE_OK);
+    EXPECT_EQ(at, c.join);
+  }
 }
 
 TEST_F(FlowBranches, JoinNeedsASplitTopology) {

@@ -40,13 +40,18 @@ enum : int32_t {
   kLevelValueIndex = 20,
 };
 
-inline iw::bundle::Files buildMeterBundle() {
+// withTuner false: the root model loses its tuner node, as a program
+// without a tuner would have it.
+inline iw::bundle::Files buildMeterBundle(bool withTuner) {
   std::ifstream in(IW_BUNDLE_DESCRIPTION, std::ios::binary);
   std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   iw::bundle::Description d;
   std::string error;
   EXPECT_TRUE(iw::bundle::parseDescription(json, d, error)) << error;
   for (iw::bundle::Model& m : d.models) {
+    if (m.id == 0 && !withTuner) {
+      std::erase_if(m.children, [&d](uint32_t n) { return d.nodes[n].type == 875; });
+    }
     if (m.id != 610) continue;
     m.attributes.push_back({TORSACORE_METER_NODE_TYPE, 7, 31});
     float low = -60.0f, high = 0.0f;
@@ -69,16 +74,17 @@ inline iw::bundle::Files buildMeterBundle() {
   return files;
 }
 
-inline const iw::bundle::Files& meterBundle() {
-  static const iw::bundle::Files files = buildMeterBundle();
-  return files;
+inline const iw::bundle::Files& meterBundle(bool withTuner = true) {
+  static const iw::bundle::Files files = buildMeterBundle(true);
+  static const iw::bundle::Files noTuner = buildMeterBundle(false);
+  return withTuner ? files : noTuner;
 }
 
 struct Source {
   std::unique_ptr<MemoryStream> streams[3];
   TorsaCore_Resource_Source source{};
-  Source() {
-    const iw::bundle::Files& f = meterBundle();
+  explicit Source(bool withTuner = true) {
+    const iw::bundle::Files& f = meterBundle(withTuner);
     streams[0] = std::make_unique<MemoryStream>(f.imagePack);
     streams[1] = std::make_unique<MemoryStream>(f.modelDatabase);
     streams[2] = std::make_unique<MemoryStream>(f.entryIndex);

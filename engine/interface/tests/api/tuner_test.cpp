@@ -1,6 +1,9 @@
 // The tuner: pitch to note and deviation, its value slots and its entries.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/interface/tuner.h"
@@ -110,9 +113,17 @@ TEST(TunerSlots, StringOffsetsAreRangeChecked) {
 
 using TunerEntries = MeterFixture;
 
-// The shipped program has no tuner node: the tuner stays unbound, its
-// stored values still work, and what must reach a node answers -4.
+// A program without a tuner node: the tuner stays unbound, its stored
+// values still work, and what must reach a node answers -4.
 TEST_F(TunerEntries, WorkWithoutATunerNode) {
+  Source bare(false);
+  int32_t index = -1;
+  ASSERT_EQ(yq_create(&bare.source, &index), TORSACORE_OK);
+  TorsaCore_Change_Listener listener{};
+  for (auto& c : listener.callbacks) c = record;
+  ASSERT_EQ(yq_setChangeListener(index, &listener), TORSACORE_OK);
+  TorsaCore_Instance* instance = inst_at(index);
+  ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->tuner.node, nullptr);
   EXPECT_EQ(yq_setTunerStringOffset(index, 6, 10), TORSACORE_E_NOT_FOUND);
   EXPECT_EQ(heard.count(TORSACORE_EV_STRING_OFFSET), 0u);
@@ -148,6 +159,7 @@ TEST_F(TunerEntries, WorkWithoutATunerNode) {
   EXPECT_EQ(note, 128);
   EXPECT_EQ(yq_sampleTuner(index, nullptr, &deviation), TORSACORE_E_BAD_ARG);
   EXPECT_EQ(yq_sampleTuner(index + 1, &note, &deviation), TORSACORE_E_NOT_CREATED);
+  EXPECT_EQ(yq_release(index), TORSACORE_OK);
 }
 
 // Aims the tuner's node slots at the DSP node's first parameters, so that
@@ -240,6 +252,77 @@ TEST_F(TunerEntries, PostedPitchesAreReportedAsNotes) {
   EXPECT_EQ(yq_sampleTuner(index, &note, &deviation), TORSACORE_OK);
   EXPECT_EQ(note, 128);
   EXPECT_EQ(deviation, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using Pair = std::pair<int32_t, int32_t>;
+
+// Renders a tone through the instance until the tuner's note and deviation
+// differ from `previous` (or `blocks` renders of 10 ms pass). -> the pair.
+Pair renderUntilChange(int32_t index, double hz, Pair previous, int32_t blocks = 600) {
+  constexpr int32_t kFrames = 480;
+  std::vector<float> in(kFrames), left(kFrames), right(kFrames);
+  const float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {left.data(), right.data()};
+  double phase = 0.0;
+  int32_t note = TORSACORE_TUNER_NO_NOTE, deviation = 0;
+  for (int32_t block = 0; block < blocks; ++block) {
+    for (float& x : in) {
+      x = hz > 0.0 ? static_cast<float>(0.5 * std::sin(phase)) : 0.0f;
+      phase += 2.0 * M_PI * hz / 48000.0;
+    }
+    EXPECT_EQ(yq_render(index, ins, outs, kFrames, 1), TORSACORE_OK);
+    EXPECT_EQ(yq_sampleTuner(index, &note, &deviation), TORSACORE_OK);
+    // Past the first analyses, so the pair is the tone's own.
+    if (block > 40 && Pair{note, deviation} != previous) break;
+  }
+  return {note, deviation};
+}
+
+// A tone rendered through an instance reaches the tuner node's block, whose
+// pitch comes back through the node's program as the subscribed output and
+// is reported as a note.
+TEST_F(TunerEntries, NameTheNoteOfARenderedTone) {
+  ASSERT_NE(instance->tuner.node, nullptr);
+  EXPECT_EQ(instance->tuner.slots[TORSACORE_TUNER_SLOT_REFERENCE].defaultValue.value.f, 440.0f);
+  ASSERT_EQ(yq_setTuner(index, 1, nullptr), TORSACORE_OK);
+  struct {
+    double hz, reference;
+  } const cases[] = {
+      {82.4069, 440.0},   // E2
+      {110.0, 440.0},     // A2
+      {111.9228, 440.0},  // A2 30 cents sharp
+      {196.0, 440.0},     // G3
+      {442.0, 442.0},     // A4 against its own reference
+      {440.0, 445.0},     // A4 against a sharp reference: flat
+  };
+  Pair previous{TORSACORE_TUNER_NO_NOTE, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, reference " << c.reference);
+    ASSERT_EQ(yq_setTunerReferenceFrequency(index, static_cast<float>(c.reference)), TORSACORE_OK);
+    const double pitch = 12.0 * std::log2(c.hz / c.reference) + 69.0;
+    const int32_t want = static_cast<int32_t>(pitch + 0.5);
+    auto [note, deviation] = renderUntilChange(index, c.hz, previous);
+    EXPECT_EQ(note, want);
+    EXPECT_NEAR(deviation, (pitch - want) * 1000.0, 50.0);
+    previous = {note, deviation};
+  }
+  // Silence: no note, reported.
+  size_t before = heard.count(TORSACORE_EV_TUNER_NOTE);
+  auto [note, deviation] = renderUntilChange(index, 0.0, previous);
+  EXPECT_EQ(note, TORSACORE_TUNER_NO_NOTE);
+  EXPECT_EQ(deviation, 0);
+  EXPECT_GT(heard.count(TORSACORE_EV_TUNER_NOTE), before);
+  std::vector<TorsaCore_Change_Event> notes = heard.of(TORSACORE_EV_TUNER_NOTE);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(i32At(notes.back(), 0), TORSACORE_TUNER_NO_NOTE);
+  // Switched off, a tone names nothing.
+  ASSERT_EQ(yq_setTuner(index, 0, nullptr), TORSACORE_OK);
+  std::tie(note, deviation) = renderUntilChange(index, 110.0, {TORSACORE_TUNER_NO_NOTE, 0}, 100);
+  EXPECT_EQ(note, TORSACORE_TUNER_NO_NOTE);
 }
 
 }  // namespace
