@@ -327,3 +327,50 @@ TEST_F(Presets, ABlockForAnEmptyPathBSplitsItsChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Presets, ListsCarryParametersThenSettings) {
+  place(4, 34);  // model 65: 19 parameters and one stored setting
+  const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 4};
+  TorsaCore_Image_Record record{};
+  ASSERT_EQ(flow_readModelParams(instance(), &slot, RECORD_MODE_WHOLE, &record), TORSACORE_OK);
+  ASSERT_EQ(record.lists[0].count, 20);
+  ASSERT_EQ(record.lists[0].paramCount, 19);
+  // The setting entry goes to the block's settings, not to parameter 19.
+  TorsaCore_Image_Entry& setting = record.lists[0].entries[19];
+  setting.type = TORSACORE_VALUE_KIND_BOOL;
+  setting.bits = 1;
+  record.lists[0].entries[2].type = TORSACORE_VALUE_KIND_FLOAT;
+  const float two = 2.0f;
+  std::memcpy(&record.lists[0].entries[2].bits, &two, 4);
+  ASSERT_EQ(flow_applyRecord(instance(), &slot, &record), TORSACORE_OK);
+  TorsaCore_Image_Record back{};
+  ASSERT_EQ(flow_readModelParams(instance(), &slot, RECORD_MODE_WHOLE, &back), TORSACORE_OK);
+  EXPECT_EQ(back.lists[0].entries[19].type, TORSACORE_VALUE_KIND_BOOL);
+  EXPECT_EQ(back.lists[0].entries[19].bits, 1u);
+  EXPECT_EQ(back.lists[0].entries[2].bits, record.lists[0].entries[2].bits);
+}
+
+TEST_F(Presets, APathAOutputTakesTwoEntriesAtMost) {
+  const TorsaCore_Location output = {TORSACORE_LOC_OUTPUT, 0};
+  TorsaCore_Image_Record record{};
+  ASSERT_EQ(flow_readModelParams(instance(), &output, RECORD_MODE_WHOLE, &record), TORSACORE_OK);
+  record.io = 1;
+  record.lists[0].count = 3;
+  record.lists[0].paramCount = 3;
+  for (int32_t k = 0; k < 3; ++k) {
+    const float level = -6.0f * static_cast<float>(k + 1);
+    record.lists[0].entries[k].type = TORSACORE_VALUE_KIND_FLOAT;
+    std::memcpy(&record.lists[0].entries[k].bits, &level, 4);
+  }
+  // The output model has two parameters: a third entry would be refused.
+  EXPECT_EQ(flow_applyRecord(instance(), &output, &record), TORSACORE_OK);
+  const TorsaCore_Location pathB = {TORSACORE_LOC_OUTPUT, 1};
+  EXPECT_LT(flow_applyParamList(instance(), &pathB, -2, &record.lists[0], 3), 0);
+  TorsaCore_Image_Record back{};
+  ASSERT_EQ(flow_readModelParams(instance(), &output, RECORD_MODE_WHOLE, &back), TORSACORE_OK);
+  EXPECT_EQ(back.lists[0].entries[1].bits, record.lists[0].entries[1].bits);
+}
+
+}  // namespace
