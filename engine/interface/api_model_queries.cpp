@@ -1,7 +1,11 @@
 // Which model stands at a position, as a reference or as catalog indices,
 // and the favourite index each block slot keeps.
+#include <cstring>
+
 #include "engine/interface/api_held.h"
 #include "engine/interface/flow_layer.h"
+#include "engine/interface/flow_preset_records.h"
+#include "engine/interface/images/preset_image.h"
 
 namespace {
 
@@ -103,6 +107,25 @@ TorsaCore_Result yq_getModelID(int32_t index, TorsaCore_Flow_Pos position, uint8
   if (r < 0) return api_leaveLocked(&held, r);
   *out = primary ? first : second;
   return api_leaveLocked(&held, TORSACORE_OK);
+}
+
+TorsaCore_Result yq_getModelAndParameters(int32_t index, TorsaCore_Flow_Pos position, TorsaCore_Model_Params* out,
+                                          size_t size) {
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
+  if (r < 0) return r;
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (size < IMAGE_RECORD_BYTES) return api_leaveLocked(&held, TORSACORE_E_TOO_LONG);
+  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
+  TorsaCore_Location location;
+  flow_addressPosition(held.instance, position, &location);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
+  std::memset(bytes, 0, IMAGE_RECORD_BYTES);
+  TorsaCore_Image_Record record;
+  std::memset(&record, 0, sizeof record);
+  r = flow_readModelParams(held.instance, &location, RECORD_MODE_WHOLE, &record);
+  if (r >= 0) r = image_writeRecord(&record, bytes, IMAGE_RECORD_BYTES);
+  return api_leaveLocked(&held, r);
 }
 
 TorsaCore_Result yq_getPrimaryModelID(int32_t index, TorsaCore_Flow_Pos position, int32_t* out) {

@@ -42,9 +42,6 @@ extern "C" {
 
 
 
-TorsaCore_Result yq_getModelAndParameters(int32_t, TorsaCore_Flow_Pos, TorsaCore_Model_Params*, size_t) {
-  return TORSACORE_E_UNSUPPORTED;
-}
 
 
 
