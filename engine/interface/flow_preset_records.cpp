@@ -153,7 +153,12 @@ TorsaCore_Result readSlot(TorsaCore_Instance* instance, const TorsaCore_Location
     // list's area, so the image carries it there.
     if (image_isIrKind(blockKind)) {
       const TorsaCore_Ir_Record* ir = ir_findBySlot(instance, s);
-      if (ir) std::strncpy(out->irName, ir->name, IMAGE_NAME_BYTES - 1);
+      if (ir) {
+        size_t n = strnlen(ir->name, sizeof ir->name);
+        if (n > IMAGE_NAME_BYTES - 1) n = IMAGE_NAME_BYTES - 1;
+        std::memcpy(out->irName, ir->name, n);
+        out->irName[n] = '\0';
+      }
     }
     return TORSACORE_OK;
   }

@@ -19,9 +19,8 @@ int32_t g_listening = -1;
 int32_t keep(const TorsaCore_Change_Event* event) {
   const uint8_t* b = reinterpret_cast<const uint8_t*>(event);
   g_events.emplace_back(b, b + TORSACORE_EVENT_BYTES);
-  TorsaCore_Param_Id id{-2, 0, 0};
-  TorsaCore_Param_Value v{};
-  g_inside = yq_getParameter(g_listening, 1, &id, &v);
+  TorsaCore_Model_Ref ref{};
+  g_inside = yq_getModel(g_listening, 1, &ref);
   return 0;
 }
 
