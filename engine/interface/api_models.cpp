@@ -199,8 +199,11 @@ bool yq_isCompatible(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore
   int32_t scratch = 0;
   int32_t* code = outCode ? outCode : &scratch;
   *code = TORSACORE_OK;
-  TorsaCore_Instance* in = nullptr;
-  if (api_enter(index, API_GUARD_STANDARD, &in) < 0) return false;
+  // The check reads the DSP's split location, which edits change under the
+  // instance lock.
+  Api_Held held;
+  if (api_enterLocked(index, API_GUARD_STANDARD, &held) < 0) return false;
+  TorsaCore_Instance* in = held.instance;
   bool ok = false;
   TorsaCore_Model_Record record;
   TorsaCore_Result r = TORSACORE_OK;
@@ -213,7 +216,7 @@ bool yq_isCompatible(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore
     flow_addressPosition(in, position, &location);
     ok = flow_checkCompatible(&location, &record, code);
   }
-  api_leave(index);
+  api_leaveLocked(&held, 0);
   return ok;
 }
 
@@ -254,6 +257,14 @@ int32_t yq_getDspFlowUsage(int32_t index, int32_t dsp, int32_t* outCode) {
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_NONE, &held);
   if (r < 0) {
     *code = r;
+    return 0;
+  }
+  // Without the entry guard an instance still being built (or one whose
+  // open failed) is reached too; it has no flow to count yet.
+  int32_t state = held.instance->state.load();
+  if (state != TORSACORE_STATE_CREATED && state != TORSACORE_STATE_BUSY) {
+    *code = TORSACORE_E_NOT_CREATED;
+    api_leaveLocked(&held, 0);
     return 0;
   }
   if (dsp < 0 || dsp >= TORSACORE_FLOW_DSP_COUNT) {

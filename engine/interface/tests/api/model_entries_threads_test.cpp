@@ -38,6 +38,8 @@ TEST_F(ModelEntriesThreads, MovesQueriesAndRenderTogether) {
         if (yq_getModelFavoriteIdx(index, p, &favourite) != TORSACORE_OK) ++odd;
       }
       if (yq_hasLooper(index, &position)) ++odd;
+      TorsaCore_Model_Ref a = ref(MODEL_A);
+      if (!yq_isCompatible(index, 10, &a, &code) && code != TORSACORE_E_WRONG_KIND) ++odd;
       yq_getDspFlowUsage(index, 0, &code);
       if (code != TORSACORE_OK) ++odd;
     }
