@@ -143,17 +143,19 @@ TorsaCore_Result yq_moveModel(int32_t index, TorsaCore_Flow_Pos from, TorsaCore_
   // Two occupied slots of one DSP at the same place of paths A and B
   // exchange paths; a pair across DSPs is an ordinary move.
   bool sameDsp = from / TORSACORE_POSITIONS_PER_DSP == to / TORSACORE_POSITIONS_PER_DSP;
+  Api_Branch_Snapshot before;
+  api_snapshotBranches(in, &before);
   if (std::abs(from - to) == 10 && sameDsp && holdsModel(in, &source) && holdsModel(in, &destination)) {
     int32_t map[TORSACORE_FLOW_POSITIONS];
     r = flow_movePaths(in, &source, &destination, map);
     if (r != TORSACORE_E_NOTHING_TO_MOVE && r != TORSACORE_E_NOT_READY) {
       ir_followMap(in, map);
-      (void)notify_modelsMoved(in, map);
+      // A block that leaves path B alone takes the path with it: a mirror
+      // of the flow learns of that as of any other move.
+      if (notify_modelsMoved(in, map) >= 0) (void)api_reportBranchChanges(in, &before, true, TORSACORE_OK);
     }
     return api_leaveLocked(&held, r);
   }
-  Api_Branch_Snapshot before;
-  api_snapshotBranches(in, &before);
   r = flow_moveAcross(in, &source, &destination);
   if (r != TORSACORE_OK && r != TORSACORE_E_NOTHING_TO_MOVE) return api_leaveLocked(&held, r);
   r = notify_modelMoved(in, from, r == TORSACORE_OK ? to : from);

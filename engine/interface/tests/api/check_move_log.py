@@ -131,8 +131,9 @@ def check_step(n, before, step, failures):
     if call == "moveModel":
         f, t = args
         if got and got[0][:2] == (5, 39):
-            if len(got) != 1:
-                fail(f"an exchange reported more: {got}")
+            want = branch_reports(before, step, True)
+            if got[1:] != want:
+                fail(f"branch reports {got[1:]} after the exchange, expected {want}")
             m = step["events"][0]["words"]
             for j in range(40):
                 if m[j] != j and not (is_slot_position(j) and is_slot_position(m[j])):

@@ -120,6 +120,11 @@ TEST_F(MoveLog, ScriptedMoves) {
   set(12, METERED);
   move(14, 4);
   clear(12);
+  set(5, MODEL_B);
+  set(4, MODEL_C);
+  move(4, 14);    // slot 3 to path B: split and join around it
+  set(4, OTHER);
+  move(14, 4);    // an exchange back over OTHER: path B goes again
   clear(4);
   clear(45);
   move(2, 45);
