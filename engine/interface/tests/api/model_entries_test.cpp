@@ -205,6 +205,19 @@ TEST_F(ModelBranches, AnExchangeBetweenPathsReportsWhereEveryPositionWent) {
   EXPECT_EQ(modelAt(3), -1);
 }
 
+TEST_F(ModelBranches, AnExchangeThatEmptiesPathBReportsTheCollapse) {
+  place(3, MODEL_C);
+  ASSERT_EQ(yq_moveModel(index, 13, 3), TORSACORE_OK);
+  ASSERT_EQ(events().size(), 4u);
+  EXPECT_EQ(events()[0].code, TORSACORE_EV_MODELS_MOVED);
+  EXPECT_EQ(events()[0].word(4 * 13), 3);
+  EXPECT_EQ(modelAt(3), MODEL_A);
+  EXPECT_EQ(modelAt(events()[0].word(4 * 3)), MODEL_C);
+  EXPECT_NE(events()[0].word(4 * 3), 3);
+  events().erase(events().begin());
+  EXPECT_EQ(taken(), (Reports{{4, 7, 10}, {4, 8, 19}, {4, 9, 0}}));
+}
+
 TEST_F(ModelBranches, ClearingReportsOnlyTheBranchChangesThatHappened) {
   place(5, MODEL_B);
   ASSERT_EQ(yq_clearModel(index, 5), TORSACORE_OK);
