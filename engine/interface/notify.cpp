@@ -344,6 +344,20 @@ TorsaCore_Result notify_modelsMoved(TorsaCore_Instance* instance, const int32_t 
     for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) {
       if (map[i] != i && meteredAt(instance, map[i])) (void)meter_focusSetOf(instance, map[i], false);
     }
+    // Block watches are on nodes, not places: every place the exchange
+    // touched is set up again from what stands there now.
+    bool touched[TORSACORE_FLOW_POSITIONS] = {};
+    for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) {
+      if (map[i] == i || map[i] < 0 || map[i] >= TORSACORE_FLOW_POSITIONS) continue;
+      touched[i] = true;
+      touched[map[i]] = true;
+    }
+    for (int32_t p = 0; p < TORSACORE_FLOW_POSITIONS; ++p) {
+      if (touched[p]) (void)meter_unsubscribeBlockOf(instance, p);
+    }
+    for (int32_t p = 0; p < TORSACORE_FLOW_POSITIONS; ++p) {
+      if (touched[p] && meteredAt(instance, p)) (void)meter_subscribeBlockOf(instance, p);
+    }
   }
   Event e(instance, 5, TORSACORE_EV_MODELS_MOVED);
   for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) e.payload.i32(4 * i, map[i]);

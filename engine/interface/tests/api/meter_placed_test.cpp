@@ -204,3 +204,41 @@ TEST_F(PlacedMeters, WatchesFollowTheBlocksThatStandThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block taken across to path B over a metered block there (which steps
+// aside): every watch of the DSP is on the block that stands at its place.
+TEST_F(PlacedMeters, PathChangesSetTheWatchesUpAgain) {
+  // Split and join after the last path A slot: path B is in use.
+  ASSERT_EQ(yq_setSplit(index, 9), TORSACORE_OK);
+  ASSERT_EQ(yq_setJoin(index, 9), TORSACORE_OK);
+  ASSERT_EQ(yq_setModel(index, 3, &metered), TORSACORE_OK);   // slot 2
+  ASSERT_EQ(yq_setModel(index, 13, &metered), TORSACORE_OK);  // slot 10, path B
+  ASSERT_EQ(yq_setModel(index, 4, &plain), TORSACORE_OK);
+  ASSERT_TRUE(watchedAt(3));
+  ASSERT_TRUE(watchedAt(13));
+  TorsaCore_Program_Record* a = nodeAt(2);
+  ASSERT_EQ(yq_moveModel(index, 3, 13), TORSACORE_OK);
+  ASSERT_EQ(heard.count(TORSACORE_EV_MODELS_MOVED), 1u);
+  ASSERT_EQ(nodeAt(10), a);
+  int32_t watched = 0;
+  for (int32_t slot = 0; slot < 16; ++slot) {
+    const int32_t p = slot + 2 * (slot / 8) + 1;
+    SCOPED_TRACE(p);
+    const bool metered366 = instance->slots[slot].blockIndex >= 0 &&
+                            instance->slots[slot].model.primaryIndex == metered.primary;
+    lock();
+    TorsaCore_Block_Watch* w = nullptr;
+    const bool found = meter_findBlock(instance, p, &w);
+    unlock();
+    ASSERT_EQ(found, metered366);
+    if (!found) continue;
+    ++watched;
+    EXPECT_EQ(w->node, nodeAt(slot));
+  }
+  EXPECT_EQ(watched, 2);
+  EXPECT_EQ(activeWatches(), 2);
+}
+
+}  // namespace
