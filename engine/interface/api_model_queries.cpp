@@ -1,7 +1,11 @@
 // Which model stands at a position, as a reference or as catalog indices,
 // and the favourite index each block slot keeps.
+#include <cstring>
+
 #include "engine/interface/api_held.h"
 #include "engine/interface/flow_layer.h"
+#include "engine/interface/flow_preset_records.h"
+#include "engine/interface/images/preset_image.h"
 
 namespace {
 
@@ -105,6 +109,25 @@ TorsaCore_Result yq_getModelID(int32_t index, TorsaCore_Flow_Pos position, uint8
   return api_leaveLocked(&held, TORSACORE_OK);
 }
 
+TorsaCore_Result yq_getModelAndParameters(int32_t index, TorsaCore_Flow_Pos position, TorsaCore_Model_Params* out,
+                                          size_t size) {
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
+  if (r < 0) return r;
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (size < IMAGE_RECORD_BYTES) return api_leaveLocked(&held, TORSACORE_E_TOO_LONG);
+  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
+  TorsaCore_Location location;
+  flow_addressPosition(held.instance, position, &location);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
+  std::memset(bytes, 0, IMAGE_RECORD_BYTES);
+  TorsaCore_Image_Record record;
+  std::memset(&record, 0, sizeof record);
+  r = flow_readModelParams(held.instance, &location, RECORD_MODE_WHOLE, &record);
+  if (r >= 0) r = image_writeRecord(&record, bytes, IMAGE_RECORD_BYTES);
+  return api_leaveLocked(&held, r);
+}
+
 TorsaCore_Result yq_getPrimaryModelID(int32_t index, TorsaCore_Flow_Pos position, int32_t* out) {
   return yq_getModelID(index, position, 1, out);
 }
@@ -113,19 +136,19 @@ TorsaCore_Result yq_getSecondaryModelID(int32_t index, TorsaCore_Flow_Pos positi
   return yq_getModelID(index, position, 0, out);
 }
 
-// Runs without the entry guard and the lock: it reads one word of a slot
-// record. An index that names no instance gives -44.
+// Runs in any state of the instance (no entry guard). An index that names
+// no instance gives -44. The slot records change under the instance lock,
+// so the favourite is read under it too.
 TorsaCore_Result yq_getModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos position, int32_t* out) {
   if (!validPosition(position)) return TORSACORE_E_BAD_POSITION;
   if (!out) return TORSACORE_E_BAD_ARG;
-  TorsaCore_Instance* in = nullptr;
-  TorsaCore_Result r = api_enter(index, API_GUARD_NONE, &in);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_NONE, &held);
   if (r < 0) return r;
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
-  *out = location.kind == TORSACORE_LOC_SLOT ? in->slots[location.index].model.favourite : -1;
-  api_leave(index);
-  return TORSACORE_OK;
+  *out = location.kind == TORSACORE_LOC_SLOT ? held.instance->slots[location.index].model.favourite : -1;
+  return api_leaveLocked(&held, TORSACORE_OK);
 }
 
 TorsaCore_Result yq_setModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos position, int32_t value) {

@@ -158,3 +158,10 @@ bool inState(int32_t index, int32_t state) {
 
 bool inst_isBusy(int32_t index) { return inState(index, TORSACORE_STATE_BUSY); }
 bool inst_isCreated(int32_t index) { return inState(index, TORSACORE_STATE_CREATED); }
+
+TorsaCore_Dsp_Flow* block_dspRecord(const TorsaCore_Block_Record* block) {
+  if (block == nullptr || block->link == nullptr || block->link->chain == nullptr) return nullptr;
+  return block->link->chain->dsp;
+}
+
+int32_t block_kind(const TorsaCore_Block_Record* block) { return block->blockKind; }

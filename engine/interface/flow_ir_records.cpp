@@ -45,7 +45,11 @@ TorsaCore_Result ir_storeSelection(TorsaCore_Instance* instance, int32_t slot, i
   record.slot = slot;
   record.selected = selected;
   record.selectedAtLeast1 = selected < 1 ? 1 : selected;
-  if (name) std::strncpy(record.name, name, sizeof record.name - 1);
+  if (name) {
+    // Names are bounded to the record's field, always terminated.
+    const size_t n = strnlen(name, sizeof record.name - 1);
+    std::memcpy(record.name, name, n);
+  }
   return ir_storeRecord(instance, &record);
 }
 

@@ -216,6 +216,24 @@ TorsaCore_Result flow_clearSlot(TorsaCore_Instance* instance, const TorsaCore_Lo
 bool flow_checkMove(TorsaCore_Instance* instance, const TorsaCore_Location* from, const TorsaCore_Location* to,
                     int32_t* code);
 
+// --- The looper from images --------------------------------------------------------------
+struct TorsaCore_Image_Record;
+// Places (or, for a record without a looper model, removes) the looper that
+// row `row` of a DSP's 20 image records names, at the DSP's position of that
+// row. -> flow_placeLooper's result; -3 for a DSP, row or records out of range.
+TorsaCore_Result flow_placeLooperFromImage(TorsaCore_Instance* instance, int32_t dsp,
+                                           const TorsaCore_Image_Record* records, int32_t row);
+// Takes the looper out through flow_placeLooper with an empty model.
+TorsaCore_Result flow_clearLooperByPlace(TorsaCore_Instance* instance);
+// Whether image record `index` names the model of the placed looper (false
+// with no looper or an index outside 0..19).
+bool flow_looperRowMatches(const TorsaCore_Instance* instance, const TorsaCore_Image_Record* records, int32_t index);
+
+// --- Flow host block records ---------------------------------------------------------------
+// The DSP whose chain holds the block; null while it is unlinked.
+TorsaCore_Dsp_Flow* block_dspRecord(const TorsaCore_Block_Record* block);
+int32_t block_kind(const TorsaCore_Block_Record* block);
+
 // --- Moves and the looper ----------------------------------------------------------------
 // One step between two slots of a path. -> 0, or -35 when nothing moved to
 // the target (the split or join may have moved past the block instead).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/interface/flow_layer.h"
+#include "engine/interface/flow_preset_records.h"
 #include "engine/interface/global_values.h"
 #include "engine/runtime/flow_edits.h"
 
@@ -55,99 +56,6 @@ TorsaCore_Result stepToward(TorsaCore_Instance* instance, TorsaCore_Block_Record
     if (offsetOf(flow, at) == before) break;
   }
   return TORSACORE_OK;
-}
-
-// What a general move carries from one slot to another: the model, its
-// enabled state and each half's live parameter values.
-struct Move_Carry {
-  TorsaCore_Model_Record model;
-  bool enabled;
-  int32_t count[2];
-  TorsaCore_Flow_Item items[2][TORSACORE_FLOW_PARAMS];
-};
-
-TorsaCore_Result readCarry(TorsaCore_Instance* instance, int32_t slot, Move_Carry* out) {
-  std::memset(out, 0, sizeof *out);
-  out->model = instance->slots[slot].model;
-  TorsaCore_Block_Record* record = nullptr;
-  TorsaCore_Slot_Location at;
-  TorsaCore_Result r = blockAt(instance, slot, &record, &at);
-  if (r < 0) return r;
-  out->enabled = (record->head.enabled & 1u) != 0;
-  int32_t halves = model_halfCount(record->blockKind);
-  for (int32_t h = 0; h < halves && h < 2; ++h) {
-    uint32_t n = record->paramCount[h];
-    if (n > TORSACORE_FLOW_PARAMS) n = TORSACORE_FLOW_PARAMS;
-    for (uint32_t i = 0; i < n; ++i) {
-      TorsaCore_Flow_Item& item = out->items[h][i];
-      item.half = h;
-      item.index = static_cast<int32_t>(i);
-      r = dspflow_getBlockParam(&instance->flow, record->head.index, h, static_cast<int32_t>(i), true, &item.value);
-      if (r < 0) return r;
-    }
-    out->count[h] = static_cast<int32_t>(n);
-  }
-  return TORSACORE_OK;
-}
-
-TorsaCore_Result applyCarryHere(TorsaCore_Instance* instance, const TorsaCore_Location* to, const Move_Carry& carry) {
-  TorsaCore_Result r = flow_setModelAt(instance, to, &carry.model, false);
-  if (r < 0) return r;
-  int32_t block = flow_getBlockIndex(instance, to);
-  if (block < 0) return block == -1 ? TORSACORE_E_NOT_READY : block;
-  TorsaCore_Flow_Host* host = &instance->flow;
-  for (int32_t h = 0; h < 2; ++h) {
-    if (carry.count[h] == 0) continue;
-    r = dspflow_beginEdit(host);
-    if (r < 0) return r;
-    r = dspflow_setBlockParams(host, block, carry.items[h], carry.count[h]);
-    dspflow_endEdit(host);
-    if (r < 0) return r;
-  }
-  r = flow_setEnabledAt(instance, to, !carry.enabled);
-  return r < 0 ? r : TORSACORE_OK;
-}
-
-// Takes the block at a path A slot of a single-path DSP across to path B
-// at the same offset; the DSP gains its split and join around it.
-TorsaCore_Result splitAcross(TorsaCore_Instance* instance, int32_t slotA) {
-  TorsaCore_Block_Record* record = nullptr;
-  TorsaCore_Slot_Location at;
-  TorsaCore_Result r = blockAt(instance, slotA, &record, &at);
-  if (r < 0) return r;
-  TorsaCore_Dsp_Flow* flow = &instance->flow.data->dsps[at.dsp];
-  r = dspflow_applyChainOp(&instance->flow, &at, flow, record, TORSACORE_CHAIN_OP_SPLIT);
-  if (r < 0) return r;
-  r = flow_updateBranchState(instance, flow);
-  if (r < 0) return r;
-  instance->slots[slotA + 8] = instance->slots[slotA];
-  flow_emptyPositionRecord(&instance->slots[slotA]);
-  const TorsaCore_Location b = {TORSACORE_LOC_SLOT, slotA + 8};
-  return flow_trackLooper(instance, &b);
-}
-
-// A path B slot of a DSP without split takes its block through path A: the
-// block is placed at the same offset there and taken across.
-TorsaCore_Result applyCarry(TorsaCore_Instance* instance, const TorsaCore_Location* to, const Move_Carry& carry) {
-  int32_t t = to->index;
-  int32_t d = t / 16;
-  if (!onPathB(t) || flow_dspTopology(instance, d) != 0) return applyCarryHere(instance, to, carry);
-  const TorsaCore_Location slotA = {TORSACORE_LOC_SLOT, t - 8};
-  if (instance->slots[t - 8].blockIndex == -1) {
-    TorsaCore_Result r = applyCarryHere(instance, &slotA, carry);
-    if (r < 0) return r;
-    return splitAcross(instance, t - 8);
-  }
-  // The block at the path A offset goes across first and takes the carried
-  // model there; it then stands again where it stood.
-  Move_Carry kept;
-  TorsaCore_Result r = readCarry(instance, t - 8, &kept);
-  if (r < 0) return r;
-  r = splitAcross(instance, t - 8);
-  if (r < 0) return r;
-  r = applyCarryHere(instance, to, carry);
-  if (r < 0) return r;
-  return applyCarryHere(instance, &slotA, kept);
 }
 
 // After the flow host moved blocks between a DSP's chains: every slot record
@@ -233,13 +141,16 @@ TorsaCore_Result flow_moveAcross(TorsaCore_Instance* instance, const TorsaCore_L
   int32_t dt = t / 16;
   bool general = ds != dt || !onPathB(s) || !onPathB(t) || flow_pathBOccupied(instance, dt) > 1;
   if (general) {
-    Move_Carry carry;
-    TorsaCore_Result r = readCarry(instance, s, &carry);
+    // The whole record of the slot goes: model, favourite, enabled state,
+    // parameters, settings and an impulse response's name.
+    TorsaCore_Image_Record record;
+    std::memset(&record, 0, sizeof record);
+    const TorsaCore_Location source = {TORSACORE_LOC_SLOT, s};
+    TorsaCore_Result r = flow_readModelParams(instance, &source, RECORD_MODE_WHOLE, &record);
     if (r < 0) return r;
     bool looper = ds == dt && s == instance->looperSlot;
     bool leavesPathB = !looper && ds == dt && onPathB(s) && !onPathB(t) && flow_pathBOccupied(instance, ds) == 1;
-    const TorsaCore_Location clear = {TORSACORE_LOC_SLOT, s};
-    r = flow_clearSlot(instance, &clear);
+    r = flow_clearSlot(instance, &source);
     if (r < 0) return r;
     if (leavesPathB) {
       // Path B is gone; its ends take the plain routing again.
@@ -251,7 +162,7 @@ TorsaCore_Result flow_moveAcross(TorsaCore_Instance* instance, const TorsaCore_L
       if (r < 0) return r;
     }
     const TorsaCore_Location target = {TORSACORE_LOC_SLOT, t};
-    r = applyCarry(instance, &target, carry);
+    r = flow_applyRecord(instance, &target, &record);
     if (r < 0) return r;
     return flow_sendTempo(instance);
   }

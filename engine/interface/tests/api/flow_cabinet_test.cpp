@@ -119,3 +119,50 @@ TEST_F(CabinetBlocks, OtherModelsAreNotRefreshed) {
 }
 
 }  // namespace
+
+namespace {
+
+using CabinetGrids = enginerig::EngineFixture;
+
+TEST_F(CabinetGrids, InstancesShareTheGridsTheFirstOneLoadedUntilTheEngineStops) {
+  cabworld::Source first, second;
+  int32_t a = -1, b = -1;
+  ASSERT_EQ(yq_create(&first.source, &a), TORSACORE_OK);
+  const float* grid = cabpkg_grid(cabworld::kCabinet);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(cabpkg_grid(1), nullptr);
+  for (int32_t round = 0; round < 3; ++round) {
+    ASSERT_EQ(yq_create(&second.source, &b), TORSACORE_OK);
+    EXPECT_EQ(cabpkg_grid(cabworld::kCabinet), grid);
+    ASSERT_EQ(yq_release(b), TORSACORE_OK);
+  }
+  ASSERT_EQ(yq_release(a), TORSACORE_OK);
+  EXPECT_EQ(cabpkg_grid(cabworld::kCabinet), grid);  // the engine still runs
+  ASSERT_EQ(yq_exit(1), TORSACORE_OK);
+  EXPECT_EQ(cabpkg_grid(cabworld::kCabinet), nullptr);
+}
+
+TEST_F(CabinetGrids, AnInstanceWithoutPackageOpensAndItsCabinetsKeepNoResponse) {
+  cabworld::Source host;
+  host.withPackage = false;
+  int32_t index = -1;
+  ASSERT_EQ(yq_create(&host.source, &index), TORSACORE_OK);
+  EXPECT_EQ(cabpkg_grid(cabworld::kCabinet), nullptr);
+  TorsaCore_Model_Record cab{};
+  TorsaCore_Model_Ref ref{0, cabworld::kCabCatalogIndex, -1};
+  ASSERT_EQ(flow_parseModelRef(&ref, &cab), TORSACORE_OK);
+  const TorsaCore_Location slot = {TORSACORE_LOC_SLOT, 0};
+  // The block is placed; only its response cannot be made.
+  EXPECT_EQ(flow_setModelAt(inst_at(index), &slot, &cab, false), TORSACORE_E_UNSUPPORTED);
+  EXPECT_NE(inst_at(index)->slots[0].blockIndex, -1);
+  EXPECT_EQ(flow_refreshCabResponse(inst_at(index), &cab, 0, &slot), TORSACORE_E_UNSUPPORTED);
+  EXPECT_EQ(inst_at(index)->cabResponse.count, 0);
+  // A preset holding the cabinet still loads.
+  std::vector<uint8_t> image(TORSACORE_PRESET_IMAGE_BYTES);
+  auto* preset = reinterpret_cast<TorsaCore_Preset_Image*>(image.data());
+  ASSERT_EQ(yq_writePreset(index, preset, image.size()), TORSACORE_OK);
+  EXPECT_EQ(yq_loadPreset(index, preset, image.size(), 1), TORSACORE_OK);
+  EXPECT_EQ(inst_at(index)->slots[0].model.primaryIndex, cabworld::kCabCatalogIndex);
+}
+
+}  // namespace

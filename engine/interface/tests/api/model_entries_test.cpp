@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/interface/flow_layer.h"
 #include "model_rig.h"
 
@@ -244,6 +246,25 @@ TEST_F(ModelBranches, AMoveToTheOtherDspRebuildsTheBlockThere) {
   EXPECT_EQ(code, TORSACORE_E_BAD_ARG);
   EXPECT_EQ(yq_getDspFlowUsage(120, 0, &code), 0);
   EXPECT_EQ(code, TORSACORE_E_NOT_CREATED);
+}
+
+TEST_F(ModelEntries, AGeneralMoveCarriesTheStoredSettings) {
+  place(3, MODEL_STEREO);
+  TorsaCore_Param_Id setting{0, 0, 1};
+  TorsaCore_Param_Value v{};
+  ASSERT_EQ(yq_getParameter(index, 3, &setting, &v), TORSACORE_OK);
+  TorsaCore_Param_Value changed = v;
+  if (changed.type == 1) {
+    changed.value.b = changed.value.b ? 0 : 1;
+  } else {
+    changed.value.i += 1;
+  }
+  ASSERT_EQ(yq_setParameter(index, 3, &setting, &changed), TORSACORE_OK);
+  ASSERT_EQ(yq_moveModel(index, 3, 27), TORSACORE_OK);
+  TorsaCore_Param_Value moved{};
+  ASSERT_EQ(yq_getParameter(index, 27, &setting, &moved), TORSACORE_OK);
+  EXPECT_EQ(moved.type, changed.type);
+  EXPECT_EQ(std::memcmp(moved.value.bytes, changed.value.bytes, 4), 0);
 }
 
 TEST_F(ModelBranches, ResetsCopyTheTempoAndReportOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/interface/flow_layer.h"
 #include "model_rig.h"
 
@@ -92,6 +94,45 @@ TEST_F(ModelQueries, FavouritesStayWithTheirSlot) {
   EXPECT_EQ(favourite, 4);
   EXPECT_EQ(yq_getModelFavoriteIdx(index + 5, 3, &favourite), TORSACORE_E_NOT_CREATED);
   EXPECT_EQ(yq_getModelFavoriteIdx(index, 3, nullptr), TORSACORE_E_BAD_ARG);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace modelrig;
+
+int32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24; }
+
+using ModelRecords = ModelFixture;
+
+TEST_F(ModelRecords, ThePositionRecordOfASlot) {
+  place(3, MODEL_A);
+  ASSERT_EQ(yq_setModelFavoriteIdx(index, 3, 5), TORSACORE_OK);
+  TorsaCore_Model_Params record;
+  std::memset(record.bytes, 0xAB, sizeof record.bytes);
+  // Too small a buffer and positions above 39 write nothing.
+  EXPECT_EQ(yq_getModelAndParameters(index, 3, &record, 457), TORSACORE_E_TOO_LONG);
+  EXPECT_EQ(record.bytes[0], 0xAB);
+  EXPECT_EQ(yq_getModelAndParameters(index, 45, &record, sizeof record), TORSACORE_OK);
+  EXPECT_EQ(record.bytes[0], 0xAB);
+  EXPECT_EQ(yq_getModelAndParameters(index, 3, nullptr, sizeof record), TORSACORE_E_BAD_ARG);
+  ASSERT_EQ(yq_getModelAndParameters(index, 3, &record, sizeof record), TORSACORE_OK);
+  EXPECT_EQ(le32(record.bytes), TORSACORE_LOC_SLOT);
+  EXPECT_EQ(le32(record.bytes + 4), 5);         // favourite
+  EXPECT_EQ(record.bytes[8], 0);                // single
+  EXPECT_EQ(le32(record.bytes + 9), MODEL_A);   // primary catalog index
+  EXPECT_EQ(le32(record.bytes + 13), -1);
+  EXPECT_EQ(record.bytes[21], 1);               // enabled
+  TorsaCore_Param_Id id{0, 0, 0};
+  TorsaCore_Param_Value v{};
+  ASSERT_EQ(yq_getParameter(index, 3, &id, &v), TORSACORE_OK);
+  EXPECT_GT(record.bytes[22], 0);               // parameter list count
+  EXPECT_EQ(le32(record.bytes + 24), v.type);
+  EXPECT_EQ(std::memcmp(record.bytes + 28, v.value.bytes, 4), 0);
+  // An empty slot reads as nothing there.
+  ASSERT_EQ(yq_getModelAndParameters(index, 4, &record, sizeof record), TORSACORE_OK);
+  EXPECT_EQ(le32(record.bytes), 8);
 }
 
 }  // namespace

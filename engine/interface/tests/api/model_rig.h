@@ -47,7 +47,8 @@ inline int32_t record(const TorsaCore_Change_Event* event) {
 }
 
 // Catalog indices of single block models the starter bundle places.
-enum { MODEL_A = 28, MODEL_B = 27, MODEL_C = 30, INPUT_MODEL = 10, SPLIT_MODEL = 4 };
+// MODEL_STEREO keeps one stored setting beside its parameters.
+enum { MODEL_A = 28, MODEL_B = 27, MODEL_C = 30, MODEL_STEREO = 34, INPUT_MODEL = 10, SPLIT_MODEL = 4 };
 
 inline TorsaCore_Model_Ref ref(int32_t primary) { return TorsaCore_Model_Ref{0, primary, -1}; }
 

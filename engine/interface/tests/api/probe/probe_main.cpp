@@ -1,11 +1,13 @@
-// The interface probe: the meter area, the tuner's note mapping and the
-// tuner on rendered tones, driven by checks in python.
+// The interface probe: the meter area, the tuner's note mapping and its
+// notes on rendered tones, and the engine preset image, driven by checks in
+// python.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "engine/interface/flow_layer.h"
 #include "engine/interface/instance.h"
 #include "engine/interface/lifecycle.h"
 #include "engine/interface/meter.h"
@@ -101,7 +103,56 @@ int probeTunerTones(int argc, char** argv) {
   return rc;
 }
 
+bool placeAt(TorsaCore_Instance* instance, int32_t slot, int32_t catalogIndex) {
+  TorsaCore_Model_Record model{};
+  TorsaCore_Model_Ref ref{0, catalogIndex, -1};
+  const TorsaCore_Location at = {TORSACORE_LOC_SLOT, slot};
+  return flow_parseModelRef(&ref, &model) == TORSACORE_OK && flow_setModelAt(instance, &at, &model, false) == TORSACORE_OK;
+}
+
+bool setFloat(int32_t index, int32_t position, int32_t param, float value) {
+  TorsaCore_Param_Id id{-2, param, 0};
+  TorsaCore_Param_Value v{};
+  v.type = 3;
+  v.value.f = value;
+  return yq_setParameter(index, position, &id, &v) == TORSACORE_OK;
+}
+
+// engine-preset DB PACK OUT: an instance on the bundle with models placed in
+// both paths of DSP 0 and in DSP 1, parameters and routing set, the preset
+// tempo 97.0; the preset image the engine writes of it goes to OUT.
+int probeEnginePreset(int argc, char** argv) {
+  if (argc < 4) return 2;
+  if (yq_init(argv[1], argv[2]) != TORSACORE_OK) return 1;
+  int32_t index = -1;
+  if (yq_create(nullptr, &index) != TORSACORE_OK) return 1;
+  TorsaCore_Instance* instance = inst_at(index);
+  os_mutexLock(&instance->lock);
+  bool ok = placeAt(instance, 0, 28) && placeAt(instance, 3, 21) && placeAt(instance, 1, 27) && placeAt(instance, 16, 24);
+  const TorsaCore_Location from = {TORSACORE_LOC_SLOT, 1}, to = {TORSACORE_LOC_SLOT, 9};
+  ok = ok && flow_moveWithinDsp(instance, &from, &to) == TORSACORE_OK;
+  os_mutexUnlock(&instance->lock);
+  TorsaCore_Param_Value tempo{};
+  tempo.type = 3;
+  tempo.value.f = 97.0f;
+  ok = ok && setFloat(index, 1, 1, 7.5f) && setFloat(index, 12, 0, -3.25f) && yq_setBypass(index, 21, 1) >= 0 && yq_setInputSource(index, 0, 3) >= 0 &&
+       yq_setGlobalParameter(index, 16, &tempo) == TORSACORE_OK;
+  TorsaCore_Preset_Image image{};
+  TorsaCore_Result r = ok ? yq_writePreset(index, &image, sizeof image) : TORSACORE_E_SYSTEM;
+  yq_exit(1);
+  if (r < 0) {
+    std::fprintf(stderr, "engine-preset: %d\n", r);
+    return 1;
+  }
+  FILE* out = std::fopen(argv[3], "wb");
+  if (!out) return 1;
+  bool written = std::fwrite(image.bytes, 1, sizeof image.bytes, out) == sizeof image.bytes;
+  return std::fclose(out) == 0 && written ? 0 : 1;
+}
+
 const IwProbeCommand kCommands[] = {
+    {"engine-preset", "engine-preset DB PACK OUT: the preset image the engine writes of a flow into OUT",
+     probeEnginePreset},
     {"meter-dump", "meter-dump DB PACK OUT V...: the meter area after levels V into OUT", probeMeterDump},
     {"tuner-notes", "tuner-notes: pitches on stdin, 'note deviation' lines on stdout", probeTunerNotes},
     {"tuner-tones", "tuner-tones DB PACK: frequencies on stdin, the tuner's 'note deviation' per tone on stdout",
