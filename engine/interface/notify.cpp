@@ -139,6 +139,36 @@ TorsaCore_Result dropDsp0PathsAndFocus(TorsaCore_Instance* instance, bool focusF
 
 bool metersReady(const TorsaCore_Instance* instance) { return instance->meters.pool.initialised != 0; }
 
+// After a move between two slots, each one's block watch must be on the
+// node that stands there now. A watch follows its node, fixed at set-up:
+// moving one record from `from` to `to` is right only when `to` was empty,
+// so both places are dropped and set up again from what they hold (an
+// exchange of two metered blocks keeps both meters; a move over a metered
+// block does not leave its watch behind). The focus on either place is
+// switched off, then on at the metered place, the target first.
+void followMovedMeters(TorsaCore_Instance* instance, int32_t from, int32_t to) {
+  const bool meteredTo = meteredAt(instance, to);
+  const bool meteredFrom = meteredAt(instance, from);
+  const TorsaCore_Focus_Watch& focus = instance->meters.focus;
+  const bool focused = focus.valid && (focus.position == from || focus.position == to);
+  if (!meteredTo && !meteredFrom && !focused && !meter_findBlock(instance, from, nullptr) &&
+      !meter_findBlock(instance, to, nullptr)) {
+    return;
+  }
+  (void)meter_focusSetOf(instance, from, false);
+  (void)meter_focusSetOf(instance, to, false);
+  (void)meter_unsubscribeBlockOf(instance, from);
+  (void)meter_unsubscribeBlockOf(instance, to);
+  if (meteredTo) {
+    (void)meter_focusSetOf(instance, to, true);
+    (void)meter_subscribeBlockOf(instance, to);
+  }
+  if (meteredFrom) {
+    (void)meter_focusSetOf(instance, from, true);
+    (void)meter_subscribeBlockOf(instance, from);
+  }
+}
+
 }  // namespace
 
 int32_t notify_slotOfCategory(int32_t category) {
@@ -273,11 +303,7 @@ TorsaCore_Result notify_joinType(TorsaCore_Instance* instance, int32_t dsp, int3
 
 TorsaCore_Result notify_modelMoved(TorsaCore_Instance* instance, int32_t from, int32_t to) {
   ir_followMove(instance, from, to);
-  if (metersReady(instance) && meteredAt(instance, to)) {
-    if (meteredAt(instance, from)) (void)meter_focusSetOf(instance, from, false);
-    (void)meter_focusSetOf(instance, to, true);
-    (void)meter_moveBlockOf(instance, from, to);
-  }
+  if (metersReady(instance) && from != to) followMovedMeters(instance, from, to);
   return emitTwo(instance, 5, TORSACORE_EV_MODEL_MOVED, from, to);
 }
 
@@ -317,6 +343,20 @@ TorsaCore_Result notify_modelsMoved(TorsaCore_Instance* instance, const int32_t 
   if (metersReady(instance)) {
     for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) {
       if (map[i] != i && meteredAt(instance, map[i])) (void)meter_focusSetOf(instance, map[i], false);
+    }
+    // Block watches are on nodes, not places: every place the exchange
+    // touched is set up again from what stands there now.
+    bool touched[TORSACORE_FLOW_POSITIONS] = {};
+    for (int32_t i = 0; i < TORSACORE_FLOW_POSITIONS; ++i) {
+      if (map[i] == i || map[i] < 0 || map[i] >= TORSACORE_FLOW_POSITIONS) continue;
+      touched[i] = true;
+      touched[map[i]] = true;
+    }
+    for (int32_t p = 0; p < TORSACORE_FLOW_POSITIONS; ++p) {
+      if (touched[p]) (void)meter_unsubscribeBlockOf(instance, p);
+    }
+    for (int32_t p = 0; p < TORSACORE_FLOW_POSITIONS; ++p) {
+      if (touched[p] && meteredAt(instance, p)) (void)meter_subscribeBlockOf(instance, p);
     }
   }
   Event e(instance, 5, TORSACORE_EV_MODELS_MOVED);

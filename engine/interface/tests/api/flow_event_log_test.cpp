@@ -92,6 +92,7 @@ TEST_F(FlowEventLog, ScriptedSession) {
   s.step("setSplit", {10}, yq_setSplit(index, 10));
   s.step("setJoin", {5}, yq_setJoin(index, 5));
   s.step("setSplit", {9}, yq_setSplit(index, 9));
+  s.step("setJoin", {9}, yq_setJoin(index, 9));
   s.step("setBypass", {10, 1}, yq_setBypass(index, 10, 1));
   s.step("setBypass", {10, 1}, yq_setBypass(index, 10, 1));
   s.step("setBypass", {10, 0}, yq_setBypass(index, 10, 0));
@@ -111,7 +112,7 @@ TEST_F(FlowEventLog, ScriptedSession) {
   s.step("setGlobalParameter", {17, 98}, yq_setGlobalParameter(index, 17, &tempo));
   s.step("setGlobalParameter", {73, 98}, yq_setGlobalParameter(index, 73, &tempo));
   std::fclose(out);
-  EXPECT_EQ(s.steps, 27);
+  EXPECT_EQ(s.steps, 28);
 }
 
 }  // namespace

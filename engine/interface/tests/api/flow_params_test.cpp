@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -332,6 +333,42 @@ TEST_F(FlowBranches, SplitThenJoinGivesBothBranchPoints) {
     ASSERT_EQ(yq_getJoin(index, d, &at, &ref), TORSACORE_OK);
     EXPECT_EQ(at, c.join);
   }
+}
+
+// The RMS of DSP 0's left output for a 1 kHz sine of amplitude 0.5, once
+// the render has settled.
+double renderedLevel(int32_t index) {
+  std::vector<float> in(480), left(480), right(480);
+  const float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {left.data(), right.data()};
+  double phase = 0.0, sum = 0.0;
+  int32_t n = 0;
+  for (int32_t block = 0; block < 60; ++block) {
+    for (float& x : in) {
+      x = static_cast<float>(0.5 * std::sin(phase));
+      phase += 2.0 * M_PI * 1000.0 / 48000.0;
+    }
+    EXPECT_EQ(yq_render(index, ins, outs, 480, 1), TORSACORE_OK);
+    if (block < 30) continue;
+    for (float x : left) {
+      sum += static_cast<double>(x) * x;
+      ++n;
+    }
+  }
+  return std::sqrt(sum / n);
+}
+
+// Path A plays on while the split and join come in and move.
+TEST_F(FlowBranches, PathAKeepsItsSoundThroughSplitAndJoin) {
+  const double level = 0.5 / std::sqrt(2.0);
+  EXPECT_NEAR(renderedLevel(index), level, 1e-3);
+  for (int32_t position : {9, 4}) {
+    ASSERT_EQ(yq_setSplit(index, position), TORSACORE_OK);
+    EXPECT_NEAR(renderedLevel(index), level, 1e-3) << "split " << position;
+  }
+  ASSERT_EQ(yq_setJoin(index, 7), TORSACORE_OK);
+  EXPECT_NEAR(renderedLevel(index), level, 1e-3) << "join";
+  EXPECT_EQ(instance()->flow.data->dsps[0].topology, 1u);
 }
 
 TEST_F(FlowBranches, JoinNeedsASplitTopology) {

@@ -1,5 +1,6 @@
 // Instances for the meter and tuner tests: the shipped description with the
-// path input model (610) made a metered node (reading kind 1, output 380),
+// path input model (610) and the plain block container (506) made metered
+// nodes (reading kind 1, output 380),
 // built in memory and handed to yq_create as a host's resource source; a
 // listener that records the events it hears; and a way to post a node's
 // value into the engine's reply ring, as the program would, so that the DSP
@@ -52,7 +53,9 @@ inline iw::bundle::Files buildMeterBundle(bool withTuner) {
     if (m.id == 0 && !withTuner) {
       std::erase_if(m.children, [&d](uint32_t n) { return d.nodes[n].type == 875; });
     }
-    if (m.id != 610) continue;
+    // The path input model and the plain block container carry a meter:
+    // a placed block's node is its container.
+    if (m.id != 610 && m.id != 506) continue;
     m.attributes.push_back({TORSACORE_METER_NODE_TYPE, 7, 31});
     float low = -60.0f, high = 0.0f;
     uint32_t lowBits, highBits;

@@ -1,5 +1,7 @@
-// The interface probe: the meter area and the tuner's note mapping, driven
-// by checks in python.
+// The interface probe: the meter area, the tuner's note mapping and its
+// notes on rendered tones, and the engine preset image, driven by checks in
+// python.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +66,43 @@ int probeTunerNotes(int, char**) {
   return 0;
 }
 
+// tuner-tones DB PACK: one frequency (Hz) per line of standard input; each
+// is rendered as a sine of amplitude 0.5 through an instance on the bundle
+// at DB and PACK with its tuner on, for 0.8 s; writes the tuner's "note
+// deviation" then, per line.
+int probeTunerTones(int argc, char** argv) {
+  if (argc < 3) return 2;
+  if (yq_init(argv[1], argv[2]) != TORSACORE_OK) return 1;
+  int32_t index = -1;
+  if (yq_create(nullptr, &index) != TORSACORE_OK) return 1;
+  if (yq_setTuner(index, 1, nullptr) != TORSACORE_OK) {
+    std::fprintf(stderr, "the bundle's program has no tuner to switch on\n");
+    return 1;
+  }
+  constexpr int32_t kFrames = 480;
+  std::vector<float> in(kFrames), left(kFrames), right(kFrames);
+  const float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {left.data(), right.data()};
+  char line[128];
+  int rc = 0;
+  while (rc == 0 && std::fgets(line, sizeof line, stdin)) {
+    const double hz = std::strtod(line, nullptr);
+    double phase = 0.0;
+    for (int32_t block = 0; block < 80 && rc == 0; ++block) {
+      for (float& x : in) {
+        x = static_cast<float>(0.5 * std::sin(phase));
+        phase = std::fmod(phase + 2.0 * M_PI * hz / 48000.0, 2.0 * M_PI);
+      }
+      if (yq_render(index, ins, outs, kFrames, 1) != TORSACORE_OK) rc = 1;
+    }
+    int32_t note = 0, deviation = 0;
+    if (yq_sampleTuner(index, &note, &deviation) != TORSACORE_OK) rc = 1;
+    std::printf("%d %d\n", note, deviation);
+  }
+  yq_exit(1);
+  return rc;
+}
+
 bool placeAt(TorsaCore_Instance* instance, int32_t slot, int32_t catalogIndex) {
   TorsaCore_Model_Record model{};
   TorsaCore_Model_Ref ref{0, catalogIndex, -1};
@@ -116,6 +155,8 @@ const IwProbeCommand kCommands[] = {
      probeEnginePreset},
     {"meter-dump", "meter-dump DB PACK OUT V...: the meter area after levels V into OUT", probeMeterDump},
     {"tuner-notes", "tuner-notes: pitches on stdin, 'note deviation' lines on stdout", probeTunerNotes},
+    {"tuner-tones", "tuner-tones DB PACK: frequencies on stdin, the tuner's 'note deviation' per tone on stdout",
+     probeTunerTones},
 };
 
 }  // namespace
