@@ -14,8 +14,6 @@ enum { PART_WHOLE = 0, PART_FIRST = 1, PART_SECOND = 2, HALF_NONE = 255 };
 
 int32_t clipboardKind(const TorsaCore_Instance* instance) { return util_loadI32(instance->clipboard.bytes); }
 
-bool validPosition(TorsaCore_Flow_Pos position) { return position >= 0 && position < TORSACORE_FLOW_POSITIONS; }
-
 // The part a path B end takes: part 1 only its split (join), part 2 only
 // its own input (output); any other part both.
 bool partAccepts(int32_t recordKind, int32_t locationKind, uint8_t part) {
@@ -95,7 +93,7 @@ TorsaCore_Result yq_copyModelSlotToClipboard(int32_t index, TorsaCore_Flow_Pos p
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   TorsaCore_Model_Params& clipboard = held.instance->clipboard;
@@ -115,7 +113,7 @@ TorsaCore_Result yq_canPasteModelSlotFromClipboard(int32_t index, TorsaCore_Flow
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   TorsaCore_Image_Record record;
@@ -134,7 +132,7 @@ TorsaCore_Result yq_pasteModelFromClipboard(int32_t index, TorsaCore_Flow_Pos po
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Instance* instance = held.instance;
   TorsaCore_Location location;
   flow_decodePosition(position, &location);

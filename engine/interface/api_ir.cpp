@@ -126,7 +126,7 @@ TorsaCore_Result yq_updateIRBlockInfoUID(int32_t index, TorsaCore_Flow_Pos posit
   if (r < 0) return r;
   // Nothing is kept of the id; the lock only orders the call after any
   // edit in progress.
-  if (position >= 0 && position < TORSACORE_FLOW_POSITIONS) {
+  if (flow_isPosition(position)) {
     os_mutexLock(&instance->lock);
     os_mutexUnlock(&instance->lock);
   }

@@ -71,7 +71,7 @@ TorsaCore_Result yq_setLooper(int32_t index, TorsaCore_Flow_Pos position, const 
   if (r < 0) return r;
   if (!model) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   if (model->primary == -1) return api_leaveLocked(&held, clearLooperHeld(held.instance, true));
-  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   TorsaCore_Model_Record record;

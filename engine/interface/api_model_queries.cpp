@@ -9,8 +9,6 @@
 
 namespace {
 
-bool validPosition(int32_t position) { return position >= 0 && position < TORSACORE_FLOW_POSITIONS; }
-
 // The catalog indices at a DSP's path B end. The split (join) record keeps
 // the model the next split (join) will run; while the DSP has none, the
 // end reads as no model there.
@@ -44,7 +42,7 @@ TorsaCore_Result slotModel(int32_t index, int32_t position, TorsaCore_Model_Ref*
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
   if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
   TorsaCore_Location location;
   flow_addressPosition(held.instance, position, &location);
   TorsaCore_Model_Record model;
@@ -100,7 +98,7 @@ TorsaCore_Result yq_getModelID(int32_t index, TorsaCore_Flow_Pos position, uint8
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
   if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
   int32_t first = -1, second = -1;
   uint8_t dual = 0;
   r = readIndices(held.instance, position, &first, &second, &dual);
@@ -116,7 +114,7 @@ TorsaCore_Result yq_getModelAndParameters(int32_t index, TorsaCore_Flow_Pos posi
   if (r < 0) return r;
   if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   if (size < IMAGE_RECORD_BYTES) return api_leaveLocked(&held, TORSACORE_E_TOO_LONG);
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_OK);
   TorsaCore_Location location;
   flow_addressPosition(held.instance, position, &location);
   uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
@@ -140,7 +138,7 @@ TorsaCore_Result yq_getSecondaryModelID(int32_t index, TorsaCore_Flow_Pos positi
 // no instance gives -44. The slot records change under the instance lock,
 // so the favourite is read under it too.
 TorsaCore_Result yq_getModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos position, int32_t* out) {
-  if (!validPosition(position)) return TORSACORE_E_BAD_POSITION;
+  if (!flow_isPosition(position)) return TORSACORE_E_BAD_POSITION;
   if (!out) return TORSACORE_E_BAD_ARG;
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_NONE, &held);
@@ -155,7 +153,7 @@ TorsaCore_Result yq_setModelFavoriteIdx(int32_t index, TorsaCore_Flow_Pos positi
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Instance* in = held.instance;
   int32_t first = -1, second = -1;
   uint8_t dual = 0;

@@ -9,13 +9,11 @@
 
 namespace {
 
-bool validPosition(int32_t position) { return position >= 0 && position < TORSACORE_FLOW_POSITIONS; }
-
 TorsaCore_Result setModel(int32_t index, int32_t position, const TorsaCore_Model_Ref* ref, bool allowReload) {
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   if (!ref) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   TorsaCore_Instance* in = held.instance;
   TorsaCore_Location location;
@@ -69,7 +67,7 @@ TorsaCore_Result moveOneStep(int32_t index, int32_t position, int32_t delta) {
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
   int32_t target = position + delta;
-  if (!validPosition(position) || !validPosition(target)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position) || !flow_isPosition(target)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Instance* in = held.instance;
   TorsaCore_Location source, destination;
   flow_decodePosition(position, &source);
@@ -107,7 +105,7 @@ TorsaCore_Result yq_clearModel(int32_t index, TorsaCore_Flow_Pos position) {
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Instance* in = held.instance;
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
@@ -133,7 +131,7 @@ TorsaCore_Result yq_moveModel(int32_t index, TorsaCore_Flow_Pos from, TorsaCore_
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!validPosition(from) || !validPosition(to)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(from) || !flow_isPosition(to)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Instance* in = held.instance;
   TorsaCore_Location source, destination;
   flow_decodePosition(from, &source);
@@ -171,7 +169,7 @@ bool yq_isLoadable(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore_M
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return false;
   // Argument and kind errors answer true: callers read the code first.
-  if (!validPosition(position)) {
+  if (!flow_isPosition(position)) {
     *code = TORSACORE_E_BAD_POSITION;
     api_leaveLocked(&held, 0);
     return true;
@@ -209,7 +207,7 @@ bool yq_isCompatible(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore
   bool ok = false;
   TorsaCore_Model_Record record;
   TorsaCore_Result r = TORSACORE_OK;
-  if (!validPosition(position)) {
+  if (!flow_isPosition(position)) {
     *code = TORSACORE_E_BAD_POSITION;
   } else if ((r = model ? flow_parseModelRef(model, &record) : TORSACORE_E_BAD_ARG) < 0) {
     *code = r;
@@ -228,7 +226,7 @@ bool yq_isMoveable(int32_t index, TorsaCore_Flow_Pos from, TorsaCore_Flow_Pos to
   *code = TORSACORE_OK;
   Api_Held held;
   if (api_enterLocked(index, API_GUARD_STANDARD, &held) < 0) return false;
-  if (!validPosition(from) || !validPosition(to)) {
+  if (!flow_isPosition(from) || !flow_isPosition(to)) {
     *code = TORSACORE_E_BAD_POSITION;
     api_leaveLocked(&held, 0);
     return true;

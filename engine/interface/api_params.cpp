@@ -115,7 +115,7 @@ extern "C" {
 
 TorsaCore_Result yq_setParameter(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore_Param_Id* id,
                                  const TorsaCore_Param_Value* value) {
-  if (id && id->model == -2 && position >= 0 && position < TORSACORE_FLOW_POSITIONS) {
+  if (id && id->model == -2 && flow_isPosition(position)) {
     int32_t inDsp = position % TORSACORE_POSITIONS_PER_DSP;
     if (inDsp == 10) return yq_setBranchInputParameter(index, position / TORSACORE_POSITIONS_PER_DSP, id, value);
     if (inDsp == 19) return yq_setBranchOutputParameter(index, position / TORSACORE_POSITIONS_PER_DSP, id, value);
@@ -125,7 +125,7 @@ TorsaCore_Result yq_setParameter(int32_t index, TorsaCore_Flow_Pos position, con
 
 TorsaCore_Result yq_getParameter(int32_t index, TorsaCore_Flow_Pos position, const TorsaCore_Param_Id* id,
                                  TorsaCore_Param_Value* out) {
-  if (id && id->model == -2 && position >= 0 && position < TORSACORE_FLOW_POSITIONS) {
+  if (id && id->model == -2 && flow_isPosition(position)) {
     int32_t inDsp = position % TORSACORE_POSITIONS_PER_DSP;
     if (inDsp == 10) return yq_getBranchInputParameter(index, position / TORSACORE_POSITIONS_PER_DSP, id, out);
     if (inDsp == 19) return yq_getBranchOutputParameter(index, position / TORSACORE_POSITIONS_PER_DSP, id, out);

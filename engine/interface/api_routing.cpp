@@ -17,7 +17,7 @@ using Moved = TorsaCore_Result (*)(TorsaCore_Instance*, int32_t);
 TorsaCore_Result placeBranch(int32_t index, int32_t position, bool join) {
   int32_t d = position / TORSACORE_POSITIONS_PER_DSP;
   int32_t inDsp = position - TORSACORE_POSITIONS_PER_DSP * d;
-  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS || inDsp < 1 || inDsp > 9) {
+  if (!flow_isPosition(position) || inDsp < 1 || inDsp > 9) {
     // The guard answers first for an instance that cannot be entered.
     Api_Held held;
     TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
@@ -90,7 +90,7 @@ TorsaCore_Result setRoute(int32_t index, int32_t position, int32_t value, bool o
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, output ? API_GUARD_BUSY_OK : API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   bool fits = output ? (location.kind == TORSACORE_LOC_OUTPUT || location.kind == TORSACORE_LOC_OUTPUT_B)
@@ -111,7 +111,7 @@ TorsaCore_Result getRoute(int32_t index, int32_t position, int32_t* out, bool ou
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
   if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
+  if (!flow_isPosition(position)) return api_leaveLocked(&held, TORSACORE_E_BAD_POSITION);
   TorsaCore_Location location;
   flow_decodePosition(position, &location);
   r = output ? flow_readOutputSink(held.instance, &location, out) : flow_readInputSource(held.instance, &location, out);

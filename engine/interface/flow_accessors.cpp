@@ -7,7 +7,7 @@
 
 TorsaCore_Result flow_decodeModelRef(int32_t position, const TorsaCore_Model_Ref* ref, TorsaCore_Location* outLocation,
                                      TorsaCore_Model_Record* outModel) {
-  if (position < 0 || position >= TORSACORE_FLOW_POSITIONS) return TORSACORE_E_BAD_POSITION;
+  if (!flow_isPosition(position)) return TORSACORE_E_BAD_POSITION;
   if (!ref || !outLocation || !outModel) return TORSACORE_E_BAD_ARG;
   flow_decodePosition(position, outLocation);
   return flow_parseModelRef(ref, outModel);

@@ -49,6 +49,9 @@ struct TorsaCore_Position_Record {
 
 // --- Decoding and encoding -------------------------------------------------------
 // No range check: callers refuse positions above 39 first (-301).
+// The forty host positions, 0..39.
+inline bool flow_isPosition(int32_t position) { return position >= 0 && position < TORSACORE_FLOW_POSITIONS; }
+
 TorsaCore_Result flow_decodePosition(int32_t position, TorsaCore_Location* out);
 // -> -3 for a null out, else as flow_decodePosition.
 TorsaCore_Result flow_decodePositionChecked(int32_t position, TorsaCore_Location* out);

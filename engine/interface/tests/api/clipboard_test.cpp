@@ -11,31 +11,10 @@
 
 namespace {
 
-std::vector<std::vector<uint8_t>> g_events;
+std::vector<std::vector<uint8_t>>& g_events = enginerig::rawEvents();
+using enginerig::eventWord;
 
-int32_t keep(const TorsaCore_Change_Event* event) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(event);
-  g_events.emplace_back(b, b + TORSACORE_EVENT_BYTES);
-  return 0;
-}
-
-int32_t word(const std::vector<uint8_t>& e, int offset) {
-  int32_t v;
-  std::memcpy(&v, e.data() + offset, 4);
-  return v;
-}
-
-struct Clipboard : enginerig::EngineFixture {
-  int32_t index = -1;
-  void SetUp() override {
-    EngineFixture::SetUp();
-    g_events.clear();
-    index = create();
-    TorsaCore_Change_Listener listener{};
-    for (auto& cb : listener.callbacks) cb = keep;
-    ASSERT_EQ(yq_setChangeListener(index, &listener), TORSACORE_OK);
-  }
-  TorsaCore_Instance* instance() { return inst_at(index); }
+struct Clipboard : enginerig::ListenedFixture {
   void place(int32_t slot, int32_t catalogIndex) {
     TorsaCore_Model_Record model{};
     TorsaCore_Model_Ref ref{0, catalogIndex, -1};
@@ -57,7 +36,7 @@ struct Clipboard : enginerig::EngineFixture {
   int32_t clipboardKind() {
     TorsaCore_Model_Params out{};
     EXPECT_EQ(yq_getClipboardModelAndParameters(index, &out, sizeof out), TORSACORE_OK);
-    return word(std::vector<uint8_t>(out.bytes, out.bytes + 4), 0);
+    return eventWord(std::vector<uint8_t>(out.bytes, out.bytes + 4), 0);
   }
 };
 
@@ -90,10 +69,10 @@ TEST_F(Clipboard, AnEmptyClipboardCannotBePastedButPastingItClears) {
   ASSERT_EQ(yq_pasteModelFromClipboard(index, 3), TORSACORE_OK);
   EXPECT_EQ(instance()->slots[2].blockIndex, -1);
   ASSERT_EQ(g_events.size(), 1u);
-  EXPECT_EQ(word(g_events[0], 4), 5);
-  EXPECT_EQ(word(g_events[0], 8), TORSACORE_EV_SLOT_CLEARED);
-  EXPECT_EQ(word(g_events[0], 16), 3);
-  EXPECT_EQ(word(g_events[0], 24), 28);
+  EXPECT_EQ(eventWord(g_events[0], 4), 5);
+  EXPECT_EQ(eventWord(g_events[0], 8), TORSACORE_EV_SLOT_CLEARED);
+  EXPECT_EQ(eventWord(g_events[0], 16), 3);
+  EXPECT_EQ(eventWord(g_events[0], 24), 28);
 }
 
 TEST_F(Clipboard, ABlockCopiedAndPastedElsewhereKeepsItsParameters) {
@@ -116,8 +95,8 @@ TEST_F(Clipboard, ABlockCopiedAndPastedElsewhereKeepsItsParameters) {
   const float got = back.value.f;
   EXPECT_EQ(got, 8.25f);
   ASSERT_FALSE(g_events.empty());
-  EXPECT_EQ(word(g_events.back(), 8), TORSACORE_EV_MODEL_SET);
-  EXPECT_EQ(word(g_events.back(), 16), 25);
+  EXPECT_EQ(eventWord(g_events.back(), 8), TORSACORE_EV_MODEL_SET);
+  EXPECT_EQ(eventWord(g_events.back(), 16), 25);
   EXPECT_EQ(g_events.back()[20], 255);
 }
 

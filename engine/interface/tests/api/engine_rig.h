@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -65,6 +66,38 @@ struct EngineFixture : ::testing::Test {
     EXPECT_EQ(yq_create(nullptr, &index), TORSACORE_OK);
     return index;
   }
+};
+
+// Every event an instance reports, kept raw in order of arrival.
+inline std::vector<std::vector<uint8_t>>& rawEvents() {
+  static std::vector<std::vector<uint8_t>> log;
+  return log;
+}
+
+inline int32_t keepRawEvent(const TorsaCore_Change_Event* event) {
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(event);
+  rawEvents().emplace_back(b, b + TORSACORE_EVENT_BYTES);
+  return 0;
+}
+
+inline int32_t eventWord(const std::vector<uint8_t>& e, int offset) {
+  int32_t v;
+  std::memcpy(&v, e.data() + offset, 4);
+  return v;
+}
+
+// One instance whose listener keeps every event it reports.
+struct ListenedFixture : EngineFixture {
+  int32_t index = -1;
+  void SetUp() override {
+    EngineFixture::SetUp();
+    rawEvents().clear();
+    index = create();
+    TorsaCore_Change_Listener listener{};
+    for (auto& cb : listener.callbacks) cb = keepRawEvent;
+    ASSERT_EQ(yq_setChangeListener(index, &listener), TORSACORE_OK);
+  }
+  TorsaCore_Instance* instance() { return inst_at(index); }
 };
 
 }  // namespace enginerig

@@ -11,31 +11,10 @@
 
 namespace {
 
-std::vector<std::vector<uint8_t>> g_events;
+std::vector<std::vector<uint8_t>>& g_events = enginerig::rawEvents();
+using enginerig::eventWord;
 
-int32_t keep(const TorsaCore_Change_Event* event) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(event);
-  g_events.emplace_back(b, b + TORSACORE_EVENT_BYTES);
-  return 0;
-}
-
-int32_t word(const std::vector<uint8_t>& e, int offset) {
-  int32_t v;
-  std::memcpy(&v, e.data() + offset, 4);
-  return v;
-}
-
-struct FlowEdits : enginerig::EngineFixture {
-  int32_t index = -1;
-  void SetUp() override {
-    EngineFixture::SetUp();
-    g_events.clear();
-    index = create();
-    TorsaCore_Change_Listener listener{};
-    for (auto& cb : listener.callbacks) cb = keep;
-    ASSERT_EQ(yq_setChangeListener(index, &listener), TORSACORE_OK);
-  }
-  TorsaCore_Instance* instance() { return inst_at(index); }
+struct FlowEdits : enginerig::ListenedFixture {
   // The first single block model of the catalog whose first parameter is a
   // float that a plain slot takes.
   bool blockModel(TorsaCore_Model_Record* out) {
@@ -77,8 +56,8 @@ TEST_F(FlowEdits, PlaceWriteBypassAndRemoveABlock) {
   g_events.clear();
   ASSERT_EQ(yq_setParameter(index, 3, &id, &v), TORSACORE_OK);
   ASSERT_EQ(g_events.size(), 1u);
-  EXPECT_EQ(word(g_events[0], 8), TORSACORE_EV_SLOT_PARAMETER);
-  EXPECT_EQ(word(g_events[0], 16), 3);
+  EXPECT_EQ(eventWord(g_events[0], 8), TORSACORE_EV_SLOT_PARAMETER);
+  EXPECT_EQ(eventWord(g_events[0], 16), 3);
 
   uint8_t bypassed = 7;
   ASSERT_EQ(flow_bypassOf(instance(), &slot, &bypassed), TORSACORE_OK);

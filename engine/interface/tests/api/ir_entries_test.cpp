@@ -11,31 +11,10 @@
 
 namespace {
 
-std::vector<std::vector<uint8_t>> g_events;
+std::vector<std::vector<uint8_t>>& g_events = enginerig::rawEvents();
+using enginerig::eventWord;
 
-int32_t keep(const TorsaCore_Change_Event* event) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(event);
-  g_events.emplace_back(b, b + TORSACORE_EVENT_BYTES);
-  return 0;
-}
-
-int32_t word(const std::vector<uint8_t>& e, int offset) {
-  int32_t v;
-  std::memcpy(&v, e.data() + offset, 4);
-  return v;
-}
-
-struct IrEntries : enginerig::EngineFixture {
-  int32_t index = -1;
-  void SetUp() override {
-    EngineFixture::SetUp();
-    g_events.clear();
-    index = create();
-    TorsaCore_Change_Listener listener{};
-    for (auto& cb : listener.callbacks) cb = keep;
-    ASSERT_EQ(yq_setChangeListener(index, &listener), TORSACORE_OK);
-  }
-  TorsaCore_Instance* instance() { return inst_at(index); }
+struct IrEntries : enginerig::ListenedFixture {
 };
 
 TEST_F(IrEntries, LoadRefusesEveryCombinationTheTableDoesNotName) {
@@ -65,8 +44,8 @@ TEST_F(IrEntries, LoadRefusesEveryCombinationTheTableDoesNotName) {
       continue;
     }
     ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(word(g_events[0], 4), 3);
-    EXPECT_EQ(word(g_events[0], 8), c.data ? TORSACORE_EV_IR_LOADED : TORSACORE_EV_IR_UNLOADED);
+    EXPECT_EQ(eventWord(g_events[0], 4), 3);
+    EXPECT_EQ(eventWord(g_events[0], 8), c.data ? TORSACORE_EV_IR_LOADED : TORSACORE_EV_IR_UNLOADED);
     EXPECT_EQ(g_events[0][16], c.ir);
   }
 }
@@ -74,7 +53,7 @@ TEST_F(IrEntries, LoadRefusesEveryCombinationTheTableDoesNotName) {
 TEST_F(IrEntries, UnloadingAnIrNeverLoadedSucceedsAndReports) {
   EXPECT_EQ(yq_unloadIR(index, 9), TORSACORE_OK);
   ASSERT_EQ(g_events.size(), 1u);
-  EXPECT_EQ(word(g_events[0], 8), TORSACORE_EV_IR_UNLOADED);
+  EXPECT_EQ(eventWord(g_events[0], 8), TORSACORE_EV_IR_UNLOADED);
   EXPECT_EQ(g_events[0][16], 9);
   EXPECT_EQ(yq_unloadIR(index, 128), TORSACORE_E_BAD_ARG);
   EXPECT_EQ(yq_unloadIR(127, 0), TORSACORE_E_NOT_CREATED);
