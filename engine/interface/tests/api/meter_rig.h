@@ -195,6 +195,19 @@ inline TorsaCore_Result postValue(TorsaCore_Instance* instance, TorsaCore_Progra
   return dspcmd_writeReply(&instance->dsp->engines[0].server, 0, payload, sizeof payload);
 }
 
+// Waits until the DSP instance's message thread has taken every reply the
+// engine queued (at most 5 s), then a little longer for the last one's
+// listeners to run.
+inline void waitDelivered(TorsaCore_Instance* instance) {
+  TorsaCore_Command_Server* server = &instance->dsp->engines[0].server;
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t k = 0; k < 5000 && dspcmd_pendingReplies(server) > 0; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Aborts the run when the body has not finished within a minute: a
 // deadlock must fail loudly instead of hanging.
 class Watchdog {

@@ -260,25 +260,26 @@ namespace {
 
 using Pair = std::pair<int32_t, int32_t>;
 
-// Renders a tone through the instance until the tuner's note and deviation
-// differ from `previous` (or `blocks` renders of 10 ms pass). -> the pair.
-Pair renderUntilChange(int32_t index, double hz, Pair previous, int32_t blocks = 600) {
+// Renders `blocks` renders of 10 ms of a tone (silence for 0 Hz) through the
+// instance, lets the message thread deliver what they produced, and samples
+// the tuner. A steady tone fills the tuner's analysis ring in about 26
+// renders, so the last of 80 renders' analyses are the tone's own.
+Pair renderTone(TorsaCore_Instance* instance, int32_t index, double hz, int32_t blocks = 80) {
   constexpr int32_t kFrames = 480;
   std::vector<float> in(kFrames), left(kFrames), right(kFrames);
   const float* ins[2] = {in.data(), in.data()};
   float* outs[2] = {left.data(), right.data()};
   double phase = 0.0;
-  int32_t note = TORSACORE_TUNER_NO_NOTE, deviation = 0;
   for (int32_t block = 0; block < blocks; ++block) {
     for (float& x : in) {
       x = hz > 0.0 ? static_cast<float>(0.5 * std::sin(phase)) : 0.0f;
-      phase += 2.0 * M_PI * hz / 48000.0;
+      phase = std::fmod(phase + 2.0 * M_PI * hz / 48000.0, 2.0 * M_PI);
     }
     EXPECT_EQ(yq_render(index, ins, outs, kFrames, 1), TORSACORE_OK);
-    EXPECT_EQ(yq_sampleTuner(index, &note, &deviation), TORSACORE_OK);
-    // Past the first analyses, so the pair is the tone's own.
-    if (block > 40 && Pair{note, deviation} != previous) break;
   }
+  waitDelivered(instance);
+  int32_t note = TORSACORE_TUNER_NO_NOTE, deviation = 0;
+  EXPECT_EQ(yq_sampleTuner(index, &note, &deviation), TORSACORE_OK);
   return {note, deviation};
 }
 
@@ -299,20 +300,18 @@ TEST_F(TunerEntries, NameTheNoteOfARenderedTone) {
       {442.0, 442.0},     // A4 against its own reference
       {440.0, 445.0},     // A4 against a sharp reference: flat
   };
-  Pair previous{TORSACORE_TUNER_NO_NOTE, 0};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hz << " Hz, reference " << c.reference);
     ASSERT_EQ(yq_setTunerReferenceFrequency(index, static_cast<float>(c.reference)), TORSACORE_OK);
     const double pitch = 12.0 * std::log2(c.hz / c.reference) + 69.0;
     const int32_t want = static_cast<int32_t>(pitch + 0.5);
-    auto [note, deviation] = renderUntilChange(index, c.hz, previous);
+    auto [note, deviation] = renderTone(instance, index, c.hz);
     EXPECT_EQ(note, want);
     EXPECT_NEAR(deviation, (pitch - want) * 1000.0, 50.0);
-    previous = {note, deviation};
   }
   // Silence: no note, reported.
   size_t before = heard.count(TORSACORE_EV_TUNER_NOTE);
-  auto [note, deviation] = renderUntilChange(index, 0.0, previous);
+  auto [note, deviation] = renderTone(instance, index, 0.0);
   EXPECT_EQ(note, TORSACORE_TUNER_NO_NOTE);
   EXPECT_EQ(deviation, 0);
   EXPECT_GT(heard.count(TORSACORE_EV_TUNER_NOTE), before);
@@ -321,7 +320,7 @@ TEST_F(TunerEntries, NameTheNoteOfARenderedTone) {
   EXPECT_EQ(i32At(notes.back(), 0), TORSACORE_TUNER_NO_NOTE);
   // Switched off, a tone names nothing.
   ASSERT_EQ(yq_setTuner(index, 0, nullptr), TORSACORE_OK);
-  std::tie(note, deviation) = renderUntilChange(index, 110.0, {TORSACORE_TUNER_NO_NOTE, 0}, 100);
+  std::tie(note, deviation) = renderTone(instance, index, 110.0);
   EXPECT_EQ(note, TORSACORE_TUNER_NO_NOTE);
 }
 

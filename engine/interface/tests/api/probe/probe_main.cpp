@@ -1,10 +1,12 @@
 // The interface probe: the meter area, the tuner's note mapping and its
 // notes on rendered tones, and the engine preset image, driven by checks in
 // python.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/interface/flow_layer.h"
@@ -13,6 +15,7 @@
 #include "engine/interface/meter.h"
 #include "engine/interface/torsacore.h"
 #include "engine/interface/tuner.h"
+#include "engine/runtime/command_server.h"
 #include "tools/probe/probe_main.h"
 
 namespace {
@@ -94,6 +97,14 @@ int probeTunerTones(int argc, char** argv) {
         phase = std::fmod(phase + 2.0 * M_PI * hz / 48000.0, 2.0 * M_PI);
       }
       if (yq_render(index, ins, outs, kFrames, 1) != TORSACORE_OK) rc = 1;
+    }
+    // What the renders produced reaches the tuner on the message thread.
+    TorsaCore_Command_Server* server = &inst_at(index)->dsp->engines[0].server;
+    for (int32_t round = 0; round < 2; ++round) {
+      for (int32_t k = 0; k < 5000 && dspcmd_pendingReplies(server) > 0; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     int32_t note = 0, deviation = 0;
     if (yq_sampleTuner(index, &note, &deviation) != TORSACORE_OK) rc = 1;
