@@ -7,22 +7,9 @@
 
 namespace {
 
+using flowrig::engineFloat;
+using flowrig::engineWord;
 using flowrig::Rig;
-
-// The word the engine holds for a node's parameter inlet.
-uint32_t engineWord(Rig& rig, TorsaCore_Program_Record* node, int32_t inlet) {
-  TorsaCore_Value target = {};
-  target.kind = TORSACORE_VALUE_KIND_INT;
-  EXPECT_GE(dspctx_requestNodeValues(rig.instance.get(), node, inlet, &target), 1) << "inlet " << inlet;
-  return target.word;
-}
-
-float engineFloat(Rig& rig, TorsaCore_Program_Record* node, int32_t inlet) {
-  uint32_t w = engineWord(rig, node, inlet);
-  float f;
-  std::memcpy(&f, &w, 4);
-  return f;
-}
 
 TorsaCore_Value floatValue(float f) {
   TorsaCore_Value v = {};

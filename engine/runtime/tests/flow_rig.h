@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -91,5 +92,20 @@ struct Rig {
 
   TorsaCore_Dsp_Flow* dsp(int32_t d) { return &host.data->dsps[d]; }
 };
+
+// The word the engine holds for a node's parameter inlet.
+inline uint32_t engineWord(Rig& rig, TorsaCore_Program_Record* node, int32_t inlet) {
+  TorsaCore_Value target = {};
+  target.kind = TORSACORE_VALUE_KIND_INT;
+  EXPECT_GE(dspctx_requestNodeValues(rig.instance.get(), node, inlet, &target), 1) << "inlet " << inlet;
+  return target.word;
+}
+
+inline float engineFloat(Rig& rig, TorsaCore_Program_Record* node, int32_t inlet) {
+  uint32_t w = engineWord(rig, node, inlet);
+  float f;
+  std::memcpy(&f, &w, 4);
+  return f;
+}
 
 }  // namespace flowrig
