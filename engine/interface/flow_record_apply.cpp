@@ -114,14 +114,7 @@ TorsaCore_Result applyBranchEnd(TorsaCore_Instance* instance, int32_t dsp, const
     if (r < 0) return r;
     return flow_applyParamListLimited(instance, &end, -2, &record->lists[0]);
   }
-  if (!join && !flow_splitPresent(instance, dsp)) {
-    // With no split to take away the flow layer's setter would still run
-    // the split's removal on DSP 1, turning a single-path DSP into a
-    // join-only one; the source is set beside the split instead.
-    r = setBesideBranch(instance, dsp, record->io, false);
-  } else {
-    r = join ? flow_setOutputSink(instance, &end, record->io) : flow_setInputSource(instance, &end, record->io);
-  }
+  r = join ? flow_setOutputSink(instance, &end, record->io) : flow_setInputSource(instance, &end, record->io);
   if (r < 0) return r;
   r = flow_applyParamListLimited(instance, &end, -2, &record->lists[0]);
   if (r < 0) return r;

@@ -466,6 +466,25 @@ TEST_F(FlowBranches, PathBSourceRemovesTheSplit) {
   EXPECT_EQ(location.kind, TORSACORE_LOC_INPUT);
 }
 
+// With no split there is nothing to take away: a single path stays one
+// (a removal that ran anyway would leave a DSP with a join only).
+TEST_F(FlowBranches, PathBSourceOnASinglePathKeepsIt) {
+  const struct {
+    TorsaCore_Flow_Pos position;
+    int32_t dsp, source;
+  } cases[] = {{30, 1, 0}, {30, 1, 3}, {10, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    ASSERT_EQ(yq_setInputSource(index, c.position, c.source), TORSACORE_OK);
+    int32_t topology = -1;
+    ASSERT_EQ(yq_getFlowTopology(index, c.dsp, &topology), TORSACORE_OK);
+    EXPECT_EQ(topology, 0);
+    int32_t read = -1;
+    ASSERT_EQ(yq_getInputSource(index, c.position, &read), TORSACORE_OK);
+    EXPECT_EQ(read, c.source);
+  }
+}
+
 TEST_F(FlowParameters, ImpulseResponsesGoToTheEngine) {
   std::vector<float> samples(4096, 0.25f);
   struct {
