@@ -34,7 +34,9 @@ constexpr int32_t kQvLibrarianScanPresetLibrary = 8;
 // being destroyed.
 constexpr int32_t kQvLibrarianStopped = -6;
 
-class QvVarnholtLibrarianWorker : public QvThreadDispatchQueueDelegate {
+// Final: the queue calls this object's overrides until the stop in the
+// destructor returns, so no derived part may be destroyed before it.
+class QvVarnholtLibrarianWorker final : public QvThreadDispatchQueueDelegate {
  public:
   // Starts no thread; the first scan request does.
   QvVarnholtLibrarianWorker(IQvLibrarianHost* app, const QvLibrarianExtensions& extensions);
@@ -76,13 +78,11 @@ class QvVarnholtLibrarianWorker : public QvThreadDispatchQueueDelegate {
   void DidDispatchWhileStopping(uint32_t id, const QvVariant* argument) override;
   void DidDispatch(uint32_t id, const QvVariant* argument, const QvVariant* result) override;
 
- protected:
-  typedef QvThreadDispatchQueue<QvVarnholtLibrarianWorker> Queue;
-
-  // For tests that must see the queue's stop under way.
-  Queue& GetQueue() { return queue_; }
-
  private:
+  typedef QvThreadDispatchQueue<QvVarnholtLibrarianWorker> Queue;
+  // Lets tests see the queue's stop under way.
+  friend class QvLibrarianWorkerTestPeer;
+
   static void RunPresetLibraryScan(QvVarnholtLibrarianWorker* self, uint32_t id, const QvVariant* argument,
                                    QvVariant* result);
   static void RunFolderScan(QvVarnholtLibrarianWorker* self, uint32_t id, const QvVariant* argument,

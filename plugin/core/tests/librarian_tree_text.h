@@ -15,7 +15,11 @@ inline std::string TreeText(const FileNode* node) {
     text += child->name.CStr();
     if (child->isFolder) {
       text += '/';
-      if (!child->children.IsEmpty()) text += "[" + TreeText(child) + "]";
+      if (!child->children.IsEmpty()) {
+        text += '[';
+        text += TreeText(child);
+        text += ']';
+      }
     }
   }
   return text;

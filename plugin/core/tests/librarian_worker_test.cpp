@@ -19,13 +19,16 @@ QvString S(const std::string& text) {
   return QvString(text.c_str());
 }
 
+}  // namespace
+
 // Sees the worker's queue, to tell when its stop is under way.
-class ObservedWorker : public QvVarnholtLibrarianWorker {
+class QvLibrarianWorkerTestPeer {
  public:
-  using QvVarnholtLibrarianWorker::Queue;
-  using QvVarnholtLibrarianWorker::QvVarnholtLibrarianWorker;
-  Queue* GetQueuePointer() { return &GetQueue(); }
+  typedef QvVarnholtLibrarianWorker::Queue Queue;
+  static Queue* QueueOf(QvVarnholtLibrarianWorker& worker) { return &worker.queue_; }
 };
+
+namespace {
 
 class LibrarianWorker : public ::testing::Test {
  protected:
@@ -37,7 +40,7 @@ class LibrarianWorker : public ::testing::Test {
       ASSERT_TRUE(temp.WriteText(name, "x"));
     host.factoryFolder = temp.Sub("factory");
     host.userFolder = temp.Sub("user");
-    worker = std::make_unique<ObservedWorker>(&host, kVorn);
+    worker = std::make_unique<QvVarnholtLibrarianWorker>(&host, kVorn);
   }
   void TearDown() override { worker.reset(); }
 
@@ -51,7 +54,7 @@ class LibrarianWorker : public ::testing::Test {
 
   TempFolder temp;
   FakeLibrarianHost host;
-  std::unique_ptr<ObservedWorker> worker;
+  std::unique_ptr<QvVarnholtLibrarianWorker> worker;
 };
 
 TEST_F(LibrarianWorker, PresetScanReportsAndHandsOverBothTrees) {
@@ -169,7 +172,7 @@ TEST_F(LibrarianWorker, UntakenAndHeldTreesAreFreed) {
 }
 
 TEST_F(LibrarianWorker, StopWhileAScanRunsReportsStopped) {
-  ObservedWorker::Queue* queue = worker->GetQueuePointer();
+  QvLibrarianWorkerTestPeer::Queue* queue = QvLibrarianWorkerTestPeer::QueueOf(*worker);
   host.Hold([queue] { return queue->IsStopping(); });
   worker->ScanPresetLibrary();
   ASSERT_TRUE(host.WaitForScansEntered(1));

@@ -19,8 +19,9 @@ TEST(LibrarianWorkerThreads, GuardsPassBetweenRequesterAndWorker) {
   ASSERT_TRUE(temp.MakeFolder("user"));
   ASSERT_TRUE(temp.MakeFolder("irs"));
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(temp.WriteText("factory/f" + std::to_string(i) + ".vorn", "x"));
-    ASSERT_TRUE(temp.WriteText("irs/r" + std::to_string(i) + ".wav", "x"));
+    const std::string number = std::to_string(i);
+    ASSERT_TRUE(temp.WriteText(std::string("factory/f").append(number).append(".vorn"), "x"));
+    ASSERT_TRUE(temp.WriteText(std::string("irs/r").append(number).append(".wav"), "x"));
   }
   FakeLibrarianHost host;
   host.factoryFolder = temp.Sub("factory");
