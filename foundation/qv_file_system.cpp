@@ -149,6 +149,15 @@ eQvFileError QvFileSystem::DeleteFile(const QvString& path) {
   return kQvFileSuccess;
 }
 
+eQvFileError QvFileSystem::GetIdentity(const QvString& path, QvFileIdentity& identity) {
+  if (path.IsEmpty()) return kQvFileBadPath;
+  struct stat info;
+  if (::stat(path.CStr(), &info) != 0) return ErrorFromErrno(errno);
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.node = static_cast<uint64_t>(info.st_ino);
+  return kQvFileSuccess;
+}
+
 eQvFileError QvFileSystem::MoveFile(const QvString& source, const QvString& folder) {
   if (source.IsEmpty() || folder.IsEmpty()) return kQvFileBadPath;
   if (!FileExists(source) || !DirectoryExists(folder)) return kQvFileNotFound;

@@ -14,6 +14,14 @@ constexpr int32_t kQvFolderAppData = 1;
 constexpr int32_t kQvFolderDocuments = 2;
 constexpr int32_t kQvFolderScopeMachine = 1;  // any other scope is the current user's
 
+// What an entry is on its device, whatever path leads to it: two paths with
+// equal identities name the same file or folder.
+struct QvFileIdentity {
+  uint64_t device = 0;
+  uint64_t node = 0;
+  bool operator==(const QvFileIdentity&) const = default;
+};
+
 class QvFileSystem {
  public:
   // (folder, name, isFolder, user) -> true to go on, false to stop the whole listing
@@ -33,6 +41,9 @@ class QvFileSystem {
   static eQvFileError EnumerateDirectory(const QvString& folder, bool recursive, EnumerateCallback callback,
                                          void* user);
   static eQvFileError DeleteFile(const QvString& path);
+  // The identity of what path leads to, following links; an error when
+  // nothing is there.
+  static eQvFileError GetIdentity(const QvString& path, QvFileIdentity& identity);
   // Moves a file into folder under its own name; never replaces an existing
   // entry of that name.
   static eQvFileError MoveFile(const QvString& source, const QvString& folder);

@@ -206,6 +206,28 @@ TEST(QvFileSystem, EnumerateDoesNotFollowLinks) {
   EXPECT_EQ(all.seen.size(), 5u);
 }
 
+TEST(QvFileSystem, IdentityFollowsLinks) {
+  TempFolder temp;
+  ASSERT_TRUE(temp.MakeFolder("a"));
+  ASSERT_TRUE(temp.MakeFolder("b"));
+  ASSERT_TRUE(temp.WriteText("a/f", "x"));
+  ASSERT_EQ(::symlink("a", temp.Sub("to-a").c_str()), 0);
+  ASSERT_EQ(::symlink("a/f", temp.Sub("to-f").c_str()), 0);
+  QvFileIdentity a, b, toA, f, toF;
+  ASSERT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("a")), a), kQvFileSuccess);
+  ASSERT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("b")), b), kQvFileSuccess);
+  ASSERT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("to-a/")), toA), kQvFileSuccess);
+  ASSERT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("a/f")), f), kQvFileSuccess);
+  ASSERT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("to-f")), toF), kQvFileSuccess);
+  EXPECT_EQ(a, toA);
+  EXPECT_EQ(f, toF);
+  EXPECT_FALSE(a == b);
+  EXPECT_FALSE(a == f);
+  QvFileIdentity none;
+  EXPECT_EQ(QvFileSystem::GetIdentity(S(temp.Sub("missing")), none), kQvFileNotFound);
+  EXPECT_EQ(QvFileSystem::GetIdentity(QvString(""), none), kQvFileBadPath);
+}
+
 TEST(QvFileSystem, DeleteFile) {
   TempFolder temp;
   ASSERT_TRUE(temp.WriteText("readonly", "x"));
