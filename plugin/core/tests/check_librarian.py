@@ -281,6 +281,13 @@ def main():
     os.chmod(base, 0o755)
     failures = []
     try:
+        if as_nobody:
+            # The build tree may lie where "nobody" cannot reach; a copy in
+            # the open temporary folder runs wherever the clone is.
+            copy = os.path.join(base, os.path.basename(probe))
+            shutil.copy2(probe, copy)
+            os.chmod(copy, 0o755)
+            probe = copy
         for seed in range(1, 7):
             failures += check_round(probe, base, seed, as_nobody)
     finally:
