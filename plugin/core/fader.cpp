@@ -61,13 +61,21 @@ void QvSPESU_Fader::Apply(const float* src, float* dst, uint32_t n) {
   const float settled = std::max(1e-12f, std::fabs(t) * 2e-8f);
   float d = state_ - t;
   uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    if (std::fabs(d) < settled) d = 0.0f;
-    dst[i] = src[i] * (t + d * c);
-    dst[i + 1] = src[i + 1] * (t + d * c2);
-    dst[i + 2] = src[i + 2] * (t + d * c3);
-    dst[i + 3] = src[i + 3] * (t + d * c4);
-    d *= c4;
+  while (i + 4 <= n) {
+    // The check stays off the multiply chain: once per 64 samples is soon
+    // enough for any time constant longer than a sample.
+    d = std::fabs(d) < settled ? 0.0f : d;
+    const uint32_t end = std::min(n & ~3u, i + 64);
+    for (; i < end; i += 4) {
+      // All four loads before the stores, so in-place use is safe and the
+      // step can run as one vector.
+      const float x0 = src[i], x1 = src[i + 1], x2 = src[i + 2], x3 = src[i + 3];
+      dst[i] = x0 * (t + d * c);
+      dst[i + 1] = x1 * (t + d * c2);
+      dst[i + 2] = x2 * (t + d * c3);
+      dst[i + 3] = x3 * (t + d * c4);
+      d *= c4;
+    }
   }
   for (; i < n; ++i) {
     d *= c;

@@ -33,32 +33,30 @@ inline void CountOver(float magnitude, int32_t& count, bool& clip) {
   }
 }
 
-// Eight samples a step: the peak in eight lanes, and the over-count sample
-// by sample only in steps that hold a sample above full scale (otherwise the
-// step's last sample resets it).
+// The peak in eight lanes, eight samples a step. Only a block that goes
+// above full scale needs the over-count sample by sample; any other block
+// ends it (a sample at or below full scale resets it).
 BlockPeak MeasureBlock(const float* x, uint32_t n, int32_t overCount) {
   float lanes[8] = {};
-  BlockPeak result{0.0f, overCount, false};
   uint32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    bool over = false;
     for (uint32_t j = 0; j < 8; ++j) {
       const float a = std::fabs(x[i + j]);
       lanes[j] = a > lanes[j] ? a : lanes[j];
-      over |= a > 1.0f;
     }
-    if (!over) {
-      result.overCount = 0;
-      continue;
-    }
-    for (uint32_t j = 0; j < 8; ++j) CountOver(std::fabs(x[i + j]), result.overCount, result.clip);
   }
   for (; i < n; ++i) {
     const float a = std::fabs(x[i]);
     lanes[0] = a > lanes[0] ? a : lanes[0];
-    CountOver(a, result.overCount, result.clip);
   }
+  BlockPeak result{0.0f, overCount, false};
   for (float lane : lanes) result.peak = lane > result.peak ? lane : result.peak;
+  if (n == 0) return result;
+  if (!(result.peak > 1.0f)) {
+    result.overCount = 0;
+    return result;
+  }
+  for (i = 0; i < n; ++i) CountOver(std::fabs(x[i]), result.overCount, result.clip);
   return result;
 }
 

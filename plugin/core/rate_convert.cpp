@@ -107,7 +107,14 @@ void WriteOutput(const float* interleaved, uint32_t channel, uint32_t n, int32_t
 
 QvSPB_RateConvert::QvSPB_RateConvert() {
   std::fill(std::begin(taps_), std::end(taps_), 0.0f);
+  SplitPhases();
   Reset();
+}
+
+void QvSPB_RateConvert::SplitPhases() {
+  for (int32_t p = 0; p < kPhases; ++p) {
+    for (int32_t m = 0; m < kTapsPerPhase; ++m) phaseTaps_[p][m] = taps_[p + kPhases * m];
+  }
 }
 
 bool QvSPB_RateConvert::SetFormats(int32_t inBits, int32_t outBits) {
@@ -139,6 +146,7 @@ bool QvSPB_RateConvert::Setup(const QvSPB_RateFormat& in, const QvSPB_RateFormat
   // never used until a setup succeeds.
   QvNSPB_Blackman().Apply(taps_, kTaps);
   fir_.ScaleToSum(taps_, kTaps, static_cast<float>(kPhases));
+  SplitPhases();
   Reset();
   ready_ = ok;
   return ok;
@@ -218,13 +226,14 @@ void QvSPB_RateConvert::ConvertMono(const float* in, uint32_t n, float* out, uin
   n -= skipped;
   float* staged = stage_[0];
   if (n > 0) std::memcpy(staged + (kWindowEnd - pending_), in + skipped, n * sizeof(float));
-  const float* taps = taps_;
+  const auto& rows = phaseTaps_;
   *produced = Run(n, 1, [&](uint32_t k, uint32_t at, int32_t phase, float frac) {
+    // Past phase 35 comes phase 0 of the next frame: the same window one
+    // frame earlier.
+    const bool wrap = phase == kPhases - 1;
     const float* x = staged + at;
-    const float a = QvNSPB_FIR::DotFrom(taps + phase, kPhases, x + 1, kTapsPerPhase, kTiny);
-    const float b = phase == kPhases - 1
-                        ? QvNSPB_FIR::DotFrom(taps, kPhases, x, kTapsPerPhase, kTiny)
-                        : QvNSPB_FIR::DotFrom(taps + phase + 1, kPhases, x + 1, kTapsPerPhase, kTiny);
+    const float a = QvNSPB_FIR::DotFrom(rows[phase], 1, x + 1, kTapsPerPhase, kTiny);
+    const float b = QvNSPB_FIR::DotFrom(rows[wrap ? 0 : phase + 1], 1, wrap ? x : x + 1, kTapsPerPhase, kTiny);
     out[k] = (1.0f - frac) * a + frac * b;
   });
 }
@@ -243,19 +252,19 @@ void QvSPB_RateConvert::ConvertStereo(const void* in0, const void* in1, uint32_t
     StageInput(static_cast<const unsigned char*>(in0) + offset, inputFormat_, n, stage_[0] + at);
     StageInput(static_cast<const unsigned char*>(in1) + offset, inputFormat_, n, stage_[1] + at);
   }
-  const float* taps = taps_;
+  const auto& rows = phaseTaps_;
   const float* left = stage_[0];
   const float* right = stage_[1];
   float* staged = outStage_;
   const uint32_t count = Run(n, 2, [&](uint32_t k, uint32_t at, int32_t phase, float frac) {
     const bool wrap = phase == kPhases - 1;
-    const float* tapsB = wrap ? taps : taps + phase + 1;
+    const float* tapsA = rows[phase];
+    const float* tapsB = rows[wrap ? 0 : phase + 1];
     const uint32_t fromB = wrap ? at : at + 1;
-    const float* tapsA = taps + phase;
-    const float la = QvNSPB_FIR::DotEach(tapsA, kPhases, left + at + 1, kTapsPerPhase, kTiny);
-    const float lb = QvNSPB_FIR::DotEach(tapsB, kPhases, left + fromB, kTapsPerPhase, kTiny);
-    const float ra = QvNSPB_FIR::DotEach(tapsA, kPhases, right + at + 1, kTapsPerPhase, kTiny);
-    const float rb = QvNSPB_FIR::DotEach(tapsB, kPhases, right + fromB, kTapsPerPhase, kTiny);
+    const float la = QvNSPB_FIR::DotEach(tapsA, 1, left + at + 1, kTapsPerPhase, kTiny);
+    const float lb = QvNSPB_FIR::DotEach(tapsB, 1, left + fromB, kTapsPerPhase, kTiny);
+    const float ra = QvNSPB_FIR::DotEach(tapsA, 1, right + at + 1, kTapsPerPhase, kTiny);
+    const float rb = QvNSPB_FIR::DotEach(tapsB, 1, right + fromB, kTapsPerPhase, kTiny);
     staged[2 * k] = (1.0f - frac) * la + frac * lb;
     staged[2 * k + 1] = (1.0f - frac) * ra + frac * rb;
   });

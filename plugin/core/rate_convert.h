@@ -92,6 +92,7 @@ class QvSPB_RateConvert {
   template <typename Emit>
   uint32_t Run(uint32_t n, uint32_t channels, Emit&& emit);
   void KeepHistory(uint32_t consumed, uint32_t channels);
+  void SplitPhases();
 
   float taps_[kTaps];
   int32_t inputFormat_ = kFloat32;
@@ -108,4 +109,7 @@ class QvSPB_RateConvert {
   float cutoff_ = 1.0f / 36.0f;
   QvNSPB_FIR fir_;
   bool ready_ = false;
+  // The prototype again, phase by phase (row p holds taps p, p + 36, ...),
+  // so each branch's dot product reads its taps in a row.
+  float phaseTaps_[kPhases][kTapsPerPhase];
 };

@@ -234,6 +234,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OversizedCase{"Output40932", 100, 3600, 1137, false}),
     [](const ::testing::TestParamInfo<OversizedCase>& info) { return std::string(info.param.name); });
 
+// What a caller must make room for: a call gives at most one frame more than
+// OutputFramesFor(n), whatever the block sizes before it.
+TEST(RateConvert, ProducedStaysWithinOneFrameOfOutputFramesFor) {
+  const float rates[][2] = {{44100, 48000}, {48000, 44100}, {22050, 48000}, {96000, 48000}, {48000, 7999},
+                            {48000, 300000}};
+  for (const auto& r : rates) {
+    auto converter = Converter(r[0], r[1]);
+    const std::vector<float> in = Signal(4096, 11);
+    std::vector<float> out(4096);
+    uint32_t seed = 7;
+    uint32_t beyond = 0;
+    for (int call = 0; call < 200; ++call) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t n = 1 + (seed >> 8) % 512;
+      uint32_t produced = 0;
+      converter->ConvertMono(in.data(), n, out.data(), &produced);
+      ASSERT_LE(produced, converter->OutputFramesFor(n) + 1) << r[0] << " -> " << r[1] << ", " << n << " frames";
+      beyond += produced > converter->OutputFramesFor(n);
+    }
+    EXPECT_LT(beyond, 4u) << r[0] << " -> " << r[1];
+  }
+}
+
 struct SplitCase {
   const char* name;
   float inRate;
