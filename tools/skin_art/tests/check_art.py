@@ -18,6 +18,9 @@ import numpy as np
 from PIL import Image
 
 HIRES_BIT = 0x80000000
+# Frames of the kinds whose count an entry may leave out.
+FIXED_FRAMES = {"slider_track": 1, "slider_thumb": 4, "push_button": 4, "led": 2, "check_box": 5,
+                "tree_chevron": 4, "sort_chevron": 2, "menu_check": 2}
 failures = []
 
 
@@ -61,11 +64,12 @@ def check_sizes(manifest, index, art_dir):
             fail(f'{e["name"]}: not in the index')
             continue
         fw, fh = e["frame_size"]
-        frames = e.get("frames", rec["frames"])
+        frames = e.get("frames", FIXED_FRAMES.get(e["kind"], 1))
         rows = e.get("rows", frames // e["columns"] if "columns" in e else 1)
         columns = e.get("columns", frames // rows)
         want = (fw * columns, fh * rows, rows, columns)
-        got = (rec["width"], rec["height"], rec["rows"], rec["columns"])
+        want += (frames,)
+        got = (rec["width"], rec["height"], rec["rows"], rec["columns"], rec["frames"])
         if got != want:
             fail(f'{e["name"]}: index has {got}, manifest means {want}')
         img = Image.open(os.path.join(art_dir, rec["file"]))
