@@ -1,8 +1,8 @@
 """Checks the pictures make_art.py drew for a manifest, with numpy and PIL
 alone: sizes and grids against the manifest, the knob pointer's angle in
 every frame, the check-box and LED frames, the toggle strips, the tiling of
-meter fills, the double-resolution copies, and that a second run draws the
-same pixels.
+meter fills, the double-resolution copies, that the PNGs carry nothing but
+their pixels, and that a second run draws the same pixels.
 
 Usage: check_art.py MAKE_ART MANIFEST ART_DIR
 """
@@ -10,6 +10,7 @@ Usage: check_art.py MAKE_ART MANIFEST ART_DIR
 import json
 import math
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -192,6 +193,22 @@ def check_hires(index, art_dir):
             fail(f'{rec["name"]}: scaled down it differs from {base["name"]} by {worst:.1f}/255')
 
 
+def check_chunks(index, art_dir):
+    """Nothing but the pixels: no time, text or other chunk that would make
+    one run's file differ from another's for the same picture."""
+    for rec in index:
+        with open(os.path.join(art_dir, rec["file"]), "rb") as f:
+            data = f.read()
+        at, kinds = 8, set()
+        while at + 8 <= len(data):
+            length, kind = struct.unpack_from(">I4s", data, at)
+            kinds.add(kind.decode("latin-1"))
+            at += 12 + length
+        extra = kinds - {"IHDR", "IDAT", "IEND"}
+        if extra:
+            fail(f'{rec["name"]}: chunks {sorted(extra)} besides the pixels')
+
+
 def check_repeatable(make_art, manifest_path, index, art_dir):
     with tempfile.TemporaryDirectory() as tmp:
         r = subprocess.run([sys.executable, make_art, manifest_path, tmp], capture_output=True, text=True)
@@ -218,6 +235,7 @@ def main():
     check_toggles(index, art_dir)
     check_tiling(index, art_dir)
     check_hires(index, art_dir)
+    check_chunks(index, art_dir)
     check_repeatable(make_art, manifest_path, index, art_dir)
     for text in failures:
         print("FAIL:", text)
