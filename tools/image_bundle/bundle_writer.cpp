@@ -65,7 +65,8 @@ bool copyFile(int fd, const std::string& path, uint64_t size) {
   std::vector<uint8_t> chunk(1 << 20);
   uint64_t left = size;
   while (left > 0 && in) {
-    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size())));
+    const auto want = static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size()));
+    in.read(reinterpret_cast<char*>(chunk.data()), want);
     const auto got = static_cast<size_t>(in.gcount());
     if (got == 0 || !writeAll(fd, chunk.data(), got)) return false;
     left -= got;

@@ -3,29 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/testing/bundle_builder.h"
+#include "gui/toolkit/draw/testing/png_encode.h"
+#include "gui/toolkit/draw/testing/test_fonts.h"
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "tools/image_bundle/big_endian.h"
 #include "tools/image_bundle/bundle_layout.h"
-#include "tools/image_bundle/tests/test_png.h"
 
 namespace iw::image_bundle {
 namespace {
 
-using testing::makePng;
-using testing::readFile;
-using testing::TempFolder;
-using testing::writeFile;
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names of a folder's files, sorted.
+std::vector<std::string> listFolder(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(path)) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class BundleWriterTest : public ::testing::Test {
  public:
   // A PNG in the folder, returned as the entry that packs it.
   PackEntry picture(uint32_t id, const std::string& name, uint32_t w, uint32_t h, uint32_t rows = 1,
                     uint32_t columns = 1, uint32_t argb = 0xFF336699u) {
-    EXPECT_TRUE(writeFile(folder.file(name + ".png"), makePng(w, h, argb)));
+    EXPECT_TRUE(ZqWriteFile(folder.File(name + ".png"), ZqEncodePng(std::vector<uint32_t>(w * h, argb), w, h)));
     return {id, name, name + ".png", rows, columns, std::nullopt};
   }
 
@@ -35,8 +47,8 @@ class BundleWriterTest : public ::testing::Test {
     ZqGraphicsShutdown();
   }
 
-  TempFolder folder;
-  std::string bundle = folder.file("out.imb");
+  ZqTempFolder folder;
+  std::string bundle = folder.File("out.imb");
   std::string error;
   bool graphics = false;
 };
@@ -45,7 +57,7 @@ TEST_F(BundleWriterTest, WritesTheHeaderDirectoryAndDataInIdOrder) {
   PackEntry copy = picture(0x80000002u, "small@2x", 8, 4);
   copy.hiresOf = 2;
   std::vector<PackEntry> entries = {picture(5, "strip", 40, 10, 1, 4), copy, picture(2, "small", 4, 2)};
-  ASSERT_TRUE(writeBundle(bundle, entries, folder.path(), error)) << error;
+  ASSERT_TRUE(writeBundle(bundle, entries, folder.Path(), error)) << error;
 
   const std::vector<uint8_t> bytes = readFile(bundle);
   ASSERT_GE(bytes.size(), 16u);
@@ -61,7 +73,7 @@ TEST_F(BundleWriterTest, WritesTheHeaderDirectoryAndDataInIdOrder) {
   const std::vector<uint32_t> ids = {2, 5, 0x80000002u};
   uint32_t at = 16 + 3 * 20;
   for (size_t i = 0; i < dir.size(); ++i) {
-    const std::vector<uint8_t> png = readFile(folder.file(names[i] + ".png"));
+    const std::vector<uint8_t> png = readFile(folder.File(names[i] + ".png"));
     EXPECT_EQ(dir[i].id, ids[i]);
     EXPECT_EQ(dir[i].offset, at) << names[i];
     ASSERT_EQ(dir[i].size, png.size()) << names[i];
@@ -71,14 +83,15 @@ TEST_F(BundleWriterTest, WritesTheHeaderDirectoryAndDataInIdOrder) {
   EXPECT_EQ(bytes.size(), at);
   EXPECT_EQ(dir[1].rows, 1u);
   EXPECT_EQ(dir[1].columns, 4u);
-  EXPECT_EQ(folder.list(), (std::vector<std::string>{"out.imb", "small.png", "small@2x.png", "strip.png"}));
+  EXPECT_EQ(listFolder(folder.Path()), (std::vector<std::string>{"out.imb", "small.png", "small@2x.png", "strip.png"}));
 }
 
 TEST_F(BundleWriterTest, PackedPicturesDecodeThroughTheImageDatabase) {
   PackEntry copy = picture(0x80000007u, "led@2x", 16, 32, 2, 1, 0xFF00FF00u);
   copy.hiresOf = 7;
-  ASSERT_TRUE(writeBundle(bundle, {picture(7, "led", 8, 16, 2, 1, 0xFFFF0000u), copy}, folder.path(), error))
+  ASSERT_TRUE(writeBundle(bundle, {picture(7, "led", 8, 16, 2, 1, 0xFFFF0000u), copy}, folder.Path(), error))
       << error;
+  ZqUseTestFonts();
   ASSERT_TRUE(graphics = ZqGraphicsStartup());
   ZqImageDB* db = ZqImageDB::Instance();
   db->AddBundle(bundle.c_str());
@@ -102,11 +115,11 @@ TEST_F(BundleWriterTest, PackedPicturesDecodeThroughTheImageDatabase) {
 }
 
 TEST_F(BundleWriterTest, ARefusedRunLeavesTheBundleThatWasThere) {
-  ASSERT_TRUE(writeBundle(bundle, {picture(1, "one", 4, 4)}, folder.path(), error)) << error;
+  ASSERT_TRUE(writeBundle(bundle, {picture(1, "one", 4, 4)}, folder.Path(), error)) << error;
   const std::vector<uint8_t> before = readFile(bundle);
-  EXPECT_FALSE(writeBundle(bundle, {picture(1, "one", 4, 4), picture(1, "again", 4, 4)}, folder.path(), error));
+  EXPECT_FALSE(writeBundle(bundle, {picture(1, "one", 4, 4), picture(1, "again", 4, 4)}, folder.Path(), error));
   EXPECT_EQ(readFile(bundle), before);
-  EXPECT_EQ(folder.list(), (std::vector<std::string>{"again.png", "one.png", "out.imb"}));
+  EXPECT_EQ(listFolder(folder.Path()), (std::vector<std::string>{"again.png", "one.png", "out.imb"}));
 }
 
 // A refused set of entries: the message must name every entry listed.
@@ -145,7 +158,7 @@ const Refusal kRefusals[] = {
        static const uint8_t kJfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01};
        std::vector<uint8_t> jpeg(200, 0);
        std::copy(std::begin(kJfif), std::end(kJfif), jpeg.begin());
-       writeFile(r.folder.file("photo.png"), jpeg);
+       ZqWriteFile(r.folder.File("photo.png"), jpeg);
        return std::vector<PackEntry>{r.picture(1, "fine", 4, 4), PackEntry{2, "photo", "photo.png", 1, 1, {}}};
      }},
     {"MissingFile", {"\"gone\"", "cannot read"},
@@ -155,11 +168,11 @@ const Refusal kRefusals[] = {
 TEST_P(BundleRefusalTest, NamesTheEntryAndWritesNothing) {
   const Refusal& r = GetParam();
   std::vector<PackEntry> entries = r.make(*this);
-  const std::vector<std::string> inputs = folder.list();
-  EXPECT_FALSE(writeBundle(bundle, entries, folder.path(), error));
+  const std::vector<std::string> inputs = listFolder(folder.Path());
+  EXPECT_FALSE(writeBundle(bundle, entries, folder.Path(), error));
   for (const std::string& word : r.named) EXPECT_NE(error.find(word), std::string::npos) << error;
   // Neither the bundle nor a temporary file beside it.
-  EXPECT_EQ(folder.list(), inputs);
+  EXPECT_EQ(listFolder(folder.Path()), inputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, BundleRefusalTest, ::testing::ValuesIn(kRefusals),

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/testing/test_fonts.h"
 #include "gui/toolkit/draw/zq_image_db.h"
 
 namespace {
@@ -17,6 +18,7 @@ class GalleryBundleTest : public ::testing::Test {
     std::ifstream in(IW_GALLERY_ART_DIR "/index.json");
     Json::CharReaderBuilder builder;
     ASSERT_TRUE(Json::parseFromStream(builder, in, &index, nullptr)) << "no gallery art index";
+    ZqUseTestFonts();
     ASSERT_TRUE(ZqGraphicsStartup());
     ZqImageDB::Instance()->AddBundle(IW_GALLERY_BUNDLE);
   }

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/image_bundle/tests/test_png.h"
+#include "gui/toolkit/draw/testing/bundle_builder.h"
 
 namespace iw::image_bundle {
 namespace {
 
 TEST(PackIndexTest, ReadsEntriesAndTheirCopies) {
-  testing::TempFolder folder;
+  ZqTempFolder folder;
   const std::string text =
       R"({"entries": [{"id": 1000, "name": "knob", "file": "knob.png", "rows": 8, "columns": 8, "width": 384},
                       {"id": 2147484648, "name": "knob@2x", "file": "knob@2x.png", "rows": 8, "columns": 8,
                        "hires_of": 1000}]})";
-  ASSERT_TRUE(testing::writeFile(folder.file("index.json"), {text.begin(), text.end()}));
+  ASSERT_TRUE(ZqWriteFile(folder.File("index.json"), {text.begin(), text.end()}));
   std::vector<PackEntry> entries;
   std::string error;
-  ASSERT_TRUE(readPackIndex(folder.file("index.json"), entries, error)) << error;
+  ASSERT_TRUE(readPackIndex(folder.File("index.json"), entries, error)) << error;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "knob");
   EXPECT_EQ(entries[0].rows, 8u);
@@ -26,12 +26,12 @@ TEST(PackIndexTest, ReadsEntriesAndTheirCopies) {
 }
 
 TEST(PackIndexTest, AFieldAtFaultIsNamedWithItsEntry) {
-  testing::TempFolder folder;
+  ZqTempFolder folder;
   const std::string text = R"({"entries": [{"id": 1, "name": "led", "file": "led.png", "rows": -1, "columns": 1}]})";
-  ASSERT_TRUE(testing::writeFile(folder.file("index.json"), {text.begin(), text.end()}));
+  ASSERT_TRUE(ZqWriteFile(folder.File("index.json"), {text.begin(), text.end()}));
   std::vector<PackEntry> entries;
   std::string error;
-  EXPECT_FALSE(readPackIndex(folder.file("index.json"), entries, error));
+  EXPECT_FALSE(readPackIndex(folder.File("index.json"), entries, error));
   EXPECT_NE(error.find("\"led\""), std::string::npos) << error;
   EXPECT_NE(error.find("\"rows\""), std::string::npos) << error;
 }
