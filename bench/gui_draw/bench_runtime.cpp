@@ -1,0 +1,18 @@
+#include "bench/gui_draw/bench_runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/testing/test_fonts.h"
+
+void ZqBenchStartGraphics() {
+  static const bool started = [] {
+    ZqUseTestFonts();
+    return ZqGraphicsStartup();
+  }();
+  if (!started) {
+    std::fprintf(stderr, "the graphics runtime does not start\n");
+    std::exit(1);
+  }
+}
