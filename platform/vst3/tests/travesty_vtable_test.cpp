@@ -365,7 +365,7 @@ std::vector<SlotCase> unknownSlots(const char* queryName, const char* refName, c
 
 std::vector<SlotCase> unknownCases() {
   std::vector<SlotCase> all;
-  for (auto part : {IW_UNKNOWN(IPluginFactory3, "IPluginFactory3"), IW_UNKNOWN(Vst::IComponent, "IComponent"),
+  for (auto slots : {IW_UNKNOWN(IPluginFactory3, "IPluginFactory3"), IW_UNKNOWN(Vst::IComponent, "IComponent"),
                     IW_UNKNOWN(Vst::IAudioProcessor, "IAudioProcessor"),
                     IW_UNKNOWN(Vst::IEditController, "IEditController"),
                     IW_UNKNOWN(Vst::IMidiMapping, "IMidiMapping"),
@@ -379,7 +379,7 @@ std::vector<SlotCase> unknownCases() {
                     IW_UNKNOWN(IPlugView, "IPlugView"), IW_UNKNOWN(IPlugFrame, "IPlugFrame"),
                     IW_UNKNOWN(Linux::IRunLoop, "IRunLoop"), IW_UNKNOWN(Linux::IEventHandler, "IEventHandler"),
                     IW_UNKNOWN(Linux::ITimerHandler, "ITimerHandler")}) {
-    all.insert(all.end(), part.begin(), part.end());
+    all.insert(all.end(), slots.begin(), slots.end());
   }
   return all;
 }
