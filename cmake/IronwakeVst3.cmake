@@ -1,0 +1,41 @@
+# VST3 bundles.
+
+# iw_vst3_bundle(target NAME [LIBS libs...] [EXPORTS symbols...])
+#
+# A VST3 module from every .cpp in the calling folder, laid out as a host
+# expects it: <build>/vst3/<NAME>.vst3/Contents/<arch>-linux/<NAME>.so. Its
+# symbols are hidden and bound inside the module (-Bsymbolic), and a version
+# script exports only EXPORTS (by default the three VST3 module entries), so
+# nothing linked in can clash with the host or another module. The bundle
+# folder is kept in the target's IW_VST3_BUNDLE property.
+function(iw_vst3_bundle target name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXPORTS" ${ARGN})
+  if(NOT ARG_EXPORTS)
+    set(ARG_EXPORTS GetPluginFactory ModuleEntry ModuleExit)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
+  list(JOIN ARG_EXPORTS "; " listed)
+  file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${listed};\n  local: *;\n};\n")
+
+  set(bundle "${CMAKE_BINARY_DIR}/vst3/${name}.vst3")
+  add_library(${target} MODULE ${sources})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  iw_warnings(${target})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${name}"
+    LIBRARY_OUTPUT_DIRECTORY "${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux"
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${script}"
+    IW_VST3_BUNDLE "${bundle}")
+  target_link_options(${target} PRIVATE "-Wl,-Bsymbolic" "-Wl,--version-script=${script}")
+  # Sanitizer runtimes come from the executable that loads the module.
+  if(NOT IW_SANITIZE)
+    target_link_options(${target} PRIVATE "-Wl,--no-undefined")
+  endif()
+endfunction()

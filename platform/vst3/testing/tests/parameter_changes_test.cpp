@@ -1,0 +1,52 @@
+#include "platform/vst3/testing/parameter_changes.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vst3/interface_ptr.h"
+
+namespace Steinberg::HostKit {
+namespace {
+
+TEST(ParameterChanges, OneQueuePerParameterWithPointsInOffsetOrder) {
+  auto changes = InterfacePtr<ParameterChanges>::adopt(new ParameterChanges);
+  changes->add(5, 12, 0.5);
+  changes->add(9, 0, 1.0);
+  changes->add(5, 3, 0.25);
+  changes->add(5, 12, 0.75);  // same offset: replaces
+  ASSERT_EQ(changes->getParameterCount(), 2);
+
+  Vst::IParamValueQueue* first = changes->getParameterData(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getParameterId(), 5u);
+  ASSERT_EQ(first->getPointCount(), 2);
+  int32 offset = -1;
+  Vst::ParamValue value = -1;
+  ASSERT_EQ(first->getPoint(1, offset, value), kResultOk);
+  EXPECT_EQ(offset, 12);
+  EXPECT_EQ(value, 0.75);
+  ASSERT_EQ(first->getPoint(0, offset, value), kResultOk);
+  EXPECT_EQ(offset, 3);
+  EXPECT_EQ(first->getPoint(2, offset, value), kResultFalse);
+  EXPECT_EQ(first->getPoint(-1, offset, value), kResultFalse);
+  EXPECT_EQ(changes->getParameterData(2), nullptr);
+  EXPECT_EQ(changes->getParameterData(-1), nullptr);
+
+  int32 index = -1;
+  EXPECT_EQ(changes->addParameterData(9, index), changes->getParameterData(1));
+  EXPECT_EQ(index, 1);
+}
+
+TEST(ParameterChanges, ABrokenQueueRefusesItsPoints) {
+  auto changes = InterfacePtr<ParameterChanges>::adopt(new ParameterChanges);
+  changes->add(3, 0, 0.5);
+  changes->queue(0)->failReads(true);
+  int32 offset = 0;
+  Vst::ParamValue value = 0;
+  EXPECT_EQ(changes->getParameterData(0)->getPointCount(), 1);
+  EXPECT_EQ(changes->getParameterData(0)->getPoint(0, offset, value), kResultFalse);
+  changes->clear();
+  EXPECT_EQ(changes->getParameterCount(), 0);
+}
+
+}  // namespace
+}  // namespace Steinberg::HostKit
