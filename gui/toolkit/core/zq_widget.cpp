@@ -126,7 +126,8 @@ void ZqWidget::SetScrollContainer(ZqWidget* container) { data_->scrollContainer 
 ZqWidget* ZqWidget::GetScrollContainer() const { return data_->scrollContainer; }
 
 ZqWidget* ZqWidget::LookThrough(ZqWidget* entry) {
-  if (!entry || entry->GetType() != kZqTypeScrollContainer) return entry;
+  // A leaf holds no content: no need to ask for its type.
+  if (!entry || entry->data_->children->IsEmpty() || entry->GetType() != kZqTypeScrollContainer) return entry;
   const ZqWidgetArray& children = *entry->data_->children;
   for (ZqWidget* child : children) {
     if (child && child->data_->scrollContainer == entry) return child;

@@ -169,6 +169,7 @@ ZqWidget* ZqWidget::FindWidgetById(int32_t id) const {
     ZqWidget* child = LookThrough(entry);
     if (!child) continue;
     if (child->data_->id == id) return child;
+    if (child->data_->children->IsEmpty()) continue;
     if (ZqWidget* found = child->FindWidgetById(id)) return found;
   }
   return nullptr;
