@@ -1,0 +1,23 @@
+// The notification codes the widget core sends on a widget's behalf. Widget
+// families add codes of their own beside their classes.
+#pragma once
+
+#include "gui/toolkit/core/zq_four_cc.h"
+
+constexpr ZqNotifyCode kZqNotifyTimer = ZqFourCC("!tim");              // data: the int32 milliseconds
+constexpr ZqNotifyCode kZqNotifyUserValueChange = ZqFourCC("!avc");    // the user changed the value
+constexpr ZqNotifyCode kZqNotifyProgramValueChange = ZqFourCC("!pvc"); // the program set the value
+// Passed to SetValue by a value link; sent on as '!pvc' and never passed
+// back, so that two linked widgets do not call each other for ever.
+constexpr ZqNotifyCode kZqNotifyLinkedValueChange = ZqFourCC("!bvc");
+constexpr ZqNotifyCode kZqNotifyRootWidgetDetached = ZqFourCC("!rwd");
+constexpr ZqNotifyCode kZqNotifyWindowClosed = ZqFourCC("!hwc");
+constexpr ZqNotifyCode kZqNotifyLayerEnded = ZqFourCC("!ule");
+constexpr ZqNotifyCode kZqNotifyAnimationStart = ZqFourCC("!as_");    // data: the animation
+constexpr ZqNotifyCode kZqNotifyAnimationEnd = ZqFourCC("!ae_");      // data: the animation
+constexpr ZqNotifyCode kZqNotifyDoubleClick = ZqFourCC("!dc_");       // data: the local point
+constexpr ZqNotifyCode kZqNotifyLeftPress = ZqFourCC("!lc_");
+constexpr ZqNotifyCode kZqNotifyLeftRelease = ZqFourCC("!lcu");
+constexpr ZqNotifyCode kZqNotifyRightPress = ZqFourCC("!rc_");
+constexpr ZqNotifyCode kZqNotifyRightRelease = ZqFourCC("!rcu");
+constexpr ZqNotifyCode kZqNotifyFocusChanged = ZqFourCC("!fc_");      // data: the redraw byte
