@@ -7,6 +7,7 @@
 #include "foundation/qv_memory_file.h"
 #include "plugin/core/iff_common.h"
 #include "plugin/core/tests/chunk_image.h"
+#include "plugin/core/tests/largest_allocation.h"
 
 namespace {
 
@@ -237,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
                    QvIFF::kBadFile},
         LayoutCase{"Riff", ChunkImage(true).Open("RIFF", "AIFF").Close().bytes, QvIFF::kBadFile}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST(AiffFile, NameClaiming4GBIsRefusedBeforeAnyAllocation) {
+  if (!LargestAllocation::Available()) GTEST_SKIP() << "allocations are seen only under a sanitizer";
+  ChunkImage image = Form();
+  image.Chunk("COMM", Comm(1, 2, 16)).Id("NAME").U32(0xFFFFFFFF).Text("ab").Close();
+  QvAIFFFile aiff;
+  int32_t result = 0;
+  const size_t largest = LargestAllocation::During([&] { result = ReadImage(aiff, image.bytes); });
+  EXPECT_EQ(result, QvIFF::kBadFile);
+  EXPECT_LT(largest, size_t{1} << 20);
+}
 
 TEST(AiffFile, Writes24BitsNeverInTheWrongByteOrder) {
   QvAIFFFile aiff;
