@@ -14,6 +14,7 @@
 #include "foundation/qv_buffer.h"
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
+#include "plugin/core/asset_container.h"
 #include "plugin/core/audio_file.h"
 
 class QvImpulseResponse {
@@ -44,7 +45,7 @@ class QvImpulseResponse {
   static constexpr double kPeakDB = 24.0;
 
   // Asset form: schema and version.
-  static constexpr const char* kSchema = "QvImpulseResponse";
+  static constexpr const char* kSchema = QvAssetContainer::kImpulseResponseSchema;
   static constexpr uint32_t kVersion = 1;
 
   // No audio, store fields 0.
@@ -56,6 +57,19 @@ class QvImpulseResponse {
   // ---- The overridable operations, in their slot order. Loads first set
   // the store fields to 0.
 
+  // The IR as a file (info "type" 7: the audio file's own bytes) or, when
+  // premium, as an asset container (info "type" 9) in out; info also gets
+  // "name" and "tradewell". -1 without audio; else the writer's result.
+  virtual int32_t Save(QvBuffer& out, QvVariant& info);
+  // An asset container whose payload is a WAV file. -4 for no data; the
+  // container reader's codes; -8313 for another schema or no payload,
+  // -8314 for another version, -8315 for a meta that is not a Dictionary;
+  // else the WAV reader's result.
+  virtual int32_t Load(const uint8_t* data, uint64_t size, const QvString& name, bool loadData);
+  // Only the container's header: the store fields from its meta, no audio.
+  // -4 for no data, -8300 when it is no container, -8313 for another
+  // schema or version.
+  virtual int32_t ReadInfo(const uint8_t* data, uint64_t size);
   virtual int32_t LoadWAV(const uint8_t* data, uint64_t size, const QvString& name, bool loadData);
   virtual int32_t LoadAIFF(const uint8_t* data, uint64_t size, const QvString& name, bool loadData);
   // Not supported (-3): out becomes an empty Dictionary.
@@ -119,12 +133,19 @@ class QvImpulseResponse {
   QvString GetName() const;
   QvAudioFile* GetAudioFile() const { return audioFile_.get(); }
   uint32_t GetVersion() const { return version_; }
+  // schema, version and meta of a container without its payload: 0, or
+  // -8300 when it is none (meta neither absent nor a Dictionary included).
+  static int32_t ReadContainerHeader(const uint8_t* data, uint64_t size, QvString& schema, uint32_t& version,
+                                     QvVariant& meta);
   // 0 or -8316: the magic and one or two channels, within size bytes.
   static int32_t ValidateBlob(const uint8_t* blob, uint64_t size);
 
  private:
   int32_t Build(QvBuffer& out, QvVariant& info, int32_t mode, bool legacy);
   void SetTradewell(QvVariant& info) const;
+  // The store fields from a container's meta: Empty leaves them 0, a
+  // Dictionary gives them by the store rule; false for anything else.
+  bool TakeStoreFields(const QvVariant& meta);
   // The samples that reach the 2048 outputs of a file at `rate`: converting
   // more would change nothing in them.
   static uint64_t FramesNeeded(uint32_t rate);

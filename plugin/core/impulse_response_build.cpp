@@ -1,9 +1,10 @@
+#include "plugin/core/impulse_response.h"
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "plugin/core/byte_order.h"
-#include "plugin/core/impulse_response.h"
 #include "plugin/core/ir_blob.h"
 #include "plugin/core/ir_sample_convert.h"
 

@@ -1,3 +1,5 @@
+#include "plugin/core/impulse_response.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <new>
 
 #include "plugin/core/byte_order.h"
-#include "plugin/core/impulse_response.h"
 #include "plugin/core/ir_rate_convert.h"
 #include "plugin/core/ir_sample_convert.h"
 #include "plugin/core/window_hann.h"
@@ -49,7 +50,7 @@ void QvImpulseResponse::FadeTail(float* samples, uint64_t count) {
   if (count == 0 || samples[count - 1] == 0.0f) return;
   float window[WindowHann::kLength];
   WindowHann().Generate(window);
-  for (uint64_t k = 0; k < WindowHann::kLength / 2 && k < count; ++k) samples[count - 1 - k] *= window[k];
+  for (uint64_t k = 0; k < kFadeLength && k < count; ++k) samples[count - 1 - k] *= window[k];
 }
 
 int32_t QvImpulseResponse::CheckPeak(const float* samples, uint64_t count, double dB) {

@@ -3,6 +3,10 @@
 // taps, interpolating linearly between neighbouring branches, so any rate
 // from 100 to 300000 Hz reaches any other with at most 1152-fold upsampling.
 //
+// The 577 samples the first output waits for and the 576 zeros that end a
+// stream take out the filter's delay but for half an input sample: output
+// n sits at input time n × inRate / outRate + 575.5 / 1152.
+//
 // Its 1,327,104-tap prototype (about 5 MB) is designed by every Init: one
 // converter serves one conversion. Far too slow for the audio thread; the
 // host-rate converter (QvSPB_RateConvert) does that job.
