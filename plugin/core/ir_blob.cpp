@@ -40,10 +40,6 @@ void StoreLegacyHeader(uint8_t* at, const Header& header) {
 
 bool HasMagic(const uint8_t* data) { return std::memcmp(data, kMagic, 4) == 0; }
 
-bool IsBlob(const uint8_t* data, uint64_t size) {
-  return data != nullptr && size >= 8 && HasMagic(data) && QvByteOrder::LoadU32LE(data + 4) == kLayoutVersion;
-}
-
 Header LoadHeader(const uint8_t* data) {
   Header header;
   char name[kNameBytes + 1] = {};

@@ -44,11 +44,9 @@ void StoreName(uint8_t* field, const QvString& name);
 void StoreHeader(uint8_t* at, const Header& header);
 void StoreLegacyHeader(uint8_t* at, const Header& header);
 
-// Whether the block is a QvIRBlob: the magic and layout version 1 (any other
-// block is taken for the legacy layout).
-bool IsBlob(const uint8_t* data, uint64_t size);
-// The magic and the header fields; size at least kHeaderSize. The name is
-// read up to its NUL, at most 32 bytes.
+// The magic "QvIR" in the first 4 bytes, and the header fields of a block
+// of at least kHeaderSize bytes; the name is read up to its NUL, at most
+// 32 bytes.
 bool HasMagic(const uint8_t* data);
 Header LoadHeader(const uint8_t* data);
 
