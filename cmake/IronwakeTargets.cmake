@@ -1,14 +1,27 @@
 # Shared helpers for the project's targets.
 
+# Every .cpp of the calling folder, or of the given folders under it.
+function(iw_sources out)
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(ARGN)
+    list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE dirs)
+    list(TRANSFORM dirs APPEND "/*.cpp" OUTPUT_VARIABLE globs)
+  endif()
+  file(GLOB found CONFIGURE_DEPENDS ${globs})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Strict warnings on our own code only.
 function(iw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
 # A static library for one subsystem, its sources being every .cpp in the
-# calling folder.
+# calling folder, or in each of the FOLDERS named (a subsystem whose files
+# are grouped into folders by job).
 function(iw_library target)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  iw_sources(sources ${ARG_FOLDERS})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   iw_warnings(${target})

@@ -1,4 +1,4 @@
-#include "engine/interface/model_catalog.h"
+#include "engine/catalog/model_catalog.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "engine/interface/api_branch_reports.h"
+#include "engine/interface/api/api_branch_reports.h"
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 void api_snapshotBranches(TorsaCore_Instance* instance, Api_Branch_Snapshot* out) {
   for (int32_t d = 0; d < TORSACORE_FLOW_DSP_COUNT; ++d) {

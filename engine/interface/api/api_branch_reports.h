@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 struct Api_Branch_Snapshot {

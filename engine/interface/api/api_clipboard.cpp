@@ -2,11 +2,11 @@
 // end, split or join is copied into and pasted from.
 #include <cstring>
 
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_records.h"
-#include "engine/interface/notify.h"
-#include "engine/runtime/le_bytes.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_records.h"
+#include "engine/interface/api/notify.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 namespace {
 

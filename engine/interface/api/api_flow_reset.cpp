@@ -1,8 +1,8 @@
 // Returning a DSP's flow, or both, to the empty flow of a new instance.
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

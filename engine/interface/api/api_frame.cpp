@@ -5,13 +5,13 @@
 #include <mutex>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/model_catalog.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/catalog/model_catalog.h"
+#include "engine/interface/api/notify.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/node.h"
-#include "engine/runtime/pool.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/memory/pool.h"
 
 namespace {
 

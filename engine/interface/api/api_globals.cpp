@@ -1,9 +1,9 @@
 // The I/O mode, the tempo and the global parameter entries.
 #include <cstring>
 
-#include "engine/interface/global_values.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/global_values.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/api/notify.h"
 #include "engine/interface/torsacore.h"
 
 namespace {

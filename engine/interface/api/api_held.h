@@ -1,7 +1,7 @@
 // An entry's hold on its instance: the guard, then the instance lock.
 #pragma once
 
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/lifecycle.h"
 #include "engine/interface/torsacore.h"
 
 struct Api_Held {

@@ -1,9 +1,9 @@
 // The impulse-response entries: loading and unloading the instance's user
 // IRs, the IR numbering map, and the small kind tests on blocks and models.
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_ir_records.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_ir_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The looper entries: where the instance's looper stands, taking it out,
 // and the placement entry.
-#include "engine/interface/api_branch_reports.h"
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_branch_reports.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

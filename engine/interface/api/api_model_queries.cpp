@@ -2,9 +2,9 @@
 // and the favourite index each block slot keeps.
 #include <cstring>
 
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_records.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_records.h"
 #include "engine/interface/images/preset_image.h"
 
 namespace {

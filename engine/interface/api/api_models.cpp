@@ -2,10 +2,10 @@
 // and the DSP cost and topology reads.
 #include <cstdlib>
 
-#include "engine/interface/api_branch_reports.h"
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_branch_reports.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Block, split, join and branch parameters and the bypass entries.
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 TorsaCore_Result api_setSlotParameter(int32_t index, int32_t position, const TorsaCore_Param_Id* id,
                                       const TorsaCore_Param_Value* value);

@@ -2,10 +2,10 @@
 // and applied back, with the instance busy for the whole of each call.
 #include <cstring>
 
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_preset_image.h"
-#include "engine/interface/meter.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_preset_image.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Split and join placement and types, and the routing of path inputs and
 // outputs.
-#include "engine/interface/api_held.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/api_held.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The tuner entries: switch the tuner, sample its result, read and change
 // its values. Every entry guards and takes the instance lock; the tuner's
 // own lock is taken inside it.
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/api/notify.h"
 #include "engine/interface/torsacore.h"
-#include "engine/interface/tuner.h"
+#include "engine/interface/meters/tuner.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 enum { TORSACORE_ENGINE_VALUE_TEMPO = 132 };

@@ -12,16 +12,16 @@
 
 #include "engine/blocks/registry.h"
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/flow_position.h"
-#include "engine/interface/meter.h"
+#include "engine/interface/flow/flow_position.h"
+#include "engine/interface/meters/meter.h"
 #include "engine/interface/torsacore.h"
-#include "engine/interface/tuner.h"
-#include "engine/runtime/dsp_engine.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/file_stream.h"
-#include "engine/runtime/flow_host.h"
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/interface/meters/tuner.h"
+#include "engine/runtime/dsp/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/os/file_stream.h"
+#include "engine/runtime/flow/flow_host.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/os/os_mutex.h"
 
 enum {
   TORSACORE_STATE_BUILDING = 0,

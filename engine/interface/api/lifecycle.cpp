@@ -1,15 +1,15 @@
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/lifecycle.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/notify.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/os_sleep.h"
-#include "engine/runtime/path.h"
-#include "engine/runtime/pool.h"
+#include "engine/interface/api/notify.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/os/os_sleep.h"
+#include "engine/runtime/os/path.h"
+#include "engine/runtime/memory/pool.h"
 
 TorsaCore_Engine_Globals g_engine;
 

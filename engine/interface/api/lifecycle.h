@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 // --- Globals and instances ---------------------------------------------------------

@@ -1,13 +1,13 @@
-#include "engine/interface/notify.h"
+#include "engine/interface/api/notify.h"
 
 #include <cstring>
 
-#include "engine/interface/flow_ir_records.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_position.h"
-#include "engine/interface/instance.h"
-#include "engine/interface/meter.h"
-#include "engine/runtime/le_bytes.h"
+#include "engine/interface/flow/flow_ir_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_position.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // join places, tempo records, and the engine's render and cost.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 TorsaCore_Result flow_decodeModelRef(int32_t position, const TorsaCore_Model_Ref* ref, TorsaCore_Location* outLocation,
                                      TorsaCore_Model_Record* outModel) {

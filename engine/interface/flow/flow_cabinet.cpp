@@ -1,12 +1,12 @@
 // The flow side of cabinet responses: which parameters of a cabinet block
 // shape its response, and the refresh that sends the block a new one.
-#include "engine/interface/flow_cabinet.h"
+#include "engine/interface/flow/flow_cabinet.h"
 
 #include <cstring>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // and setters around them.
 #include <cstring>
 
-#include "engine/interface/flow_cabinet.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/global_values.h"
-#include "engine/interface/tuner.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_cabinet.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/global_values.h"
+#include "engine/interface/meters/tuner.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 TorsaCore_Result flow_modelOfLocation(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Class* out) {

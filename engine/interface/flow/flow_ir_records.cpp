@@ -1,11 +1,11 @@
 // The impulse-response records that follow the IR blocks of a flow.
-#include "engine/interface/flow_ir_records.h"
+#include "engine/interface/flow/flow_ir_records.h"
 
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_position.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_position.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

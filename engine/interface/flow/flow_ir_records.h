@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 // Copies the record into the entry of its slot, else into the first free

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/interface/flow_position.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/flow/flow_position.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 enum {

@@ -1,8 +1,8 @@
 // The instance's one looper: placing it at a slot (moving the one already
 // placed there when there is one) and taking it out of the flow.
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/global_values.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/global_values.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

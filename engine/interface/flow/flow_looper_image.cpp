@@ -1,6 +1,6 @@
 // The looper as preset images name it: placing the one a DSP image's row
 // holds, taking it out by placement, and matching image rows against it.
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 #include "engine/interface/images/preset_image.h"
 
 namespace {

@@ -4,10 +4,10 @@
 // keep the instance's slot records in step with where its blocks now stand.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_records.h"
-#include "engine/interface/global_values.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_records.h"
+#include "engine/interface/api/global_values.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

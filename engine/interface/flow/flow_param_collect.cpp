@@ -3,7 +3,7 @@
 // new placement can give them back.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 
 namespace {
 

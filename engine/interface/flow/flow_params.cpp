@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/interface/flow_cabinet.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_cabinet.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the location's position record kept in step.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 
 TorsaCore_Result flow_placementTarget(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       const TorsaCore_Model_Record* model, TorsaCore_Placement* out) {

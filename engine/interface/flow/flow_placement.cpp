@@ -2,8 +2,8 @@
 // and join: where they stand and which model they run.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

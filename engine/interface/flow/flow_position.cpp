@@ -1,9 +1,9 @@
-#include "engine/interface/flow_position.h"
+#include "engine/interface/flow/flow_position.h"
 
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/runtime/le_bytes.h"
+#include "engine/interface/api/instance.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 TorsaCore_Result flow_decodePosition(int32_t position, TorsaCore_Location* out) {
   int32_t path = position / 10;

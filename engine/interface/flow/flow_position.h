@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/interface/model_catalog.h"
+#include "engine/catalog/model_catalog.h"
 #include "engine/interface/torsacore.h"
 
 struct TorsaCore_Instance;

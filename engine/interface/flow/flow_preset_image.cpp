@@ -1,15 +1,15 @@
 // Writing DSP and preset images from the flow, and applying them back.
-#include "engine/interface/flow_preset_image.h"
+#include "engine/interface/flow/flow_preset_image.h"
 
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_records.h"
-#include "engine/interface/global_values.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_records.h"
+#include "engine/interface/api/global_values.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/os/os_sleep.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/images/preset_image.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 // -> 0, -3 for a DSP other than 0 and 1, or the first read's code (the

@@ -1,12 +1,12 @@
 // Reading positions of the flow into position records: the parameter lists
 // of blocks, the routing of path ends, and the split and join parts.
-#include "engine/interface/flow_preset_records.h"
+#include "engine/interface/flow/flow_preset_records.h"
 
 #include <cstring>
 
-#include "engine/interface/flow_ir_records.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_ir_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

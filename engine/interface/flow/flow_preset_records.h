@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/interface/flow_position.h"
+#include "engine/interface/flow/flow_position.h"
 #include "engine/interface/images/preset_image.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 // How much of a position a read takes.

@@ -3,11 +3,11 @@
 // impulse-response and cabinet bookkeeping that goes with them.
 #include <cstring>
 
-#include "engine/interface/flow_cabinet.h"
-#include "engine/interface/flow_ir_records.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_records.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_cabinet.h"
+#include "engine/interface/flow/flow_ir_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_records.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

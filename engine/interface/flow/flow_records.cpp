@@ -2,8 +2,8 @@
 // routing and the enabled flags of blocks, splits and joins.
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 TorsaCore_Result flow_readModelRecord(TorsaCore_Instance* instance, const TorsaCore_Location* location,
                                       TorsaCore_Model_Record* out) {

@@ -18,12 +18,12 @@
 
 #include <cstdint>
 
-#include "engine/interface/flow_position.h"
+#include "engine/interface/flow/flow_position.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/list.h"
-#include "engine/runtime/os_mutex.h"
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/memory/list.h"
+#include "engine/runtime/os/os_mutex.h"
+#include "engine/runtime/resources/resource_format.h"
 
 struct TorsaCore_Instance;
 

@@ -1,11 +1,11 @@
 // The meter area, its public read, and what every watch asks of a node.
 #include <cstring>
 
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/model_catalog.h"
-#include "engine/runtime/dsp_access.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/catalog/model_catalog.h"
+#include "engine/runtime/dsp/dsp_access.h"
 
 TorsaCore_Result meter_init(TorsaCore_Instance* instance, TorsaCore_Meter_Pool* pool) {
   if (pool->initialised) return TORSACORE_OK;

@@ -1,11 +1,11 @@
 // Block watches: the readings of metered blocks, from a pool of 10 records.
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/meter_watch.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/interface/meters/meter_watch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/runtime/le_bytes.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 inline float meter_loadFloat(const uint8_t* at) {
   uint32_t bits = util_loadU32(at);

@@ -2,12 +2,12 @@
 // meter-value callback that no watch registers.
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/meter_watch.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/interface/meters/meter_watch.h"
+#include "engine/interface/api/notify.h"
 
 namespace {
 

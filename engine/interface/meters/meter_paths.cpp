@@ -1,13 +1,13 @@
 // Path watches: the level meters of each path's input and output node.
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/meter_watch.h"
-#include "engine/interface/notify.h"
-#include "engine/runtime/dsp_access.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/interface/meters/meter_watch.h"
+#include "engine/interface/api/notify.h"
+#include "engine/runtime/dsp/dsp_access.h"
 
 namespace {
 

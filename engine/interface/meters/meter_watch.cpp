@@ -1,12 +1,12 @@
-#include "engine/interface/meter_watch.h"
+#include "engine/interface/meters/meter_watch.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/meter_bytes.h"
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/dsp_access.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/dsp_access.h"
 
 void meter_aimReading(TorsaCore_Meter_Reading* reading, void* watch, int32_t slot, TorsaCore_Program_Record* node,
                       const TorsaCore_Output_Entry* entry) {

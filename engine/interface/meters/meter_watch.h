@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/interface/meter.h"
+#include "engine/interface/meters/meter.h"
 
 struct TorsaCore_Instance;
 

@@ -1,11 +1,11 @@
-#include "engine/interface/tuner.h"
+#include "engine/interface/meters/tuner.h"
 
 #include <cstring>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/notify.h"
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/le_bytes.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/notify.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 namespace {
 

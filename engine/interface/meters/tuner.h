@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/os/os_mutex.h"
 
 struct TorsaCore_Instance;
 

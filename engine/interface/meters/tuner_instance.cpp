@@ -1,7 +1,7 @@
 // The tuner operations as the entries call them: by instance, under the
 // instance lock their caller holds; each takes the tuner lock inside it.
-#include "engine/interface/instance.h"
-#include "engine/interface/tuner.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/meters/tuner.h"
 
 TorsaCore_Result tuner_getReferenceValue(TorsaCore_Instance* instance, TorsaCore_Param_Value* out) {
   return tuner_getSlotValue(&instance->tuner, TORSACORE_TUNER_SLOT_REFERENCE, out);

@@ -1,11 +1,11 @@
 // The command server's own state: handle slots, the reply ring and the
 // subscription records.
-#include "engine/runtime/command_server.h"
+#include "engine/runtime/dsp/command_server.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "engine/runtime/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_engine.h"
 
 static_assert(sizeof(TorsaCore_Listener_Record) <= TORSACORE_REQUEST_RECORD_BYTES, "request records are 64 bytes");
 static_assert(sizeof(TorsaCore_Handle_Slot) == 16, "handle slots are 16 bytes");

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/byte_fifo.h"
-#include "engine/runtime/graph.h"
-#include "engine/runtime/os_cond.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/memory/byte_fifo.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/os/os_cond.h"
+#include "engine/runtime/os/os_mutex.h"
 
 struct TorsaCore_Program_Context;
 struct TorsaCore_Dsp_Engine;

@@ -1,7 +1,7 @@
-#include "engine/runtime/dsp_access.h"
+#include "engine/runtime/dsp/dsp_access.h"
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "engine/interface/model_catalog.h"
+#include "engine/catalog/model_catalog.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/dsp_value.h"
-#include "engine/runtime/model_db.h"
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/dsp/dsp_value.h"
+#include "engine/runtime/resources/model_db.h"
+#include "engine/runtime/resources/resource_format.h"
 
 struct TorsaCore_Flow_Host;
 

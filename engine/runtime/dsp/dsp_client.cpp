@@ -2,10 +2,10 @@
 // context. A command that fails writes no reply.
 #include <cstring>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/dsp_engine.h"
-#include "engine/runtime/engine_values.h"
-#include "engine/runtime/program.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/dsp_engine.h"
+#include "engine/runtime/dsp/engine_values.h"
+#include "engine/runtime/programs/program.h"
 
 namespace {
 

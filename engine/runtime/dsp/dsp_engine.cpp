@@ -1,11 +1,11 @@
-#include "engine/runtime/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_engine.h"
 
 #include <pthread.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/runtime/engine_values.h"
+#include "engine/runtime/dsp/engine_values.h"
 
 void dsp_defaultConfig(TorsaCore_Engine_Config* c) {
   std::memset(c, 0, sizeof *c);

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/block.h"
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/graph.h"
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/os_cond.h"
-#include "engine/runtime/os_mutex.h"
-#include "engine/runtime/os_thread.h"
-#include "engine/runtime/program.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/graph/block.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/os/os_cond.h"
+#include "engine/runtime/os/os_mutex.h"
+#include "engine/runtime/os/os_thread.h"
+#include "engine/runtime/programs/program.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 // What each engine context is built with; the instance lifecycle always
 // fills the values dsp_defaultConfig gives.

@@ -1,12 +1,12 @@
 // The DSP instance's lifecycle, its message thread and the delivery of
 // replies and subscription messages.
-#include "engine/runtime/dsp_instance.h"
+#include "engine/runtime/dsp/dsp_instance.h"
 
 #include <cstring>
 #include <new>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/pool.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/memory/pool.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_engine.h"
-#include "engine/runtime/dsp_value.h"
-#include "engine/runtime/entry_index.h"
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/image_pack.h"
-#include "engine/runtime/model_db.h"
-#include "engine/runtime/os_cond.h"
-#include "engine/runtime/os_mutex.h"
-#include "engine/runtime/os_thread.h"
+#include "engine/runtime/dsp/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_value.h"
+#include "engine/runtime/resources/entry_index.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/resources/image_pack.h"
+#include "engine/runtime/resources/model_db.h"
+#include "engine/runtime/os/os_cond.h"
+#include "engine/runtime/os/os_mutex.h"
+#include "engine/runtime/os/os_thread.h"
 
 struct TorsaCore_Command_Server;
 struct TorsaCore_Dsp_Instance;

@@ -1,4 +1,4 @@
-#include "engine/runtime/engine_values.h"
+#include "engine/runtime/dsp/engine_values.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_engine.h"
 
 enum {
   TORSACORE_VALUE_IMMEDIATE = 15,

@@ -1,8 +1,8 @@
-#include "engine/runtime/module_version.h"
+#include "engine/runtime/dsp/module_version.h"
 
 #include <cstdio>
 
-#include "engine/runtime/module_version_info.h"
+#include "engine/runtime/dsp/module_version_info.h"
 
 // The tens digit has four bits; a larger minor number would run into the major byte.
 static_assert((TORSACORE_PRODUCT_VERSION_MINOR & 0xFF) < 160, "minor version does not fit the packed form");

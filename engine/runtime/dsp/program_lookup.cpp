@@ -1,6 +1,6 @@
 // Model database lookups for a program record: its model's parameter and
 // output entries, its node record and its node's model choices.
-#include "engine/runtime/dsp_instance.h"
+#include "engine/runtime/dsp/dsp_instance.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // settings and bypass.
 #include <cstring>
 
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

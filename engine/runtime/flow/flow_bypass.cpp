@@ -1,8 +1,8 @@
 // Bypass of placed things: the value a processing block's container takes
 // by block kind, the split's own bypass, and the half-node parameters bound
 // to a block's bypass.
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Chain entries of a DSP: where a path A slot lies, what the entries hold,
 // and moving blocks from entry to entry.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // one slot toward the input or the output (across the split or the join
 // when the block stands next to one), and between the two paths at the same
 // slot number.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The flow host's writer/reader protocol, the counted mute of a DSP and the
 // engine's immediate-parameter flag.
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/flow_host.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/flow/flow_host.h"
+#include "engine/runtime/os/os_sleep.h"
 
 TorsaCore_Result dspflow_beginEdit(TorsaCore_Flow_Host* host) {
   TorsaCore_Flow_Edit_State* edit = host->edit;

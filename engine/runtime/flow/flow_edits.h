@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "engine/interface/model_catalog.h"
+#include "engine/catalog/model_catalog.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/flow/flow_host.h"
 
 enum {
   TORSACORE_FLOW_COST_BUDGET = 9000,

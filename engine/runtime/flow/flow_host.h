@@ -14,13 +14,13 @@
 
 #include <cstdint>
 
-#include "engine/interface/model_catalog.h"
+#include "engine/catalog/model_catalog.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/dsp_value.h"
-#include "engine/runtime/os_cond.h"
-#include "engine/runtime/os_mutex.h"
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/dsp/dsp_value.h"
+#include "engine/runtime/os/os_cond.h"
+#include "engine/runtime/os/os_mutex.h"
+#include "engine/runtime/resources/resource_format.h"
 
 enum {
   TORSACORE_FLOW_DSPS = 2,

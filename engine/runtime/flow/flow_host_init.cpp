@@ -2,10 +2,10 @@
 // DSPs of the application program.
 #include <cstring>
 
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/entry_index.h"
-#include "engine/runtime/flow_host.h"
-#include "engine/runtime/pool.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/resources/entry_index.h"
+#include "engine/runtime/flow/flow_host.h"
+#include "engine/runtime/memory/pool.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Whether a model fits a DSP: the per-DSP counts of the heavy block kinds,
 // one looper in the whole flow, the six returns that blocks and path inputs
 // read back, and the DSP's cost budget.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

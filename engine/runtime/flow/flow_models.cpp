@@ -2,8 +2,8 @@
 // half node, the path inputs and outputs, the split and the join.
 #include <cstring>
 
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Muting both DSPs at once, and whether a looper ends a DSP's path (its
 // output then stays live through a mute).
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/os/os_sleep.h"
 
 namespace {
 

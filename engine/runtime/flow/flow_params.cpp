@@ -3,8 +3,8 @@
 // table together.
 #include <cstring>
 
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

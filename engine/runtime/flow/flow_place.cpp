@@ -1,6 +1,6 @@
 // Placing a new block within the limits and the budget, removing blocks one
 // by one or a whole DSP's, and the looper and path B queries.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // spare record, and the counts derived from the records in use.
 #include <cstring>
 
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Path routing by DSP index, with the value checked first, and the same
 // inside the edit side of the flow host's protocol.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

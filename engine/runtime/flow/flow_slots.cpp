@@ -1,9 +1,9 @@
 // Chain entries and path routing: switching slots, linking blocks into
 // them, placing, releasing and re-modelling blocks, and the path inputs'
 // sources and outputs' sinks.
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The flow host's table of placed things and its lookups.
-#include "engine/runtime/flow_host.h"
+#include "engine/runtime/flow/flow_host.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // at a time, switching them on and off (topologies 1 to 4), the return to a
 // single path, and the DSP 0 outputs that stop feeding DSP 1 when its path
 // B takes its own split.
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_edits.h"
 
 namespace {
 

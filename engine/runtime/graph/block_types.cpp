@@ -1,7 +1,7 @@
 // The block type registry: descriptors by type id, each with its place in the
 // engine's shared block area. Kept apart from the graph run so the processing
 // blocks can build their registry without pulling in the rest of the graph.
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 
 TorsaCore_Block_Desc* graph_findBlockType(TorsaCore_Id_Map* registry, uint32_t type) {
   if (registry == nullptr) return nullptr;

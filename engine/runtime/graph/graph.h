@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/block.h"
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/list.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/graph/block.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/memory/list.h"
+#include "engine/runtime/os/os_mutex.h"
 
 enum {
   TORSACORE_E_GRAPH_NO_TEMPLATE = -30698,     // buildRoot: template number too high

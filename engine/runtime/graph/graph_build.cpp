@@ -2,9 +2,9 @@
 // re-typing live ports, alias links and releasing ports.
 #include <cstring>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/graph_internal.h"
-#include "engine/runtime/graph_records.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
+#include "engine/runtime/graph/graph_records.h"
 
 using namespace graph_rec;
 using namespace graph_int;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/graph_internal.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
 
 using namespace graph_int;
 

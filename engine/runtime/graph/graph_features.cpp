@@ -1,7 +1,7 @@
 // Feature bits and port conditions: which ports of a subgraph are enabled.
-#include "engine/runtime/graph.h"
-#include "engine/runtime/graph_internal.h"
-#include "engine/runtime/graph_records.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
+#include "engine/runtime/graph/graph_records.h"
 
 using namespace graph_rec;
 using namespace graph_int;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/graph_internal.h"
-#include "engine/runtime/graph_records.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
+#include "engine/runtime/graph/graph_records.h"
 
 using namespace graph_rec;
 

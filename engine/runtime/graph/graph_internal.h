@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 
 namespace graph_int {
 

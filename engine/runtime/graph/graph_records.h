@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 
 namespace graph_rec {
 

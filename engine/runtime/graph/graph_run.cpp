@@ -8,9 +8,9 @@
 #define IW_HAVE_MXCSR 1
 #endif
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/graph_internal.h"
-#include "engine/runtime/graph_records.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
+#include "engine/runtime/graph/graph_records.h"
 
 using namespace graph_rec;
 using namespace graph_int;

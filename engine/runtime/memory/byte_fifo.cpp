@@ -1,4 +1,4 @@
-#include "engine/runtime/byte_fifo.h"
+#include "engine/runtime/memory/byte_fifo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/runtime/list.h"
+#include "engine/runtime/memory/list.h"
 
 void util_listInit(TorsaCore_List_Node* sentinel) {
   sentinel->next = sentinel;

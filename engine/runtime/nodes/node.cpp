@@ -1,4 +1,4 @@
-#include "engine/runtime/node.h"
+#include "engine/runtime/nodes/node.h"
 
 // Programs reserve node and link records by these sizes.
 static_assert(sizeof(TorsaCore_Node) == 88, "node record");

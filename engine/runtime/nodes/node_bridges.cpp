@@ -2,8 +2,8 @@
 // listener (2), the event posters (15, 16, 17) and the parameter mapper (83).
 #include <cmath>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

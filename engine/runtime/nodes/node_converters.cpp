@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

@@ -1,7 +1,7 @@
 // What nodes read of their engine: the engine audio record, reached through
 // the environment's graph.
-#include "engine/runtime/graph.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/nodes/node_types.h"
 
 bool node_immediate(const TorsaCore_Node* node) {
   const TorsaCore_Graph* graph = node->env != nullptr ? node->env->graph : nullptr;

@@ -2,7 +2,7 @@
 // gains on outlets 0 and 1. State {x}.
 #include <cmath>
 
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

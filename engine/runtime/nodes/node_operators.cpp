@@ -4,7 +4,7 @@
 // inlet and take both operands.
 #include <cmath>
 
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

@@ -1,9 +1,9 @@
 // The node registry: every node type family's descriptors under their ids.
 #include <cstdlib>
 
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/node.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/nodes/node_types.h"
 
 namespace {
 

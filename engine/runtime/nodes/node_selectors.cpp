@@ -1,6 +1,6 @@
 // N-way selectors: state {selector, value 1..N, out}. Inlet 0 picks the value
 // that is sent; inlet k stores value k and sends it when it is the one picked.
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

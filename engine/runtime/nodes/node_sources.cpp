@@ -3,7 +3,7 @@
 // (93, 94).
 #include <cmath>
 
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

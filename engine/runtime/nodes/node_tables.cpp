@@ -2,7 +2,7 @@
 // 3x3x3 grid (7) and a 65-point line (101). Inputs are expected in 0..1;
 // every index is limited to its table, so no input, however wild (NaN
 // included), reads outside the state.
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

@@ -3,8 +3,8 @@
 // the node's range. They listen for the engine's tempo broadcast.
 #include <cmath>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

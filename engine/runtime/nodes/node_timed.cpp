@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/runtime/node_types.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/node_types.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 using namespace nodeword;
 

@@ -1,8 +1,8 @@
 // Timer entries of timer-driven nodes.
 #include <cstring>
 
-#include "engine/runtime/node_types.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/node_types.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 namespace {
 

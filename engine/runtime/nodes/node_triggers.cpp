@@ -1,5 +1,5 @@
 // Triggers, gates, matchers, logic and the two-way switch.
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node_types.h"
 
 using namespace nodeword;
 

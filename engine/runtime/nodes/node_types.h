@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/runtime/node.h"
+#include "engine/runtime/nodes/node.h"
 
 // A family's descriptors, in the order the registry inserts them.
 struct TorsaCore_Node_Family {

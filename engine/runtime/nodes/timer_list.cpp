@@ -1,4 +1,4 @@
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 TorsaCore_Result etimer_listInit(TorsaCore_Timer_List* list) {
   util_listInit(&list->armed);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/list.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/memory/list.h"
+#include "engine/runtime/os/os_mutex.h"
 
 // Milliseconds of rendered audio, an unsigned 64-bit count kept as two words.
 struct TorsaCore_Time {

@@ -1,4 +1,4 @@
-#include "engine/runtime/file_stream.h"
+#include "engine/runtime/os/file_stream.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "engine/runtime/os_cond.h"
+#include "engine/runtime/os/os_cond.h"
 
 #include <cerrno>
 #include <cstdlib>

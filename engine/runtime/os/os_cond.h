@@ -6,8 +6,8 @@
 #include <pthread.h>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/list.h"
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/memory/list.h"
+#include "engine/runtime/os/os_mutex.h"
 
 struct TorsaCore_Cond_Record {
   TorsaCore_List_Node waiters;  // in arrival order

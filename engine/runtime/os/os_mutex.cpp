@@ -1,8 +1,8 @@
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/os/os_mutex.h"
 
 #include <cerrno>
 
-#include "engine/runtime/os_thread.h"
+#include "engine/runtime/os/os_thread.h"
 
 namespace {
 

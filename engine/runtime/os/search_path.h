@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/file_stream.h"
-#include "engine/runtime/path.h"
+#include "engine/runtime/os/file_stream.h"
+#include "engine/runtime/os/path.h"
 
 struct TorsaCore_Search_Path {
   char dirs[2][FIO_PATH_CAP];  // terminated texts; one without a terminator is skipped

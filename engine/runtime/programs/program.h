@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/node.h"
+#include "engine/runtime/nodes/node.h"
 
 struct TorsaCore_Graph;
 struct TorsaCore_Graph_Port;

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/runtime/dsp_engine.h"
-#include "engine/runtime/graph.h"
-#include "engine/runtime/program.h"
-#include "engine/runtime/program_internal.h"
+#include "engine/runtime/dsp/dsp_engine.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/programs/program.h"
+#include "engine/runtime/programs/program_internal.h"
 
 using namespace prog_int;
 

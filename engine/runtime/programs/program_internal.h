@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/runtime/program.h"
+#include "engine/runtime/programs/program.h"
 
 namespace prog_int {
 

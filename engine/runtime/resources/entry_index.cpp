@@ -1,10 +1,10 @@
-#include "engine/runtime/entry_index.h"
+#include "engine/runtime/resources/entry_index.h"
 
 #include <cstring>
 
-#include "engine/runtime/crc32.h"
-#include "engine/runtime/resource_format.h"
-#include "engine/runtime/resource_stream.h"
+#include "engine/runtime/resources/crc32.h"
+#include "engine/runtime/resources/resource_format.h"
+#include "engine/runtime/resources/resource_stream.h"
 
 namespace {
 

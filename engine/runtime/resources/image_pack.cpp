@@ -1,7 +1,7 @@
-#include "engine/runtime/image_pack.h"
+#include "engine/runtime/resources/image_pack.h"
 
-#include "engine/runtime/resource_format.h"
-#include "engine/runtime/resource_stream.h"
+#include "engine/runtime/resources/resource_format.h"
+#include "engine/runtime/resources/resource_stream.h"
 
 TorsaCore_Result res_openImagePack(TorsaCore_Image_Pack* pack, TorsaCore_Stream* stream) {
   if (pack == nullptr || stream == nullptr) return TORSACORE_E_BAD_ARG;

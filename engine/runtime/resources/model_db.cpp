@@ -1,9 +1,9 @@
-#include "engine/runtime/model_db.h"
+#include "engine/runtime/resources/model_db.h"
 
 #include <cstring>
 
-#include "engine/runtime/le_bytes.h"
-#include "engine/runtime/resource_stream.h"
+#include "engine/runtime/resources/le_bytes.h"
+#include "engine/runtime/resources/resource_stream.h"
 
 namespace {
 

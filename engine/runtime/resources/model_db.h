@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/dsp_value.h"
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/dsp/dsp_value.h"
+#include "engine/runtime/resources/resource_format.h"
 
 struct TorsaCore_Model_Db {
   TorsaCore_Stream* stream;

@@ -1,6 +1,6 @@
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/resources/resource_format.h"
 
-#include "engine/runtime/le_bytes.h"
+#include "engine/runtime/resources/le_bytes.h"
 
 namespace {
 

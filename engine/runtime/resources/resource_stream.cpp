@@ -1,4 +1,4 @@
-#include "engine/runtime/resource_stream.h"
+#include "engine/runtime/resources/resource_stream.h"
 
 namespace {
 

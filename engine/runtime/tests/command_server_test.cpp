@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/engine_values.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/engine_values.h"
 #include "engine/runtime/tests/server_rig.h"
 #include "engine/runtime/tests/thread_gate.h"
 
