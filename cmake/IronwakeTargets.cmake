@@ -11,6 +11,11 @@ function(iw_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Seconds a test may take before ctest stops it: a hung test fails instead
+# of holding the run up; slow suites get longer.
+set(IW_TEST_TIMEOUT 120)
+set(IW_SLOW_TEST_TIMEOUT 600)
+
 # Strict warnings on our own code only.
 function(iw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -36,15 +41,20 @@ function(iw_gtest target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   iw_warnings(${target})
-  set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*")
-  gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*" PROPERTIES LABELS threads)
-  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow)
+  # Parameterised cases are named by their name generators, never by the
+  # printed bytes of their parameter values.
+  set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES)
+  gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*" PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*"
+                       PROPERTIES LABELS threads TIMEOUT ${IW_TEST_TIMEOUT})
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow TIMEOUT ${IW_SLOW_TEST_TIMEOUT})
 endfunction()
 
 # A check against tools nobody here wrote, run by Debian's python.
 function(iw_script_test name script)
   add_test(NAME ${name} COMMAND "${IW_PYTHON3}" "${script}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
 endfunction()
 
 # A probe program from every .cpp in the given folder (kept apart from the

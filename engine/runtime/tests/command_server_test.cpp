@@ -529,7 +529,10 @@ TEST_P(DispatchUnderBusyReplyLockThreads, WaitsForTheLockAndKeepsTheMessage) {
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandServerThreads, DispatchUnderBusyReplyLockThreads, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(CommandServerThreads, DispatchUnderBusyReplyLockThreads, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnTheRender" : "OnTheWorker");
+                         });
 
 TEST(CommandServerThreads, TheWorkerAnnouncesMessagesNotTheThreadThatDispatched) {
   Loaded r;
