@@ -80,7 +80,8 @@ TEST(EngineAllocations, CountingSeesAnAllocation) {
   int before = 0;
   {
     Counting c;
-    void* p = std::malloc(10);
+    // Through a volatile, so that an optimised build cannot drop the pair.
+    void* volatile p = std::malloc(10);
     before = g_allocations.load();
     std::free(p);
   }
