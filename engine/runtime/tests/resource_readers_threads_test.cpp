@@ -196,19 +196,26 @@ TEST(ResourceReadersThreads, TwoInstancesOnTheHostsStreamsLoadTheirModels) {
   ThreadGate start;
   std::mutex engineLock;
   TorsaCore_Result failed[2] = {0, 0};
+  // The block registry writes into the process-wide block descriptors, as
+  // the engine's start does once; both registries are made before the
+  // threads run, so no load reads a descriptor while the other writes it.
+  std::unique_ptr<TestRegistry> registries[2];
+  for (auto& blocks : registries) {
+    blocks = std::make_unique<TestRegistry>();
+    testRegistryInit(blocks.get(), true);
+  }
   auto instance = [&](int who) {
-    auto blocks = std::make_unique<TestRegistry>();
+    TestRegistry* blocks = registries[who].get();
     TorsaCore_Id_Map nodes{};
     auto dsp = std::make_unique<TorsaCore_Dsp_Instance>();
     TorsaCore_Engine_Config config = instancerig::smallConfig();
     start.wait();
     TorsaCore_Result r;
     {
-      // Registries, creation and release take process-wide tables and the
-      // engine's pools, which the engine lock guards; the loads after them
-      // run under each instance's own lock.
+      // Creation and release take process-wide tables and the engine's
+      // pools, which the engine lock guards; the loads after them run under
+      // each instance's own lock.
       std::lock_guard<std::mutex> hold(engineLock);
-      testRegistryInit(blocks.get(), true);
       r = node_buildRegistry(&nodes);
       if (r == TORSACORE_OK) {
         r = dsp_createInstance(dsp.get(), &config, &blocks->map, &nodes, nullptr, db.get(), db.get(), pack.get());
