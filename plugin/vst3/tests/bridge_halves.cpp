@@ -84,7 +84,7 @@ tresult ControllerHalf::notify(IMessage* message) {
   if (id == nullptr || std::strcmp(id, QvBridgeMessage::kMessageResponse) != 0) return Steinberg::kResultFalse;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    ++responses_;
+    received_.push_back(Record(message));
   }
   if (bridge != nullptr) bridge->HandleMessageResponse(message);
   return Steinberg::kResultOk;

@@ -88,12 +88,16 @@ class ControllerHalf : public Half {
   QvVarnholtPluginProcessorBridgeVST* bridge = nullptr;
   int32_t responses() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return responses_;
+    return static_cast<int32_t>(received_.size());
+  }
+  std::vector<Recorded> received() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return received_;
   }
 
  private:
   mutable std::mutex lock_;
-  int32_t responses_ = 0;
+  std::vector<Recorded> received_;
 };
 
 // How a scripted component answers one request.

@@ -49,9 +49,9 @@ bool Eventually(Pred pred) {
   return true;
 }
 
-class BridgeThreadsTest : public ::testing::Test {
+class BridgeThreads : public ::testing::Test {
  protected:
-  BridgeThreadsTest() : bridge_(controller_.get(), kPatienceMs) { controller_->bridge = &bridge_; }
+  BridgeThreads() : bridge_(controller_.get(), kPatienceMs) { controller_->bridge = &bridge_; }
 
   InterfacePtr<HostApplication> host_ = InterfacePtr<HostApplication>::adopt(new HostApplication);
   InterfacePtr<ControllerHalf> controller_ = InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
@@ -63,7 +63,7 @@ class BridgeThreadsTest : public ::testing::Test {
 // Inside a request in progress, a try operation gives up and sends nothing;
 // a wait operation started then on another thread waits its turn and is
 // answered after it.
-class BridgeTurnThreads : public BridgeThreadsTest, public ::testing::WithParamInterface<OperationCase> {};
+class BridgeTurnThreads : public BridgeThreads, public ::testing::WithParamInterface<OperationCase> {};
 
 TEST_P(BridgeTurnThreads, TryGivesUpAndWaitQueuesBehindARequestInProgress) {
   const OperationCase& c = GetParam();
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(All, BridgeTurnThreads, ::testing::ValuesIn(Operations(
 
 // The host queues the requests; the test thread delivers them, so each
 // answer reaches the bridge on a thread other than the requester's.
-TEST_F(BridgeThreadsTest, RequestFromAWorkerWhileTheUIThreadWaitsAreBothAnsweredInOrder) {
+TEST_F(BridgeThreads, RequestFromAWorkerWhileTheUIThreadWaitsAreBothAnsweredInOrder) {
   auto toComponent = InterfacePtr<ConnectionProxy>::adopt(new ConnectionProxy(component_.get(), Delivery::kQueued));
   auto toController =
       InterfacePtr<ConnectionProxy>::adopt(new ConnectionProxy(controller_.get(), Delivery::kSynchronous));
@@ -159,7 +159,7 @@ TEST_F(BridgeThreadsTest, RequestFromAWorkerWhileTheUIThreadWaitsAreBothAnswered
 
 // Many threads at once: every wait request gets its own answer, and try
 // requests either get theirs or give up as busy.
-TEST_F(BridgeThreadsTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
+TEST_F(BridgeThreads, ConcurrentRequestsEachGetTheirOwnAnswer) {
   HostConnection connection(component_.get(), controller_.get());
   ASSERT_EQ(connection.connect(), Steinberg::kResultOk);
   component_->script = TenfoldValue;
