@@ -82,7 +82,8 @@ class FixedAttributes : public IAttributeList {
   tresult setString(AttrID, const Steinberg::Vst::TChar*) override { return Steinberg::kNotImplemented; }
   tresult getString(AttrID, Steinberg::Vst::TChar*, uint32) override { return Steinberg::kResultFalse; }
   tresult setBinary(AttrID id, const void* data, uint32 size) override {
-    if (id == nullptr || size > sizeof(Entry::data) || std::strlen(id) >= sizeof(Entry::id)) return Steinberg::kOutOfMemory;
+    if (id == nullptr || size > sizeof(Entry::data) || std::strlen(id) >= sizeof(Entry::id))
+      return Steinberg::kOutOfMemory;
     Entry* entry = Find(id);
     if (entry == nullptr) {
       if (count_ == kEntries) return Steinberg::kOutOfMemory;
@@ -202,7 +203,8 @@ class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvM
     void* made = nullptr;
     Steinberg::TUID cid;
     std::memcpy(cid, IMessage::iid.data(), sizeof cid);
-    return host_->createInstance(cid, cid, &made) == Steinberg::kResultOk ? static_cast<IMessage*>(made) : nullptr;
+    return host_->createInstance(cid, cid, &made) == Steinberg::kResultOk ? static_cast<IMessage*>(made)
+                                                                          : nullptr;
   }
   IConnectionPoint* GetPeer() override { return peer_; }
 
@@ -224,7 +226,8 @@ class Controller : public Half {
 
 class Component : public Half {
  public:
-  Component(Steinberg::HostKit::HostApplication* host, MessagePool* pool) : Half(host, pool), handler(this, 118) {
+  Component(Steinberg::HostKit::HostApplication* host, MessagePool* pool)
+      : Half(host, pool), handler(this, 118) {
     handler.SetProcessor(&processor);
   }
   tresult notify(IMessage* message) override {
@@ -237,7 +240,8 @@ class Component : public Half {
 };
 
 void RoundTrip(benchmark::State& state, bool recycledMessages) {
-  auto host = InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
+  auto host =
+      InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
   MessagePool pool;
   MessagePool* messages = recycledMessages ? &pool : nullptr;
   auto controller = InterfacePtr<Controller>::adopt(new Controller(host.get(), messages));

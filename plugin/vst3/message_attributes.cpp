@@ -15,7 +15,8 @@ const uint8_t* Exact(IAttributeList* list, const char* id, uint32_t size) {
   if (list == nullptr) return nullptr;
   const void* data = nullptr;
   uint32_t got = 0;
-  if (list->getBinary(id, data, got) != Steinberg::kResultOk || data == nullptr || got != size) return nullptr;
+  if (list->getBinary(id, data, got) != Steinberg::kResultOk || data == nullptr || got != size)
+    return nullptr;
   return static_cast<const uint8_t*>(data);
 }
 

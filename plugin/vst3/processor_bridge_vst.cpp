@@ -42,7 +42,8 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GetTokenCount() const {
   return tokenCount_;
 }
 
-QvVarnholtPluginProcessorBridgeVST::MsgToken* QvVarnholtPluginProcessorBridgeVST::AcquireToken(uint32_t size) {
+QvVarnholtPluginProcessorBridgeVST::MsgToken* QvVarnholtPluginProcessorBridgeVST::AcquireToken(
+    uint32_t size) {
   MsgToken* token = nullptr;
   {
     QvLockHold hold(lock_);
@@ -186,8 +187,9 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GetHostParamInfo(int32_t hostIndex, 
   return result;
 }
 
-int32_t QvVarnholtPluginProcessorBridgeVST::PluginToHostParam(int32_t pluginParamId, TorsaCore_Param_Value value,
-                                                              int32_t* hostIndex, float* displayValue) {
+int32_t QvVarnholtPluginProcessorBridgeVST::PluginToHostParam(int32_t pluginParamId,
+                                                              TorsaCore_Param_Value value, int32_t* hostIndex,
+                                                              float* displayValue) {
   InterfacePtr<IMessage> message = NewRequest(Msg::kPluginToHostParam);
   IAttributeList* attributes = message ? message->getAttributes() : nullptr;
   if (!QvMessageAttr::SetInt32(attributes, Attr::kPluginParamId, pluginParamId) ||
@@ -205,7 +207,8 @@ int32_t QvVarnholtPluginProcessorBridgeVST::PluginToHostParam(int32_t pluginPara
 }
 
 int32_t QvVarnholtPluginProcessorBridgeVST::HostToPluginParam(int32_t hostIndex, float displayValue,
-                                                              int32_t* pluginParamId, TorsaCore_Param_Value* out) {
+                                                              int32_t* pluginParamId,
+                                                              TorsaCore_Param_Value* out) {
   InterfacePtr<IMessage> message = NewRequest(Msg::kHostToPluginParam);
   IAttributeList* attributes = message ? message->getAttributes() : nullptr;
   if (!QvMessageAttr::SetInt32(attributes, Attr::kHostIndex, hostIndex) ||
@@ -224,7 +227,8 @@ int32_t QvVarnholtPluginProcessorBridgeVST::HostToPluginParam(int32_t hostIndex,
 
 int32_t QvVarnholtPluginProcessorBridgeVST::LoadPreset(const QvString& path) {
   InterfacePtr<IMessage> message = NewRequest(Msg::kLoadPreset);
-  if (!message || !QvMessageAttr::SetText(message->getAttributes(), Attr::kPath, path)) return Result::kNoMessage;
+  if (!message || !QvMessageAttr::SetText(message->getAttributes(), Attr::kPath, path))
+    return Result::kNoMessage;
   return SendRequest(message.get(), nullptr, 0, kWaitForTurn);
 }
 
@@ -232,7 +236,8 @@ int32_t QvVarnholtPluginProcessorBridgeVST::SavePreset(const QvString& path, con
                                                        int32_t category) {
   InterfacePtr<IMessage> message = NewRequest(Msg::kSavePreset);
   IAttributeList* attributes = message ? message->getAttributes() : nullptr;
-  if (!QvMessageAttr::SetText(attributes, Attr::kPath, path) || !QvMessageAttr::SetText(attributes, Attr::kName, name) ||
+  if (!QvMessageAttr::SetText(attributes, Attr::kPath, path) ||
+      !QvMessageAttr::SetText(attributes, Attr::kName, name) ||
       attributes->setInt(Attr::kCategory, category) != Steinberg::kResultOk) {
     return Result::kNoMessage;
   }
@@ -269,12 +274,10 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GetIRInfo(QvIRInfo* out) {
   if (out != nullptr) std::memset(out, 0, sizeof *out);
   InterfacePtr<IMessage> message = NewRequest(Msg::kIRInfo);
   if (!message) return Result::kNoMessage;
-  // Into the caller's record directly when there is one: it is the reply's
-  // bytes as they stand.
-  QvIRInfo scratch;
-  QvIRInfo* into = out != nullptr ? out : &scratch;
-  static_assert(sizeof(QvIRInfo) == kQvIRInfoBytes, "the IR record is its bytes");
-  return SendRequest(message.get(), &into->slots[0][0], kQvIRInfoBytes, kWaitForTurn);
+  uint8_t reply[kQvIRInfoBytes];
+  const int32_t result = SendRequest(message.get(), reply, sizeof reply, kWaitForTurn);
+  if (result >= 0 && out != nullptr) QvReadIRInfo(reply, sizeof reply, out);
+  return result;
 }
 
 int32_t QvVarnholtPluginProcessorBridgeVST::GetRealTimeStatus(QvRealTimeStatus* out) {
@@ -317,7 +320,8 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GetHostVersion(QvString& out) {
   return result;
 }
 
-int32_t QvVarnholtPluginProcessorBridgeVST::SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value* value,
+int32_t QvVarnholtPluginProcessorBridgeVST::SetParameter(int32_t pluginParamId,
+                                                         const TorsaCore_Param_Value* value,
                                                          int32_t gesture) {
   if (value == nullptr) return Result::kBadArgument;
   InterfacePtr<IMessage> message = NewRequest(Msg::kSetParameter);
@@ -364,12 +368,14 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GroupQuery(const char* id, int32_t p
 }
 
 int32_t QvVarnholtPluginProcessorBridgeVST::GetParametersForGroup(int32_t paramClass, int32_t group,
-                                                                  QvParamGroupEntry* entries, uint32_t* count) {
+                                                                  QvParamGroupEntry* entries,
+                                                                  uint32_t* count) {
   return GroupQuery(Msg::kGetParametersForGroup, paramClass, group, entries, count);
 }
 
 int32_t QvVarnholtPluginProcessorBridgeVST::GetMIDIAssignsForGroup(int32_t paramClass, int32_t group,
-                                                                   QvParamGroupEntry* entries, uint32_t* count) {
+                                                                   QvParamGroupEntry* entries,
+                                                                   uint32_t* count) {
   return GroupQuery(Msg::kMIDIAssignsForGroup, paramClass, group, entries, count);
 }
 

@@ -33,7 +33,8 @@ class QvVarnholtPluginProcessorBridgeVST : public QvVarnholtPluginProcessorBridg
 
   // owner: the edit controller that made the bridge (not owned); it makes
   // the messages and knows the peer.
-  explicit QvVarnholtPluginProcessorBridgeVST(IQvMessageEndpoint* owner, int32_t responseWaitMs = kResponseWaitMs);
+  explicit QvVarnholtPluginProcessorBridgeVST(IQvMessageEndpoint* owner,
+                                              int32_t responseWaitMs = kResponseWaitMs);
   ~QvVarnholtPluginProcessorBridgeVST() override;
   QvVarnholtPluginProcessorBridgeVST(const QvVarnholtPluginProcessorBridgeVST&) = delete;
   QvVarnholtPluginProcessorBridgeVST& operator=(const QvVarnholtPluginProcessorBridgeVST&) = delete;

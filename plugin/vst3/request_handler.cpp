@@ -110,7 +110,8 @@ bool QvVarnholtRequestHandler::Notify(IMessage* message, tresult* answer) {
   return false;
 }
 
-void QvVarnholtRequestHandler::SendResponse(IMessage* request, int32_t result, const void* data, uint32_t size) {
+void QvVarnholtRequestHandler::SendResponse(IMessage* request, int32_t result, const void* data,
+                                            uint32_t size) {
   if (component_ == nullptr) return;
   auto response = InterfacePtr<IMessage>::adopt(component_->AllocateMessage());
   if (!response) return;
@@ -120,7 +121,8 @@ void QvVarnholtRequestHandler::SendResponse(IMessage* request, int32_t result, c
   IAttributeList* asked = request != nullptr ? request->getAttributes() : nullptr;
   QvMessageAttr::SetInt32(attributes, Attr::kMessageID, Int32Or(asked, Attr::kMessageID, -1));
   QvMessageAttr::SetInt32(attributes, Attr::kResult, result);
-  if (result >= 0 && data != nullptr && size > 0) QvMessageAttr::SetBytes(attributes, Attr::kResponseData, data, size);
+  if (result >= 0 && data != nullptr && size > 0)
+    QvMessageAttr::SetBytes(attributes, Attr::kResponseData, data, size);
   IConnectionPoint* peer = component_->GetPeer();
   if (peer != nullptr) peer->notify(response.get());
 }
@@ -136,8 +138,8 @@ void QvVarnholtRequestHandler::HostParamCount(IMessage* request, IAttributeList*
 void QvVarnholtRequestHandler::HostParamInfo(IMessage* request, IAttributeList* attributes) {
   int32_t index = -1;
   QvHostParamRow row;
-  if (!QvMessageAttr::GetInt32(attributes, Attr::kHostIndex, &index) || index < 0 || index >= hostParamCount_ ||
-      !processor_->GetHostParamRow(index, &row)) {
+  if (!QvMessageAttr::GetInt32(attributes, Attr::kHostIndex, &index) || index < 0 ||
+      index >= hostParamCount_ || !processor_->GetHostParamRow(index, &row)) {
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
@@ -161,8 +163,8 @@ void QvVarnholtRequestHandler::HostToPluginParam(IMessage* request, IAttributeLi
   float display = 0.0f;
   if (!QvMessageAttr::GetFloat32(attributes, Attr::kHostParamValue, &display)) display = 0.0f;
   QvHostToPluginReply reply{-1, QvParamFloat(0.0f)};
-  const int32_t result =
-      processor_->HostToPluginParam(Int32Or(attributes, Attr::kHostIndex, -1), display, &reply.paramId, &reply.value);
+  const int32_t result = processor_->HostToPluginParam(Int32Or(attributes, Attr::kHostIndex, -1), display,
+                                                       &reply.paramId, &reply.value);
   uint8_t bytes[kQvHostToPluginReplyBytes];
   QvWriteHostToPluginReply(reply, bytes);
   SendResponse(request, result, bytes, sizeof bytes);
@@ -170,10 +172,9 @@ void QvVarnholtRequestHandler::HostToPluginParam(IMessage* request, IAttributeLi
 
 void QvVarnholtRequestHandler::PluginToHostParam(IMessage* request, IAttributeList* attributes) {
   QvPluginToHostReply reply{-1, 0.0f};
-  const int32_t result =
-      processor_->PluginToHostParam(Int32Or(attributes, Attr::kPluginParamId, -1),
-                                    ValueOrFloatZero(attributes, Attr::kPluginParamValue), &reply.hostIndex,
-                                    &reply.displayValue);
+  const int32_t result = processor_->PluginToHostParam(Int32Or(attributes, Attr::kPluginParamId, -1),
+                                                       ValueOrFloatZero(attributes, Attr::kPluginParamValue),
+                                                       &reply.hostIndex, &reply.displayValue);
   uint8_t bytes[kQvPluginToHostReplyBytes];
   QvWritePluginToHostReply(reply, bytes);
   SendResponse(request, result, bytes, sizeof bytes);
@@ -219,7 +220,8 @@ void QvVarnholtRequestHandler::GroupQuery(IMessage* request, IAttributeList* att
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
-  const int64_t first = static_cast<int64_t>(static_cast<uint32_t>(paramClass) | static_cast<uint32_t>(group));
+  const int64_t first =
+      static_cast<int64_t>(static_cast<uint32_t>(paramClass) | static_cast<uint32_t>(group));
   int64_t count = static_cast<int64_t>(last) - first + 1;
   if (count < 0) count = 0;
   if (count > kQvParamGroupCapacity) count = kQvParamGroupCapacity;
@@ -377,7 +379,8 @@ void QvVarnholtRequestHandler::LoadIRFile(IMessage* request, IAttributeList* att
   QvString folder;
   QvString relPath;
   if ((channel != 0 && channel != 1) ||
-      !QvMessageAttr::GetPaddedText(attributes, Attr::kUserIRFolder, Size::kIRText, &folder) || folder.IsEmpty() ||
+      !QvMessageAttr::GetPaddedText(attributes, Attr::kUserIRFolder, Size::kIRText, &folder) ||
+      folder.IsEmpty() ||
       !QvMessageAttr::GetPaddedText(attributes, Attr::kRelIRPath, Size::kIRText, &relPath)) {
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;

@@ -56,8 +56,8 @@ class IQvRequestProcessor {
   virtual float ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) = 0;
   virtual int32_t HostToPluginParam(int32_t hostIndex, float displayValue, int32_t* pluginParamId,
                                     TorsaCore_Param_Value* value) = 0;
-  virtual int32_t PluginToHostParam(int32_t pluginParamId, const TorsaCore_Param_Value& value, int32_t* hostIndex,
-                                    float* displayValue) = 0;
+  virtual int32_t PluginToHostParam(int32_t pluginParamId, const TorsaCore_Param_Value& value,
+                                    int32_t* hostIndex, float* displayValue) = 0;
   // kind: 0 to 3 the editor's gestures.
   virtual int32_t SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value& value, int32_t kind) = 0;
   virtual int32_t GetParameter(int32_t pluginParamId, TorsaCore_Param_Value* value) = 0;

@@ -44,24 +44,24 @@ namespace QvBridgeAttr {
 // int32: the requester's token id in a request; in a response the request's,
 // or -1 when the request had none.
 inline constexpr char kMessageID[] = "AttrId_MessageID";
-inline constexpr char kResult[] = "AttrId_Result";          // int32
+inline constexpr char kResult[] = "AttrId_Result";              // int32
 inline constexpr char kResponseData[] = "AttrId_ResponseData";  // the reply record
-inline constexpr char kHostIndex[] = "AttrId_HostIndex";    // int32
+inline constexpr char kHostIndex[] = "AttrId_HostIndex";        // int32
 // float32: a display value in requests, a normalised one in
 // "Notify_HostParameterChange".
 inline constexpr char kHostParamValue[] = "AttrId_HostParamValue";
 inline constexpr char kPluginParamId[] = "AttrId_PluginParamId";        // int32
 inline constexpr char kPluginParamValue[] = "AttrId_PluginParamValue";  // 8-byte parameter value
 inline constexpr char kGesture[] = "AttrId_Gesture";  // int32: 0 single, 1 begin, 2 perform, 3 end
-inline constexpr char kPluginParamClass[] = "AttrId_PluginParamClass";  // int32
-inline constexpr char kPluginParamGroup[] = "AttrId_PluginParamGroup";  // int32
-inline constexpr char kMidiCC[] = "AttrId_MidiCC";  // uint8: 0..127, 255 none
-inline constexpr char kPath[] = "AttrId_Path";      // text with its NUL
-inline constexpr char kName[] = "AttrId_Name";      // text with its NUL
-inline constexpr char kCategory[] = "AttrId_Category";  // integer attribute
-inline constexpr char kIRChannel[] = "AttrId_IRChannel";  // int32: 0 or 1
-inline constexpr char kRelIRPath[] = "AttrId_RelIRPath";  // text NUL-padded to 4096
-inline constexpr char kUserIRFolder[] = "AttrId_UserIRFolder";  // text NUL-padded to 4096
+inline constexpr char kPluginParamClass[] = "AttrId_PluginParamClass";          // int32
+inline constexpr char kPluginParamGroup[] = "AttrId_PluginParamGroup";          // int32
+inline constexpr char kMidiCC[] = "AttrId_MidiCC";                              // uint8: 0..127, 255 none
+inline constexpr char kPath[] = "AttrId_Path";                                  // text with its NUL
+inline constexpr char kName[] = "AttrId_Name";                                  // text with its NUL
+inline constexpr char kCategory[] = "AttrId_Category";                          // integer attribute
+inline constexpr char kIRChannel[] = "AttrId_IRChannel";                        // int32: 0 or 1
+inline constexpr char kRelIRPath[] = "AttrId_RelIRPath";                        // text NUL-padded to 4096
+inline constexpr char kUserIRFolder[] = "AttrId_UserIRFolder";                  // text NUL-padded to 4096
 inline constexpr char kExternalNotification[] = "AttrId_ExternalNotification";  // 16 bytes
 
 }  // namespace QvBridgeAttr

@@ -6,8 +6,9 @@
 #include "plugin/vst3/shell/param_value_bytes.h"
 
 void QvWriteExternalNotifications(const QvExternalNotifications& notifications, uint8_t* out) {
-  const uint32_t count = notifications.count < kQvExternalNotificationsCapacity ? notifications.count
-                                                                                : kQvExternalNotificationsCapacity;
+  const uint32_t count = notifications.count < kQvExternalNotificationsCapacity
+                             ? notifications.count
+                             : kQvExternalNotificationsCapacity;
   QvLe::PutU32(out, count);
   for (uint32_t i = 0; i < kQvExternalNotificationsCapacity; ++i) {
     uint8_t* at = out + 4 + i * kQvNotificationBytes;

@@ -11,11 +11,15 @@ inline void PutU32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 inline uint32_t GetU32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-         static_cast<uint32_t>(at[3]) << 24;
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
-inline void PutI32(uint8_t* at, int32_t v) { PutU32(at, static_cast<uint32_t>(v)); }
-inline int32_t GetI32(const uint8_t* at) { return static_cast<int32_t>(GetU32(at)); }
+inline void PutI32(uint8_t* at, int32_t v) {
+  PutU32(at, static_cast<uint32_t>(v));
+}
+inline int32_t GetI32(const uint8_t* at) {
+  return static_cast<int32_t>(GetU32(at));
+}
 
 inline void PutF32(uint8_t* at, float v) {
   uint32_t bits;

@@ -42,7 +42,8 @@ void QvWriteNotification(const EXTERNAL_PLUGIN_NOTIFY& notification, uint8_t* ou
 }
 
 EXTERNAL_PLUGIN_NOTIFY QvReadNotification(const uint8_t* in) {
-  return EXTERNAL_PLUGIN_NOTIFY{QvLe::GetI32(in), QvLe::GetI32(in + 4), QvLe::GetI32(in + 8), QvLe::GetI32(in + 12)};
+  return EXTERNAL_PLUGIN_NOTIFY{QvLe::GetI32(in), QvLe::GetI32(in + 4), QvLe::GetI32(in + 8),
+                                QvLe::GetI32(in + 12)};
 }
 
 TorsaCore_Param_Value QvParamFloat(float f) {

@@ -59,7 +59,8 @@ class QvVarnholtPluginProcessorBridge {
   // Wait. The one operation with a default: QvBridgeResult::kNotProvided.
   virtual int32_t GetHostVersion(QvString& out);
   // Try. gesture: 0 single change, 1 begin, 2 perform, 3 end.
-  virtual int32_t SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value* value, int32_t gesture) = 0;
+  virtual int32_t SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value* value,
+                               int32_t gesture) = 0;
   // Wait.
   virtual int32_t GetParameter(int32_t pluginParamId, TorsaCore_Param_Value* out) = 0;
   // Wait. Copies min(the group's size, *count) entries into entries and then

@@ -11,12 +11,24 @@ namespace bridge_test {
 namespace {
 
 const char* const kAttributes[] = {
-    QvBridgeAttr::kMessageID,         QvBridgeAttr::kResult,           QvBridgeAttr::kResponseData,
-    QvBridgeAttr::kHostIndex,         QvBridgeAttr::kHostParamValue,   QvBridgeAttr::kPluginParamId,
-    QvBridgeAttr::kPluginParamValue,  QvBridgeAttr::kGesture,          QvBridgeAttr::kPluginParamClass,
-    QvBridgeAttr::kPluginParamGroup,  QvBridgeAttr::kMidiCC,           QvBridgeAttr::kPath,
-    QvBridgeAttr::kName,              QvBridgeAttr::kCategory,         QvBridgeAttr::kIRChannel,
-    QvBridgeAttr::kRelIRPath,         QvBridgeAttr::kUserIRFolder,     QvBridgeAttr::kExternalNotification,
+    QvBridgeAttr::kMessageID,
+    QvBridgeAttr::kResult,
+    QvBridgeAttr::kResponseData,
+    QvBridgeAttr::kHostIndex,
+    QvBridgeAttr::kHostParamValue,
+    QvBridgeAttr::kPluginParamId,
+    QvBridgeAttr::kPluginParamValue,
+    QvBridgeAttr::kGesture,
+    QvBridgeAttr::kPluginParamClass,
+    QvBridgeAttr::kPluginParamGroup,
+    QvBridgeAttr::kMidiCC,
+    QvBridgeAttr::kPath,
+    QvBridgeAttr::kName,
+    QvBridgeAttr::kCategory,
+    QvBridgeAttr::kIRChannel,
+    QvBridgeAttr::kRelIRPath,
+    QvBridgeAttr::kUserIRFolder,
+    QvBridgeAttr::kExternalNotification,
 };
 
 }  // namespace
@@ -81,7 +93,8 @@ IMessage* Half::AllocateMessage() {
 tresult ControllerHalf::notify(IMessage* message) {
   if (message == nullptr) return Steinberg::kInvalidArgument;
   const char* id = message->getMessageID();
-  if (id == nullptr || std::strcmp(id, QvBridgeMessage::kMessageResponse) != 0) return Steinberg::kResultFalse;
+  if (id == nullptr || std::strcmp(id, QvBridgeMessage::kMessageResponse) != 0)
+    return Steinberg::kResultFalse;
   {
     std::lock_guard<std::mutex> hold(lock_);
     received_.push_back(Record(message));
@@ -110,7 +123,8 @@ void ScriptedComponent::Respond(IMessage* request, const Answer& answer) {
   response->setMessageID(QvBridgeMessage::kMessageResponse);
   IAttributeList* attributes = response->getAttributes();
   int32_t id = -1;
-  if (answer.copyMessageId && QvMessageAttr::GetInt32(request->getAttributes(), QvBridgeAttr::kMessageID, &id)) {
+  if (answer.copyMessageId &&
+      QvMessageAttr::GetInt32(request->getAttributes(), QvBridgeAttr::kMessageID, &id)) {
     QvMessageAttr::SetInt32(attributes, QvBridgeAttr::kMessageID, id);
   }
   if (answer.result) QvMessageAttr::SetInt32(attributes, QvBridgeAttr::kResult, *answer.result);

@@ -55,7 +55,8 @@ class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvM
  public:
   enum class Making { kMessages, kBareMessages, kNothing };
 
-  explicit Half(Steinberg::HostKit::HostApplication* host) : host_(InterfacePtr<Steinberg::HostKit::HostApplication>::share(host)) {}
+  explicit Half(Steinberg::HostKit::HostApplication* host)
+      : host_(InterfacePtr<Steinberg::HostKit::HostApplication>::share(host)) {}
 
   tresult connect(IConnectionPoint* other) override;
   tresult disconnect(IConnectionPoint* other) override;

@@ -86,10 +86,22 @@ QvIRInfo SomeIR() {
 
 std::vector<OperationCase> MakeOperations() {
   std::vector<OperationCase> cases;
-  cases.push_back({"HostParamCount", Msg::kHostParamCount, false, {}, {}, I32(118), 0,
-                   [](Bridge& b) { return b.GetHostParamCount(); }, 118});
-  cases.push_back({"HostParamInfo", Msg::kHostParamInfo, false, {{Attr::kHostIndex, I32(5)}}, {},
-                   RecordBytes<QvHostParamInfo, QvWriteHostParamInfo>(SomeInfo(), kQvHostParamInfoBytes), 0,
+  cases.push_back({"HostParamCount",
+                   Msg::kHostParamCount,
+                   false,
+                   {},
+                   {},
+                   I32(118),
+                   0,
+                   [](Bridge& b) { return b.GetHostParamCount(); },
+                   118});
+  cases.push_back({"HostParamInfo",
+                   Msg::kHostParamInfo,
+                   false,
+                   {{Attr::kHostIndex, I32(5)}},
+                   {},
+                   RecordBytes<QvHostParamInfo, QvWriteHostParamInfo>(SomeInfo(), kQvHostParamInfoBytes),
+                   0,
                    [](Bridge& b) {
                      QvHostParamInfo info;
                      const int32_t r = b.GetHostParamInfo(5, &info);
@@ -100,23 +112,29 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"PluginToHostParam", Msg::kPluginToHostParam, false,
-                   {{Attr::kPluginParamId, I32(0x1003)}, {Attr::kPluginParamValue, ValueBytes(QvParamFloat(0.5f))}},
+  cases.push_back(
+      {"PluginToHostParam",
+       Msg::kPluginToHostParam,
+       false,
+       {{Attr::kPluginParamId, I32(0x1003)}, {Attr::kPluginParamValue, ValueBytes(QvParamFloat(0.5f))}},
+       {},
+       RecordBytes<QvPluginToHostReply, QvWritePluginToHostReply>({7, 2.5f}, kQvPluginToHostReplyBytes),
+       0,
+       [](Bridge& b) {
+         int32_t index = -9;
+         float display = -9.0f;
+         const int32_t r = b.PluginToHostParam(0x1003, QvParamFloat(0.5f), &index, &display);
+         if (r < 0) return r;
+         EXPECT_EQ(index, 7);
+         EXPECT_EQ(display, 2.5f);
+         return r;
+       },
+       0});
+  cases.push_back({"HostToPluginParam",
+                   Msg::kHostToPluginParam,
+                   true,
+                   {{Attr::kHostIndex, I32(7)}, {Attr::kHostParamValue, F32(2.5f)}},
                    {},
-                   RecordBytes<QvPluginToHostReply, QvWritePluginToHostReply>({7, 2.5f}, kQvPluginToHostReplyBytes),
-                   0,
-                   [](Bridge& b) {
-                     int32_t index = -9;
-                     float display = -9.0f;
-                     const int32_t r = b.PluginToHostParam(0x1003, QvParamFloat(0.5f), &index, &display);
-                     if (r < 0) return r;
-                     EXPECT_EQ(index, 7);
-                     EXPECT_EQ(display, 2.5f);
-                     return r;
-                   },
-                   0});
-  cases.push_back({"HostToPluginParam", Msg::kHostToPluginParam, true,
-                   {{Attr::kHostIndex, I32(7)}, {Attr::kHostParamValue, F32(2.5f)}}, {},
                    RecordBytes<QvHostToPluginReply, QvWriteHostToPluginReply>(
                        {0x1003, QvParamInt(QvParamKind::kInt, 3)}, kQvHostToPluginReplyBytes),
                    0,
@@ -132,13 +150,31 @@ std::vector<OperationCase> MakeOperations() {
                    },
                    0});
   // A positive result of the processing core is success and passes through.
-  cases.push_back({"LoadPreset", Msg::kLoadPreset, false, {{Attr::kPath, TextBytes("/p/a.vorn")}}, {}, {}, 2,
-                   [](Bridge& b) { return b.LoadPreset("/p/a.vorn"); }, 2});
-  cases.push_back({"SavePreset", Msg::kSavePreset, false,
-                   {{Attr::kPath, TextBytes("/p/b.vorn")}, {Attr::kName, TextBytes("")}}, {{Attr::kCategory, 4}}, {},
-                   0, [](Bridge& b) { return b.SavePreset("/p/b.vorn", "", 4); }, 0});
-  cases.push_back({"PresetInfo", Msg::kPresetInfo, false, {}, {},
-                   RecordBytes<QvPresetInfo, QvWritePresetInfo>(SomePreset(), kQvPresetInfoBytes), 0,
+  cases.push_back({"LoadPreset",
+                   Msg::kLoadPreset,
+                   false,
+                   {{Attr::kPath, TextBytes("/p/a.vorn")}},
+                   {},
+                   {},
+                   2,
+                   [](Bridge& b) { return b.LoadPreset("/p/a.vorn"); },
+                   2});
+  cases.push_back({"SavePreset",
+                   Msg::kSavePreset,
+                   false,
+                   {{Attr::kPath, TextBytes("/p/b.vorn")}, {Attr::kName, TextBytes("")}},
+                   {{Attr::kCategory, 4}},
+                   {},
+                   0,
+                   [](Bridge& b) { return b.SavePreset("/p/b.vorn", "", 4); },
+                   0});
+  cases.push_back({"PresetInfo",
+                   Msg::kPresetInfo,
+                   false,
+                   {},
+                   {},
+                   RecordBytes<QvPresetInfo, QvWritePresetInfo>(SomePreset(), kQvPresetInfoBytes),
+                   0,
                    [](Bridge& b) {
                      QvPresetInfo info;
                      const int32_t r = b.GetPresetInfo(&info);
@@ -148,12 +184,24 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"LoadIRFile", Msg::kLoadIRFile, false,
-                   {{Attr::kIRChannel, I32(1)}, {Attr::kRelIRPath, Padded("cab/x.wav")},
+  cases.push_back({"LoadIRFile",
+                   Msg::kLoadIRFile,
+                   false,
+                   {{Attr::kIRChannel, I32(1)},
+                    {Attr::kRelIRPath, Padded("cab/x.wav")},
                     {Attr::kUserIRFolder, Padded("/home/u/IR")}},
-                   {}, {}, 0, [](Bridge& b) { return b.LoadIRFile(1, "cab/x.wav", "/home/u/IR"); }, 0});
-  cases.push_back({"IRInfo", Msg::kIRInfo, false, {}, {},
-                   RecordBytes<QvIRInfo, QvWriteIRInfo>(SomeIR(), kQvIRInfoBytes), 0,
+                   {},
+                   {},
+                   0,
+                   [](Bridge& b) { return b.LoadIRFile(1, "cab/x.wav", "/home/u/IR"); },
+                   0});
+  cases.push_back({"IRInfo",
+                   Msg::kIRInfo,
+                   false,
+                   {},
+                   {},
+                   RecordBytes<QvIRInfo, QvWriteIRInfo>(SomeIR(), kQvIRInfoBytes),
+                   0,
                    [](Bridge& b) {
                      QvIRInfo ir;
                      const int32_t r = b.GetIRInfo(&ir);
@@ -166,8 +214,13 @@ std::vector<OperationCase> MakeOperations() {
   QvRealTimeStatus rendering{};
   rendering.bytes[0] = 1;
   rendering.bytes[139] = 0x5A;
-  cases.push_back({"RealTimeStatus", Msg::kRealTimeStatus, true, {}, {},
-                   RecordBytes<QvRealTimeStatus, QvWriteRealTimeStatus>(rendering, kQvRealTimeStatusBytes), 0,
+  cases.push_back({"RealTimeStatus",
+                   Msg::kRealTimeStatus,
+                   true,
+                   {},
+                   {},
+                   RecordBytes<QvRealTimeStatus, QvWriteRealTimeStatus>(rendering, kQvRealTimeStatusBytes),
+                   0,
                    [](Bridge& b) {
                      QvRealTimeStatus status;
                      const int32_t r = b.GetRealTimeStatus(&status);
@@ -180,18 +233,30 @@ std::vector<OperationCase> MakeOperations() {
   QvPluginVersionInfo version{};
   version.moduleVersion = 0x01000000;
   std::snprintf(version.engineBuild, sizeof version.engineBuild, "e1");
-  cases.push_back({"PluginVersionInfo", Msg::kPluginVersionInfo, false, {}, {},
-                   RecordBytes<QvPluginVersionInfo, QvWritePluginVersionInfo>(version, kQvPluginVersionInfoBytes), 0,
-                   [](Bridge& b) {
-                     QvPluginVersionInfo info;
-                     const int32_t r = b.GetPluginVersionInfo(&info);
-                     if (r < 0) return r;
-                     EXPECT_EQ(info.moduleVersion, 0x01000000u);
-                     EXPECT_STREQ(info.engineBuild, "e1");
-                     return r;
-                   },
-                   0});
-  cases.push_back({"HostId", Msg::kHostId, true, {}, {}, I32(15), 0,
+  cases.push_back(
+      {"PluginVersionInfo",
+       Msg::kPluginVersionInfo,
+       false,
+       {},
+       {},
+       RecordBytes<QvPluginVersionInfo, QvWritePluginVersionInfo>(version, kQvPluginVersionInfoBytes),
+       0,
+       [](Bridge& b) {
+         QvPluginVersionInfo info;
+         const int32_t r = b.GetPluginVersionInfo(&info);
+         if (r < 0) return r;
+         EXPECT_EQ(info.moduleVersion, 0x01000000u);
+         EXPECT_STREQ(info.engineBuild, "e1");
+         return r;
+       },
+       0});
+  cases.push_back({"HostId",
+                   Msg::kHostId,
+                   true,
+                   {},
+                   {},
+                   I32(15),
+                   0,
                    [](Bridge& b) {
                      int32_t id = -9;
                      const int32_t r = b.GetHostId(&id);
@@ -202,7 +267,13 @@ std::vector<OperationCase> MakeOperations() {
                    0});
   Bytes hostVersion(kQvHostVersionBytes);
   QvWriteHostVersion("1.00.0", hostVersion.data());
-  cases.push_back({"HostVersion", Msg::kHostVersion, false, {}, {}, hostVersion, 0,
+  cases.push_back({"HostVersion",
+                   Msg::kHostVersion,
+                   false,
+                   {},
+                   {},
+                   hostVersion,
+                   0,
                    [](Bridge& b) {
                      QvString text;
                      const int32_t r = b.GetHostVersion(text);
@@ -211,18 +282,27 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"SetParameter", Msg::kSetParameter, true,
+  cases.push_back({"SetParameter",
+                   Msg::kSetParameter,
+                   true,
                    {{Attr::kPluginParamId, I32(0x1003)},
                     {Attr::kPluginParamValue, ValueBytes(QvParamInt(QvParamKind::kInt, 3))},
                     {Attr::kGesture, I32(2)}},
-                   {}, {}, 0,
+                   {},
+                   {},
+                   0,
                    [](Bridge& b) {
                      const TorsaCore_Param_Value value = QvParamInt(QvParamKind::kInt, 3);
                      return b.SetParameter(0x1003, &value, 2);
                    },
                    0});
-  cases.push_back({"GetParameter", Msg::kGetParameter, false, {{Attr::kPluginParamId, I32(0x1003)}}, {},
-                   ValueBytes(QvParamFloat(0.25f)), 0,
+  cases.push_back({"GetParameter",
+                   Msg::kGetParameter,
+                   false,
+                   {{Attr::kPluginParamId, I32(0x1003)}},
+                   {},
+                   ValueBytes(QvParamFloat(0.25f)),
+                   0,
                    [](Bridge& b) {
                      TorsaCore_Param_Value value;
                      const int32_t r = b.GetParameter(0x1003, &value);
@@ -232,8 +312,13 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"GetParametersForGroup", Msg::kGetParametersForGroup, false,
-                   {{Attr::kPluginParamClass, I32(0)}, {Attr::kPluginParamGroup, I32(0x800)}}, {}, GroupBytes(), 0,
+  cases.push_back({"GetParametersForGroup",
+                   Msg::kGetParametersForGroup,
+                   false,
+                   {{Attr::kPluginParamClass, I32(0)}, {Attr::kPluginParamGroup, I32(0x800)}},
+                   {},
+                   GroupBytes(),
+                   0,
                    [](Bridge& b) {
                      QvParamGroupEntry entries[64];
                      uint32_t count = 64;
@@ -243,8 +328,13 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"MIDIAssignsForGroup", Msg::kMIDIAssignsForGroup, false,
-                   {{Attr::kPluginParamClass, I32(0)}, {Attr::kPluginParamGroup, I32(0x800)}}, {}, GroupBytes(), 0,
+  cases.push_back({"MIDIAssignsForGroup",
+                   Msg::kMIDIAssignsForGroup,
+                   false,
+                   {{Attr::kPluginParamClass, I32(0)}, {Attr::kPluginParamGroup, I32(0x800)}},
+                   {},
+                   GroupBytes(),
+                   0,
                    [](Bridge& b) {
                      QvParamGroupEntry entries[64];
                      uint32_t count = 64;
@@ -254,8 +344,13 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"GetMIDIAssign", Msg::kGetMIDIAssign, false, {{Attr::kPluginParamId, I32(0x1003)}}, {},
-                   Bytes{7}, 0,
+  cases.push_back({"GetMIDIAssign",
+                   Msg::kGetMIDIAssign,
+                   false,
+                   {{Attr::kPluginParamId, I32(0x1003)}},
+                   {},
+                   Bytes{7},
+                   0,
                    [](Bridge& b) {
                      uint8_t cc = 99;
                      const int32_t r = b.GetMIDIAssign(0x1003, &cc);
@@ -264,13 +359,24 @@ std::vector<OperationCase> MakeOperations() {
                      return r;
                    },
                    0});
-  cases.push_back({"SetMIDIAssign", Msg::kSetMIDIAssign, true,
-                   {{Attr::kPluginParamId, I32(0x1003)}, {Attr::kMidiCC, Bytes{7}}}, {}, {}, 0,
-                   [](Bridge& b) { return b.SetMIDIAssign(0x1003, 7); }, 0});
+  cases.push_back({"SetMIDIAssign",
+                   Msg::kSetMIDIAssign,
+                   true,
+                   {{Attr::kPluginParamId, I32(0x1003)}, {Attr::kMidiCC, Bytes{7}}},
+                   {},
+                   {},
+                   0,
+                   [](Bridge& b) { return b.SetMIDIAssign(0x1003, 7); },
+                   0});
   Bytes note(16);
   QvWriteNotification({1, 2, 3, 4}, note.data());
-  cases.push_back({"BroadcastExternalNotification", Msg::kBroadcastExternalNotification, false,
-                   {{Attr::kExternalNotification, note}}, {}, {}, 0,
+  cases.push_back({"BroadcastExternalNotification",
+                   Msg::kBroadcastExternalNotification,
+                   false,
+                   {{Attr::kExternalNotification, note}},
+                   {},
+                   {},
+                   0,
                    [](Bridge& b) {
                      const EXTERNAL_PLUGIN_NOTIFY n{1, 2, 3, 4};
                      return b.BroadcastExternalNotification(&n);
@@ -279,9 +385,13 @@ std::vector<OperationCase> MakeOperations() {
   QvExternalNotifications notes{};
   notes.count = 2;
   notes.items[1] = {9, 8, 7, 6};
-  cases.push_back({"ExternalNotifications", Msg::kExternalNotifications, true, {}, {},
-                   RecordBytes<QvExternalNotifications, QvWriteExternalNotifications>(notes,
-                                                                                      kQvExternalNotificationsBytes),
+  cases.push_back({"ExternalNotifications",
+                   Msg::kExternalNotifications,
+                   true,
+                   {},
+                   {},
+                   RecordBytes<QvExternalNotifications, QvWriteExternalNotifications>(
+                       notes, kQvExternalNotificationsBytes),
                    0,
                    [](Bridge& b) {
                      QvExternalNotifications got;

@@ -17,7 +17,8 @@ void FakeNotificationCenter::Leave(FakeRequestProcessor* processor) {
   members_.erase(std::remove(members_.begin(), members_.end(), processor), members_.end());
 }
 
-void FakeNotificationCenter::PostToOthers(FakeRequestProcessor* from, const EXTERNAL_PLUGIN_NOTIFY& notification) {
+void FakeNotificationCenter::PostToOthers(FakeRequestProcessor* from,
+                                          const EXTERNAL_PLUGIN_NOTIFY& notification) {
   std::lock_guard<std::mutex> hold(lock_);
   for (FakeRequestProcessor* member : members_) {
     if (member != from) member->Receive(notification);
@@ -59,7 +60,8 @@ bool FakeRequestProcessor::GetHostParamRow(int32_t index, QvHostParamRow* row) {
   return true;
 }
 
-float FakeRequestProcessor::ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) {
+float FakeRequestProcessor::ParamValueToHostValue(const QvHostParamRow& row,
+                                                  const TorsaCore_Param_Value& value) {
   switch (value.type) {
     case QvParamKind::kBool:
       return value.value.b != 0 ? 1.0f : 0.0f;
@@ -92,7 +94,8 @@ int32_t FakeRequestProcessor::PluginToHostParam(int32_t pluginParamId, const Tor
   return -4;
 }
 
-int32_t FakeRequestProcessor::SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value& value, int32_t kind) {
+int32_t FakeRequestProcessor::SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value& value,
+                                           int32_t kind) {
   setCalls.push_back({pluginParamId, value, kind});
   values[pluginParamId] = value;
   return 0;
@@ -125,7 +128,8 @@ int32_t FakeRequestProcessor::LoadPresetFile(const QvString& path) {
 }
 
 int32_t FakeRequestProcessor::SavePresetFile(const QvString& path, const QvString& name, int32_t category) {
-  calls.push_back(std::string("SavePresetFile ") + path.CStr() + "|" + name.CStr() + "|" + std::to_string(category));
+  calls.push_back(std::string("SavePresetFile ") + path.CStr() + "|" + name.CStr() + "|" +
+                  std::to_string(category));
   return fileResult;
 }
 
@@ -136,8 +140,8 @@ void FakeRequestProcessor::GetCurrentPreset(QvPresetInfo* info, QvIRInfo* slots)
 
 int32_t FakeRequestProcessor::LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath,
                                          bool undoable) {
-  calls.push_back("LoadUserIR " + std::to_string(channel) + "|" + userFolder.CStr() + "|" + relPath.CStr() + "|" +
-                  (undoable ? "1" : "0"));
+  calls.push_back("LoadUserIR " + std::to_string(channel) + "|" + userFolder.CStr() + "|" + relPath.CStr() +
+                  "|" + (undoable ? "1" : "0"));
   return fileResult;
 }
 

@@ -47,12 +47,15 @@ class FakeRequestProcessor : public IQvRequestProcessor {
   void GetMidiAssigns(QvMidiAssignList* list) override { *list = assigns; }
   void StoreMidiAssigns(const QvMidiAssignList& list) override { assigns = list; }
   void RebuildMidiMap() override { ++rebuilds; }
-  int8_t GetLastControllerValue(uint8_t controller) override { return controller < 128 ? lastValues[controller] : -1; }
+  int8_t GetLastControllerValue(uint8_t controller) override {
+    return controller < 128 ? lastValues[controller] : -1;
+  }
   void HandleMidiCC(uint8_t controller, uint8_t value) override;
   int32_t LoadPresetFile(const QvString& path) override;
   int32_t SavePresetFile(const QvString& path, const QvString& name, int32_t category) override;
   void GetCurrentPreset(QvPresetInfo* info, QvIRInfo* irSlots) override;
-  int32_t LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath, bool undoable) override;
+  int32_t LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath,
+                     bool undoable) override;
   int32_t GetRealTimeStatus(QvRealTimeStatus* out) override;
   void BroadcastExternalNotification(const EXTERNAL_PLUGIN_NOTIFY& notification) override;
   void PopExternalNotifications(QvExternalNotifications* out) override;
@@ -63,7 +66,9 @@ class FakeRequestProcessor : public IQvRequestProcessor {
               const TorsaCore_Param_Value& defaultValue, float scale = 1.0f, float offset = 0.0f,
               uint64_t formatter = 0);
   // A group whose ids run from class | base to last.
-  void AddGroup(int32_t paramClass, int32_t groupBase, int32_t last) { groups[{paramClass, groupBase}] = last; }
+  void AddGroup(int32_t paramClass, int32_t groupBase, int32_t last) {
+    groups[{paramClass, groupBase}] = last;
+  }
   // Posts as another instance's broadcast would.
   void Receive(const EXTERNAL_PLUGIN_NOTIFY& notification) { queue.Post(notification); }
 

@@ -40,7 +40,8 @@ class BridgeTest : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(connection_.connect(), Steinberg::kResultOk); }
 
   InterfacePtr<HostApplication> host_ = InterfacePtr<HostApplication>::adopt(new HostApplication);
-  InterfacePtr<ControllerHalf> controller_ = InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
+  InterfacePtr<ControllerHalf> controller_ =
+      InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
   InterfacePtr<ScriptedComponent> component_ =
       InterfacePtr<ScriptedComponent>::adopt(new ScriptedComponent(host_.get()));
   HostConnection connection_{component_.get(), controller_.get()};
@@ -158,11 +159,15 @@ TEST_F(BridgeTest, EveryRequestGetsAFreshIdOnOneToken) {
 }
 
 TEST_F(BridgeTest, WithoutAPeerNothingIsSentAndNothingAwaited) {
+  // A bridge that would wait long for an answer, so that any wait shows.
+  QvVarnholtPluginProcessorBridgeVST patient(controller_.get(), 20000);
+  controller_->bridge = &patient;
   connection_.disconnect();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(bridge_.LoadPreset("/p"), Result::kNotDelivered);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortWaitMs));
+  EXPECT_EQ(patient.LoadPreset("/p"), Result::kNotDelivered);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(component_->requests().empty());
+  controller_->bridge = &bridge_;
 }
 
 TEST_F(BridgeTest, AFailingPeerIsNotDelivered) {
@@ -221,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BridgeLoadIRFile,
                          ::testing::Values(IRArguments{"ChannelTwo", 2, 5, 5, Result::kBadArgument},
                                            IRArguments{"NegativeChannel", -1, 5, 5, Result::kBadArgument},
                                            IRArguments{"Folder4096Bytes", 0, 5, 4096, Result::kBadArgument},
-                                           IRArguments{"RelativePath4096Bytes", 1, 4096, 5, Result::kBadArgument},
+                                           IRArguments{"RelativePath4096Bytes", 1, 4096, 5,
+                                                       Result::kBadArgument},
                                            IRArguments{"Folder4095Bytes", 0, 5, 4095, 0}),
                          [](const ::testing::TestParamInfo<IRArguments>& info) { return info.param.name; });
 
@@ -304,8 +310,8 @@ class BridgeQueuedTest : public ::testing::Test {
   void TearDown() override {
     controller_->routeTo(nullptr);
     component_->routeTo(nullptr);
-    for (ConnectionProxy* proxy : {toComponent_.get(), toController_.get(), directToComponent_.get(),
-                                   directToController_.get()}) {
+    for (ConnectionProxy* proxy :
+         {toComponent_.get(), toController_.get(), directToComponent_.get(), directToController_.get()}) {
       proxy->cut();
     }
     controller_->disconnect(toComponent_.get());
@@ -313,7 +319,8 @@ class BridgeQueuedTest : public ::testing::Test {
   }
 
   InterfacePtr<HostApplication> host_ = InterfacePtr<HostApplication>::adopt(new HostApplication);
-  InterfacePtr<ControllerHalf> controller_ = InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
+  InterfacePtr<ControllerHalf> controller_ =
+      InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
   InterfacePtr<ScriptedComponent> component_ =
       InterfacePtr<ScriptedComponent>::adopt(new ScriptedComponent(host_.get()));
   InterfacePtr<ConnectionProxy> toComponent_ =

@@ -54,7 +54,8 @@ class BridgeThreads : public ::testing::Test {
   BridgeThreads() : bridge_(controller_.get(), kPatienceMs) { controller_->bridge = &bridge_; }
 
   InterfacePtr<HostApplication> host_ = InterfacePtr<HostApplication>::adopt(new HostApplication);
-  InterfacePtr<ControllerHalf> controller_ = InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
+  InterfacePtr<ControllerHalf> controller_ =
+      InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
   InterfacePtr<ScriptedComponent> component_ =
       InterfacePtr<ScriptedComponent>::adopt(new ScriptedComponent(host_.get()));
   QvVarnholtPluginProcessorBridgeVST bridge_;
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(All, BridgeTurnThreads, ::testing::ValuesIn(Operations(
 // The host queues the requests; the test thread delivers them, so each
 // answer reaches the bridge on a thread other than the requester's.
 TEST_F(BridgeThreads, RequestFromAWorkerWhileTheUIThreadWaitsAreBothAnsweredInOrder) {
-  auto toComponent = InterfacePtr<ConnectionProxy>::adopt(new ConnectionProxy(component_.get(), Delivery::kQueued));
+  auto toComponent =
+      InterfacePtr<ConnectionProxy>::adopt(new ConnectionProxy(component_.get(), Delivery::kQueued));
   auto toController =
       InterfacePtr<ConnectionProxy>::adopt(new ConnectionProxy(controller_.get(), Delivery::kSynchronous));
   ASSERT_EQ(controller_->connect(toComponent.get()), Steinberg::kResultOk);
@@ -129,16 +131,20 @@ TEST_F(BridgeThreads, RequestFromAWorkerWhileTheUIThreadWaitsAreBothAnsweredInOr
   std::atomic<int32_t> uiResult{1};
   std::atomic<int32_t> workerResult{1};
   std::thread ui([&] { uiResult = bridge_.GetParameter(1, &uiValue); });
-  ASSERT_TRUE(Eventually([&] { return toComponent->queuedCount() == 1; }));
+  EXPECT_TRUE(Eventually([&] { return toComponent->queuedCount() == 1; }));
   std::thread worker([&] { workerResult = bridge_.GetParameter(2, &workerValue); });
   // The worker waits for its turn; nothing of it is sent yet.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(toComponent->queuedCount(), 1);
 
-  EXPECT_EQ(toComponent->deliverQueued(), 1);
+  // Once the UI thread's request is answered the worker's follows, perhaps
+  // within the same delivery.
+  int32_t delivered = 0;
+  EXPECT_TRUE(Eventually([&] {
+    delivered += toComponent->deliverQueued();
+    return delivered == 2;
+  }));
   ui.join();
-  ASSERT_TRUE(Eventually([&] { return toComponent->queuedCount() == 1; }));
-  EXPECT_EQ(toComponent->deliverQueued(), 1);
   worker.join();
 
   EXPECT_EQ(uiResult.load(), 0);

@@ -67,14 +67,14 @@ class RequestTest : public ::testing::Test {
     on.value.b = 1;
     const TorsaCore_Param_Value off = QvParamInt(QvParamKind::kBool, 0);
     processor_.AddRow(0x1F000, "Master Bypass", "", "", off, on, off);
-    processor_.AddRow(0x1003, "Amp - Bass", "dB", "", QvParamFloat(0.0f), QvParamFloat(1.0f), QvParamFloat(0.5f),
-                      10.0f, 0.0f, 0x7F00DEAD);
+    processor_.AddRow(0x1003, "Amp - Bass", "dB", "", QvParamFloat(0.0f), QvParamFloat(1.0f),
+                      QvParamFloat(0.5f), 10.0f, 0.0f, 0x7F00DEAD);
     processor_.AddRow(0x3106, "Delay - Sync", "", "Off\nOn", off, on, on);
     processor_.AddRow(0x2304, "Reverb - Type", "", "A\nB\nC", QvParamInt(QvParamKind::kInt, 1),
                       QvParamInt(QvParamKind::kInt, 3), QvParamInt(QvParamKind::kInt, 2));
     const std::string longName = std::string(254, 'n') + "\xC3\xA9" + "tail";
-    processor_.AddRow(0x1, longName.c_str(), "", std::string(600, 'o').c_str(), QvParamFloat(0), QvParamFloat(1),
-                      QvParamFloat(0));
+    processor_.AddRow(0x1, longName.c_str(), "", std::string(600, 'o').c_str(), QvParamFloat(0),
+                      QvParamFloat(1), QvParamFloat(0));
   }
   void SetUp() override { ASSERT_EQ(connection_.connect(), Steinberg::kResultOk); }
 
@@ -94,12 +94,14 @@ class RequestTest : public ::testing::Test {
   }
   static int32_t ResultOf(const Recorded& answer) {
     const auto found = answer.blobs.find(QvBridgeAttr::kResult);
-    return found != answer.blobs.end() && found->second.size() == 4 ? QvLe::GetI32(found->second.data()) : 12345;
+    return found != answer.blobs.end() && found->second.size() == 4 ? QvLe::GetI32(found->second.data())
+                                                                    : 12345;
   }
 
   InterfacePtr<Steinberg::HostKit::HostApplication> host_ =
       InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
-  InterfacePtr<ControllerHalf> controller_ = InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
+  InterfacePtr<ControllerHalf> controller_ =
+      InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
   InterfacePtr<ComponentHalf> component_ =
       InterfacePtr<ComponentHalf>::adopt(new ComponentHalf(host_.get(), kRows));
   Steinberg::HostKit::HostConnection connection_{component_.get(), controller_.get()};

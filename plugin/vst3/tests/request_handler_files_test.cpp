@@ -27,7 +27,8 @@ TEST_F(RequestTest, LoadPresetNeedsAWholePath) {
   EXPECT_EQ(Deliver(Msg::kLoadPreset), Steinberg::kResultOk);
   EXPECT_EQ(ResultOf(LastAnswer()), Result::kBadArgument);
   // No NUL in the blob, or a blob beyond 4096 bytes: never read.
-  EXPECT_EQ(Deliver(Msg::kLoadPreset, [](IAttributeList* a) { QvMessageAttr::SetBytes(a, Attr::kPath, "/p/x", 4); }),
+  EXPECT_EQ(Deliver(Msg::kLoadPreset,
+                    [](IAttributeList* a) { QvMessageAttr::SetBytes(a, Attr::kPath, "/p/x", 4); }),
             Steinberg::kResultOk);
   EXPECT_EQ(ResultOf(LastAnswer()), Result::kBadArgument);
   const std::string huge(4097, '\0');
@@ -134,7 +135,8 @@ TEST_F(RequestTest, TwentyQueuedNotificationsComeEightAtATime) {
 // others' queues and not its own.
 TEST(RequestBroadcast, FromOneInstanceReachesEveryOtherButItself) {
   FakeNotificationCenter center;
-  auto host = InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
+  auto host =
+      InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
   struct Instance {
     explicit Instance(Steinberg::HostKit::HostApplication* host, FakeNotificationCenter* center)
         : processor(center),
@@ -172,7 +174,9 @@ TEST(RequestBroadcast, FromOneInstanceReachesEveryOtherButItself) {
 
 TEST_F(RequestTest, ABroadcastNeedsItsSixteenBytes) {
   EXPECT_EQ(Deliver(Msg::kBroadcastExternalNotification,
-                    [](IAttributeList* a) { QvMessageAttr::SetBytes(a, Attr::kExternalNotification, "12345678", 8); }),
+                    [](IAttributeList* a) {
+                      QvMessageAttr::SetBytes(a, Attr::kExternalNotification, "12345678", 8);
+                    }),
             Steinberg::kResultOk);
   EXPECT_EQ(ResultOf(LastAnswer()), Result::kBadArgument);
 }

@@ -99,7 +99,8 @@ class MidiAssignRequestTest : public RequestTest {
  protected:
   void Fill(uint32_t count) {
     processor_.assigns.count = count;
-    for (uint32_t i = 0; i < count; ++i) processor_.assigns.entries[i] = {0x8000 + i, static_cast<uint8_t>(i % 128)};
+    for (uint32_t i = 0; i < count; ++i)
+      processor_.assigns.entries[i] = {0x8000 + i, static_cast<uint8_t>(i % 128)};
   }
 };
 

@@ -139,7 +139,7 @@ TEST(HostDisplayRange, OtherKindsAndOffsetsFollowTheRule) {
   EXPECT_EQ(none.style, 0);
   EXPECT_EQ(none.lo, 0.0f);
   EXPECT_EQ(none.hi, 1.0f);
-  // A pan: stored -1..1, shown as 200 x value - 100... of 0..1 here.
+  // A pan: stored 0..1, shown as 200 x value - 100.
   row.defaultValue = QvParamFloat(0.5f);
   row.minimum = QvParamFloat(0.0f);
   row.maximum = QvParamFloat(1.0f);

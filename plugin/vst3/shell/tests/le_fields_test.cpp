@@ -20,16 +20,16 @@ TEST_P(TextCut, KeepsWholeCharactersAndRoomForTheTerminator) {
   EXPECT_EQ(QvLe::FittingTextBytes(c.text.c_str(), c.size), c.fitting);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextCut,
-    ::testing::Values(CutCase{"Empty", "", 16, 0}, CutCase{"Fits", "abc", 4, 3}, CutCase{"OneTooLong", "abcd", 4, 3},
-                      // "é" is two bytes: cutting after its first would leave
-                      // a broken sequence.
-                      CutCase{"TwoByteCharacterAtTheEdge", "ab\xC3\xA9", 4, 2},
-                      CutCase{"ThreeByteCharacterAcrossTheEdge", "a\xE2\x82\xAC", 3, 1},
-                      CutCase{"WholeCharacterJustFits", "a\xC3\xA9", 4, 3}, CutCase{"NoRoom", "abc", 1, 0},
-                      CutCase{"NoField", "abc", 0, 0}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TextCut,
+                         ::testing::Values(CutCase{"Empty", "", 16, 0}, CutCase{"Fits", "abc", 4, 3},
+                                           CutCase{"OneTooLong", "abcd", 4, 3},
+                                           // "é" is two bytes: cutting after its first would leave
+                                           // a broken sequence.
+                                           CutCase{"TwoByteCharacterAtTheEdge", "ab\xC3\xA9", 4, 2},
+                                           CutCase{"ThreeByteCharacterAcrossTheEdge", "a\xE2\x82\xAC", 3, 1},
+                                           CutCase{"WholeCharacterJustFits", "a\xC3\xA9", 4, 3},
+                                           CutCase{"NoRoom", "abc", 1, 0}, CutCase{"NoField", "abc", 0, 0}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
 TEST(LeFields, TextFieldsAreNulPaddedAndReadBackTerminated) {
   uint8_t field[8];

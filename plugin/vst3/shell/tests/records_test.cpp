@@ -219,11 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"RealTimeStatus", kQvRealTimeStatusBytes, ReadInto<QvRealTimeStatus, QvReadRealTimeStatus>},
         SizeCase{"PluginVersionInfo", kQvPluginVersionInfoBytes,
                  ReadInto<QvPluginVersionInfo, QvReadPluginVersionInfo>},
-        SizeCase{"ParamGroupReply", kQvParamGroupReplyBytes, ReadInto<QvParamGroupReply, QvReadParamGroupReply>},
+        SizeCase{"ParamGroupReply", kQvParamGroupReplyBytes,
+                 ReadInto<QvParamGroupReply, QvReadParamGroupReply>},
         SizeCase{"ExternalNotifications", kQvExternalNotificationsBytes,
                  ReadInto<QvExternalNotifications, QvReadExternalNotifications>},
-        SizeCase{"HostToPlugin", kQvHostToPluginReplyBytes, ReadInto<QvHostToPluginReply, QvReadHostToPluginReply>},
-        SizeCase{"PluginToHost", kQvPluginToHostReplyBytes, ReadInto<QvPluginToHostReply, QvReadPluginToHostReply>},
+        SizeCase{"HostToPlugin", kQvHostToPluginReplyBytes,
+                 ReadInto<QvHostToPluginReply, QvReadHostToPluginReply>},
+        SizeCase{"PluginToHost", kQvPluginToHostReplyBytes,
+                 ReadInto<QvPluginToHostReply, QvReadPluginToHostReply>},
         SizeCase{"HostVersion", kQvHostVersionBytes, ReadVersionText}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 

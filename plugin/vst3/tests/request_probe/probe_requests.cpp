@@ -27,11 +27,21 @@ using Steinberg::Vst::IConnectionPoint;
 using Steinberg::Vst::IMessage;
 
 const char* const kAttributes[] = {
-    QvBridgeAttr::kMessageID,        QvBridgeAttr::kHostIndex,        QvBridgeAttr::kHostParamValue,
-    QvBridgeAttr::kPluginParamId,    QvBridgeAttr::kPluginParamValue, QvBridgeAttr::kGesture,
-    QvBridgeAttr::kPluginParamClass, QvBridgeAttr::kPluginParamGroup, QvBridgeAttr::kMidiCC,
-    QvBridgeAttr::kPath,             QvBridgeAttr::kName,             QvBridgeAttr::kCategory,
-    QvBridgeAttr::kIRChannel,        QvBridgeAttr::kRelIRPath,        QvBridgeAttr::kUserIRFolder,
+    QvBridgeAttr::kMessageID,
+    QvBridgeAttr::kHostIndex,
+    QvBridgeAttr::kHostParamValue,
+    QvBridgeAttr::kPluginParamId,
+    QvBridgeAttr::kPluginParamValue,
+    QvBridgeAttr::kGesture,
+    QvBridgeAttr::kPluginParamClass,
+    QvBridgeAttr::kPluginParamGroup,
+    QvBridgeAttr::kMidiCC,
+    QvBridgeAttr::kPath,
+    QvBridgeAttr::kName,
+    QvBridgeAttr::kCategory,
+    QvBridgeAttr::kIRChannel,
+    QvBridgeAttr::kRelIRPath,
+    QvBridgeAttr::kUserIRFolder,
     QvBridgeAttr::kExternalNotification,
 };
 
@@ -102,7 +112,8 @@ class Recorder : public Half {
   bool ok = true;
 
  private:
-  void Write(const char* message, const char* attribute, const char* ending, const void* data, uint32_t size) {
+  void Write(const char* message, const char* attribute, const char* ending, const void* data,
+             uint32_t size) {
     char place[8];
     std::snprintf(place, sizeof place, "%02d", count_);
     const std::string path = std::string(folder_) + "/" + place + "." + message + "." + attribute + ending;
@@ -144,7 +155,9 @@ int WriteRequests(int argc, char** argv) {
   bridge.GetHostParamInfo(117, &info);
   bridge.PluginToHostParam(0x3106, QvParamFloat(1.25f), &index, &display);
   bridge.HostToPluginParam(3, -0.5f, &id, &value);
-  bridge.LoadPreset("/home/u/Presets/\xC3\x9C" "ber.vorn");
+  bridge.LoadPreset(
+      "/home/u/Presets/\xC3\x9C"
+      "ber.vorn");
   bridge.SavePreset("/home/u/Presets/New.vorn", "New Tone", 7);
   bridge.GetPresetInfo(&preset);
   bridge.LoadIRFile(1, "Cabs/4x12.wav", "/home/u/IR");
@@ -170,7 +183,8 @@ int WriteRequests(int argc, char** argv) {
 }
 
 const IwProbeCommand kCommands[] = {
-    {"write", "write FOLDER: every request's attributes from the fixed arguments, one file each", WriteRequests},
+    {"write", "write FOLDER: every request's attributes from the fixed arguments, one file each",
+     WriteRequests},
 };
 
 }  // namespace

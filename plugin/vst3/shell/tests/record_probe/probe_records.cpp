@@ -175,7 +175,8 @@ int ReadRecords(int argc, char** argv) {
   QvHostParamInfo info{};
   if (QvReadHostParamInfo(b.data(), static_cast<uint32_t>(b.size()), &info)) {
     std::printf("info.name=%s\ninfo.unit=%s\ninfo.lo=%a\ninfo.hi=%a\ninfo.default=%a\n", info.name, info.unit,
-                static_cast<double>(info.lo), static_cast<double>(info.hi), static_cast<double>(info.defaultValue));
+                static_cast<double>(info.lo), static_cast<double>(info.hi),
+                static_cast<double>(info.defaultValue));
     std::printf("info.style=%d\ninfo.id=%u\ninfo.formatter=%llu\n", info.style, info.paramId,
                 static_cast<unsigned long long>(info.formatter));
     std::string options(info.options);
@@ -192,8 +193,8 @@ int ReadRecords(int argc, char** argv) {
   QvPresetInfo preset{};
   if (QvReadPresetInfo(b.data(), static_cast<uint32_t>(b.size()), &preset)) {
     std::printf("preset.fields=%d,%d,%d\npreset.category=%d\npreset.name=%s\npreset.path=%s\n",
-                preset.imageFields[0], preset.imageFields[1], preset.imageFields[2], preset.category, preset.name,
-                preset.path);
+                preset.imageFields[0], preset.imageFields[1], preset.imageFields[2], preset.category,
+                preset.name, preset.path);
   } else {
     std::printf("preset=refused\n");
   }
@@ -202,7 +203,8 @@ int ReadRecords(int argc, char** argv) {
   if (!ReadFile(PathIn(folder, "py_param_group_reply.bin"), &b)) return 1;
   QvParamGroupReply group{};
   if (QvReadParamGroupReply(b.data(), static_cast<uint32_t>(b.size()), &group)) {
-    std::printf("group.class=%d\ngroup.group=%d\ngroup.count=%u\n", group.paramClass, group.group, group.count);
+    std::printf("group.class=%d\ngroup.group=%d\ngroup.count=%u\n", group.paramClass, group.group,
+                group.count);
     for (uint32_t i = 0; i < group.count; ++i) {
       char key[64];
       std::snprintf(key, sizeof key, "group.entry%u.%d", i, group.entries[i].paramId);
@@ -251,8 +253,9 @@ int ReadRecords(int argc, char** argv) {
               QvReadParamGroupReply(b.data(), static_cast<uint32_t>(b.size()), &group) ? "taken" : "refused");
   b.clear();
   if (!ReadFile(PathIn(folder, "py_overfull_notes.bin"), &b)) return 1;
-  std::printf("overfull_notes=%s\n",
-              QvReadExternalNotifications(b.data(), static_cast<uint32_t>(b.size()), &notes) ? "taken" : "refused");
+  std::printf(
+      "overfull_notes=%s\n",
+      QvReadExternalNotifications(b.data(), static_cast<uint32_t>(b.size()), &notes) ? "taken" : "refused");
   return 0;
 }
 
