@@ -3,6 +3,7 @@
 // handler as some hosts do on their context.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/vst3/edit_controller.h"
@@ -28,7 +29,7 @@ class HostApplication : public KitObject<Vst::IHostApplication> {
   void offerComponentHandler(Vst::IComponentHandler* handler);
   // While set, createInstance makes nothing, as when memory runs out.
   void refuseCreation(bool refuse) { refuseCreation_ = refuse; }
-  int32 createdCount() const { return created_; }
+  int32 createdCount() const { return created_.load(); }
 
  protected:
   ~HostApplication() override;
@@ -37,7 +38,8 @@ class HostApplication : public KitObject<Vst::IHostApplication> {
   std::u16string name_;
   Vst::IComponentHandler* handler_ = nullptr;
   bool refuseCreation_ = false;
-  int32 created_ = 0;
+  // Hosts make messages for both halves, from any of their threads.
+  std::atomic<int32> created_{0};
 };
 
 }  // namespace Steinberg::HostKit

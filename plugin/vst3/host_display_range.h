@@ -1,0 +1,25 @@
+// The display range of a host parameter, from its row of the processor's
+// parameter table: the one rule that the component, its request handling
+// and the controller share for what the host shows of a parameter.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/vst3/request_processor.h"
+
+namespace QvHostDisplayStyle {
+constexpr int32_t kContinuous = 0;
+constexpr int32_t kToggle = 1;
+constexpr int32_t kList = 2;
+}  // namespace QvHostDisplayStyle
+
+struct QvHostDisplayRange {
+  int32_t style;
+  float lo;
+  float hi;
+};
+
+// bool: a list 0..1 when the row has option labels, else a toggle 0..1;
+// int: a list 0..(max - min); float: continuous, scale x min + offset to
+// scale x max + offset; any other kind: continuous 0..1.
+QvHostDisplayRange QvGetHostDisplayRange(const QvHostParamRow& row);
