@@ -189,18 +189,23 @@ int32_t K47CoreAdapter::SetModelParameter(uint32_t id, TorsaCore_Param_Value val
                                      override, descriptor)) {
     return kNoDescriptor;
   }
-  if (descriptor.engineIndex == -1) return 0;
+  // The room's mode may have no engine parameter of its own: then its
+  // reflections setting is all that carries it, and it is sent all the same.
+  const bool roomModeOnly = id == kRoomMode && descriptor.engineIndex == -1;
+  if (descriptor.engineIndex == -1 && !roomModeOnly) return 0;
   if (value.type != descriptor.min.type || !InRange(value, descriptor)) return kValueRefused;
   if (handle_ == -1) return QvCoreResult::kNoEngineInstance;
 
   const bool mixer = IsMixer(id);
+  const TorsaCore_Param_Id reflections = {kBlockAtPosition, 7, 0};
+  const TorsaCore_Param_Value reflectionCount = Int(value.type == 2 && value.value.i == 1 ? 9 : 4);
+  if (roomModeOnly) return QvCoreResult::FromEngine(SendAt(position, mixer, reflections, reflectionCount));
   const TorsaCore_Param_Id selector = {kBlockAtPosition, descriptor.engineIndex, 0};
   const int32_t r = SendAt(position, mixer, selector, value);
   if (r != 0) return QvCoreResult::FromEngine(r);
   if (id == kRoomMode) {
     // The room's reflections follow its mode.
-    const TorsaCore_Param_Id reflections = {kBlockAtPosition, 7, 0};
-    SendAt(position, mixer, reflections, Int(value.type == 2 && value.value.i == 1 ? 9 : 4));
+    SendAt(position, mixer, reflections, reflectionCount);
   } else if (id == 0) {
     // Noise reduction's switch is also the input model's first setting.
     const TorsaCore_Param_Id inputSwitch = {kBlockAtPosition, 0, 0};

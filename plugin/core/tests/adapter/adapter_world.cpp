@@ -58,8 +58,7 @@ const std::vector<uint8_t>& StreamBytes(uint32_t kind) {
 }
 
 const std::vector<uint8_t>& GoodResources() {
-  static const std::vector<uint8_t> bytes =
-      bundletest::Bundle({{0, StreamBytes(0)}, {1, StreamBytes(1)}, {2, StreamBytes(2)}});
+  static const std::vector<uint8_t> bytes = bundletest::ReadFile(IW_STAGED_RESOURCES);
   return bytes;
 }
 

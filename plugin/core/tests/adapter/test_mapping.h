@@ -1,12 +1,14 @@
-// A parameter mapping for the adapter's tests: the id groups, the solo rule
-// and the group expansions as the Vorn variant has them, with a small table
-// of descriptors chosen to reach the models the test bundle places. The
-// models and the preset image it reports are whatever a test sets.
+// A parameter mapping for the adapter's tests: the id groups, the solo rule,
+// the group expansions and the groups' models as the Vorn variant has them,
+// with the descriptors of the generated model tables (links left out). The
+// models a dictionary places and the preset image it builds are whatever a
+// test sets.
 #pragma once
 
 #include <cstring>
 #include <map>
 
+#include "plugin/core/model_tables.h"
 #include "plugin/core/parameter_mapping.h"
 
 namespace testmapping {
@@ -40,11 +42,42 @@ class TestMapping : public IQvParameterMapping {
 
   TestMapping() {
     rows[0x200] = {-1, Float(-120.0f), Float(18.0f)};
-    rows[0x201] = {1, Float(-120.0f), Float(18.0f)};
-    rows[0x202] = {1, Float(0.0f), Float(1.0f)};
-    for (uint32_t id : {0x802u, 0x807u, 0x80cu}) rows[id] = {4, Bool(false), Bool(true)};
-    rows[0x900] = {0, Int(0), Int(1)};
-    rows[0x0] = {1, Bool(false), Bool(true)};
+    for (uint32_t id : {0xb00u, 0xb01u}) rows[id] = {-1, Int(0), Int(12)};
+    for (uint32_t id : {0xc00u, 0xc01u, 0xc02u, 0xc03u}) rows[id] = {-1, Bool(false), Bool(true)};
+  }
+
+  static int32_t GroupModel(uint32_t group, bool mono) {
+    switch (group) {
+      case 0x100: return 33;
+      case 0x400:
+      case 0x500: return 45;
+      case 0x800: return mono ? 3 : 2;
+      case 0x900: return 49;
+      case 0xa00: return 39;
+      case 0x1000: return 29;
+      case 0x1100: return 30;
+      case 0x1200: return 31;
+      case 0x1300: return 32;
+      case 0x3000: return 34;
+      case 0x3100: return 35;
+      default: return -1;
+    }
+  }
+  static bool IsCabinet(int32_t m) {
+    for (int32_t c : {45, 46, 47, 48, 55, 57, 59, 61, 62, 65, 67, 69}) if (m == c) return true;
+    return false;
+  }
+  static bool IsRoom(int32_t m) {
+    for (int32_t r : {49, 50, 51, 52, 56, 58, 60, 63, 64, 66, 68, 70}) if (m == r) return true;
+    return false;
+  }
+  static const QvModelTable* TableOf(int32_t model) {
+    if (IsCabinet(model)) return &kQvModelTables[kQvModelTableCount - 2];
+    if (IsRoom(model)) return &kQvModelTables[kQvModelTableCount - 1];
+    for (size_t k = 0; k < kQvModelTableCount; ++k) {
+      if (kQvModelTables[k].header.model == model) return &kQvModelTables[k];
+    }
+    return nullptr;
   }
 
   int32_t ParamPosition(uint32_t id) const override {
@@ -116,16 +149,33 @@ class TestMapping : public IQvParameterMapping {
     channel2 = models[2];
   }
   int32_t RoomModel(const QvParamDictionary&) const override { return models[3]; }
-  bool FindParamDescriptor(uint32_t id, bool, int32_t positionModel, int32_t, TorsaCore_Param_Value*,
-                           const TorsaCore_Param_Value*, QvEngineParamDescriptor& out) const override {
+  bool FindParamDescriptor(uint32_t id, bool mono, int32_t positionModel, int32_t ampModel,
+                           TorsaCore_Param_Value*, const TorsaCore_Param_Value*,
+                           QvEngineParamDescriptor& out) const override {
     ++lookups;
     lastPositionModel = positionModel;
     const auto row = rows.find(id);
-    if (row == rows.end()) return false;
-    out.engineIndex = row->second.engineIndex;
-    out.min = row->second.min;
-    out.max = row->second.max;
-    return true;
+    if (row != rows.end()) {
+      out.engineIndex = row->second.engineIndex;
+      out.min = row->second.min;
+      out.max = row->second.max;
+      return true;
+    }
+    int32_t model = id == 0x201 ? 9 : id == 0x202 ? 8 : GroupModel(id & 0xff00, mono);
+    if ((id & 0xff00) == 0x000 || ((id & 0xff00) >= 0x2000 && (id & 0xff00) <= 0x2b00)) model = ampModel;
+    if (model == 49 && positionModel != -1) model = positionModel;
+    const QvModelTable* table = TableOf(model);
+    if (table == nullptr) return false;
+    if (positionModel != -1 && table->header.model != -1 && table->header.model != positionModel) return false;
+    for (uint32_t k = 0; k < table->header.rowCount; ++k) {
+      const QvParamDescriptor& d = table->rows[k];
+      if (static_cast<uint32_t>(d.paramId) != id) continue;
+      out.engineIndex = d.engineIndex;
+      out.min = d.min;
+      out.max = d.max;
+      return true;
+    }
+    return false;
   }
   bool BuildEnginePreset(const QvParamDictionary&, bool, bool, bool, TorsaCore_Preset_Image& out) const override {
     if (!buildable) return false;
