@@ -66,3 +66,30 @@ function(iw_probe target dir)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} iw_probe)
   iw_warnings(${target})
 endfunction()
+
+# A libFuzzer target (IW_FUZZ builds, with clang) from its harness and the
+# sources of the code it reaches, so a fuzz build compiles only that code.
+# DICT names a libFuzzer dictionary and SEEDS a script that writes seed
+# inputs into the folder it is given (run by Debian's python); scripts/fuzz
+# finds every target, its dictionary and its seeds in <build>/fuzz.
+function(iw_fuzz_target target)
+  cmake_parse_arguments(ARG "" "DICT;SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  iw_warnings(${target})
+  set(out "${CMAKE_BINARY_DIR}/fuzz")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}")
+  if(ARG_DICT)
+    configure_file("${ARG_DICT}" "${out}/${target}.dict" COPYONLY)
+  endif()
+  if(ARG_SEEDS)
+    file(WRITE "${out}/${target}.seeds" "${ARG_SEEDS}\n")
+  endif()
+  if(NOT TARGET iw_fuzz_targets)
+    add_custom_target(iw_fuzz_targets)
+  endif()
+  add_dependencies(iw_fuzz_targets ${target})
+endfunction()
