@@ -1,7 +1,11 @@
 // Impulse responses into the engine's IR slots.
 #include <cstring>
 
+#include "foundation/qv_buffer.h"
 #include "foundation/qv_digest.h"
+#include "foundation/qv_file.h"
+#include "foundation/qv_file_system.h"
+#include "plugin/core/impulse_response.h"
 #include "plugin/core/core_result.h"
 #include "plugin/core/engine_table.h"
 #include "plugin/core/k47_core_adapter.h"
@@ -67,4 +71,35 @@ int32_t K47CoreAdapter::LoadIR(const void* data, uint64_t size, QvVariant& info,
   if (info.GetType() != kQvVariantDictionary) info.MakeDictionary();
   info.Member("uuid") = QvVariant::FromCString(uuid.CStr());
   return 0;
+}
+
+int32_t K47CoreAdapter::LoadIRFile(uint8_t slot, const QvString& path, QvVariant& info) {
+  if (!QvFileSystem::FileExists(path)) return kIrFileMissing;
+  QvBuffer bytes;
+  QvFile file(path);
+  const eQvFileError read = file.ReadAll(bytes);
+  if (read != kQvFileSuccess) return read;
+  const uint8_t* data = bytes.GetBlock();
+  const uint64_t size = bytes.GetLength();
+
+  QvImpulseResponse response;
+  const QvString name = QvString::Concat(product_, " IR");
+  int32_t r = response.LoadMemory(data, size, QvImpulseResponse::kFormatWAV, name, true);
+  // User responses may be AIFF files too; the asset container comes last,
+  // and its error is the one reported when nothing reads the file.
+  if (r < 0 && size >= 4 && std::memcmp(data, "FORM", 4) == 0) {
+    r = response.LoadMemory(data, size, QvImpulseResponse::kFormatAIFF, name, true);
+  }
+  if (r < 0) r = response.Load(data, size, name, true);
+  if (r < 0) return r;
+
+  // A stereo file gives its first channel, as the engine form is mono.
+  constexpr int32_t kFirstChannel = 0;
+  QvBuffer blob;
+  if (info.GetType() != kQvVariantDictionary) info.MakeDictionary();
+  r = response.GetPremium() == 1 ? response.BuildBlob(blob, info, kFirstChannel)
+                                 : response.BuildLegacyBlob(blob, info, kFirstChannel);
+  if (r < 0) return r;
+  if (slot >= kIrSlots) return QvCoreResult::kBadArgument;
+  return LoadIR(blob.GetBlock(), blob.GetLength(), info, slot);
 }
