@@ -97,6 +97,8 @@ class K47CoreAdapter {
   float GetOutputGain() const { return outputGain_; }
   bool HasKeptPreset() const { return keptPresetValid_; }
   const uint32_t* GetStartupCounters() const { return startup_; }
+  // The resource stream of kind 0..2, for benchmarks and tests.
+  const QvResourceStream& GetResourceStream(uint32_t kind) const { return streams_[kind % 3]; }
   Nvkp_GainMeter& InputMeter() { return inputMeter_; }
   Nvkp_GainMeter& OutputMeter() { return outputMeter_; }
 
