@@ -20,7 +20,9 @@ K47CoreAdapter::K47CoreAdapter(const char* product, const IQvParameterMapping* m
     : product_(product), mapping_(mapping) {}
 
 K47CoreAdapter::~K47CoreAdapter() {
-  // The instance itself is the processor's to release (Stop) before this.
+  // The processor stops the adapter first; an instance left behind would
+  // read streams that are about to go, so it goes with them.
+  if (handle_ != -1) Stop();
   CloseResources();
   dataBlob_.Release();
 }

@@ -41,6 +41,7 @@ class K47CoreAdapter {
   // names its data folder. mapping: the variant's parameter mapping; it must
   // outlive the adapter.
   K47CoreAdapter(const char* product, const IQvParameterMapping* mapping);
+  // Stops the adapter when the processor has not.
   virtual ~K47CoreAdapter();
   K47CoreAdapter(const K47CoreAdapter&) = delete;
   K47CoreAdapter& operator=(const K47CoreAdapter&) = delete;

@@ -40,6 +40,13 @@ TEST_F(AdapterFixture, StopReleasesTheInstanceAndALaterStartMakesANewOne) {
   EXPECT_NE(adapter->GetHandle(), -1);
 }
 
+TEST_F(AdapterFixture, DestroyingAStartedAdapterReleasesItsInstance) {
+  StartQuietly();
+  adapter.reset();
+  EXPECT_EQ(enginelog::Calls(), (std::vector<std::string>{"setTuner(0,null)", "mute(0)", "release()"}));
+  adapter = std::make_unique<K47CoreAdapter>(adapterworld::kProduct, &mapping);
+}
+
 TEST_F(AdapterFixture, ASecondStartReleasesTheFirstInstance) {
   StartQuietly();
   ASSERT_EQ(adapter->Start(), 0);
