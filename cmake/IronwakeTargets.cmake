@@ -1,14 +1,32 @@
 # Shared helpers for the project's targets.
 
+# Every .cpp of the calling folder, or of the given folders under it.
+function(iw_sources out)
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(ARGN)
+    list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE dirs)
+    list(TRANSFORM dirs APPEND "/*.cpp" OUTPUT_VARIABLE globs)
+  endif()
+  file(GLOB found CONFIGURE_DEPENDS ${globs})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Seconds a test may take before ctest stops it: a hung test fails instead
+# of holding the run up; slow suites get longer.
+set(IW_TEST_TIMEOUT 120)
+set(IW_SLOW_TEST_TIMEOUT 600)
+
 # Strict warnings on our own code only.
 function(iw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
 # A static library for one subsystem, its sources being every .cpp in the
-# calling folder.
+# calling folder, or in each of the FOLDERS named (a subsystem whose files
+# are grouped into folders by job).
 function(iw_library target)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  iw_sources(sources ${ARG_FOLDERS})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   iw_warnings(${target})
@@ -23,15 +41,20 @@ function(iw_gtest target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   iw_warnings(${target})
-  set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*")
-  gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*" PROPERTIES LABELS threads)
-  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow)
+  # Parameterised cases are named by their name generators, never by the
+  # printed bytes of their parameter values.
+  set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES)
+  gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*" PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*"
+                       PROPERTIES LABELS threads TIMEOUT ${IW_TEST_TIMEOUT})
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow TIMEOUT ${IW_SLOW_TEST_TIMEOUT})
 endfunction()
 
 # A check against tools nobody here wrote, run by Debian's python.
 function(iw_script_test name script)
   add_test(NAME ${name} COMMAND "${IW_PYTHON3}" "${script}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
 endfunction()
 
 # A probe program from every .cpp in the given folder (kept apart from the

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/os/os_sleep.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/meter.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/meters/meter.h"
 #include "engine/interface/torsacore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/runtime/byte_fifo.h"
+#include "engine/runtime/memory/byte_fifo.h"
 
 // Replies pass through the ring in small records; images and large reads in
 // big ones. One write and one read of a chunk per round; the FIFO's positions

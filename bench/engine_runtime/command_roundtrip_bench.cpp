@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/command_server.h"
+#include "engine/runtime/dsp/command_server.h"
 #include "engine/runtime/tests/server_rig.h"
 
 // A node value through the DSP client table and back, as the flow host and

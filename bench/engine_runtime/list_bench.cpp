@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/runtime/list.h"
+#include "engine/runtime/memory/list.h"
 
 // The waiter lists and timer lists append and pop constantly; this keeps an
 // eye on what one round costs.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/node.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/nodes/node_types.h"
 #include "engine/runtime/testing/test_graph.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 // One control step of a program of 500 timer-driven nodes (envelopes,
 // smoothers, oscillators, slides, peak meters), each feeding a multiplier

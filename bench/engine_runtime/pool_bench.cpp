@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/pool.h"
+#include "engine/runtime/memory/pool.h"
 
 // Instance sub-records come and go through the pools; one allocation and
 // its free, once the class has its chunk, is the steady-state cost. Sizes

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 namespace spb {
 

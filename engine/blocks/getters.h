@@ -3,7 +3,7 @@
 // shared-area offsets.
 #pragma once
 
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 enum { SPB_BLOCK_TYPE_COUNT = 100 };
 

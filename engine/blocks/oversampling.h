@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 enum {
   SPB_HALFBAND_STATE_WORDS = 8,     // branch A's four sections, then branch B's

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/blocks/getters.h"
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 
 TorsaCore_Result spb_buildRegistry(TorsaCore_Block_Registry* registry) {
   registry->arena = std::malloc(SPB_REGISTRY_ARENA_BYTES);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/runtime/block.h"
-#include "engine/runtime/id_map.h"
+#include "engine/runtime/graph/block.h"
+#include "engine/runtime/memory/id_map.h"
 
 enum {
   SPB_REGISTRY_ARENA_BYTES = 51200,  // 200 trie nodes; the built-in table uses 147

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 // Construction arguments. A builder sets what it needs in a pending record;
 // taking them for a construction hands them over and restores the defaults

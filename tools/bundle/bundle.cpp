@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/runtime/crc32.h"
-#include "engine/runtime/resource_format.h"
+#include "engine/runtime/resources/crc32.h"
+#include "engine/runtime/resources/resource_format.h"
 
 namespace iw::bundle {
 

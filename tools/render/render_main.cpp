@@ -1,18 +1,15 @@
 // torsacore_render: renders an audio file through one engine instance.
 //
-//   torsacore_render --database FILE --pack FILE --in FILE --out FILE
-//                    [--preset FILE] [--block N]
-//
 // The engine starts on the bundle's model database and image pack, one
 // instance is created (and, with --preset, given an 18,332-byte preset
-// image), and the input is rendered in calls of N frames (default 128). Input
-// and output are WAV files (16-bit or float PCM in, float out) or, for any
-// other extension, raw little-endian float32 mono. Audio runs at 48000 Hz;
-// a mono input renders mono, a stereo one stereo.
+// image), and the input is rendered in calls of N frames. Audio runs at
+// 48000 Hz; a mono input renders mono, a stereo one stereo. A summary of what
+// was written goes to stdout.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,182 +17,117 @@
 #include <vector>
 
 #include "engine/interface/torsacore.h"
+#include "tools/render/audio_file.h"
+#include "tools/render/result_text.h"
 
 namespace {
 
-struct Audio {
-  uint32_t channels = 1;
-  uint32_t rate = 48000;
-  std::vector<std::vector<float>> samples;  // per channel
+const char kUsage[] =
+    "usage: torsacore_render --database FILE --pack FILE --in FILE --out FILE\n"
+    "                        [--preset FILE] [--block N] [--align]\n"
+    "\n"
+    "  --database FILE  the bundle's model database\n"
+    "  --pack FILE      the bundle's image pack\n"
+    "  --in FILE        input: a WAV file (16-bit PCM or 32-bit float, mono or stereo, 48000 Hz),\n"
+    "                   or raw little-endian float32 mono for any other extension\n"
+    "  --out FILE       output: a 32-bit float WAV file, or raw float32 mono\n"
+    "  --preset FILE    an 18,332-byte preset image loaded before the render\n"
+    "  --block N        frames per render call (default 128)\n"
+    "  --align          drop the engine's latency from the start, so that the output lines up with\n"
+    "                   the input and has its length. By default the output is the input's length\n"
+    "                   plus the latency, so the end of the input comes out too.\n";
+
+struct Options {
+  std::string database, pack, input, output, preset;
+  int32_t block = 128;
+  bool align = false;
 };
 
-bool endsWith(const std::string& s, const char* tail) {
-  size_t n = std::strlen(tail);
-  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+int usageError(const char* message, const char* arg) {
+  std::fprintf(stderr, "torsacore_render: %s %s\n", message, arg);
+  std::fprintf(stderr, "%s", kUsage);
+  return 2;
 }
 
-uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+// -> -1 when the options are sound, else the exit status.
+int parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key == "--help" || key == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    if (key == "--align") {
+      o.align = true;
+      continue;
+    }
+    std::string* target = key == "--database" ? &o.database
+                          : key == "--pack"   ? &o.pack
+                          : key == "--in"     ? &o.input
+                          : key == "--out"    ? &o.output
+                          : key == "--preset" ? &o.preset
+                                              : nullptr;
+    if (!target && key != "--block") return usageError("unknown option", key.c_str());
+    if (i + 1 >= argc) return usageError("missing the value of", key.c_str());
+    const char* value = argv[++i];
+    if (target) {
+      *target = value;
+      continue;
+    }
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (*value == '\0' || *end != '\0' || n <= 0 || n > 1 << 20) return usageError("bad --block value", value);
+    o.block = static_cast<int32_t>(n);
+  }
+  const char* missing = o.database.empty() ? "--database"
+                        : o.pack.empty()   ? "--pack"
+                        : o.input.empty()  ? "--in"
+                        : o.output.empty() ? "--out"
+                                           : nullptr;
+  if (missing) return usageError("missing option", missing);
+  return -1;
 }
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+
+int fail(const char* entry, int32_t code) {
+  std::fprintf(stderr, "torsacore_render: %s failed: %s\n", entry, describeResult(code).c_str());
+  return 1;
 }
 
-bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
+bool readPreset(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return out.size() == TORSACORE_PRESET_IMAGE_BYTES;
 }
 
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-float floatAt(const uint8_t* p) {
-  uint32_t bits = u32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-bool readWav(const std::vector<uint8_t>& b, Audio& audio, std::string& error) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-    error = "not a WAV file";
-    return false;
-  }
-  uint16_t format = 0, bits = 0;
-  bool haveFormat = false;
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    uint32_t size = u32(&b[at + 4]);
-    const uint8_t* body = &b[at + 8];
-    if (size > b.size() - at - 8) size = static_cast<uint32_t>(b.size() - at - 8);
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
-      format = u16(body);
-      audio.channels = u16(body + 2);
-      audio.rate = u32(body + 4);
-      bits = u16(body + 14);
-      // WAVE_FORMAT_EXTENSIBLE: the sub-format's first word is the format.
-      if (format == 0xFFFE && size >= 26) format = u16(body + 24);
-      haveFormat = true;
-    } else if (std::memcmp(&b[at], "data", 4) == 0) {
-      if (!haveFormat || audio.channels == 0) {
-        error = "data before format";
-        return false;
-      }
-      bool pcm16 = format == 1 && bits == 16;
-      bool float32 = format == 3 && bits == 32;
-      if (!pcm16 && !float32) {
-        error = "only 16-bit PCM and 32-bit float WAV are read";
-        return false;
-      }
-      uint32_t frameBytes = audio.channels * (bits / 8);
-      uint32_t frames = size / frameBytes;
-      audio.samples.assign(audio.channels, std::vector<float>(frames));
-      for (uint32_t f = 0; f < frames; ++f) {
-        for (uint32_t c = 0; c < audio.channels; ++c) {
-          const uint8_t* p = body + f * frameBytes + c * (bits / 8);
-          audio.samples[c][f] = pcm16 ? static_cast<int16_t>(u16(p)) / 32768.0f : floatAt(p);
-        }
-      }
-      return true;
+void printSummary(const std::string& path, const Audio& audio, int32_t latency, bool aligned) {
+  size_t frames = audio.samples[0].size();
+  std::printf("%s: %u channel%s, %zu frames (%.3f s) at %u Hz, %s\n", path.c_str(), audio.channels,
+              audio.channels == 1 ? "" : "s", frames, static_cast<double>(frames) / audio.rate, audio.rate,
+              aligned ? "latency trimmed" : "latency included");
+  std::printf("  engine latency: %d samples\n", latency);
+  for (uint32_t c = 0; c < audio.channels; ++c) {
+    float peak = 0.0f;
+    for (float s : audio.samples[c]) peak = std::max(peak, std::fabs(s));
+    if (peak > 0.0f) {
+      std::printf("  channel %u peak: %.6f (%.1f dBFS)\n", c + 1, static_cast<double>(peak),
+                  20.0 * std::log10(static_cast<double>(peak)));
+    } else {
+      std::printf("  channel %u peak: 0 (silent)\n", c + 1);
     }
-    at += 8 + size + (size & 1);
   }
-  error = "no data chunk";
-  return false;
-}
-
-bool readAudio(const std::string& path, Audio& audio, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!readBytes(path, bytes)) {
-    error = "cannot read " + path;
-    return false;
-  }
-  if (endsWith(path, ".wav")) return readWav(bytes, audio, error);
-  audio.channels = 1;
-  audio.samples.assign(1, std::vector<float>(bytes.size() / 4));
-  for (size_t i = 0; i < audio.samples[0].size(); ++i) audio.samples[0][i] = floatAt(&bytes[4 * i]);
-  return true;
-}
-
-bool writeAudio(const std::string& path, const Audio& audio) {
-  std::vector<uint8_t> out;
-  size_t frames = audio.samples.empty() ? 0 : audio.samples[0].size();
-  auto putFloat = [&out](float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    put32(out, bits);
-  };
-  if (endsWith(path, ".wav")) {
-    uint32_t dataBytes = static_cast<uint32_t>(frames * audio.channels * 4);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, 16);
-    put16(out, 3);
-    put16(out, static_cast<uint16_t>(audio.channels));
-    put32(out, audio.rate);
-    put32(out, audio.rate * audio.channels * 4);
-    put16(out, static_cast<uint16_t>(audio.channels * 4));
-    put16(out, 32);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, dataBytes);
-    for (size_t f = 0; f < frames; ++f) {
-      for (uint32_t c = 0; c < audio.channels; ++c) putFloat(audio.samples[c][f]);
-    }
-  } else {
-    for (size_t f = 0; f < frames; ++f) putFloat(audio.samples[0][f]);
-  }
-  return writeBytes(path, out);
-}
-
-int fail(const char* what, int32_t code) {
-  std::fprintf(stderr, "torsacore_render: %s failed with %d\n", what, code);
-  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string database, pack, input, output, preset;
-  int32_t block = 128;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string key = argv[i];
-    std::string value = argv[i + 1];
-    if (key == "--database") {
-      database = value;
-    } else if (key == "--pack") {
-      pack = value;
-    } else if (key == "--in") {
-      input = value;
-    } else if (key == "--out") {
-      output = value;
-    } else if (key == "--preset") {
-      preset = value;
-    } else if (key == "--block") {
-      block = std::atoi(value.c_str());
-    } else {
-      std::fprintf(stderr, "torsacore_render: unknown option %s\n", key.c_str());
-      return 2;
-    }
-  }
-  if (database.empty() || pack.empty() || input.empty() || output.empty() || block <= 0) {
-    std::fprintf(stderr,
-                 "usage: torsacore_render --database FILE --pack FILE --in FILE --out FILE [--preset FILE] "
-                 "[--block N]\n");
-    return 2;
-  }
+  Options o;
+  int status = parseOptions(argc, argv, o);
+  if (status >= 0) return status;
+
   Audio in;
   std::string error;
-  if (!readAudio(input, in, error)) {
+  if (!readAudio(o.input, in, error)) {
     std::fprintf(stderr, "torsacore_render: %s\n", error.c_str());
     return 1;
   }
@@ -203,32 +135,39 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torsacore_render: the input must be mono or stereo at 48000 Hz\n");
     return 1;
   }
+  std::vector<uint8_t> image;
+  if (!o.preset.empty() && !readPreset(o.preset, image)) {
+    std::fprintf(stderr, "torsacore_render: %s is not a %d-byte preset image\n", o.preset.c_str(),
+                 TORSACORE_PRESET_IMAGE_BYTES);
+    return 1;
+  }
 
-  int32_t r = yq_init(database.c_str(), pack.c_str());
+  int32_t r = yq_init(o.database.c_str(), o.pack.c_str());
   if (r < 0) return fail("yq_init", r);
   int32_t index = -1;
   r = yq_create(nullptr, &index);
   if (r < 0) return fail("yq_create", r);
   r = yq_setIOmode(index, in.channels == 1 ? 1 : 2);
   if (r < 0) return fail("yq_setIOmode", r);
-  if (!preset.empty()) {
-    std::vector<uint8_t> image;
-    if (!readBytes(preset, image) || image.size() != TORSACORE_PRESET_IMAGE_BYTES) {
-      std::fprintf(stderr, "torsacore_render: %s is not a %d-byte preset image\n", preset.c_str(),
-                   TORSACORE_PRESET_IMAGE_BYTES);
-      return 1;
-    }
+  if (!image.empty()) {
     r = yq_loadPreset(index, reinterpret_cast<const TorsaCore_Preset_Image*>(image.data()), image.size(), 1);
     if (r < 0) return fail("yq_loadPreset", r);
   }
+  int32_t latency = 0;
+  r = yq_getLatency(index, &latency);
+  if (r < 0) return fail("yq_getLatency", r);
 
+  // The input runs on through the latency with silence, so that its last
+  // samples leave the engine too.
+  size_t inFrames = in.samples[0].size();
+  size_t frames = inFrames + static_cast<size_t>(latency);
+  for (auto& channel : in.samples) channel.resize(frames, 0.0f);
   Audio out;
   out.channels = in.channels;
   out.rate = in.rate;
-  size_t frames = in.samples[0].size();
   out.samples.assign(out.channels, std::vector<float>(frames));
-  for (size_t at = 0; at < frames; at += static_cast<size_t>(block)) {
-    int32_t n = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(block), frames - at));
+  for (size_t at = 0; at < frames; at += static_cast<size_t>(o.block)) {
+    int32_t n = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(o.block), frames - at));
     const float* ins[2] = {in.samples[0].data() + at, in.samples[in.channels - 1].data() + at};
     float* outs[2] = {out.samples[0].data() + at, out.samples[out.channels - 1].data() + at};
     r = yq_render(index, ins, outs, n, 1);
@@ -238,9 +177,13 @@ int main(int argc, char** argv) {
   if (r < 0) return fail("yq_release", r);
   r = yq_exit(0);
   if (r < 0) return fail("yq_exit", r);
-  if (!writeAudio(output, out)) {
-    std::fprintf(stderr, "torsacore_render: cannot write %s\n", output.c_str());
+  if (o.align) {
+    for (auto& channel : out.samples) channel.erase(channel.begin(), channel.begin() + latency);
+  }
+  if (!writeAudio(o.output, out)) {
+    std::fprintf(stderr, "torsacore_render: cannot write %s\n", o.output.c_str());
     return 1;
   }
+  printSummary(o.output, out, latency, o.align);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 
 TestBlockLog g_testBlockLog;
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/runtime/block.h"
-#include "engine/runtime/id_map.h"
+#include "engine/runtime/graph/block.h"
+#include "engine/runtime/memory/id_map.h"
 #include "tools/graph_image_writer/graph_image_writer.h"
 
 enum : uint32_t {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/dsp_engine.h"
+#include "engine/runtime/dsp/dsp_engine.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "tools/graph_image_writer/graph_image_writer.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "tools/graph_image_writer/graph_image_writer.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 TEST(BlockRecords, EventIsTwentyFourBytes) {
   EXPECT_EQ(sizeof(TorsaCore_Graph_Event), 24u);

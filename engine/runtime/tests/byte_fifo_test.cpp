@@ -1,4 +1,4 @@
-#include "engine/runtime/byte_fifo.h"
+#include "engine/runtime/memory/byte_fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/ring_copy.h"
+#include "engine/runtime/memory/ring_copy.h"
 
 namespace {
 

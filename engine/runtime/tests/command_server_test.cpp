@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/engine_values.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/engine_values.h"
 #include "engine/runtime/tests/server_rig.h"
 #include "engine/runtime/tests/thread_gate.h"
 
@@ -529,7 +529,10 @@ TEST_P(DispatchUnderBusyReplyLockThreads, WaitsForTheLockAndKeepsTheMessage) {
   EXPECT_EQ(dspcmd_pendingReplies(r.s), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandServerThreads, DispatchUnderBusyReplyLockThreads, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(CommandServerThreads, DispatchUnderBusyReplyLockThreads, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnTheRender" : "OnTheWorker");
+                         });
 
 TEST(CommandServerThreads, TheWorkerAnnouncesMessagesNotTheThreadThatDispatched) {
   Loaded r;

@@ -1,4 +1,4 @@
-#include "engine/runtime/crc32.h"
+#include "engine/runtime/resources/crc32.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/engine_values.h"
+#include "engine/runtime/dsp/engine_values.h"
 #include "engine/runtime/testing/test_engine.h"
 
 namespace gi = iw::graph_image;

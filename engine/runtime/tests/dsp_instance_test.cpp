@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/runtime/le_bytes.h"
+#include "engine/runtime/resources/le_bytes.h"
 #include "engine/runtime/tests/instance_rig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/runtime/file_stream.h"
+#include "engine/runtime/os/file_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the engine.
 #include <cstring>
 
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/tests/flow_rig.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/tests/flow_rig.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Model changes of placed blocks against the counts the DSP really holds,
 // and what a released block leaves in its half node.
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/tests/flow_rig.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/tests/flow_rig.h"
 
 namespace {

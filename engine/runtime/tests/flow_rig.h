@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "engine/blocks/registry.h"
-#include "engine/interface/model_catalog.h"
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_host.h"
-#include "engine/runtime/node.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/catalog/model_catalog.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_host.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/os/os_sleep.h"
 #include "engine/runtime/testing/memory_stream.h"
 
 namespace flowrig {

@@ -5,7 +5,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 #include "engine/runtime/testing/test_graph.h"
 
 namespace gi = iw::graph_image;

@@ -1,4 +1,4 @@
-#include "engine/runtime/id_map.h"
+#include "engine/runtime/memory/id_map.h"
 
 #include <gtest/gtest.h>
 

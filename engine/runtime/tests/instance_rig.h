@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/dsp_instance.h"
-#include "engine/runtime/node.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/dsp_instance.h"
+#include "engine/runtime/nodes/node.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "tools/bundle/bundle.h"

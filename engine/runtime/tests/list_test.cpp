@@ -1,4 +1,4 @@
-#include "engine/runtime/list.h"
+#include "engine/runtime/memory/list.h"
 
 #include <gtest/gtest.h>
 

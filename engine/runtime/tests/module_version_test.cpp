@@ -1,8 +1,8 @@
-#include "engine/runtime/module_version.h"
+#include "engine/runtime/dsp/module_version.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/module_version_info.h"
+#include "engine/runtime/dsp/module_version_info.h"
 
 namespace {
 

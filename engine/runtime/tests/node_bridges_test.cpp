@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/runtime/graph.h"
+#include "engine/runtime/graph/graph.h"
 #include "engine/runtime/testing/test_graph.h"
 #include "engine/runtime/tests/node_rig.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/node.h"
+#include "engine/runtime/nodes/node.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/node.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/nodes/node.h"
 
 namespace {
 

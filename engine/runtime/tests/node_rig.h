@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/node.h"
-#include "engine/runtime/node_types.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/nodes/node_types.h"
 
 namespace noderig {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/tests/node_rig.h"
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 namespace {
 

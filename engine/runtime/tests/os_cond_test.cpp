@@ -1,11 +1,11 @@
-#include "engine/runtime/os_cond.h"
+#include "engine/runtime/os/os_cond.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <thread>
 
-#include "engine/runtime/os_thread.h"
+#include "engine/runtime/os/os_thread.h"
 #include "engine/runtime/tests/thread_gate.h"
 
 namespace {

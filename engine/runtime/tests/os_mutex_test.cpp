@@ -1,10 +1,10 @@
-#include "engine/runtime/os_mutex.h"
+#include "engine/runtime/os/os_mutex.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/runtime/os_thread.h"
+#include "engine/runtime/os/os_thread.h"
 #include "engine/runtime/tests/thread_gate.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/os/os_sleep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/os_thread.h"
+#include "engine/runtime/os/os_thread.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

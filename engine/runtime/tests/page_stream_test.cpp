@@ -1,4 +1,4 @@
-#include "engine/runtime/page_stream.h"
+#include "engine/runtime/os/page_stream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

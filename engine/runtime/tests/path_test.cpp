@@ -1,4 +1,4 @@
-#include "engine/runtime/path.h"
+#include "engine/runtime/os/path.h"
 
 #include <gtest/gtest.h>
 

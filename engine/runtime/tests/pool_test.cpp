@@ -1,4 +1,4 @@
-#include "engine/runtime/pool.h"
+#include "engine/runtime/memory/pool.h"
 
 #include <gtest/gtest.h>
 

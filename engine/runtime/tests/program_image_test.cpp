@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/graph.h"
-#include "engine/runtime/program.h"
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/programs/program.h"
 #include "engine/runtime/tests/program_rig.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/dsp_instance.h"
+#include "engine/runtime/dsp/dsp_instance.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "tools/bundle/bundle.h"

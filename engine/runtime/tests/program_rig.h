@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/dsp_engine.h"
-#include "engine/runtime/id_map.h"
-#include "engine/runtime/node_types.h"
-#include "engine/runtime/program.h"
+#include "engine/runtime/dsp/dsp_engine.h"
+#include "engine/runtime/memory/id_map.h"
+#include "engine/runtime/nodes/node_types.h"
+#include "engine/runtime/programs/program.h"
 #include "engine/runtime/testing/test_graph.h"
 #include "tools/program_image_writer/program_image_writer.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/crc32.h"
-#include "engine/runtime/entry_index.h"
-#include "engine/runtime/file_stream.h"
-#include "engine/runtime/image_pack.h"
-#include "engine/runtime/le_bytes.h"
-#include "engine/runtime/model_db.h"
-#include "engine/runtime/resource_stream.h"
+#include "engine/runtime/resources/crc32.h"
+#include "engine/runtime/resources/entry_index.h"
+#include "engine/runtime/os/file_stream.h"
+#include "engine/runtime/resources/image_pack.h"
+#include "engine/runtime/resources/le_bytes.h"
+#include "engine/runtime/resources/model_db.h"
+#include "engine/runtime/resources/resource_stream.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "tools/bundle/bundle.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/ring_copy.h"
+#include "engine/runtime/memory/ring_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/search_path.h"
+#include "engine/runtime/os/search_path.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

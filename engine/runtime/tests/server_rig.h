@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/dsp_engine.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/dsp/dsp_engine.h"
 #include "engine/runtime/testing/test_blocks.h"
 #include "engine/runtime/tests/program_rig.h"
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/timer_list.h"
+#include "engine/runtime/nodes/timer_list.h"
 
 #include <gtest/gtest.h>
 

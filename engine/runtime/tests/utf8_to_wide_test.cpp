@@ -1,4 +1,4 @@
-#include "engine/runtime/utf8_to_wide.h"
+#include "engine/runtime/os/utf8_to_wide.h"
 
 #include <gtest/gtest.h>
 

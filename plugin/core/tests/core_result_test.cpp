@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct EngineCodeCase {
@@ -21,6 +23,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, CoreResultFromEngine,
                                            EngineCodeCase{-21, -1000021},
                                            EngineCodeCase{-999999, -1999999},
                                            EngineCodeCase{-1000000, -5},
-                                           EngineCodeCase{-2000000, -5}));
+                                           EngineCodeCase{-2000000, -5}),
+                         [](const ::testing::TestParamInfo<EngineCodeCase>& info) {
+                           int64_t code = info.param.engine;
+                           return std::string(code < 0 ? "CodeMinus" : "Code") + std::to_string(code < 0 ? -code : code);
+                         });
 
 }  // namespace

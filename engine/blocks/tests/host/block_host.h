@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/blocks/registry.h"
-#include "engine/runtime/block.h"
+#include "engine/runtime/graph/block.h"
 
 enum {
   BLOCKHOST_N = 16,               // samples per block

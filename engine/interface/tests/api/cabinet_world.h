@@ -13,7 +13,7 @@
 
 #include "engine/blocks/registry.h"
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "engine_rig.h"

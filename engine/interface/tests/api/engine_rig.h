@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
 

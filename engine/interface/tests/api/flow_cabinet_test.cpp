@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cabinet_world.h"
-#include "engine/interface/flow_cabinet.h"
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_cabinet.h"
+#include "engine/interface/flow/flow_layer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine_rig.h"
 
 namespace {

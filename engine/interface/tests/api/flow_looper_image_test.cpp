@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 #include "engine/interface/images/preset_image.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine_rig.h"
 
 namespace {

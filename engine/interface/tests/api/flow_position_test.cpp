@@ -1,4 +1,4 @@
-#include "engine/interface/flow_position.h"
+#include "engine/interface/flow/flow_position.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
 
 namespace {
 

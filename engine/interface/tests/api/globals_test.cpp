@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 #include "engine_rig.h"
 

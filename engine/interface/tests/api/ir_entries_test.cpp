@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interface/flow_ir_records.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/instance.h"
+#include "engine/interface/flow/flow_ir_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 #include "engine_rig.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/flow_edits.h"
+#include "engine/runtime/flow/flow_edits.h"
 #include "engine_rig.h"
 
 namespace {

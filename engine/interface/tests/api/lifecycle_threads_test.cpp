@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
 #include "engine_rig.h"
 

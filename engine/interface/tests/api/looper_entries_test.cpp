@@ -3,7 +3,7 @@
 // looper's, as a preset or the clipboard would leave it.
 #include <gtest/gtest.h>
 
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 #include "model_rig.h"
 
 namespace {

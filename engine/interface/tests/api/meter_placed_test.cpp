@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/model_catalog.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/catalog/model_catalog.h"
 #include "meter_rig.h"
 
 using namespace meterrig;

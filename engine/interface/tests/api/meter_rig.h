@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "engine/blocks/registry.h"
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/command_server.h"
-#include "engine/runtime/le_bytes.h"
+#include "engine/runtime/dsp/command_server.h"
+#include "engine/runtime/resources/le_bytes.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "tools/bundle/bundle.h"
 

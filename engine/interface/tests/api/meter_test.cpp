@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interface/meter_bytes.h"
-#include "engine/interface/notify.h"
+#include "engine/interface/meters/meter_bytes.h"
+#include "engine/interface/api/notify.h"
 #include "meter_rig.h"
 
 using namespace meterrig;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/interface/tuner.h"
+#include "engine/interface/meters/tuner.h"
 #include "meter_rig.h"
 
 using namespace meterrig;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/interface/flow_layer.h"
+#include "engine/interface/flow/flow_layer.h"
 #include "model_rig.h"
 
 namespace {

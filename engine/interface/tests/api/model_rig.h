@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/interface/instance.h"
+#include "engine/interface/api/instance.h"
 #include "engine/interface/torsacore.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/os/os_sleep.h"
 #include "engine_rig.h"
 
 namespace modelrig {

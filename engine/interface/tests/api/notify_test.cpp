@@ -1,4 +1,4 @@
-#include "engine/interface/notify.h"
+#include "engine/interface/api/notify.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "cabinet_world.h"
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/flow_preset_image.h"
-#include "engine/interface/flow_preset_records.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/flow/flow_preset_image.h"
+#include "engine/interface/flow/flow_preset_records.h"
 #include "engine/interface/images/preset_image.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/runtime/os/os_sleep.h"
 
 namespace {
 

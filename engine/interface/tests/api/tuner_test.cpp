@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/interface/tuner.h"
-#include "engine/runtime/dsp_access.h"
+#include "engine/interface/meters/tuner.h"
+#include "engine/runtime/dsp/dsp_access.h"
 #include "meter_rig.h"
 
 using namespace meterrig;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/blocks/registry.h"
-#include "engine/interface/model_catalog.h"
-#include "engine/runtime/dsp_access.h"
-#include "engine/runtime/flow_edits.h"
-#include "engine/runtime/node.h"
-#include "engine/runtime/os_sleep.h"
+#include "engine/catalog/model_catalog.h"
+#include "engine/runtime/dsp/dsp_access.h"
+#include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/nodes/node.h"
+#include "engine/runtime/os/os_sleep.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "tools/probe/probe_main.h"
 

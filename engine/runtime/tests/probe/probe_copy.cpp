@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/runtime/file_stream.h"
-#include "engine/runtime/page_stream.h"
-#include "engine/runtime/path.h"
+#include "engine/runtime/os/file_stream.h"
+#include "engine/runtime/os/page_stream.h"
+#include "engine/runtime/os/path.h"
 
 namespace {
 

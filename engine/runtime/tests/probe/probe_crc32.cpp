@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "engine/runtime/crc32.h"
+#include "engine/runtime/resources/crc32.h"
 #include "probe.h"
 
 // Feeds the file in pieces of an odd size, so the check also covers

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/runtime/utf8_to_wide.h"
+#include "engine/runtime/os/utf8_to_wide.h"
 
 namespace {
 

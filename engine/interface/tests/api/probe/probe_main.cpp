@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/interface/flow_layer.h"
-#include "engine/interface/instance.h"
-#include "engine/interface/lifecycle.h"
-#include "engine/interface/meter.h"
+#include "engine/interface/flow/flow_layer.h"
+#include "engine/interface/api/instance.h"
+#include "engine/interface/api/lifecycle.h"
+#include "engine/interface/meters/meter.h"
 #include "engine/interface/torsacore.h"
-#include "engine/interface/tuner.h"
-#include "engine/runtime/command_server.h"
+#include "engine/interface/meters/tuner.h"
+#include "engine/runtime/dsp/command_server.h"
 #include "tools/probe/probe_main.h"
 
 namespace {

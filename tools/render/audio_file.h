@@ -1,0 +1,18 @@
+// The render tool's audio files: WAV (16-bit PCM or 32-bit float in, 32-bit
+// float out) or, for any other extension, raw little-endian float32 mono.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Audio {
+  uint32_t channels = 1;
+  uint32_t rate = 48000;
+  std::vector<std::vector<float>> samples;  // per channel
+};
+
+bool readAudio(const std::string& path, Audio& audio, std::string& error);
+// A float WAV carries the 18-byte format chunk and a fact chunk with the
+// frame count, the form readers expect of a format other than PCM.
+bool writeAudio(const std::string& path, const Audio& audio);
