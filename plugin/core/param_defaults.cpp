@@ -27,11 +27,6 @@ QvParamDictionary DictionaryOf(std::span<const QvParamEntry> table) {
 
 }  // namespace
 
-TorsaCore_Param_Value QvDictionaryValue(const QvParamDictionary& dictionary, uint32_t id) {
-  const TorsaCore_Param_Value* v = dictionary.Find(id);
-  return v != nullptr ? *v : TorsaCore_Param_Value{};
-}
-
 int32_t QvGetDefaultParamValue(uint32_t id, TorsaCore_Param_Value* out) {
   return Lookup(QvVariant().defaults, id, out);
 }

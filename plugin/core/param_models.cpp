@@ -2,7 +2,6 @@
 
 #include "plugin/core/param_ids.h"
 #include "plugin/core/param_values.h"
-#include "plugin/core/variant_data.h"
 
 namespace {
 
@@ -148,14 +147,6 @@ int32_t QvGroupModel(uint32_t group, bool monoOutput) {
     default:
       return kQvModelNone;
   }
-}
-
-int32_t QvFixedPositionModel(int32_t code) {
-  const QvVariantData& variant = QvVariant();
-  for (const QvFixedModel& fixed : variant.fixedModels) {
-    if (fixed.position == code) return fixed.model;
-  }
-  return variant.otherPositionModel;
 }
 
 int32_t QvAmpModel(const QvParamDictionary& dictionary) {

@@ -53,6 +53,10 @@ struct QvVariantData {
   std::span<const QvModelName> modelNames;
   std::span<const QvFixedModel> fixedModels;
   int32_t otherPositionModel;            // what stands at any position no fixed model names
+  // The positions of path A after which path B leaves (the split) and
+  // comes back (the join), in the engine's numbering of DSP 0.
+  int32_t splitPosition;
+  int32_t joinPosition;
   std::span<const QvAmpGroup> ampGroups;
   std::span<const uint32_t> pedalGroups;  // on/off groups switched by the pedal bypass (0xc00)
   std::span<const uint32_t> postGroups;   // and by the post-effect bypass (0xc03)
