@@ -198,16 +198,17 @@ TEST(ResourceReadersThreads, TwoInstancesOnTheHostsStreamsLoadTheirModels) {
   TorsaCore_Result failed[2] = {0, 0};
   auto instance = [&](int who) {
     auto blocks = std::make_unique<TestRegistry>();
-    testRegistryInit(blocks.get(), true);
     TorsaCore_Id_Map nodes{};
     auto dsp = std::make_unique<TorsaCore_Dsp_Instance>();
     TorsaCore_Engine_Config config = instancerig::smallConfig();
     start.wait();
     TorsaCore_Result r;
     {
-      // Creation and release take the engine's pools, which the engine
-      // lock guards; the loads after them run under each instance's own.
+      // Registries, creation and release take process-wide tables and the
+      // engine's pools, which the engine lock guards; the loads after them
+      // run under each instance's own lock.
       std::lock_guard<std::mutex> hold(engineLock);
+      testRegistryInit(blocks.get(), true);
       r = node_buildRegistry(&nodes);
       if (r == TORSACORE_OK) {
         r = dsp_createInstance(dsp.get(), &config, &blocks->map, &nodes, nullptr, db.get(), db.get(), pack.get());
