@@ -20,6 +20,15 @@ const FormatterName kFormatterNames[6] = {
 
 namespace {
 
+// "[i]", built by appending: GCC 12 warns falsely about a literal put in
+// front of a temporary string.
+std::string indexed(size_t i) {
+  std::string s = "[";
+  s += std::to_string(i);
+  s += ']';
+  return s;
+}
+
 struct Reader {
   std::string file;
   std::string error;
@@ -171,7 +180,7 @@ bool readParameters(const std::string& text, VariantSource& out, std::string& er
   for (Json::ArrayIndex i = 0; ok && i < root.size(); ++i) {
     const Json::Value& v = root[i];
     Row row;
-    row.at = "[" + std::to_string(i) + "]";
+    row.at = indexed(i);
     ok = r.keys(v, row.at, {"id", "name", "control", "modelName", "unit", "formatter", "options", "scale", "offset",
                             "range"}) &&
          r.id(v["id"], row.at + ".id", row.id) && r.string(v["name"], row.at + ".name", row.name, false) &&
@@ -212,7 +221,7 @@ bool readValues(const std::string& file, const std::string& text, std::vector<En
   if (ok && !root.isArray()) ok = r.fail("", "must be an array of {\"id\", value}");
   for (Json::ArrayIndex i = 0; ok && i < root.size(); ++i) {
     Entry e;
-    e.at = "[" + std::to_string(i) + "]";
+    e.at = indexed(i);
     ok = r.keys(root[i], e.at, {"id", "bool", "int", "float"}) && r.id(root[i]["id"], e.at + ".id", e.id) &&
          r.value(root[i], e.at, e.value);
     out.push_back(e);
