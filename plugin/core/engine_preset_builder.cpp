@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "engine/interface/images/preset_image.h"
 #include "plugin/core/param_descriptors.h"
@@ -100,7 +101,7 @@ class Builder {
     }
     const TorsaCore_Param_Value ampBypass = Value(kQvIdAmpBypass);
     if (ampBypass.type != kQvValueBool) return false;
-    Slot(kQvPositionAmp).enabled = ampBypass.value.b != 0 ? 0 : 1;
+    Record(kQvPositionAmp).enabled = ampBypass.value.b != 0 ? 0 : 1;
     if (!WriteValue(kQvIdCabMixerBypass, Value(kQvIdCabMixerBypass))) return false;
     return SwitchGroups(variant.pedalGroups, kQvIdPedalBypass) && SwitchGroups(variant.postGroups, kQvIdPostBypass);
   }
@@ -111,7 +112,6 @@ class Builder {
   TorsaCore_Param_Value Value(uint32_t id) const { return QvDictionaryValue(dictionary_, id); }
 
   TorsaCore_Image_Record& Record(int32_t position) { return preset_.dsps[0].records[position]; }
-  TorsaCore_Image_Record& Slot(int32_t position) { return Record(position); }
 
   // The value table of a position: the path ends' own lists, the join's
   // half at the join, a slot's first list.
@@ -185,7 +185,7 @@ class Builder {
 
   bool Place(int32_t position, int32_t model, uint8_t enabled) {
     if (model == kQvModelNone) return true;
-    TorsaCore_Image_Record& r = Slot(position);
+    TorsaCore_Image_Record& r = Record(position);
     TorsaCore_Image_List list;
     if (!DefaultList(model, &list)) return false;
     r = TorsaCore_Image_Record{};
@@ -259,10 +259,10 @@ class Builder {
 
   bool WriteCabMixerBypass(bool bypass) {
     for (int32_t position : {kQvPositionChannel1, kQvPositionChannel2, kQvPositionRoom}) {
-      Slot(position).enabled = bypass ? 0 : 1;
+      Record(position).enabled = bypass ? 0 : 1;
     }
     if (!bypass) {
-      Slot(kQvPositionEq).enabled = QvParamValueAsBool(Value(kQvIdEqEnable)) ? 1 : 0;
+      Record(kQvPositionEq).enabled = QvParamValueAsBool(Value(kQvIdEqEnable)) ? 1 : 0;
       return true;
     }
     const QvParamEntry fixed[] = {
@@ -276,7 +276,7 @@ class Builder {
     for (const QvParamEntry& e : fixed) {
       if (!WriteValue(e.id, e.value)) return false;
     }
-    Slot(kQvPositionEq).enabled = 0;
+    Record(kQvPositionEq).enabled = 0;
     return true;
   }
 
@@ -294,8 +294,8 @@ class Builder {
     if (position < 0) return false;
     if (QvIsEnableParamId(id)) {
       const bool isBool = value.type == kQvValueBool;
-      if (isBool) Slot(position).enabled = value.value.b != 0 ? 1 : 0;
-      TorsaCore_Image_Record& r = Slot(position);
+      if (isBool) Record(position).enabled = value.value.b != 0 ? 1 : 0;
+      TorsaCore_Image_Record& r = Record(position);
       const struct QvModelTable* table = QvModelTable(ModelAt(position));
       if (QvIsPostEffectModel(ModelAt(position)) && table != nullptr &&
           r.lists[0].count == table->header.engineParams + 1u) {
@@ -306,7 +306,7 @@ class Builder {
     }
     if (id == kQvIdAmpBypass) {
       if (value.type != kQvValueBool) return false;
-      Slot(kQvPositionAmp).enabled = value.value.b != 0 ? 0 : 1;
+      Record(kQvPositionAmp).enabled = value.value.b != 0 ? 0 : 1;
       return true;
     }
     TorsaCore_Param_Value v = value;
