@@ -9,7 +9,11 @@
 void ZqBenchStartGraphics() {
   static const bool started = [] {
     ZqUseTestFonts();
-    return ZqGraphicsStartup();
+    if (!ZqGraphicsStartup()) return false;
+    // Shut down after the last benchmark, so that leak checks see the
+    // runtime's own tear-down.
+    std::atexit([] { ZqGraphicsShutdown(); });
+    return true;
   }();
   if (!started) {
     std::fprintf(stderr, "the graphics runtime does not start\n");

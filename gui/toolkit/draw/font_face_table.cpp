@@ -20,11 +20,11 @@ std::vector<Row> BuiltInRows() {
   };
 }
 
+// At namespace scope, built before main: a shut-down run from an exit
+// handler still finds it alive.
 std::mutex gLock;
-std::vector<Row>& Rows() {
-  static std::vector<Row> rows = BuiltInRows();
-  return rows;
-}
+std::vector<Row> gRows = BuiltInRows();
+std::vector<Row>& Rows() { return gRows; }
 
 }  // namespace
 

@@ -18,6 +18,27 @@ int gStartCount = 0;
 PangoFontMap* gFontMap = nullptr;
 std::atomic<bool> gRunning{false};
 
+// The font map's fontconfig thread holds it while it finishes a font sort
+// it was given: wait (a little) until that lets go too. False when something
+// still holds it.
+bool ReleaseFontMap(PangoFontMap* map) {
+  GWeakRef weak;
+  g_weak_ref_init(&weak, map);
+  g_object_unref(map);
+  bool gone = false;
+  for (int waited = 0; waited < 2000; ++waited) {
+    GObject* alive = static_cast<GObject*>(g_weak_ref_get(&weak));
+    if (!alive) {
+      gone = true;
+      break;
+    }
+    g_object_unref(alive);
+    g_usleep(1000);
+  }
+  g_weak_ref_clear(&weak);
+  return gone;
+}
+
 int ApplicationFontCount() {
   FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
   return set ? set->nfont : 0;
@@ -51,14 +72,17 @@ void ZqGraphicsShutdown() {
   if (gStartCount == 0) return;
   if (--gStartCount > 0) return;
   gRunning.store(false, std::memory_order_release);
-  g_object_unref(gFontMap);
+  const bool released = ReleaseFontMap(gFontMap);
   gFontMap = nullptr;
   ZqResetFaceTable();
   ZqResetFontResolver();
-  // Every cache cairo and fontconfig keep goes too: a process that loads and
-  // unloads the plug-in many times must not grow.
-  cairo_debug_reset_static_data();
-  FcFini();
+  // Every cache cairo and fontconfig keep goes too, so that a process that
+  // loads and unloads the plug-in many times does not grow; but only once
+  // no font of the font map can still use them.
+  if (released) {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
 }
 
 bool ZqGraphicsRunning() { return gRunning.load(std::memory_order_acquire); }

@@ -20,8 +20,9 @@ struct ZqRect {
   constexpr ZqRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
   static ZqRect FromSize(int32_t x, int32_t y, int32_t width, int32_t height);
 
-  constexpr int32_t Width() const { return right - left; }
-  constexpr int32_t Height() const { return bottom - top; }
+  // Held at INT32_MAX for rectangles wider than int32 can say.
+  constexpr int32_t Width() const { return Span(left, right); }
+  constexpr int32_t Height() const { return Span(top, bottom); }
   constexpr ZqPoint Size() const { return {Width(), Height()}; }
   constexpr ZqPoint TopLeft() const { return {left, top}; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
@@ -41,4 +42,10 @@ struct ZqRect {
   ZqRect Union(const ZqRect& other) const;
 
   friend constexpr bool operator==(const ZqRect&, const ZqRect&) = default;
+
+ private:
+  static constexpr int32_t Span(int32_t from, int32_t to) {
+    const int64_t d = int64_t{to} - from;
+    return d > INT32_MAX ? INT32_MAX : (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d));
+  }
 };

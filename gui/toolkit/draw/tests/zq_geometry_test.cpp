@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "gui/toolkit/draw/zq_color.h"
 #include "gui/toolkit/draw/zq_fit_rect.h"
 #include "gui/toolkit/draw/zq_rect.h"
@@ -19,6 +21,13 @@ TEST(ZqRect, EmptyIntersectionIsAllZeros) {
   EXPECT_EQ(a.Intersect(ZqRect(10, 0, 20, 10)), ZqRect());
   EXPECT_EQ(a.Intersect(ZqRect(5, -5, 20, 5)), ZqRect(5, 0, 10, 5));
   EXPECT_TRUE(ZqRect(3, 3, 3, 9).IsEmpty());
+}
+
+TEST(ZqRect, SizesBeyondInt32AreHeld) {
+  const ZqRect huge(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  EXPECT_EQ(huge.Width(), INT32_MAX);
+  EXPECT_EQ(huge.Height(), INT32_MAX);
+  EXPECT_FALSE(huge.IsEmpty());
 }
 
 TEST(ZqRect, RightAndBottomAreExclusive) {

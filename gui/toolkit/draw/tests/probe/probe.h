@@ -12,6 +12,7 @@
 int probe_decode(int argc, char** argv);
 int probe_bundle(int argc, char** argv);
 int probe_font(int argc, char** argv);
+int probe_render(int argc, char** argv);
 
 // Straight 0xAARRGGBB words as R, G, B, A bytes.
 bool ProbeWriteRgba(const std::string& path, const std::vector<uint32_t>& pixels);

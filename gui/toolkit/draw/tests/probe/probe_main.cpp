@@ -14,6 +14,8 @@ const IwProbeCommand kCommands[] = {
     {"font", "font [--private FILE]... FACE FAMILY WEIGHT ITALIC SIZE: the resolved face and its metrics as key=value "
              "lines",
      probe_font},
+    {"render", "render SCRIPT OUT.png: draws the script's primitives (see probe_render.cpp) and writes the snapshot",
+     probe_render},
 };
 
 }  // namespace
