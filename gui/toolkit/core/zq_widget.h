@@ -343,6 +343,10 @@ class ZqWidget : public IZqTimerReceiver {
   // The bounds in the parent's coordinates, and {0, 0, width, height}.
   const ZqRect& GetBounds() const;
   ZqRect GetSizeRect() const;
+  // The sum of the top-left corners of the widget and of all its ancestors
+  // (parent links, not looked through): where its parent's origin lies in
+  // the root, plus its own position.
+  ZqPoint GetOriginInRoot() const;
   // Set by the scroll container that wraps this widget, cleared (null) by
   // the one that gives it its place back.
   void SetScrollContainer(ZqWidget* container);

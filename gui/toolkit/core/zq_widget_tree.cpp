@@ -193,3 +193,9 @@ ZqWidget* ZqWidget::GetInnerWidget() const { return LookThrough(const_cast<ZqWid
 void ZqWidget::SetId(int32_t id) { data_->id = id; }
 
 int32_t ZqWidget::GetId() const { return data_->id; }
+
+ZqPoint ZqWidget::GetOriginInRoot() const {
+  ZqPoint origin;
+  for (const ZqWidget* w = this; w; w = w->data_->parent) origin = origin + w->data_->bounds.TopLeft();
+  return origin;
+}

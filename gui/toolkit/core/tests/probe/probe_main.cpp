@@ -1,6 +1,8 @@
-// zqcore_probe: lets checks in python read what the widget core computes.
+// zqcore_probe: lets checks in python read what the widget core computes and
+// draws.
 #include <cstdio>
 
+#include "gui/toolkit/core/tests/probe/probe.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "tools/probe/probe_main.h"
@@ -69,6 +71,10 @@ int probe_codes(int, char**) {
 
 const IwProbeCommand kCommands[] = {
     {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
+    {"composite", "composite OUT_DIR: root.png, overlay.png and composite.png; prints 'opacity N'", probe_composite},
+    {"offset", "offset OUT_DIR: source.png and shifted.png (presented at +0.5, 0); prints 'position X Y' and "
+               "'presented L T R B'",
+     probe_offset},
 };
 
 }  // namespace

@@ -1,0 +1,11 @@
+// The subcommands of zqcore_probe beyond the four-character codes.
+#pragma once
+
+// composite OUT_DIR: an opaque root layer and a half-opaque overlay layer
+// over it, as root.png, overlay.png and composite.png; prints the overlay's
+// opacity.
+int probe_composite(int argc, char** argv);
+// offset OUT_DIR: a layer's pixels (source.png) and the window after
+// presenting it half a pixel to the right (shifted.png); prints where the
+// surface lies and the presented rectangle.
+int probe_offset(int argc, char** argv);
