@@ -123,3 +123,5 @@ void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
 }
 
 void ZqRootWidget::RebuildLayers() {}
+
+void ZqRootWidget::InvalidateWindowRect(const ZqRect&) {}

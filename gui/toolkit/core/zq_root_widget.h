@@ -46,6 +46,11 @@ class ZqRootWidget : public ZqWidget {
   // Rebuilds the tree of backing layers; there are none yet.
   void RebuildLayers();
 
+  // The window's part of a redraw: rect, in root coordinates, is marked in
+  // the window for its next paint. The window port's interface joins here;
+  // until then the request ends at the root.
+  void InvalidateWindowRect(const ZqRect& rect);
+
  private:
   ZqWidget* focused_ = nullptr;
   ZqWindowPort* port_ = nullptr;

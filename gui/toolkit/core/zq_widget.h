@@ -42,7 +42,8 @@ typedef void (*ZqNotifyCallback)(ZqNotifyCode code, ZqWidget* sender, void* data
 // *result, else *result into *value; low..high is the float range.
 typedef void (*ZqValueMapper)(bool toFloat, int32_t* value, float* result, float low, float high, int32_t minimum,
                               int32_t maximum, ZqWidget* widget, void* userData);
-// Writes the display value as text into a 32-byte buffer.
+// Writes the display value as text into a buffer of kZqValueTextSize bytes.
+constexpr int32_t kZqValueTextSize = 32;
 typedef int32_t (*ZqValueFormatter)(float displayValue, bool flag, char* text, ZqWidget* widget, void* userData);
 
 // Image scale modes.
@@ -332,17 +333,82 @@ class ZqWidget : public IZqTimerReceiver {
   // Stores a deep copy, replacing what the key held.
   void SetProperty(uint64_t key, const ZqVariant& value);
 
-  // ---- Used by neighbours of the base ----
+  // ---- Notifications ----
 
-  // Sends a notification about this widget.
+  // Sends a notification about this widget: click codes ('!dc_', '!lc_',
+  // '!lcu', '!rc_', '!rcu') are dropped while the widget is disabled, unless
+  // it has kZqFlagClicksWhileDisabled; then the same delivery as Notify.
   void SendNotification(ZqNotifyCode code, void* data);
-  // Redraws the widget's whole visible area.
+  void SetNotifyCallback(ZqNotifyCallback callback, void* userData);
+  // The listener's context is cleared.
+  void SetListener(INotifyReceiver* listener);
+  // Calls OnWindowEvent(code) on the widget and then on every child entry,
+  // depth first, pre-order.
+  void BroadcastWindowEvent(uint32_t code);
+
+  // ---- Values ----
+
+  // SetValue with '!avc' when byUser, else '!pvc'.
+  void ChangeValue(int32_t value, bool redraw, bool byUser);
+  // Stores both, then SetValue(current value, '!pvc', redraw), which clamps
+  // (when maximum < minimum the maximum wins).
+  void SetRange(int32_t minimum, int32_t maximum, bool redraw);
+  int32_t GetValue() const;
+  int32_t GetMinimum() const;
+  int32_t GetMaximum() const;
+  // The next SetValue notifies even when the value stays.
+  void InvalidateValue();
+  bool IsValueDirty() const;
+  // (value - minimum) / (maximum - minimum) in double, clamped to 0..1; 0
+  // for an empty range.
+  float GetValueFraction() const;
+  float ValueToFraction(int32_t value) const;
+  // The position mapper (for a knob's angle or a slider's thumb); its user
+  // data is cleared. Without one a value maps to itself as a float, and a
+  // float back by truncation toward zero, held to int32.
+  void SetNormalizedMapper(ZqValueMapper mapper, float low, float high);
+  float ValueToNormalized(int32_t value);
+  float GetNormalizedValue();
+  int32_t NormalizedToValue(float normalized);
+  void SetValueFromNormalized(float normalized, bool redraw, bool byUser);
+  // The display mapper (for the number a widget shows); the same rules.
+  void SetDisplayMapper(ZqValueMapper mapper, float low, float high);
+  float ValueToDisplay(int32_t value);
+  float GetDisplayValue();
+  int32_t DisplayToValue(float display);
+  // Its user data is cleared.
+  void SetValueFormatter(ZqValueFormatter formatter);
+  // The display value as text into text (32 bytes): through the formatter
+  // (flag passed on) or printed with "%f". Answers the formatter's result,
+  // or the length printed.
+  int32_t FormatValue(char* text, bool flag);
+  // Links this widget and other both ways, each first losing its former
+  // partner; null unlinks the widget and its partner. A linked widget
+  // follows every value this one is given with a code other than 0 and
+  // '!bvc'.
+  void SetValueLink(ZqWidget* other);
+  ZqWidget* GetValueLink() const;
+
+  // ---- Invalidation ----
+
+  // Redraws the widget's whole visible area, when the widget is visible in
+  // the tree or being hidden.
   void Invalidate();
+  // rect in the widget's coordinates; null: its visible area. The request
+  // climbs to the nearest backing layer or the window, clipped on the way
+  // to each ancestor's visible area.
+  void InvalidateRect(const ZqRect* rect);
+
+  // ---- Geometry ----
+
   // Follows the layout values relative to the parent.
   void ApplyLayout(bool redraw);
   // The bounds in the parent's coordinates, and {0, 0, width, height}.
   const ZqRect& GetBounds() const;
   ZqRect GetSizeRect() const;
+  // The viewport when it is not empty, else {0, 0, width, height}.
+  ZqRect GetViewportRect() const;
+
   // Set by the scroll container that wraps this widget, cleared (null) by
   // the one that gives it its place back.
   void SetScrollContainer(ZqWidget* container);
@@ -377,4 +443,7 @@ class ZqWidget : public IZqTimerReceiver {
   void DeleteChildren();
   // Whether widget is this one or lies above it, through the parent fields.
   bool IsSelfOrAbove(const ZqWidget* widget) const;
+  // Callback, listener, then the parent's Notify, with sender and data
+  // unchanged.
+  void Deliver(ZqNotifyCode code, ZqWidget* sender, void* data);
 };

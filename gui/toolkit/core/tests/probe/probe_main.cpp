@@ -1,6 +1,7 @@
 // zqcore_probe: lets checks in python read what the widget core computes.
 #include <cstdio>
 
+#include "gui/toolkit/core/tests/probe/probe.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "tools/probe/probe_main.h"
@@ -62,15 +63,16 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqNotifyFocusChanged),
 };
 
+const IwProbeCommand kCommands[] = {
+    {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
+    {"values", "values < CASES: the value arithmetic on each case line (see probe_values.cpp)", probe_values},
+};
+
+}  // namespace
+
 int probe_codes(int, char**) {
   for (const NamedCode& code : kCodes) std::printf("%s 0x%08X\n", code.name, code.value);
   return 0;
 }
-
-const IwProbeCommand kCommands[] = {
-    {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
-};
-
-}  // namespace
 
 int main(int argc, char** argv) { return iw_probeMain("zqcore_probe", kCommands, argc, argv); }
