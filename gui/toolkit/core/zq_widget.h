@@ -252,7 +252,7 @@ class ZqWidget : public IZqTimerReceiver {
   // False when child is not a child; the child is not deleted.
   bool RemoveChild(ZqWidget* child, bool redraw);
   bool RemoveFromParent();
-  // Puts newChild in oldChild's entry, with oldChild's rectangle; oldChild
+  // Puts newChild in oldChild's entry, with oldChild's rectangle and layout values; oldChild
   // is not deleted.
   bool ReplaceChild(ZqWidget* oldChild, ZqWidget* newChild, bool redraw);
   // ReplaceChild without taking over the rectangle and without redraw.
@@ -401,13 +401,80 @@ class ZqWidget : public IZqTimerReceiver {
 
   // ---- Geometry ----
 
-  // Follows the layout values relative to the parent.
-  void ApplyLayout(bool redraw);
-  // The bounds in the parent's coordinates, and {0, 0, width, height}.
-  const ZqRect& GetBounds() const;
-  ZqRect GetSizeRect() const;
+  // Moves and resizes (rect normalised, in the parent's coordinates). Equal
+  // bounds only lay the children out again. Growing in place keeps the
+  // widget shown; any other change hides it for the move, so that the area
+  // it leaves is repainted, and shows it again with the focus it had.
+  void MoveResize(const ZqRect& rect, bool redraw);
+  // Moves the top-left corner to point at the same size; the children stay
+  // where they are relative to it and the backing layer keeps its geometry.
+  void MoveTo(ZqPoint point, bool redraw);
+  void MoveOuterTo(ZqPoint point, bool redraw);
+  // The outer widget's bounds together with its sub-pixel drawing offsets
+  // (each held to -1..1), as animations set them; always invalidates.
+  void SetBoundsWithAlignment(const ZqRect& rect, float alignX, float alignY);
+  // rect in the widget's own coordinates, cut to {0, 0, width, height}; an
+  // empty result is stored as all zeros (no viewport).
+  void SetViewportRect(const ZqRect& rect);
   // The viewport when it is not empty, else {0, 0, width, height}.
   ZqRect GetViewportRect() const;
+  // An unwrapped widget takes the bounds of {0, 0, 0, 0} and its children's
+  // outer bounds together.
+  void SizeToChildren();
+
+  // The bounds in the parent's coordinates.
+  const ZqRect& GetBounds() const;
+  const ZqRect& GetOuterBoundsInParent() const;
+  ZqPoint GetPosition() const;
+  ZqPoint GetOuterPosition() const;
+  // {0, 0, width, height} of the outer widget, and of the widget itself.
+  ZqRect GetLocalBounds() const;
+  ZqRect GetSizeRect() const;
+  // The sum of the top-left corners of the widget and of all its ancestors
+  // (parent links, not looked through).
+  ZqPoint GetOriginInRoot() const;
+  // The bounds in root coordinates.
+  ZqRect GetRectInRoot() const;
+  ZqPoint GetOuterOriginInRoot() const;
+  ZqRect GetOuterBounds() const;
+  // The local rectangle, and its top-left corner, in the coordinates of
+  // ancestor (the root's for a widget that is not one).
+  ZqRect GetRectInAncestor(const ZqWidget* ancestor) const;
+  ZqPoint GetOffsetInAncestor(const ZqWidget* ancestor) const;
+  // The outer rectangle in the coordinates of other's outer widget, i.e. of
+  // what shows of other when it is scrollable; root coordinates for null.
+  ZqRect GetRectRelativeTo(const ZqWidget* other) const;
+  ZqPoint GetOffsetRelativeTo(const ZqWidget* other) const;
+
+  // ---- Layout relative to the parent ----
+  //
+  // The values belong to the outer widget: a wrapped widget's go to its
+  // scroll container, which is laid out in its place. Any negative value is
+  // unset. Percentages given through the setters are held to 100;
+  // SetLayoutValue stores any value, and the arithmetic is wide enough for
+  // all of them.
+
+  // Margins, then percentages: a margin overrides the percentage position,
+  // two opposite margins stretch the widget. Only for an unwrapped widget
+  // with a parent.
+  void ApplyLayout(bool redraw);
+  // anchor: 0 start, 1 centre, 2 end. Lays out when something changed.
+  void SetXPosition(int32_t percent, int32_t anchor, bool redraw);
+  void SetYPosition(int32_t percent, int32_t anchor, bool redraw);
+  void SetWidthPercent(int32_t percent);
+  void SetHeightPercent(int32_t percent);
+  int32_t GetXPosition(int32_t* anchor = nullptr) const;
+  int32_t GetYPosition(int32_t* anchor = nullptr) const;
+  int32_t GetWidthPercent() const;
+  int32_t GetHeightPercent() const;
+  // index: ZqLayout::Index; other indexes are ignored (and read as -1).
+  void SetLayoutValue(int32_t index, int32_t value, bool redraw);
+  int32_t GetLayoutValue(int32_t index) const;
+  // Margins, positions with their anchors, then sizes, from other's outer
+  // widget, each through its setter without redraw.
+  void CopyLayoutFrom(const ZqWidget* other);
+  // Margins and percentages unset, anchors kept; nothing is laid out.
+  void ClearLayout();
 
   // Set by the scroll container that wraps this widget, cleared (null) by
   // the one that gives it its place back.
@@ -443,6 +510,10 @@ class ZqWidget : public IZqTimerReceiver {
   void DeleteChildren();
   // Whether widget is this one or lies above it, through the parent fields.
   bool IsSelfOrAbove(const ZqWidget* widget) const;
+  // MoveResize and SetBoundsWithAlignment when the new bounds do not hold
+  // the old ones: hidden for the change, shown again without redraw, the
+  // focus given back. layout: whether the children are laid out again.
+  void ReplaceBounds(const ZqRect& rect, bool redraw, bool layout);
   // Callback, listener, then the parent's Notify, with sender and data
   // unchanged.
   void Deliver(ZqNotifyCode code, ZqWidget* sender, void* data);

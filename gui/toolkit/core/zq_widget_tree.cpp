@@ -76,6 +76,7 @@ bool ZqWidget::ReplaceChild(ZqWidget* oldChild, ZqWidget* newChild, bool redraw)
   const int32_t taken = TakeEntry(oldChild, newChild);
   if (taken <= 0) return taken == 0;
   newChild->SetBounds(oldChild->GetOuterWidget()->data_->bounds, false);
+  newChild->CopyLayoutFrom(oldChild);
   ZqWidget* newOuter = newChild->GetOuterWidget();
   newOuter->ApplyLayout(false);
   newOuter->ReloadImages();
