@@ -1,8 +1,14 @@
-// Subcommands of the widget core's probe, through which checks written in
-// python read what the core computes. Each lives in its own file with one
-// line in the table in probe_main.cpp.
+// The subcommands of zqcore_probe beyond the four-character codes. Each
+// lives in its own file with one line in the table in probe_main.cpp.
 #pragma once
 
-// argv[0] is the subcommand's name. -> the process exit status
-int probe_codes(int argc, char** argv);
+// composite OUT_DIR: an opaque root layer and a half-opaque overlay layer
+// over it, as root.png, overlay.png and composite.png; prints the overlay's
+// opacity.
+int probe_composite(int argc, char** argv);
+// offset OUT_DIR: a layer's pixels (source.png) and the window after
+// presenting it half a pixel to the right (shifted.png); prints where the
+// surface lies and the presented rectangle.
+int probe_offset(int argc, char** argv);
+// values < CASES: the value arithmetic on each case line.
 int probe_values(int argc, char** argv);

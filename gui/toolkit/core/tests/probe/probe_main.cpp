@@ -1,4 +1,5 @@
-// zqcore_probe: lets checks in python read what the widget core computes.
+// zqcore_probe: lets checks in python read what the widget core computes and
+// draws.
 #include <cstdio>
 
 #include "gui/toolkit/core/tests/probe/probe.h"
@@ -63,16 +64,20 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqNotifyFocusChanged),
 };
 
-const IwProbeCommand kCommands[] = {
-    {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
-    {"values", "values < CASES: the value arithmetic on each case line (see probe_values.cpp)", probe_values},
-};
-
-}  // namespace
-
 int probe_codes(int, char**) {
   for (const NamedCode& code : kCodes) std::printf("%s 0x%08X\n", code.name, code.value);
   return 0;
 }
+
+const IwProbeCommand kCommands[] = {
+    {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
+    {"composite", "composite OUT_DIR: root.png, overlay.png and composite.png; prints 'opacity N'", probe_composite},
+    {"offset", "offset OUT_DIR: source.png and shifted.png (presented at +0.5, 0); prints 'position X Y' and "
+               "'presented L T R B'",
+     probe_offset},
+    {"values", "values < CASES: the value arithmetic on each case line (see probe_values.cpp)", probe_values},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) { return iw_probeMain("zqcore_probe", kCommands, argc, argv); }
