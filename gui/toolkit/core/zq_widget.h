@@ -389,15 +389,59 @@ class ZqWidget : public IZqTimerReceiver {
   void SetValueLink(ZqWidget* other);
   ZqWidget* GetValueLink() const;
 
+  // ---- Drawing ----
+  //
+  // Contexts stand at the widget's own coordinates unless said otherwise;
+  // clips and rectangles are in the widget's coordinates.
+
+  // The background picture (by the image scale mode) or else the fill,
+  // then the border when asked. Widget classes call it from their Draw.
+  void DrawBackground(ZqDrawContext& context, bool withBorder, const ZqRect& clip);
+  void DrawBorder(ZqDrawContext& context);
+  // The widget, its children and its overlay, clipped; with laterSiblings
+  // also the siblings after it that overlap the clip, so that what lies
+  // above it stays on top. A widget with a backing layer of its own draws
+  // only into that layer: given another context it has the layer redrawn.
+  void DrawSubtree(ZqDrawContext& context, const ZqRect& clip, bool laterSiblings, bool respectViewports);
+  // What lies behind the child stopChild within rect: this widget (and
+  // what shows through it) and its children before stopChild.
+  void DrawBehind(ZqDrawContext& context, const ZqRect& rect, const ZqWidget* stopChild);
+  // Draws the widget with everything that shows through and over it,
+  // clipped to rect (null: its visible area). context null: the window's
+  // draw context. A context of a backing layer stands at the layer's
+  // widget and is moved to this widget.
+  void RenderImmediate(ZqDrawContext* context, const ZqRect* rect, bool respectViewports);
+  // The deepest visible descendant without a backing layer of its own
+  // whose bounds hold rect, children searched from the topmost down; this
+  // widget when none does; null when rect is not inside this widget.
+  ZqWidget* FindCoveringWidget(const ZqRect& rect);
+  // What shows of a scrollable widget's content, or of a scrollable
+  // panel's content, in content coordinates; empty for other widgets.
+  ZqRect GetVisibleContentRect() const;
+  // The backing layer moves to the viewport and redraws whole.
+  void RefreshBackingLayer();
+
   // ---- Invalidation ----
 
   // Redraws the widget's whole visible area, when the widget is visible in
-  // the tree or being hidden.
+  // the tree or being hidden; under immediate drawing at once.
   void Invalidate();
   // rect in the widget's coordinates; null: its visible area. The request
   // climbs to the nearest backing layer or the window, clipped on the way
   // to each ancestor's visible area.
   void InvalidateRect(const ZqRect* rect);
+
+  // ---- Hit testing ----
+  //
+  // Points are in the widget's coordinates; kind is a ZqMouseEventKind.
+  // The topmost visible child holding the point is searched first; a
+  // widget that refuses hands the point to its earlier siblings, then to
+  // its ancestors.
+
+  ZqWidget* FindWidgetAtPoint(ZqPoint point, int32_t kind, bool forDrop);
+  // The same search through AcceptsPress and AcceptsGesture.
+  ZqWidget* FindPressTarget(ZqPoint point, int32_t kind);
+  ZqWidget* FindGestureTarget(ZqPoint point, int32_t kind);
 
   // ---- Geometry ----
 
@@ -510,6 +554,12 @@ class ZqWidget : public IZqTimerReceiver {
   void DeleteChildren();
   // Whether widget is this one or lies above it, through the parent fields.
   bool IsSelfOrAbove(const ZqWidget* widget) const;
+  enum HitFilter : int32_t { kHitMouse, kHitPress, kHitGesture };
+  bool AcceptsHit(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop) const;
+  ZqWidget* FindTarget(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop);
+  // The backing layer follows a new size: its rect (and a widget layer's
+  // window place) after the visible area, then a whole redraw.
+  void UpdateLayerGeometry();
   // MoveResize and SetBoundsWithAlignment when the new bounds do not hold
   // the old ones: hidden for the change, shown again without redraw, the
   // focus given back. layout: whether the children are laid out again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/toolkit/core/zq_backing_layer.h"
 #include "gui/toolkit/core/zq_int32_clamp.h"
 #include "gui/toolkit/core/zq_widget.h"
 #include "gui/toolkit/core/zq_widget_data.h"
@@ -38,6 +39,7 @@ void ZqWidget::MoveResize(const ZqRect& rect, bool redraw) {
   if (r.Intersect(old) == old) {
     // Growing in place: what was shown stays, the new area is drawn.
     data_->bounds = r;
+    UpdateLayerGeometry();
     LayoutChildren(redraw);
     return;
   }
@@ -50,7 +52,10 @@ void ZqWidget::ReplaceBounds(const ZqRect& rect, bool redraw, bool layout) {
   const bool hadFocus = HasFocus();
   SetVisible(false, redraw);  // repaints the area the widget leaves
   data_->bounds = rect;
-  if (layout) LayoutChildren(false);
+  if (layout) {
+    UpdateLayerGeometry();
+    LayoutChildren(false);
+  }
   if (hadFocus && HasFlags(kZqFlagFocusable) && !HasFocus()) SetFocus(true, false);
   if (!wasVisible) return;
   if (data_->scrollContainer) {
@@ -105,6 +110,24 @@ void ZqWidget::SetViewportRect(const ZqRect& rect) {
            std::min(rect.bottom, data_->bounds.Height()));
   if (r.IsEmpty()) r = ZqRect();
   data_->viewport = r;
+  if (ZqBackingLayer* layer = data_->backingLayer) {
+    layer->SetRect(r.IsEmpty() ? GetSizeRect() : r, layer->GetOffsetX(), layer->GetOffsetY());
+  }
+}
+
+void ZqWidget::UpdateLayerGeometry() {
+  ZqBackingLayer* layer = data_->backingLayer;
+  if (!layer) return;
+  const ZqRect area = GetViewportRect();
+  layer->SetRect(area, layer->GetOffsetX(), layer->GetOffsetY());
+  if (layer->GetKind() == kZqLayerWidget) {
+    // A widget layer keeps its own window place: the visible area there.
+    ZqRect inWindow = area;
+    inWindow.Offset(GetOriginInRoot());
+    layer->SetWindowRect(inWindow);
+    layer->SetOrigin(inWindow.TopLeft(), layer->GetOffsetX(), layer->GetOffsetY());
+  }
+  layer->Invalidate(nullptr);
 }
 
 ZqRect ZqWidget::GetViewportRect() const { return data_->viewport.IsEmpty() ? GetSizeRect() : data_->viewport; }

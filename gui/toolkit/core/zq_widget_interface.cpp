@@ -8,8 +8,6 @@
 
 // ---- Drawing, notification and values ----
 
-bool ZqWidget::IsOpaque() const { return false; }
-
 bool ZqWidget::GetCursorForEvent(int32_t kind, int32_t button, ZqPoint, uint8_t, ZqCursorId* cursor) {
   if (cursor) *cursor = kZqCursorArrow;
   const ZqWidget* parent = GetParent();
@@ -142,7 +140,3 @@ void ZqWidget::OnDragFeedback(bool, ZqDropRecord*) {}
 void ZqWidget::OnDragEnd(bool, ZqDropRecord*) {}
 
 void ZqWidget::OnLayerRemoved() {}
-
-bool ZqWidget::AcceptsMouse(ZqPoint, int32_t, bool) const { return false; }
-bool ZqWidget::AcceptsPress(ZqPoint, int32_t) const { return false; }
-bool ZqWidget::AcceptsGesture(ZqPoint, int32_t) const { return false; }
