@@ -83,8 +83,8 @@ struct Scene {
     int32_t id = 2;
     for (int32_t row = 0; row < kHeight / 50; ++row) {
       for (int32_t column = 0; column < kWidth / 50; ++column) {
-        auto* panel = new ZqTestColorWidget(id++, ZqRect::FromSize(column * 50, row * 50, 50, 50),
-                                            ZqColor(static_cast<uint8_t>(column * 10), 90, static_cast<uint8_t>(row * 20), 255));
+        const ZqColor color(static_cast<uint8_t>(column * 10), 90, static_cast<uint8_t>(row * 20), 255);
+        auto* panel = new ZqTestColorWidget(id++, ZqRect::FromSize(column * 50, row * 50, 50, 50), color);
         panel->AddChild(new ZqTestColorWidget(id++, ZqRect(5, 5, 45, 45), ZqColor(200, 200, 200, 255)), false);
         root->AddChild(panel, false);
       }

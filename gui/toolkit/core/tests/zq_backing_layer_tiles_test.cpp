@@ -121,7 +121,7 @@ const SetRectCase kSetRectCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZqBackingLayerSetRect, ::testing::ValuesIn(kSetRectCases),
-                         [](const ::testing::TestParamInfo<SetRectCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZqBackingLayerTiles, TheConstructorCutsLongSidesToo) {
   ZqTestColorWidget widget(1, ZqRect(0, 0, 40000, 40000), kGrey);

@@ -151,7 +151,7 @@ const OpaqueCase kOpaqueCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZqBackingLayerOpaque, ::testing::ValuesIn(kOpaqueCases),
-                         [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZqBackingLayerTree, OnlyASingleSurfaceLayerLendsItsContext) {
   ZqTestColorWidget widget(1, ZqRect(0, 0, 400, 200), kOpaque);

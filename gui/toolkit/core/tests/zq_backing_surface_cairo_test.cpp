@@ -43,7 +43,7 @@ const StartCase kStartCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZqBackingSurfaceStart, ::testing::ValuesIn(kStartCases),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZqBackingSurface, InvalidatingOutsideDoesNothingAndLeavesItSettled) {
   ZqTestColorWidget widget(1, ZqRect(0, 0, 200, 100), kOpaque);
@@ -185,7 +185,7 @@ const OffsetCase kOffsetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ZqBackingPresentOffset, ::testing::ValuesIn(kOffsetCases),
-                         [](const ::testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqBackingPresent, AWholePixelOffsetCopiesPixelsExactly) {
   CountingLayer layer(kZqLayerRoot, widget, ZqRect(0, 0, 40, 20));

@@ -44,7 +44,7 @@ const MergeCase kMergeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZqInvalidateListMerge, ::testing::ValuesIn(kMergeCases),
-                         [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After any sequence of additions no two listed rectangles share a pixel,
 // and every added pixel is covered.

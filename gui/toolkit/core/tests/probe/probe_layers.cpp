@@ -91,7 +91,7 @@ int probe_composite(int argc, char** argv) {
   ZqTestBackingPainter painter;
   ZqBackingLayerCairo rootLayer(nullptr, kZqLayerRoot, &root, root.GetSizeRect());
   ZqBackingLayerCairo overlayLayer(nullptr, kZqLayerOverlay, &overlay, overlay.GetSizeRect());
-  for (ZqBackingLayer* layer : {static_cast<ZqBackingLayer*>(&rootLayer), static_cast<ZqBackingLayer*>(&overlayLayer)}) {
+  for (ZqBackingLayerCairo* layer : {&rootLayer, &overlayLayer}) {
     layer->SetPainter(&painter);
     layer->EnsureTiles();
     layer->RedrawInvalid();
