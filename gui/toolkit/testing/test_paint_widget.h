@@ -19,6 +19,8 @@ class ZqTestPaintWidget : public ZqWidget {
   void SetImageFrame(int32_t frame) { imageFrame_ = frame; }
   void SetCornerMask(uint8_t mask) { cornerMask_ = mask; }
   void SetAnimating(bool animating);
+  // The widget owns the layer from now on (an old one is deleted).
+  void AdoptBackingLayer(ZqBackingLayer* layer);
   void SetAlignment(float x, float y) {
     alignX_ = x;
     alignY_ = y;

@@ -12,3 +12,5 @@ int probe_composite(int argc, char** argv);
 int probe_offset(int argc, char** argv);
 // values < CASES: the value arithmetic on each case line.
 int probe_values(int argc, char** argv);
+// tree OUT_DIR: widget trees drawn into memory contexts, as PNG files.
+int probe_tree(int argc, char** argv);
