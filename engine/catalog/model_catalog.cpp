@@ -285,6 +285,11 @@ const TorsaCore_Catalogue_Row* catalog_rowOfId(int32_t modelId) {
   return nullptr;
 }
 
+const TorsaCore_Catalogue_Row* catalog_catalogueRows(int32_t* outCount) {
+  *outCount = kCatalogueRows;
+  return g_catalogue;
+}
+
 TorsaCore_Result catalog_getModelInfo(int32_t modelId, TorsaCore_Model_Info* outInfo) {
   const TorsaCore_Catalogue_Row* row = catalog_rowOfId(modelId);
   if (!row) return TORSACORE_E_NOT_FOUND;

@@ -147,6 +147,8 @@ const TorsaCore_Model_Row* catalog_modelRows(int32_t* outCount);
 
 // Catalogue.
 const TorsaCore_Catalogue_Row* catalog_rowOfId(int32_t modelId);
+// All catalogue rows, in their stored order.
+const TorsaCore_Catalogue_Row* catalog_catalogueRows(int32_t* outCount);
 TorsaCore_Result catalog_getModelInfo(int32_t modelId, TorsaCore_Model_Info* outInfo);
 
 // Group table. A row matches a key with matchKind when its block kind and id

@@ -1,5 +1,6 @@
 #include "tools/graph_image_writer/graph_image_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace iw::graph_image {
@@ -43,35 +44,60 @@ struct Sizer {
     return true;
   }
 
-  bool fillPort(Port& p) {
-    if (p.type == 0) return true;
-    uint32_t k = 0;
-    if (isSubgraphType(p.type, table, &k)) {
-      if (!doneTemplate(k)) return false;
-      const Template& t = table[k];
-      uint64_t bytes = 0;
-      uint64_t subs = 1, ports = t.ports.size(), res = t.resources.size();
-      for (const auto& r : t.resources) bytes += align16(r[0]) + align16(r[1]) + align16(r[2]);
-      for (const Port& c : t.ports) {
-        bytes += align16(c.coefBytes) + align16(c.stateBytes) + align16(c.largeBytes);
-        subs += c.subgraphs;
-        ports += c.ports;
-        res += c.resources;
-      }
-      p.coefBytes = bytes;
-      p.stateBytes = 0;
-      p.largeBytes = 0;
-      p.subgraphs = static_cast<uint32_t>(subs);
-      p.ports = static_cast<uint32_t>(ports);
-      p.resources = static_cast<uint32_t>(res);
+  // What a port of subgraph type k needs: the subtree's areas in coefBytes.
+  bool subgraphNeeds(uint32_t k, Port& need) {
+    if (!doneTemplate(k)) return false;
+    const Template& t = table[k];
+    uint64_t bytes = 0;
+    uint64_t subs = 1, ports = t.ports.size(), res = t.resources.size();
+    for (const auto& r : t.resources) bytes += align16(r[0]) + align16(r[1]) + align16(r[2]);
+    for (const Port& c : t.ports) {
+      bytes += align16(c.coefBytes) + align16(c.stateBytes) + align16(c.largeBytes);
+      subs += c.subgraphs;
+      ports += c.ports;
+      res += c.resources;
+    }
+    need.coefBytes = bytes;
+    need.stateBytes = 0;
+    need.largeBytes = 0;
+    need.subgraphs = static_cast<uint32_t>(subs);
+    need.ports = static_cast<uint32_t>(ports);
+    need.resources = static_cast<uint32_t>(res);
+    return true;
+  }
+
+  bool ownNeeds(Port& p) {
+    if (p.type == 0) {
+      p.coefBytes = p.stateBytes = p.largeBytes = 0;
+      p.subgraphs = p.ports = p.resources = 0;
       return true;
     }
+    uint32_t k = 0;
+    if (isSubgraphType(p.type, table, &k)) return subgraphNeeds(k, p);
     std::array<uint64_t, 3> s{};
     if (!sizes(p.type, s)) return false;
     p.coefBytes = s[0];
     p.stateBytes = s[1];
     p.largeBytes = s[2];
     p.subgraphs = p.ports = p.resources = 0;
+    return true;
+  }
+
+  bool fillPort(Port& p) {
+    if (p.fits.empty()) return p.type == 0 || ownNeeds(p);
+    if (!ownNeeds(p)) return false;
+    // Each area on its own must take the largest: whatever the port becomes
+    // carves its areas from the same memory.
+    for (uint32_t k : p.fits) {
+      Port need;
+      if (k >= table.size() || !subgraphNeeds(k, need)) return false;
+      p.coefBytes = std::max(p.coefBytes, need.coefBytes);
+      p.stateBytes = std::max(p.stateBytes, need.stateBytes);
+      p.largeBytes = std::max(p.largeBytes, need.largeBytes);
+      p.subgraphs = std::max(p.subgraphs, need.subgraphs);
+      p.ports = std::max(p.ports, need.ports);
+      p.resources = std::max(p.resources, need.resources);
+    }
     return true;
   }
 };

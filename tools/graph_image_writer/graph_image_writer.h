@@ -50,6 +50,9 @@ struct Port {
   uint64_t coefBytes = 0, stateBytes = 0, largeBytes = 0;
   uint32_t subgraphs = 0, ports = 0, resources = 0;
   uint32_t resource = 0;      // 1-based into the owning template's resources
+  // Table templates the port may be re-typed to while it runs: fillSizes()
+  // gives it room for the largest of them and of its own type.
+  std::vector<uint32_t> fits;
 };
 
 struct Template {
@@ -85,8 +88,10 @@ class Writer {
   std::vector<uint32_t> tableA;  // carried and checked by the engine, not read
 
   // Fills p13..p18 of every block and subgraph port: a block port takes its
-  // type's sizes, a subgraph port what its whole subtree needs. Returns false
-  // when a type is unknown or subgraph templates nest in a cycle.
+  // type's sizes, a subgraph port what its whole subtree needs, a port with
+  // templates to fit the most any of them or its own type needs. Returns
+  // false when a type is unknown, a template to fit does not exist or
+  // subgraph templates nest in a cycle.
   bool fillSizes(const BlockSizes& sizes);
 
   Image write() const;

@@ -29,6 +29,16 @@ const int32_t kSlotParams[TORSACORE_FLOW_CHAINS][TORSACORE_FLOW_SLOTS] = {
 const int32_t kInputNodes[2] = {699, 708};
 const int32_t kOutputNodes[2] = {726, 717};
 
+// While a DSP's fixed programs are bound and its fixed models loaded, their
+// first values apply at once: a new instance starts at its values instead of
+// gliding up to them from silence.
+struct ImmediateValues {
+  TorsaCore_Flow_Host* host;
+  int32_t dsp;
+  ImmediateValues(TorsaCore_Flow_Host* h, int32_t d) : host(h), dsp(d) { dspflow_setEditFlag(host, dsp, true); }
+  ~ImmediateValues() { dspflow_setEditFlag(host, dsp, false); }
+};
+
 void clearInfo(TorsaCore_Model_Info* info) {
   std::memset(info, 0, sizeof *info);
   info->modelId = -1;
@@ -201,6 +211,7 @@ TorsaCore_Result dspflow_init(TorsaCore_Flow_Host* host) {
   if (rc < 0) return rc;
   TorsaCore_Program_Record* root = dspctx_rootNode(&dsp->links[0]);
   if (root == nullptr) return TORSACORE_E_NOT_READY;
+  ImmediateValues immediate(host, 0);
   rc = res_loadModel(dsp, root, &app);
   if (rc < 0) return rc;
 
@@ -277,6 +288,7 @@ TorsaCore_Result dspflow_rebindDsp(TorsaCore_Flow_Host* host, int32_t dsp) {
   // The rebuilt record registers its fixed things afresh; the table must not
   // keep pointing at them (or at its forgotten blocks) under the old indices.
   TorsaCore_Dsp_Flow* flow = &host->data->dsps[dsp];
+  ImmediateValues immediate(host, dsp);
   const char* first = reinterpret_cast<const char*>(flow);
   for (TorsaCore_Placed_Block*& entry : host->edit->table) {
     const char* at = reinterpret_cast<const char*>(entry);

@@ -3,6 +3,7 @@
 
 #include "engine/runtime/tests/flow_rig.h"
 #include "tools/bundle/bundle.h"
+#include "tools/bundle/model_compiler.h"
 
 namespace {
 
@@ -11,11 +12,10 @@ using flowrig::Rig;
 // The shipped description with the special container's half node given
 // `choices` model choices, all of them model 390.
 iw::bundle::Files withSpecialChoices(size_t choices) {
-  std::ifstream in(IW_BUNDLE_DESCRIPTION, std::ios::binary);
-  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  iw::bundle::Description d;
+  iw::models::Compiled compiled;
   std::string error;
-  EXPECT_TRUE(iw::bundle::parseDescription(json, d, error)) << error;
+  EXPECT_TRUE(iw::models::compileModels(IW_MODELS_DIR, {IW_TONE_STACKS}, compiled, error)) << error;
+  iw::bundle::Description& d = compiled.description;
   uint32_t special = 0, model390 = 0;
   for (uint32_t m = 0; m < d.models.size(); ++m) {
     if (d.models[m].id == 356) special = m;

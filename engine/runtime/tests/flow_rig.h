@@ -1,5 +1,5 @@
 // A flow host started on the shipped resource bundle: the DSP instance over
-// the bundle files the builder compiled from engine/resources/bundle.json,
+// the bundle files the builder compiled from engine/resources/models,
 // with the engine's real blocks and node types.
 #pragma once
 

@@ -1,28 +1,45 @@
-// iw_bundle_builder DESCRIPTION OUTDIR: compiles a JSON bundle description
-// into OUTDIR/image_pack.bin, OUTDIR/model_database.bin and
-// OUTDIR/entry_index.bin. Graph sizes come from the engine's block registry.
+// iw_bundle_builder --models DIR OUTDIR [--circuits FILE]: compiles the
+// frame and the model descriptions of DIR into OUTDIR: the three resource
+// files (image_pack.bin, model_database.bin, entry_index.bin), Resources.bin
+// that holds all three, the plug-in core's model_tables.cpp and the editor's
+// models.json. A fault in any description stops it with the file, the key
+// and the reason, before anything is written.
+//
+// iw_bundle_builder DESCRIPTION OUTDIR: compiles one JSON bundle description
+// into the three resource files.
 //
 // iw_bundle_builder --cabinets OUTFILE [KEY...]: writes a cabinet package of
 // synthetic responses for the cabinets named (all 12 when none is named).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "engine/blocks/registry.h"
 #include "engine/interface/cabinet/cab_package.h"
 #include "tools/bundle/bundle.h"
 #include "tools/bundle/cabinet_package.h"
+#include "tools/bundle/model_compiler.h"
+#include "tools/bundle/resource_container.h"
 
 namespace {
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) std::fprintf(stderr, "iw_bundle_builder: cannot write %s\n", path.c_str());
   return static_cast<bool>(out);
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+bool writeBundle(const std::string& dir, const iw::bundle::Files& files) {
+  return writeFile(dir + "/image_pack.bin", files.imagePack) &&
+         writeFile(dir + "/model_database.bin", files.modelDatabase) &&
+         writeFile(dir + "/entry_index.bin", files.entryIndex);
 }
 
 int writeCabinets(int argc, char** argv) {
@@ -49,49 +66,58 @@ int writeCabinets(int argc, char** argv) {
   return writeFile(argv[2], package) ? 0 : 1;
 }
 
+int compileModels(int argc, char** argv) {
+  iw::models::CompileOptions options;
+  std::vector<std::string> positional;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--circuits" && i + 1 < argc) {
+      options.circuits = argv[++i];
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) {
+    std::fprintf(stderr, "usage: iw_bundle_builder --models DIR OUTDIR [--circuits FILE]\n");
+    return 2;
+  }
+  iw::models::Compiled compiled;
+  iw::bundle::Files files;
+  std::string error;
+  if (!iw::models::buildModels(positional[0], options, compiled, files, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::string& out = positional[1];
+  const bool ok = writeBundle(out, files) && writeFile(out + "/Resources.bin", iw::bundle::writeContainer(files)) &&
+                  writeFile(out + "/model_tables.cpp", iw::models::tablesSource(compiled.tables)) &&
+                  writeFile(out + "/models.json", compiled.modelsJson);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--cabinets") return writeCabinets(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--models") return compileModels(argc, argv);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: iw_bundle_builder DESCRIPTION.json OUTDIR\n"
+    std::fprintf(stderr, "usage: iw_bundle_builder --models DIR OUTDIR [--circuits FILE]\n"
+                         "       iw_bundle_builder DESCRIPTION.json OUTDIR\n"
                          "       iw_bundle_builder --cabinets OUTFILE [KEY...]\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::string json;
+  if (!iw::models::readText(argv[1], json)) {
     std::fprintf(stderr, "iw_bundle_builder: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
   iw::bundle::Description description;
   std::string error;
-  if (!iw::bundle::parseDescription(json, description, error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
-    return 1;
-  }
-  TorsaCore_Block_Registry registry{};
-  if (spb_buildRegistry(&registry) != TORSACORE_OK) {
-    std::fprintf(stderr, "iw_bundle_builder: the block registry cannot be built\n");
-    return 1;
-  }
-  auto sizes = [&registry](uint32_t type, std::array<uint64_t, 3>& out) {
-    const TorsaCore_Block_Desc* d = spb_findBlock(&registry, static_cast<int32_t>(type));
-    if (d == nullptr) return false;
-    out = {d->coefBytes, d->stateBytes, d->largeBytes};
-    return true;
-  };
   iw::bundle::Files files;
-  bool built = iw::bundle::build(description, sizes, files, error);
-  spb_freeRegistry(&registry);
-  if (!built) {
+  if (!iw::bundle::parseDescription(json, description, error) ||
+      !iw::bundle::build(description, iw::models::registryBlockSizes, files, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  std::string dir = argv[2];
-  bool ok = writeFile(dir + "/image_pack.bin", files.imagePack) &&
-            writeFile(dir + "/model_database.bin", files.modelDatabase) &&
-            writeFile(dir + "/entry_index.bin", files.entryIndex);
-  return ok ? 0 : 1;
+  return writeBundle(argv[2], files) ? 0 : 1;
 }

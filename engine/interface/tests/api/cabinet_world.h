@@ -1,6 +1,5 @@
-// The starter bundle with one cabinet model added, and an engine instance
-// made on it with a package of one cabinet: enough for cabinet blocks to get
-// real responses in a slot.
+// The shipped bundle and an engine instance made on it with a package of one
+// cabinet: enough for cabinet blocks to get real responses in a slot.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,61 +18,21 @@
 #include "engine_rig.h"
 #include "tools/bundle/bundle.h"
 #include "tools/bundle/cabinet_package.h"
+#include "tools/bundle/model_compiler.h"
 
 namespace cabworld {
 
-// Model 347 is a cabinet of cabinet 0 (catalog index 63). Its parameters:
+// Model 347 is a room of cabinet 0 (catalog index 63). Its parameters:
 // 0 microphone (int 0..9), 1 distance, 2 position, 3 angle, 4 the response,
-// 5..8 plain floats.
+// then damping, filter, reflections and level.
 constexpr int32_t kCabModel = 347;
 constexpr int32_t kCabCatalogIndex = 63;
 constexpr int32_t kCabinet = 0;
-// The slot node whose choices plain blocks come from.
-constexpr size_t kBlockNode = 56;
-
-inline iw::bundle::Parameter param(int32_t id, int32_t kind, int32_t inlet, float minimum, float maximum, float def) {
-  iw::bundle::Parameter p;
-  p.id = id;
-  p.kind = kind;
-  p.inlet = inlet;
-  if (kind == 3) {
-    std::memcpy(&p.minimum, &minimum, 4);
-    std::memcpy(&p.maximum, &maximum, 4);
-    std::memcpy(&p.defaultValue, &def, 4);
-  } else {
-    p.minimum = static_cast<uint32_t>(minimum);
-    p.maximum = static_cast<uint32_t>(maximum);
-    p.defaultValue = static_cast<uint32_t>(def);
-  }
-  return p;
-}
-
 inline iw::bundle::Files buildFiles() {
   iw::bundle::Files files;
-  std::vector<uint8_t> text = enginerig::readFile(IW_BUNDLE_DESCRIPTION);
-  iw::bundle::Description d;
+  iw::models::Compiled compiled;
   std::string error;
-  EXPECT_TRUE(iw::bundle::parseDescription(std::string(text.begin(), text.end()), d, error)) << error;
-  iw::bundle::Model cab;
-  cab.id = kCabModel;
-  cab.image = 4;
-  cab.parameters = {param(289, 2, 1, 0, 9, 0), param(312, 3, 2, 0.0f, 1.0f, 0.0f), param(316, 3, 3, 1.0f, 12.0f, 1.0f),
-                    param(317, 3, 4, 0.0f, 45.0f, 0.0f), param(319, 6, 5, 0, 0, 0)};
-  // The catalogue gives cabinets nine parameters; the rest are level-like.
-  for (int32_t k = 0; k < 4; ++k) cab.parameters.push_back(param(1 + k, 3, 6 + k, 0.0f, 10.0f, 5.0f));
-  d.models.push_back(cab);
-  EXPECT_GT(d.nodes.size(), kBlockNode);
-  d.nodes[kBlockNode].choices.push_back(static_cast<uint32_t>(d.models.size() - 1));
-  TorsaCore_Block_Registry registry{};
-  EXPECT_EQ(spb_buildRegistry(&registry), TORSACORE_OK);
-  auto sizes = [&registry](uint32_t type, std::array<uint64_t, 3>& out) {
-    const TorsaCore_Block_Desc* desc = spb_findBlock(&registry, static_cast<int32_t>(type));
-    if (desc == nullptr) return false;
-    out = {desc->coefBytes, desc->stateBytes, desc->largeBytes};
-    return true;
-  };
-  EXPECT_TRUE(iw::bundle::build(d, sizes, files, error)) << error;
-  spb_freeRegistry(&registry);
+  EXPECT_TRUE(iw::models::buildModels(IW_MODELS_DIR, {IW_TONE_STACKS}, compiled, files, error)) << error;
   return files;
 }
 

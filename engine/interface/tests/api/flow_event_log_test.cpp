@@ -76,19 +76,20 @@ TEST_F(FlowEventLog, ScriptedSession) {
   g_log.clear();
   Session s{out};
 
-  TorsaCore_Param_Id inputB{-3, 0, 0};
+  // The path B input's first float parameter.
+  TorsaCore_Param_Id inputB{-3, 1, 0};
   TorsaCore_Param_Id split{-2, 1, 0};
   TorsaCore_Param_Id join{-2, 0, 0};
   TorsaCore_Param_Value v = floatValue(0.5f);
-  s.step("setParameter", {10, -3, 0, 0.5}, yq_setParameter(index, 10, &inputB, &v));
-  s.step("setParameter", {10, -3, 0, 0.5}, yq_setParameter(index, 10, &inputB, &v));
+  s.step("setParameter", {10, -3, 1, 0.5}, yq_setParameter(index, 10, &inputB, &v));
+  s.step("setParameter", {10, -3, 1, 0.5}, yq_setParameter(index, 10, &inputB, &v));
   v = floatValue(0.50005f);
-  s.step("setParameter", {10, -3, 0, 0.50005}, yq_setParameter(index, 10, &inputB, &v));
+  s.step("setParameter", {10, -3, 1, 0.50005}, yq_setParameter(index, 10, &inputB, &v));
   v = floatValue(0.6f);
-  s.step("setParameter", {10, -3, 0, 0.6}, yq_setParameter(index, 10, &inputB, &v));
+  s.step("setParameter", {10, -3, 1, 0.6}, yq_setParameter(index, 10, &inputB, &v));
   s.step("setParameter", {10, -2, 1, 0.6}, yq_setParameter(index, 10, &split, &v));
   s.step("setParameter", {19, -2, 0, 0.6}, yq_setParameter(index, 19, &join, &v));
-  s.step("setParameter", {45, -3, 0, 0.6}, yq_setParameter(index, 45, &inputB, &v));
+  s.step("setParameter", {45, -3, 1, 0.6}, yq_setParameter(index, 45, &inputB, &v));
   s.step("setSplit", {10}, yq_setSplit(index, 10));
   s.step("setJoin", {5}, yq_setJoin(index, 5));
   s.step("setSplit", {9}, yq_setSplit(index, 9));

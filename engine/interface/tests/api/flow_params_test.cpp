@@ -83,8 +83,8 @@ TEST_F(FlowParameters, BranchPositionsDispatchToTheSplitOrThePathInput) {
   TorsaCore_Param_Value back{};
   ASSERT_EQ(yq_getSplitParam(index, 0, &splitId, &back), TORSACORE_OK);
   EXPECT_FLOAT_EQ(back.value.f, 0.75f);
-  // The path B input's own model keeps its value apart.
-  EXPECT_FLOAT_EQ(readFloat(10, -3, 1), 0.0f);
+  // The path B input's own model keeps its value apart: its default.
+  EXPECT_FLOAT_EQ(readFloat(10, -3, 1), 0.1f);
 
   // Model field -3 is the path B input's model, reported as a slot parameter at 10.
   g_events.clear();
@@ -119,7 +119,10 @@ TEST_F(FlowParameters, BranchPositionsDispatchToTheSplitOrThePathInput) {
 }
 
 TEST_F(FlowParameters, SmallFloatChangesAreWrittenButNotReported) {
-  TorsaCore_Param_Id id{-3, 0, 0};
+  // The input model's first float parameter, from 0.
+  TorsaCore_Param_Id id{-3, 1, 0};
+  TorsaCore_Param_Value zero = floatValue(0.0f);
+  ASSERT_EQ(yq_setParameter(index, 10, &id, &zero), TORSACORE_OK);
   struct {
     float value;
     bool reported;
@@ -128,7 +131,7 @@ TEST_F(FlowParameters, SmallFloatChangesAreWrittenButNotReported) {
     g_events.clear();
     TorsaCore_Param_Value v = floatValue(s.value);
     ASSERT_EQ(yq_setParameter(index, 10, &id, &v), TORSACORE_OK);
-    EXPECT_FLOAT_EQ(readFloat(10, -3, 0), s.value);
+    EXPECT_FLOAT_EQ(readFloat(10, -3, 1), s.value);
     EXPECT_EQ(g_events.size(), s.reported ? 1u : 0u) << s.value;
   }
 }

@@ -33,6 +33,7 @@
 #include "engine/runtime/resources/le_bytes.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "tools/bundle/bundle.h"
+#include "tools/bundle/model_compiler.h"
 
 namespace meterrig {
 
@@ -44,11 +45,10 @@ enum : int32_t {
 // withTuner false: the root model loses its tuner node, as a program
 // without a tuner would have it.
 inline iw::bundle::Files buildMeterBundle(bool withTuner) {
-  std::ifstream in(IW_BUNDLE_DESCRIPTION, std::ios::binary);
-  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  iw::bundle::Description d;
+  iw::models::Compiled compiled;
   std::string error;
-  EXPECT_TRUE(iw::bundle::parseDescription(json, d, error)) << error;
+  EXPECT_TRUE(iw::models::compileModels(IW_MODELS_DIR, {IW_TONE_STACKS}, compiled, error)) << error;
+  iw::bundle::Description& d = compiled.description;
   for (iw::bundle::Model& m : d.models) {
     if (m.id == 0 && !withTuner) {
       std::erase_if(m.children, [&d](uint32_t n) { return d.nodes[n].type == 875; });

@@ -1,0 +1,152 @@
+// K47CoreAdapter: the one object through which a plug-in processor talks to
+// the engine. It owns the engine instance, binds the engine's three resource
+// streams over the variant's Resources.bin, hands the engine the shared
+// cabinet package, maps host parameter changes onto engine calls through the
+// variant's parameter mapping, builds and loads engine presets, loads impulse
+// responses into the engine's IR slots and wraps the tuner, mute and tempo
+// calls. Every engine call goes through the installed engine table
+// (engine_table.h), and every engine code is mapped with
+// QvCoreResult::FromEngine.
+//
+// All operations run under the processor's lock; HandleYkCreate also takes
+// the adapter's own. The audio side (Prepare, Render) is added with the render
+// path.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/interface/torsacore.h"
+#include "foundation/qv_lock.h"
+#include "foundation/qv_string.h"
+#include "foundation/qv_variant.h"
+#include "plugin/core/gain_meter.h"
+#include "plugin/core/parameter_mapping.h"
+#include "plugin/core/resource_file.h"
+#include "plugin/core/resource_stream.h"
+#include "plugin/core/shared_file_map.h"
+
+class K47CoreAdapter {
+ public:
+  static constexpr int32_t kIrSlots = 128;
+  static constexpr uint32_t kStartupFrames = 12000;
+  // Codes of this adapter besides the resource codes of resource_file.h.
+  static constexpr int32_t kIrFileMissing = -103;
+  static constexpr int32_t kTunerOff = -200;
+  static constexpr int32_t kNoDataFolder = -400;
+  static constexpr int32_t kNoDescriptor = -2;
+  static constexpr int32_t kBadIrSize = -2;
+  static constexpr int32_t kValueRefused = -1;
+
+  // product: the variant's product name ("Vorn", "Kesh" or "Ulvo"), which
+  // names its data folder. mapping: the variant's parameter mapping; it must
+  // outlive the adapter.
+  K47CoreAdapter(const char* product, const IQvParameterMapping* mapping);
+  // Stops the adapter when the processor has not.
+  virtual ~K47CoreAdapter();
+  K47CoreAdapter(const K47CoreAdapter&) = delete;
+  K47CoreAdapter& operator=(const K47CoreAdapter&) = delete;
+
+  // The engine library, once per process: the first processor starts it and
+  // the last one shuts it down. -> the engine's code (callers may ignore it).
+  static int32_t InitEngineLibrary(const char* product);
+  static void ExitEngineLibrary();
+  static bool IsEngineLibraryUp();
+  // The variant's data folder, ending in a separator: <machine application
+  // data>/Vantrel/<product or "Ironwake">/data/. -> 0 or kNoDataFolder
+  static int32_t GetDataFolder(const char* product, QvString& out, bool familyFolder);
+
+  // Lifecycle.
+  int32_t Start();
+  int32_t Stop();
+  int32_t HandleYkCreate();
+
+  // One host parameter change; the dictionary supplies related values.
+  int32_t SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary);
+  int32_t LoadPreset(const QvParamDictionary& dictionary, bool userIr1, bool userIr2);
+  void ComputeModelInfo(const QvParamDictionary& dictionary, int32_t out[4]) const;
+  int32_t GetModelForPositionCode(uint32_t code) const;
+
+  // Impulse responses: a QvIR or legacy blob into slot, its samples' MD5 into
+  // info "uuid"; null data empties the slot.
+  int32_t LoadIR(const void* data, uint64_t size, QvVariant& info, uint8_t slot);
+  int32_t LoadIRFile(uint8_t slot, const QvString& path, QvVariant& info);
+  void ClearIRSlots();
+  // 0 for a QvIR blob with one or two channels, else -1.
+  static int32_t IsQvIRBlob(const void* blob, uint64_t size);
+
+  // Tuner, mute, tempo, version. Without an instance each gives -1000007
+  // (the flags are still stored).
+  int32_t SetTuner(bool on);
+  int32_t SampleTuner(int32_t* note, int32_t* cents);
+  int32_t SetTunerReferenceFrequency(int32_t hz);
+  int32_t SetMute(bool on);
+  int32_t SetFollowHostTempo(bool on);
+  int32_t SetHostTempo(double bpm);
+  int32_t SetPresetTempo(double bpm);
+  int32_t DisableDspLimits();
+  // -> the engine's version number; buffer gets its text.
+  static int32_t GetEngineVersion(char buffer[32]);
+  int32_t ResetStartupTransition();
+  void SetRunning(bool running) { running_ = running; }
+
+  int32_t GetHandle() const { return handle_; }
+  int32_t GetCreateState() const { return createState_; }
+  bool IsRunning() const { return running_; }
+  bool IsTunerOn() const { return tunerOn_; }
+  bool IsMuteOn() const { return muteOn_; }
+  float GetInputGain() const { return inputGain_; }
+  float GetOutputGain() const { return outputGain_; }
+  bool HasKeptPreset() const { return keptPresetValid_; }
+  const uint32_t* GetStartupCounters() const { return startup_; }
+  // The resource stream of kind 0..2, for benchmarks and tests.
+  const QvResourceStream& GetResourceStream(uint32_t kind) const { return streams_[kind % 3]; }
+  Nvkp_GainMeter& InputMeter() { return inputMeter_; }
+  Nvkp_GainMeter& OutputMeter() { return outputMeter_; }
+
+  // The engine's callbacks of the resource source handed to the engine.
+  static TorsaCore_Stream* OnGetResourceStream(void* context, int32_t kind);
+  static void OnGetDataBlob(void* context, void** data, int32_t* size);
+
+ private:
+  int32_t DefaultResult(const TorsaCore_Param_Value& value) const;
+  int32_t BindResources(const QvString& folder);
+  void CloseResources();
+  int32_t SetEnableParameter(uint32_t id, const TorsaCore_Param_Value& value, const QvParamDictionary& dictionary);
+  int32_t SetModelParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary);
+  // Sends one engine parameter at a position code: join, branch input or
+  // output, or slot. -> the engine's code
+  int32_t SendAt(int32_t position, bool mixer, const TorsaCore_Param_Id& selector,
+                 const TorsaCore_Param_Value& value) const;
+
+  QvString product_;
+  const IQvParameterMapping* mapping_;
+
+  int32_t handle_ = -1;
+  int32_t createState_ = -1;
+  QvLock lock_;
+  bool running_ = false;
+  bool runControl_ = false;
+  bool monoOutput_ = false;
+  float inputGain_ = 1.0f;
+  float outputGain_ = 1.0f;
+  Nvkp_GainMeter inputMeter_;
+  Nvkp_GainMeter outputMeter_;
+  int32_t latency_ = 0;
+  bool tunerOn_ = false;
+  bool muteOn_ = false;
+  QvResourceStream streams_[3];
+  ResourceFile container_;
+  int32_t modelInfo_[4] = {-1, -1, -1, -1};
+  bool keptPresetValid_ = false;
+  TorsaCore_Preset_Image keptPreset_{};
+  int32_t pendingModelInfo_[4] = {-1, -1, -1, -1};
+  TorsaCore_Param_Value keptInputLevel_{};
+  QvSharedFileMap dataBlob_;
+  uint32_t startup_[4] = {kStartupFrames, kStartupFrames, kStartupFrames, kStartupFrames};
+
+  // The expansions of SetParameter in progress, and the group switch value
+  // that the on/off ids of an expanding group take.
+  bool mixerExpanding_ = false;
+  bool groupExpanding_ = false;
+  bool groupOff_ = false;
+};

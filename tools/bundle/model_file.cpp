@@ -1,0 +1,649 @@
+#include "tools/bundle/model_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+
+namespace iw::models {
+
+namespace {
+
+uint32_t floatBits(double d) {
+  const float f = static_cast<float>(d);
+  uint32_t u = 0;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+
+struct Reader {
+  std::string file;
+  std::string error;
+
+  bool fail(const std::string& key, const std::string& why) {
+    if (error.empty()) error = file + ": " + key + ": " + why;
+    return false;
+  }
+
+  bool keys(const Json::Value& v, const std::string& at, std::initializer_list<const char*> allowed) {
+    if (!v.isObject()) return fail(at, "must be an object");
+    for (const std::string& name : v.getMemberNames()) {
+      bool known = false;
+      for (const char* k : allowed) known = known || name == k;
+      if (!known) return fail(at.empty() ? name : at + "." + name, "unknown key");
+    }
+    return true;
+  }
+
+  bool string(const Json::Value& v, const std::string& at, std::string& out, bool required) {
+    if (v.isNull()) return !required || fail(at, "is required");
+    if (!v.isString()) return fail(at, "must be a string");
+    out = v.asString();
+    return true;
+  }
+
+  bool integer(const Json::Value& v, const std::string& at, int32_t& out, bool required) {
+    if (v.isNull()) return !required || fail(at, "is required");
+    if (!v.isInt()) return fail(at, "must be a 32-bit integer");
+    out = v.asInt();
+    return true;
+  }
+
+  bool number(const Json::Value& v, const std::string& at, double& out) {
+    if (!v.isNumeric() || v.isBool()) return fail(at, "must be a number");
+    out = v.asDouble();
+    if (!std::isfinite(out)) return fail(at, "must be finite");
+    return true;
+  }
+
+  bool boolean(const Json::Value& v, const std::string& at, bool& out) {
+    if (v.isNull()) return true;
+    if (!v.isBool()) return fail(at, "must be true or false");
+    out = v.asBool();
+    return true;
+  }
+
+  // A host id: an integer or a hexadecimal text such as "0x2105".
+  bool hostId(const Json::Value& v, const std::string& at, uint32_t& out) {
+    if (v.isUInt()) {
+      out = v.asUInt();
+      return true;
+    }
+    if (v.isString()) {
+      const std::string s = v.asString();
+      if (s.size() > 2 && s.size() <= 10 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        char* end = nullptr;
+        const unsigned long x = std::strtoul(s.c_str() + 2, &end, 16);
+        if (end != nullptr && *end == '\0') {
+          out = static_cast<uint32_t>(x);
+          return true;
+        }
+      }
+    }
+    return fail(at, "must be a host id (an integer or a text like \"0x2105\")");
+  }
+
+  bool kind(const Json::Value& v, const std::string& at, int32_t& out) {
+    const std::string s = v.isString() ? v.asString() : "";
+    if (s == "bool") out = kBool;
+    else if (s == "int") out = kInt;
+    else if (s == "float") out = kFloat;
+    else if (s == "array") out = kArray;
+    else return fail(at, "must be \"bool\", \"int\", \"float\" or \"array\"");
+    return true;
+  }
+
+  // A value of the given kind as its word.
+  bool value(const Json::Value& v, const std::string& at, int32_t k, uint32_t& out) {
+    switch (k) {
+      case kBool:
+        if (v.isBool()) {
+          out = v.asBool() ? 1 : 0;
+          return true;
+        }
+        if (v.isInt() && (v.asInt() == 0 || v.asInt() == 1)) {
+          out = static_cast<uint32_t>(v.asInt());
+          return true;
+        }
+        return fail(at, "must be true or false");
+      case kInt:
+        if (!v.isInt()) return fail(at, "must be a 32-bit integer");
+        out = static_cast<uint32_t>(v.asInt());
+        return true;
+      case kFloat: {
+        double d = 0;
+        if (!number(v, at, d)) return false;
+        out = floatBits(d);
+        return true;
+      }
+      default:
+        if (!v.isNull()) return fail(at, "an array parameter has no value");
+        out = 0;
+        return true;
+    }
+  }
+
+  bool range(const Json::Value& v, const std::string& at, int32_t k, Range& r) {
+    if (k == kArray) {
+      for (const char* key : {"min", "max", "default"}) {
+        if (!v[key].isNull()) return fail(at + "." + key, "an array parameter has no range");
+      }
+      return true;
+    }
+    for (const char* key : {"min", "max", "default"}) {
+      if (v[key].isNull()) return fail(at + "." + key, "is required");
+    }
+    if (!value(v["min"], at + ".min", k, r.min) || !value(v["max"], at + ".max", k, r.max) ||
+        !value(v["default"], at + ".default", k, r.def)) {
+      return false;
+    }
+    auto as = [k](uint32_t w) {
+      if (k == kFloat) {
+        float f = 0;
+        std::memcpy(&f, &w, 4);
+        return static_cast<double>(f);
+      }
+      return static_cast<double>(static_cast<int32_t>(w));
+    };
+    if (as(r.min) > as(r.max)) return fail(at + ".min", "lies above the maximum");
+    if (as(r.def) < as(r.min) || as(r.def) > as(r.max)) return fail(at + ".default", "lies outside min..max");
+    return true;
+  }
+
+  bool converter(const Json::Value& v, const std::string& at, Converter& out) {
+    if (v.isNull()) {
+      out = Converter::kNone;
+      return true;
+    }
+    const std::string s = v.isString() ? v.asString() : "";
+    for (Converter c : {Converter::kStepToFloat, Converter::kNoteValue, Converter::kToBool, Converter::kTrackingMode,
+                        Converter::kFilterSwitch, Converter::kAngle}) {
+      if (s == converterName(c)) {
+        out = c;
+        return true;
+      }
+    }
+    return fail(at, "is not one of the six converters (StepToFloat, NoteValue, ToBool, TrackingMode, "
+                    "FilterSwitch, Angle)");
+  }
+
+  bool attributes(const Json::Value& v, const std::string& at, std::vector<bundle::Attribute>& out) {
+    if (v.isNull()) return true;
+    if (!v.isArray()) return fail(at, "must be an array");
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+      const std::string a = at + "[" + std::to_string(i) + "]";
+      bundle::Attribute x;
+      int32_t k = 0, word = 0;
+      if (!keys(v[i], a, {"id", "kind", "value"}) || !integer(v[i]["id"], a + ".id", x.id, true) ||
+          !integer(v[i]["kind"], a + ".kind", k, true) || !integer(v[i]["value"], a + ".value", word, true)) {
+        return false;
+      }
+      x.kind = static_cast<uint32_t>(k);
+      x.value = static_cast<uint32_t>(word);
+      out.push_back(x);
+    }
+    return true;
+  }
+
+  bool parameter(const Json::Value& v, const std::string& at, Parameter& p) {
+    if (!keys(v, at, {"name", "id", "kind", "min", "max", "default", "unit", "host", "engineOnly", "attributes"}) ||
+        !string(v["name"], at + ".name", p.name, true) || !kind(v["kind"], at + ".kind", p.kind) ||
+        !range(v, at, p.kind, p.range) || !string(v["unit"], at + ".unit", p.unit, false) ||
+        !integer(v["id"], at + ".id", p.id, false) || !attributes(v["attributes"], at + ".attributes", p.attributes)) {
+      return false;
+    }
+    if (!v["host"].isNull() && !v["engineOnly"].isNull()) {
+      return fail(at, "has both \"host\" and \"engineOnly\"");
+    }
+    const Json::Value& host = v["host"];
+    if (host.isArray()) {
+      for (Json::ArrayIndex i = 0; i < host.size(); ++i) {
+        uint32_t id = 0;
+        if (!hostId(host[i], at + ".host[" + std::to_string(i) + "]", id)) return false;
+        p.hosts.push_back(id);
+      }
+    } else if (!host.isNull()) {
+      uint32_t id = 0;
+      if (!hostId(host, at + ".host", id)) return false;
+      p.hosts.push_back(id);
+    }
+    const Json::Value& only = v["engineOnly"];
+    if (only.isNull()) return true;
+    p.engineOnly = true;
+    if (!keys(only, at + ".engineOnly", {"links", "converter"}) ||
+        !converter(only["converter"], at + ".engineOnly.converter", p.converter)) {
+      return false;
+    }
+    const Json::Value& links = only["links"];
+    if (!links.isNull() && !links.isArray()) return fail(at + ".engineOnly.links", "must be an array");
+    for (Json::ArrayIndex i = 0; i < links.size(); ++i) {
+      const std::string l = at + ".engineOnly.links[" + std::to_string(i) + "]";
+      HostLink link;
+      if (links[i].isObject()) {
+        if (!keys(links[i], l, {"host", "kind", "min", "max", "default"}) ||
+            !hostId(links[i]["host"], l + ".host", link.host) || !kind(links[i]["kind"], l + ".kind", link.kind) ||
+            !range(links[i], l, link.kind, link.range)) {
+          return false;
+        }
+      } else {
+        // A plain host id takes the engine parameter's own kind and range.
+        if (!hostId(links[i], l, link.host)) return false;
+        link.kind = p.kind;
+        link.range = p.range;
+      }
+      p.links.push_back(link);
+    }
+    return true;
+  }
+
+  bool hostRow(const Json::Value& v, const std::string& at, HostRow& r) {
+    return keys(v, at, {"host", "kind", "min", "max", "default"}) && hostId(v["host"], at + ".host", r.host) &&
+           kind(v["kind"], at + ".kind", r.kind) && range(v, at, r.kind, r.range);
+  }
+
+  bool ref(const Json::Value& v, const std::string& at, Ref& r) {
+    if (!v.isString()) return fail(at, "must be a channel reference (\"in.0\", \"block\", \"block.1\" or \"zero\")");
+    const std::string s = v.asString();
+    if (s == "zero") {
+      r.kind = Ref::kZero;
+      return true;
+    }
+    std::string name = s;
+    r.index = -1;
+    const size_t dot = s.rfind('.');
+    if (dot != std::string::npos) {
+      name = s.substr(0, dot);
+      const std::string digits = s.substr(dot + 1);
+      if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return fail(at, "\"" + s + "\" has no channel number after the dot");
+      }
+      r.index = std::stoi(digits);
+    }
+    if (name.empty()) return fail(at, "\"" + s + "\" names nothing");
+    if (name == "in") {
+      r.kind = Ref::kInput;
+      if (r.index < 0) r.index = 0;
+    } else {
+      r.kind = Ref::kBlock;
+      r.block = name;
+    }
+    return true;
+  }
+
+  bool refs(const Json::Value& v, const std::string& at, std::vector<Ref>& out) {
+    if (v.isString()) {
+      Ref r;
+      if (!ref(v, at, r)) return false;
+      out.push_back(r);
+      return true;
+    }
+    if (!v.isArray()) return fail(at, "must be a channel reference or an array of them");
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+      Ref r;
+      if (!ref(v[i], at + "[" + std::to_string(i) + "]", r)) return false;
+      out.push_back(r);
+    }
+    return true;
+  }
+
+  // A fixed word: a number (float) or {"int": n}.
+  bool word(const Json::Value& v, const std::string& at, bool& isInt, double& x) {
+    if (v.isObject()) {
+      int32_t i = 0;
+      if (!keys(v, at, {"int"}) || !integer(v["int"], at + ".int", i, true)) return false;
+      isInt = true;
+      x = i;
+      return true;
+    }
+    isInt = false;
+    return number(v, at, x);
+  }
+
+  bool block(const Json::Value& v, const std::string& at, BlockUse& b) {
+    if (!keys(v, at, {"name", "block", "in", "channels", "set", "resource", "circuit"}) ||
+        !string(v["name"], at + ".name", b.name, true) || !string(v["resource"], at + ".resource", b.resource, false) ||
+        !string(v["circuit"], at + ".circuit", b.circuit, false) || !integer(v["channels"], at + ".channels", b.channels, false)) {
+      return false;
+    }
+    if (b.name == "in" || b.name == "zero" || b.name.find('.') != std::string::npos) {
+      return fail(at + ".name", "\"" + b.name + "\" is reserved or holds a dot");
+    }
+    if (b.channels < 1 || b.channels > 8) return fail(at + ".channels", "must lie in 1..8");
+    const Json::Value& type = v["block"];
+    if (type.isInt()) {
+      b.block = std::to_string(type.asInt());
+    } else if (!string(type, at + ".block", b.block, true)) {
+      return false;
+    }
+    if (!v["in"].isNull()) {
+      b.inGiven = true;
+      if (!refs(v["in"], at + ".in", b.in)) return false;
+    }
+    const Json::Value& set = v["set"];
+    if (!set.isNull()) {
+      if (!set.isObject()) return fail(at + ".set", "must be an object of parameter index -> value");
+      for (const std::string& key : set.getMemberNames()) {
+        if (key.empty() || key.size() > 5 || key.find_first_not_of("0123456789") != std::string::npos) {
+          return fail(at + ".set." + key, "must be a parameter index");
+        }
+        bool isInt = false;
+        double x = 0;
+        if (!word(set[key], at + ".set." + key, isInt, x)) return false;
+        b.set.push_back({static_cast<uint32_t>(std::stoul(key)),
+                         isInt ? static_cast<uint32_t>(static_cast<int32_t>(x)) : floatBits(x)});
+      }
+      std::sort(b.set.begin(), b.set.end(), [](auto& a, auto& c) { return a.first < c.first; });
+    }
+    return true;
+  }
+
+  bool pair(const Json::Value& v, const std::string& at, double out[2]) {
+    if (!v.isArray() || v.size() != 2) return fail(at, "must be [low, high]");
+    return number(v[0], at + "[0]", out[0]) && number(v[1], at + "[1]", out[1]);
+  }
+
+  bool control(const Json::Value& v, const std::string& at, Control& c) {
+    if (!keys(v, at, {"param", "to", "law", "from", "range", "points", "values", "as"})) return false;
+    if (!string(v["param"], at + ".param", c.param, true)) return false;
+    std::string to;
+    if (!string(v["to"], at + ".to", to, true)) return false;
+    const size_t dot = to.rfind('.');
+    const std::string digits = dot == std::string::npos ? "" : to.substr(dot + 1);
+    if (dot == std::string::npos || dot == 0 || digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return fail(at + ".to", "must name \"block.parameter index\"");
+    }
+    c.block = to.substr(0, dot);
+    c.index = static_cast<uint32_t>(std::stoul(digits));
+    std::string law = "direct";
+    if (!string(v["law"], at + ".law", law, false)) return false;
+    if (law == "direct") c.law = Law::kDirect;
+    else if (law == "linear") c.law = Law::kLinear;
+    else if (law == "dB") c.law = Law::kDecibel;
+    else if (law == "exponential") c.law = Law::kExponential;
+    else if (law == "table") c.law = Law::kTable;
+    else if (law == "switch") c.law = Law::kSwitch;
+    else return fail(at + ".law", "\"" + law + "\" is not a law (direct, linear, dB, exponential, table, switch)");
+    if (!v["from"].isNull()) {
+      c.fromGiven = true;
+      if (!pair(v["from"], at + ".from", c.from)) return false;
+      if (c.from[0] == c.from[1]) return fail(at + ".from", "must span a range");
+    }
+    if (!v["range"].isNull()) {
+      c.toGiven = true;
+      if (!pair(v["range"], at + ".range", c.to)) return false;
+    }
+    const bool wantsRange = c.law == Law::kLinear || c.law == Law::kExponential;
+    if (wantsRange && !c.toGiven) return fail(at + ".range", "is required by the " + law + " law");
+    if (!wantsRange && c.law != Law::kDecibel && c.toGiven) return fail(at + ".range", "is not used by the " + law + " law");
+    if (c.law == Law::kExponential && (c.to[0] <= 0 || c.to[1] <= 0)) {
+      return fail(at + ".range", "the exponential law needs two positive ends");
+    }
+    if ((c.law == Law::kDirect || c.law == Law::kSwitch) && c.fromGiven) {
+      return fail(at + ".from", "is not used by the " + law + " law");
+    }
+    const Json::Value& points = v["points"];
+    if (c.law == Law::kTable) {
+      if (!points.isArray() || points.size() != 65) return fail(at + ".points", "the table law needs 65 points");
+      for (Json::ArrayIndex i = 0; i < points.size(); ++i) {
+        double x = 0;
+        if (!number(points[i], at + ".points[" + std::to_string(i) + "]", x)) return false;
+        c.points.push_back(x);
+      }
+    } else if (!points.isNull()) {
+      return fail(at + ".points", "only the table law takes points");
+    }
+    const Json::Value& values = v["values"];
+    if (c.law == Law::kSwitch) {
+      if (!values.isArray() || values.size() < 2 || values.size() > 16) {
+        return fail(at + ".values", "the switch law needs 2 to 16 values");
+      }
+      for (Json::ArrayIndex i = 0; i < values.size(); ++i) {
+        bool isInt = false;
+        double x = 0;
+        if (!word(values[i], at + ".values[" + std::to_string(i) + "]", isInt, x)) return false;
+        c.values.push_back({isInt, x});
+      }
+    } else if (!values.isNull()) {
+      return fail(at + ".values", "only the switch law takes values");
+    }
+    std::string as;
+    if (!string(v["as"], at + ".as", as, false)) return false;
+    if (!as.empty() && as != "int" && as != "float") return fail(at + ".as", "must be \"int\" or \"float\"");
+    c.asInt = as == "int";
+    return true;
+  }
+
+  bool meter(const Json::Value& v, const std::string& at, Meter& m) {
+    double lo = -60, hi = 0;
+    if (!keys(v, at, {"id", "valueIndex", "block", "min", "max"}) || !integer(v["id"], at + ".id", m.id, true) ||
+        !integer(v["valueIndex"], at + ".valueIndex", m.valueIndex, true) ||
+        !string(v["block"], at + ".block", m.block, true)) {
+      return false;
+    }
+    if (!v["min"].isNull() && !number(v["min"], at + ".min", lo)) return false;
+    if (!v["max"].isNull() && !number(v["max"], at + ".max", hi)) return false;
+    m.min = static_cast<float>(lo);
+    m.max = static_cast<float>(hi);
+    return true;
+  }
+
+  // The editor's panel hints: an object whose "controls" list names the
+  // model's parameters with a widget each.
+  bool ui(const Json::Value& v, const ModelFile& m) {
+    if (v.isNull()) return true;
+    if (!keys(v, "ui", {"panel", "controls"})) return false;
+    std::string panel;
+    if (!string(v["panel"], "ui.panel", panel, false)) return false;
+    const Json::Value& controls = v["controls"];
+    if (controls.isNull()) return true;
+    if (!controls.isArray()) return fail("ui.controls", "must be an array");
+    for (Json::ArrayIndex i = 0; i < controls.size(); ++i) {
+      const std::string at = "ui.controls[" + std::to_string(i) + "]";
+      std::string param, widget, label;
+      if (!keys(controls[i], at, {"param", "widget", "label"}) || !string(controls[i]["param"], at + ".param", param, true) ||
+          !string(controls[i]["widget"], at + ".widget", widget, true) ||
+          !string(controls[i]["label"], at + ".label", label, false)) {
+        return false;
+      }
+      bool found = false;
+      for (const Parameter& p : m.parameters) found = found || p.name == param;
+      if (!found) return fail(at + ".param", "\"" + param + "\" is not a parameter of the model");
+      if (widget != "knob" && widget != "switch" && widget != "menu" && widget != "slider" && widget != "meter") {
+        return fail(at + ".widget", "must be \"knob\", \"switch\", \"menu\", \"slider\" or \"meter\"");
+      }
+    }
+    return true;
+  }
+
+  bool model(const Json::Value& v, ModelFile& m) {
+    if (!keys(v, "", {"id", "kind", "name", "group", "category", "pending", "table", "special", "hostGroups",
+                      "parameters", "hostRows", "blocks", "outputs", "resources", "controls", "meters", "attributes",
+                      "ui"})) {
+      return false;
+    }
+    if (!integer(v["id"], "id", m.id, true) || !integer(v["kind"], "kind", m.kind, true) ||
+        !string(v["name"], "name", m.name, true) || !string(v["group"], "group", m.group, true) ||
+        !string(v["category"], "category", m.category, true) || !boolean(v["pending"], "pending", m.pending) ||
+        !boolean(v["special"], "special", m.special) || !string(v["table"], "table", m.table, false) ||
+        !attributes(v["attributes"], "attributes", m.attributes)) {
+      return false;
+    }
+    // The catalogue keeps 20 bytes and the group table 24, both with the terminator.
+    if (m.name.empty() || m.name.size() > 19) return fail("name", "must hold 1 to 19 bytes");
+    if (m.group.empty() || m.group.size() > 23) return fail("group", "must hold 1 to 23 bytes");
+    if (!m.table.empty() && m.table != "own" && m.table != "cabinet" && m.table != "room") {
+      return fail("table", "must be \"own\", \"cabinet\" or \"room\"");
+    }
+    const Json::Value& groups = v["hostGroups"];
+    if (!groups.isNull() && !groups.isArray()) return fail("hostGroups", "must be an array");
+    for (Json::ArrayIndex i = 0; i < groups.size(); ++i) {
+      uint32_t g = 0;
+      if (!hostId(groups[i], "hostGroups[" + std::to_string(i) + "]", g)) return false;
+      m.hostGroups.push_back(g);
+    }
+    auto list = [this, &v](const char* key, auto each) {
+      const Json::Value& a = v[key];
+      if (a.isNull()) return true;
+      if (!a.isArray()) return fail(key, "must be an array");
+      for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
+        if (!each(a[i], std::string(key) + "[" + std::to_string(i) + "]")) return false;
+      }
+      return true;
+    };
+    if (!list("parameters", [&](const Json::Value& e, const std::string& at) {
+          Parameter p;
+          if (!parameter(e, at, p)) return false;
+          m.parameters.push_back(p);
+          return true;
+        }) ||
+        !list("hostRows", [&](const Json::Value& e, const std::string& at) {
+          HostRow r;
+          if (!hostRow(e, at, r)) return false;
+          m.hostRows.push_back(r);
+          return true;
+        }) ||
+        !list("blocks", [&](const Json::Value& e, const std::string& at) {
+          BlockUse b;
+          if (!block(e, at, b)) return false;
+          m.blocks.push_back(b);
+          return true;
+        }) ||
+        !list("controls", [&](const Json::Value& e, const std::string& at) {
+          Control c;
+          if (!control(e, at, c)) return false;
+          m.controls.push_back(c);
+          return true;
+        }) ||
+        !list("meters", [&](const Json::Value& e, const std::string& at) {
+          Meter x;
+          if (!meter(e, at, x)) return false;
+          m.meters.push_back(x);
+          return true;
+        })) {
+      return false;
+    }
+    for (size_t i = 0; i < m.parameters.size(); ++i) {
+      if (m.parameters[i].id == 0) m.parameters[i].id = static_cast<int32_t>(i + 1);
+      for (size_t j = 0; j < i; ++j) {
+        if (m.parameters[j].name == m.parameters[i].name) {
+          return fail("parameters[" + std::to_string(i) + "].name", "\"" + m.parameters[i].name + "\" stands twice");
+        }
+        if (m.parameters[j].id == m.parameters[i].id) {
+          return fail("parameters[" + std::to_string(i) + "].id", std::to_string(m.parameters[i].id) + " stands twice");
+        }
+      }
+    }
+    if (!v["outputs"].isNull() && !refs(v["outputs"], "outputs", m.outputs)) return false;
+    const Json::Value& res = v["resources"];
+    if (!res.isNull()) {
+      if (!res.isObject()) return fail("resources", "must be an object of name -> [coefficient, state, large] bytes");
+      for (const std::string& name : res.getMemberNames()) {
+        const Json::Value& s = res[name];
+        if (!s.isArray() || s.size() != 3 || !s[0].isUInt() || !s[1].isUInt() || !s[2].isUInt()) {
+          return fail("resources." + name, "must be three byte sizes");
+        }
+        m.resources.push_back({name, {s[0].asUInt(), s[1].asUInt(), s[2].asUInt()}});
+      }
+    }
+    if (!v["ui"].isNull()) m.ui = v["ui"];
+    return ui(v["ui"], m);
+  }
+};
+
+// The file with the templates it extends merged under it: each key of the
+// extending file replaces the template's.
+bool loadMerged(const std::string& path, const std::string& templateDir, const std::string& shown, Json::Value& out,
+                std::string& error, int depth) {
+  if (depth > 8) {
+    error = shown + ": extends: templates extend each other too deep";
+    return false;
+  }
+  std::string text;
+  if (!readText(path, text)) {
+    error = shown + ": cannot be read";
+    return false;
+  }
+  Json::Value v;
+  std::string why;
+  if (!parseJson(text, v, why)) {
+    error = shown + ": not valid JSON: " + why;
+    return false;
+  }
+  if (!v.isObject()) {
+    error = shown + ": must hold one object";
+    return false;
+  }
+  const Json::Value base = v["extends"];
+  v.removeMember("extends");
+  if (base.isNull()) {
+    out = v;
+    return true;
+  }
+  if (!base.isString() || base.asString().empty() || base.asString().find('/') != std::string::npos ||
+      base.asString()[0] == '.') {
+    error = shown + ": extends: must name a template of the templates folder";
+    return false;
+  }
+  const std::string name = base.asString();
+  Json::Value merged;
+  if (!loadMerged(templateDir + "/" + name + ".json", templateDir, "templates/" + name + ".json", merged, error,
+                  depth + 1)) {
+    return false;
+  }
+  for (const std::string& key : v.getMemberNames()) merged[key] = v[key];
+  out = merged;
+  return true;
+}
+
+}  // namespace
+
+const char* converterName(Converter c) {
+  switch (c) {
+    case Converter::kStepToFloat: return "StepToFloat";
+    case Converter::kNoteValue: return "NoteValue";
+    case Converter::kToBool: return "ToBool";
+    case Converter::kTrackingMode: return "TrackingMode";
+    case Converter::kFilterSwitch: return "FilterSwitch";
+    case Converter::kAngle: return "Angle";
+    case Converter::kNone: break;
+  }
+  return "None";
+}
+
+bool readText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool parseJson(const std::string& text, Json::Value& out, std::string& error) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["allowComments"] = false;
+  builder["rejectDupKeys"] = true;
+  builder["failIfExtra"] = true;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  return reader->parse(text.data(), text.data() + text.size(), &out, &error);
+}
+
+bool readModelFile(const std::string& path, const std::string& templateDir, ModelFile& out, std::string& error) {
+  const size_t slash = path.find_last_of('/');
+  const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
+  Json::Value v;
+  if (!loadMerged(path, templateDir, shown, v, error, 0)) return false;
+  Reader r{shown, {}};
+  ModelFile m;
+  m.file = shown;
+  if (!r.model(v, m)) {
+    error = r.error;
+    return false;
+  }
+  out = std::move(m);
+  return true;
+}
+
+}  // namespace iw::models
