@@ -554,6 +554,8 @@ class ZqWidget : public IZqTimerReceiver {
   void DeleteChildren();
   // Whether widget is this one or lies above it, through the parent fields.
   bool IsSelfOrAbove(const ZqWidget* widget) const;
+  // The one search behind FindWidgetAtPoint, FindPressTarget and
+  // FindGestureTarget, through the matching Accepts operation.
   enum HitFilter : int32_t { kHitMouse, kHitPress, kHitGesture };
   bool AcceptsHit(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop) const;
   ZqWidget* FindTarget(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop);

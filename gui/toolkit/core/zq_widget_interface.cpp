@@ -1,12 +1,11 @@
 // The base behaviours of the virtual interface that the other files of the
-// widget base do not define, and the calls the base makes into drawing,
-// notification and layout.
+// widget base do not define.
 #include "gui/toolkit/core/zq_event_types.h"
 #include "gui/toolkit/core/zq_widget.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
 
-// ---- Drawing, notification and values ----
+// ---- Cursor, value rectangle, drawing hooks ----
 
 bool ZqWidget::GetCursorForEvent(int32_t kind, int32_t button, ZqPoint, uint8_t, ZqCursorId* cursor) {
   if (cursor) *cursor = kZqCursorArrow;
