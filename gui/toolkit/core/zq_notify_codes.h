@@ -21,3 +21,11 @@ constexpr ZqNotifyCode kZqNotifyLeftRelease = ZqFourCC("!lcu");
 constexpr ZqNotifyCode kZqNotifyRightPress = ZqFourCC("!rc_");
 constexpr ZqNotifyCode kZqNotifyRightRelease = ZqFourCC("!rcu");
 constexpr ZqNotifyCode kZqNotifyFocusChanged = ZqFourCC("!fc_");      // data: the redraw byte
+
+// The window events OnWindowEvent receives.
+enum ZqWindowEvent : uint32_t {
+  kZqWindowEventSkinBuilt = 0x80000001,     // the skin engine built a skin
+  kZqWindowEventRootDetached = 0x80000002,  // the window port gives up its root widget: '!rwd'
+  kZqWindowEventWindowClosed = 0x80000003,  // the window is destroyed: '!hwc'
+  kZqWindowEventLayerEnding = 0x80000004,   // a UI layer is being dismissed, over its content: '!ule'
+};

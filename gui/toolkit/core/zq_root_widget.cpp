@@ -123,3 +123,9 @@ void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
 }
 
 void ZqRootWidget::RebuildLayers() {}
+
+void ZqRootWidget::InvalidateWindowRect(const ZqRect&) {}
+
+ZqDrawContext* ZqRootWidget::AcquireWindowDrawContext() { return nullptr; }
+
+void ZqRootWidget::ReleaseWindowDrawContext(ZqDrawContext*) {}

@@ -46,6 +46,15 @@ class ZqRootWidget : public ZqWidget {
   // Rebuilds the tree of backing layers; there are none yet.
   void RebuildLayers();
 
+  // The window's part of a redraw: rect, in root coordinates, is marked in
+  // the window for its next paint. The window port's interface joins here;
+  // until then the request ends at the root.
+  void InvalidateWindowRect(const ZqRect& rect);
+  // The window's draw context for drawing at once, or null (no window, or
+  // the window is painting); given back with ReleaseWindowDrawContext.
+  ZqDrawContext* AcquireWindowDrawContext();
+  void ReleaseWindowDrawContext(ZqDrawContext* context);
+
  private:
   ZqWidget* focused_ = nullptr;
   ZqWindowPort* port_ = nullptr;

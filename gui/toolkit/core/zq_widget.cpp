@@ -46,6 +46,11 @@ ZqWidget::~ZqWidget() {
       data_->parent = nullptr;
     }
   }
+  // A partner pointing back would be left holding a dead widget. Copies
+  // may point at a partner that does not point back; nobody points at them.
+  if (ZqWidget* partner = data_->valueLink; partner && partner->data_->valueLink == this) {
+    partner->data_->valueLink = nullptr;
+  }
   if (root) {
     root->RegisterTimerReceiver(this, false);
     if (data_->backingLayer) root->RebuildLayers();

@@ -42,7 +42,8 @@ typedef void (*ZqNotifyCallback)(ZqNotifyCode code, ZqWidget* sender, void* data
 // *result, else *result into *value; low..high is the float range.
 typedef void (*ZqValueMapper)(bool toFloat, int32_t* value, float* result, float low, float high, int32_t minimum,
                               int32_t maximum, ZqWidget* widget, void* userData);
-// Writes the display value as text into a 32-byte buffer.
+// Writes the display value as text into a buffer of kZqValueTextSize bytes.
+constexpr int32_t kZqValueTextSize = 32;
 typedef int32_t (*ZqValueFormatter)(float displayValue, bool flag, char* text, ZqWidget* widget, void* userData);
 
 // Image scale modes.
@@ -251,7 +252,7 @@ class ZqWidget : public IZqTimerReceiver {
   // False when child is not a child; the child is not deleted.
   bool RemoveChild(ZqWidget* child, bool redraw);
   bool RemoveFromParent();
-  // Puts newChild in oldChild's entry, with oldChild's rectangle; oldChild
+  // Puts newChild in oldChild's entry, with oldChild's rectangle and layout values; oldChild
   // is not deleted.
   bool ReplaceChild(ZqWidget* oldChild, ZqWidget* newChild, bool redraw);
   // ReplaceChild without taking over the rectangle and without redraw.
@@ -332,21 +333,193 @@ class ZqWidget : public IZqTimerReceiver {
   // Stores a deep copy, replacing what the key held.
   void SetProperty(uint64_t key, const ZqVariant& value);
 
-  // ---- Used by neighbours of the base ----
+  // ---- Notifications ----
 
-  // Sends a notification about this widget.
+  // Sends a notification about this widget: click codes ('!dc_', '!lc_',
+  // '!lcu', '!rc_', '!rcu') are dropped while the widget is disabled, unless
+  // it has kZqFlagClicksWhileDisabled; then the same delivery as Notify.
   void SendNotification(ZqNotifyCode code, void* data);
-  // Redraws the widget's whole visible area.
+  void SetNotifyCallback(ZqNotifyCallback callback, void* userData);
+  // The listener's context is cleared.
+  void SetListener(INotifyReceiver* listener);
+  // Calls OnWindowEvent(code) on the widget and then on every child entry,
+  // depth first, pre-order.
+  void BroadcastWindowEvent(uint32_t code);
+
+  // ---- Values ----
+
+  // SetValue with '!avc' when byUser, else '!pvc'.
+  void ChangeValue(int32_t value, bool redraw, bool byUser);
+  // Stores both, then SetValue(current value, '!pvc', redraw), which clamps
+  // (when maximum < minimum the maximum wins).
+  void SetRange(int32_t minimum, int32_t maximum, bool redraw);
+  int32_t GetValue() const;
+  int32_t GetMinimum() const;
+  int32_t GetMaximum() const;
+  // The next SetValue notifies even when the value stays.
+  void InvalidateValue();
+  bool IsValueDirty() const;
+  // (value - minimum) / (maximum - minimum) in double, clamped to 0..1; 0
+  // for an empty range.
+  float GetValueFraction() const;
+  float ValueToFraction(int32_t value) const;
+  // The position mapper (for a knob's angle or a slider's thumb); its user
+  // data is cleared. Without one a value maps to itself as a float, and a
+  // float back by truncation toward zero, held to int32.
+  void SetNormalizedMapper(ZqValueMapper mapper, float low, float high);
+  float ValueToNormalized(int32_t value);
+  float GetNormalizedValue();
+  int32_t NormalizedToValue(float normalized);
+  void SetValueFromNormalized(float normalized, bool redraw, bool byUser);
+  // The display mapper (for the number a widget shows); the same rules.
+  void SetDisplayMapper(ZqValueMapper mapper, float low, float high);
+  float ValueToDisplay(int32_t value);
+  float GetDisplayValue();
+  int32_t DisplayToValue(float display);
+  // Its user data is cleared.
+  void SetValueFormatter(ZqValueFormatter formatter);
+  // The display value as text into text (32 bytes): through the formatter
+  // (flag passed on) or printed with "%f". Answers the formatter's result,
+  // or the length printed.
+  int32_t FormatValue(char* text, bool flag);
+  // Links this widget and other both ways, each first losing its former
+  // partner; null unlinks the widget and its partner. A linked widget
+  // follows every value this one is given with a code other than 0 and
+  // '!bvc'.
+  void SetValueLink(ZqWidget* other);
+  ZqWidget* GetValueLink() const;
+
+  // ---- Drawing ----
+  //
+  // Contexts stand at the widget's own coordinates unless said otherwise;
+  // clips and rectangles are in the widget's coordinates.
+
+  // The background picture (by the image scale mode) or else the fill,
+  // then the border when asked. Widget classes call it from their Draw.
+  void DrawBackground(ZqDrawContext& context, bool withBorder, const ZqRect& clip);
+  void DrawBorder(ZqDrawContext& context);
+  // The widget, its children and its overlay, clipped; with laterSiblings
+  // also the siblings after it that overlap the clip, so that what lies
+  // above it stays on top. A widget with a backing layer of its own draws
+  // only into that layer: given another context it has the layer redrawn.
+  void DrawSubtree(ZqDrawContext& context, const ZqRect& clip, bool laterSiblings, bool respectViewports);
+  // What lies behind the child stopChild within rect: this widget (and
+  // what shows through it) and its children before stopChild.
+  void DrawBehind(ZqDrawContext& context, const ZqRect& rect, const ZqWidget* stopChild);
+  // Draws the widget with everything that shows through and over it,
+  // clipped to rect (null: its visible area). context null: the window's
+  // draw context. A context of a backing layer stands at the layer's
+  // widget and is moved to this widget.
+  void RenderImmediate(ZqDrawContext* context, const ZqRect* rect, bool respectViewports);
+  // The deepest visible descendant without a backing layer of its own
+  // whose bounds hold rect, children searched from the topmost down; this
+  // widget when none does; null when rect is not inside this widget.
+  ZqWidget* FindCoveringWidget(const ZqRect& rect);
+  // What shows of a scrollable widget's content, or of a scrollable
+  // panel's content, in content coordinates; empty for other widgets.
+  ZqRect GetVisibleContentRect() const;
+  // The backing layer moves to the viewport and redraws whole.
+  void RefreshBackingLayer();
+
+  // ---- Invalidation ----
+
+  // Redraws the widget's whole visible area, when the widget is visible in
+  // the tree or being hidden; under immediate drawing at once.
   void Invalidate();
-  // Follows the layout values relative to the parent.
-  void ApplyLayout(bool redraw);
-  // The bounds in the parent's coordinates, and {0, 0, width, height}.
+  // rect in the widget's coordinates; null: its visible area. The request
+  // climbs to the nearest backing layer or the window, clipped on the way
+  // to each ancestor's visible area.
+  void InvalidateRect(const ZqRect* rect);
+
+  // ---- Hit testing ----
+  //
+  // Points are in the widget's coordinates; kind is a ZqMouseEventKind.
+  // The topmost visible child holding the point is searched first; a
+  // widget that refuses hands the point to its earlier siblings, then to
+  // its ancestors.
+
+  ZqWidget* FindWidgetAtPoint(ZqPoint point, int32_t kind, bool forDrop);
+  // The same search through AcceptsPress and AcceptsGesture.
+  ZqWidget* FindPressTarget(ZqPoint point, int32_t kind);
+  ZqWidget* FindGestureTarget(ZqPoint point, int32_t kind);
+
+  // ---- Geometry ----
+
+  // Moves and resizes (rect normalised, in the parent's coordinates). Equal
+  // bounds only lay the children out again. Growing in place keeps the
+  // widget shown; any other change hides it for the move, so that the area
+  // it leaves is repainted, and shows it again with the focus it had.
+  void MoveResize(const ZqRect& rect, bool redraw);
+  // Moves the top-left corner to point at the same size; the children stay
+  // where they are relative to it and the backing layer keeps its geometry.
+  void MoveTo(ZqPoint point, bool redraw);
+  void MoveOuterTo(ZqPoint point, bool redraw);
+  // The outer widget's bounds together with its sub-pixel drawing offsets
+  // (each held to -1..1), as animations set them; always invalidates.
+  void SetBoundsWithAlignment(const ZqRect& rect, float alignX, float alignY);
+  // rect in the widget's own coordinates, cut to {0, 0, width, height}; an
+  // empty result is stored as all zeros (no viewport).
+  void SetViewportRect(const ZqRect& rect);
+  // The viewport when it is not empty, else {0, 0, width, height}.
+  ZqRect GetViewportRect() const;
+  // An unwrapped widget takes the bounds of {0, 0, 0, 0} and its children's
+  // outer bounds together.
+  void SizeToChildren();
+
+  // The bounds in the parent's coordinates.
   const ZqRect& GetBounds() const;
+  const ZqRect& GetOuterBoundsInParent() const;
+  ZqPoint GetPosition() const;
+  ZqPoint GetOuterPosition() const;
+  // {0, 0, width, height} of the outer widget, and of the widget itself.
+  ZqRect GetLocalBounds() const;
   ZqRect GetSizeRect() const;
   // The sum of the top-left corners of the widget and of all its ancestors
-  // (parent links, not looked through): where its parent's origin lies in
-  // the root, plus its own position.
+  // (parent links, not looked through).
   ZqPoint GetOriginInRoot() const;
+  // The bounds in root coordinates.
+  ZqRect GetRectInRoot() const;
+  ZqPoint GetOuterOriginInRoot() const;
+  ZqRect GetOuterBounds() const;
+  // The local rectangle, and its top-left corner, in the coordinates of
+  // ancestor (the root's for a widget that is not one).
+  ZqRect GetRectInAncestor(const ZqWidget* ancestor) const;
+  ZqPoint GetOffsetInAncestor(const ZqWidget* ancestor) const;
+  // The outer rectangle in the coordinates of other's outer widget, i.e. of
+  // what shows of other when it is scrollable; root coordinates for null.
+  ZqRect GetRectRelativeTo(const ZqWidget* other) const;
+  ZqPoint GetOffsetRelativeTo(const ZqWidget* other) const;
+
+  // ---- Layout relative to the parent ----
+  //
+  // The values belong to the outer widget: a wrapped widget's go to its
+  // scroll container, which is laid out in its place. Any negative value is
+  // unset. Percentages given through the setters are held to 100;
+  // SetLayoutValue stores any value, and the arithmetic is wide enough for
+  // all of them.
+
+  // Margins, then percentages: a margin overrides the percentage position,
+  // two opposite margins stretch the widget. Only for an unwrapped widget
+  // with a parent.
+  void ApplyLayout(bool redraw);
+  // anchor: 0 start, 1 centre, 2 end. Lays out when something changed.
+  void SetXPosition(int32_t percent, int32_t anchor, bool redraw);
+  void SetYPosition(int32_t percent, int32_t anchor, bool redraw);
+  void SetWidthPercent(int32_t percent);
+  void SetHeightPercent(int32_t percent);
+  int32_t GetXPosition(int32_t* anchor = nullptr) const;
+  int32_t GetYPosition(int32_t* anchor = nullptr) const;
+  int32_t GetWidthPercent() const;
+  int32_t GetHeightPercent() const;
+  // index: ZqLayout::Index; other indexes are ignored (and read as -1).
+  void SetLayoutValue(int32_t index, int32_t value, bool redraw);
+  int32_t GetLayoutValue(int32_t index) const;
+  // Margins, positions with their anchors, then sizes, from other's outer
+  // widget, each through its setter without redraw.
+  void CopyLayoutFrom(const ZqWidget* other);
+  // Margins and percentages unset, anchors kept; nothing is laid out.
+  void ClearLayout();
+
   // Set by the scroll container that wraps this widget, cleared (null) by
   // the one that gives it its place back.
   void SetScrollContainer(ZqWidget* container);
@@ -381,4 +554,19 @@ class ZqWidget : public IZqTimerReceiver {
   void DeleteChildren();
   // Whether widget is this one or lies above it, through the parent fields.
   bool IsSelfOrAbove(const ZqWidget* widget) const;
+  // The one search behind FindWidgetAtPoint, FindPressTarget and
+  // FindGestureTarget, through the matching Accepts operation.
+  enum HitFilter : int32_t { kHitMouse, kHitPress, kHitGesture };
+  bool AcceptsHit(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop) const;
+  ZqWidget* FindTarget(HitFilter filter, ZqPoint point, int32_t kind, bool forDrop);
+  // The backing layer follows a new size: its rect (and a widget layer's
+  // window place) after the visible area, then a whole redraw.
+  void UpdateLayerGeometry();
+  // MoveResize and SetBoundsWithAlignment when the new bounds do not hold
+  // the old ones: hidden for the change, shown again without redraw, the
+  // focus given back. layout: whether the children are laid out again.
+  void ReplaceBounds(const ZqRect& rect, bool redraw, bool layout);
+  // Callback, listener, then the parent's Notify, with sender and data
+  // unchanged.
+  void Deliver(ZqNotifyCode code, ZqWidget* sender, void* data);
 };

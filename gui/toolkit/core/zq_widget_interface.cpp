@@ -1,52 +1,11 @@
 // The base behaviours of the virtual interface that the other files of the
-// widget base do not define, and the calls the base makes into drawing,
-// notification and layout.
+// widget base do not define.
 #include "gui/toolkit/core/zq_event_types.h"
 #include "gui/toolkit/core/zq_widget.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
 
-// ---- Geometry ----
-
-void ZqWidget::SetBounds(const ZqRect& rect, bool redraw) {
-  if (data_->scrollContainer) {
-    data_->scrollContainer->SetBounds(rect, redraw);
-    return;
-  }
-  // Stored as given, normalised; moving and resizing with their repaints,
-  // focus rules and layout of the children replace this.
-  data_->bounds.Set(rect.left, rect.top, rect.right, rect.bottom);
-  if (redraw) Invalidate();
-}
-
-const ZqRect& ZqWidget::GetBounds() const { return data_->bounds; }
-
-ZqRect ZqWidget::GetSizeRect() const { return ZqRect(0, 0, data_->bounds.Width(), data_->bounds.Height()); }
-
-ZqRect ZqWidget::GetContentRect() const {
-  if (data_->scrollContainer) return data_->scrollContainer->GetContentRect();
-  ZqRect content = GetSizeRect();
-  if (HasBorder()) content.Set(borderWidth_, borderWidth_, content.right - borderWidth_, content.bottom - borderWidth_);
-  return content;
-}
-
-void ZqWidget::LayoutChildren(bool) {}
-
-void ZqWidget::ApplyLayout(bool) {}
-
-// ---- Drawing, notification and values ----
-
-bool ZqWidget::IsOpaque() const { return false; }
-
-void ZqWidget::Invalidate() {}
-
-void ZqWidget::SendNotification(ZqNotifyCode, void*) {}
-
-void ZqWidget::Notify(ZqNotifyCode, ZqWidget*, void*) {}
-
-void ZqWidget::SetValue(int32_t, ZqNotifyCode, bool) {}
-
-void ZqWidget::OnWindowEvent(uint32_t) {}
+// ---- Cursor, value rectangle, drawing hooks ----
 
 bool ZqWidget::GetCursorForEvent(int32_t kind, int32_t button, ZqPoint, uint8_t, ZqCursorId* cursor) {
   if (cursor) *cursor = kZqCursorArrow;
@@ -180,7 +139,3 @@ void ZqWidget::OnDragFeedback(bool, ZqDropRecord*) {}
 void ZqWidget::OnDragEnd(bool, ZqDropRecord*) {}
 
 void ZqWidget::OnLayerRemoved() {}
-
-bool ZqWidget::AcceptsMouse(ZqPoint, int32_t, bool) const { return false; }
-bool ZqWidget::AcceptsPress(ZqPoint, int32_t) const { return false; }
-bool ZqWidget::AcceptsGesture(ZqPoint, int32_t) const { return false; }

@@ -76,6 +76,7 @@ bool ZqWidget::ReplaceChild(ZqWidget* oldChild, ZqWidget* newChild, bool redraw)
   const int32_t taken = TakeEntry(oldChild, newChild);
   if (taken <= 0) return taken == 0;
   newChild->SetBounds(oldChild->GetOuterWidget()->data_->bounds, false);
+  newChild->CopyLayoutFrom(oldChild);
   ZqWidget* newOuter = newChild->GetOuterWidget();
   newOuter->ApplyLayout(false);
   newOuter->ReloadImages();
@@ -193,9 +194,3 @@ ZqWidget* ZqWidget::GetInnerWidget() const { return LookThrough(const_cast<ZqWid
 void ZqWidget::SetId(int32_t id) { data_->id = id; }
 
 int32_t ZqWidget::GetId() const { return data_->id; }
-
-ZqPoint ZqWidget::GetOriginInRoot() const {
-  ZqPoint origin;
-  for (const ZqWidget* w = this; w; w = w->data_->parent) origin = origin + w->data_->bounds.TopLeft();
-  return origin;
-}

@@ -1,4 +1,5 @@
-// The subcommands of zqcore_probe beyond the four-character codes.
+// The subcommands of zqcore_probe beyond the four-character codes. Each
+// lives in its own file with one line in the table in probe_main.cpp.
 #pragma once
 
 // composite OUT_DIR: an opaque root layer and a half-opaque overlay layer
@@ -9,3 +10,7 @@ int probe_composite(int argc, char** argv);
 // presenting it half a pixel to the right (shifted.png); prints where the
 // surface lies and the presented rectangle.
 int probe_offset(int argc, char** argv);
+// values < CASES: the value arithmetic on each case line.
+int probe_values(int argc, char** argv);
+// tree OUT_DIR: widget trees drawn into memory contexts, as PNG files.
+int probe_tree(int argc, char** argv);

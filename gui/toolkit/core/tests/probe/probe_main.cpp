@@ -75,6 +75,10 @@ const IwProbeCommand kCommands[] = {
     {"offset", "offset OUT_DIR: source.png and shifted.png (presented at +0.5, 0); prints 'position X Y' and "
                "'presented L T R B'",
      probe_offset},
+    {"tree", "tree OUT_DIR: widget trees drawn as fitted.png, border.png, gradient0.png, gradient135.png and "
+             "siblings.png (see probe_tree.cpp)",
+     probe_tree},
+    {"values", "values < CASES: the value arithmetic on each case line (see probe_values.cpp)", probe_values},
 };
 
 }  // namespace
