@@ -28,7 +28,8 @@ struct World {
         iw::bundle::writeCabinetPackage({{cabpkg_cabKeys[0], iw::bundle::syntheticCabinetGrid(0)}}, error);
     up = ::setenv("IRONWAKE_INSTALL_ROOT", root.Path().c_str(), 1) == 0 &&
          bundletest::WriteFile(data + "Resources.bin", bundletest::ReadFile(IW_STAGED_RESOURCES)) &&
-         bundletest::WriteFile(data + "cupboard.bin", cupboard) && K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
+         bundletest::WriteFile(data + "cupboard.bin", cupboard) &&
+         K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
   }
   ~World() { K47CoreAdapter::ExitEngineLibrary(); }
   TempFolder root;

@@ -60,8 +60,8 @@ struct Block {
 void ReportFrames(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
   state.counters["per_frame"] =
-      benchmark::Counter(static_cast<double>(kBlock), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(kBlock),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void RenderOverheadStubbed(benchmark::State& state) {
@@ -98,8 +98,7 @@ void RenderDefaultVornPreset(benchmark::State& state) {
   K47CoreAdapter adapter("Vorn", &mapping);
   adapter.Start();
   auto image = std::make_unique<TorsaCore_Preset_Image>();
-  if (adapter.GetHandle() == -1 ||
-      !BuildDefaultVornImage(image.get()) ||
+  if (adapter.GetHandle() == -1 || !BuildDefaultVornImage(image.get()) ||
       yq_loadPreset(adapter.GetHandle(), image.get(), sizeof *image, 1) < 0 ||
       adapter.Prepare(44100.0f, kBlock, 2, 2) != 0) {
     state.SkipWithError("no instance playing the default preset");

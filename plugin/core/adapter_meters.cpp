@@ -8,8 +8,8 @@
 #include "plugin/core/core_result.h"
 #include "plugin/core/k47_core_adapter.h"
 
-int32_t K47CoreAdapter::MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count, bool input,
-                                     bool inPlace, bool duplicateToSecond) {
+int32_t K47CoreAdapter::MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count,
+                                     bool input, bool inPlace, bool duplicateToSecond) {
   if (src == nullptr || (dst == nullptr && !inPlace)) return QvCoreResult::kBadArgument;
   Nvkp_GainMeter& meter = input ? inputMeter_ : outputMeter_;
   // The levels belong to a running engine; without one the signal passes at
@@ -37,8 +37,8 @@ void K47CoreAdapter::GetMeterLevels(int which, QvMeterLevels* levels) {
   }
 }
 
-int32_t K47CoreAdapter::RenderBusyOutput(const float* const* in, float* const* out, uint32_t frames, uint32_t numIn,
-                                         uint32_t numOut, bool fadeDry) {
+int32_t K47CoreAdapter::RenderBusyOutput(const float* const* in, float* const* out, uint32_t frames,
+                                         uint32_t numIn, uint32_t numOut, bool fadeDry) {
   if (out == nullptr) return 0;
   for (uint32_t c = 0; c < numOut; ++c) {
     if (out[c] != nullptr && frames > 0) std::memset(out[c], 0, frames * sizeof(float));

@@ -72,7 +72,8 @@ int32_t K47CoreAdapter::Prepare(float sampleRate, uint32_t maxBlock, uint32_t nu
     const double fit =
         std::floor(static_cast<double>(QvSPB_RateConvert::kMaxFrames - 2) * sampleRate / kEngineRate);
     piece = std::min(piece, static_cast<uint32_t>(std::max(1.0, fit)));
-    work = static_cast<uint32_t>(static_cast<float>(piece) * kEngineRate / sampleRate + 0.99999f) + kWorkMargin;
+    work =
+        static_cast<uint32_t>(static_cast<float>(piece) * kEngineRate / sampleRate + 0.99999f) + kWorkMargin;
     const uint32_t pad = static_cast<uint32_t>(sampleRate / kEngineRate * kConverterTaps) + 26;
     if (!fifo_->Init(2 * piece + pad, numOut)) {
       FreeRateConverters();

@@ -39,4 +39,6 @@ void QvAudioFifo::Consume(uint32_t n) {
   fill_ = remaining;
 }
 
-void QvAudioFifo::Grow(uint32_t m) { fill_ += std::min(m, Room()); }
+void QvAudioFifo::Grow(uint32_t m) {
+  fill_ += std::min(m, Room());
+}

@@ -88,8 +88,8 @@ class K47CoreAdapter {
   // while not running), from src to dst or in place over src; with
   // duplicateToSecond channel 0's readings are copied to channel 1.
   // -> 0, or -4 for a null src, or a null dst when not in place.
-  int32_t MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count, bool input, bool inPlace,
-                       bool duplicateToSecond);
+  int32_t MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count, bool input,
+                       bool inPlace, bool duplicateToSecond);
   // which 0: the input meter, 1: the output meter; others leave the record.
   void GetMeterLevels(int which, QvMeterLevels* levels);
   // The block the processor puts out when it cannot render: silence, or

@@ -12,7 +12,8 @@
 #include "render_stage.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
+                                                         void (*)(const volatile void*))
+    __attribute__((weak));
 
 namespace {
 
@@ -68,9 +69,12 @@ TEST_P(RenderAllocations, AreNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderAllocations,
-                         ::testing::Values(Case{"At48000", 48000.0f, true, 2}, Case{"At44100", 44100.0f, true, 2},
+                         ::testing::Values(Case{"At48000", 48000.0f, true, 2},
+                                           Case{"At44100", 44100.0f, true, 2},
                                            Case{"At96000Mono", 96000.0f, true, 1},
                                            Case{"At44100WithoutInstance", 44100.0f, false, 2}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

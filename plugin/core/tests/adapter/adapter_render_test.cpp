@@ -44,7 +44,8 @@ struct Rendered {
 
 // The signal through the adapter in blocks of `block`, outputs starting
 // filled with 7 so that frames left unwritten show.
-Rendered RenderAll(K47CoreAdapter& adapter, const Signal& in, uint32_t block, uint32_t numIn, uint32_t numOut) {
+Rendered RenderAll(K47CoreAdapter& adapter, const Signal& in, uint32_t block, uint32_t numIn,
+                   uint32_t numOut) {
   Rendered r;
   const uint32_t frames = static_cast<uint32_t>(in.left.size());
   for (auto& o : r.out) o.assign(frames, 7.0f);
@@ -122,7 +123,8 @@ TEST_P(RenderRefusedPrepare, LeavesTheAdapterUnpreparedAndItsRenderSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderRefusedPrepare,
-    ::testing::Values(Refused{"Rate300001", 300001.0f, 512, 2, 2}, Refused{"Rate352800", 352800.0f, 512, 2, 2},
+    ::testing::Values(Refused{"Rate300001", 300001.0f, 512, 2, 2},
+                      Refused{"Rate352800", 352800.0f, 512, 2, 2},
                       Refused{"Rate384000", 384000.0f, 512, 2, 2}, Refused{"Rate99_9", 99.9f, 512, 2, 2},
                       // Past 36 times upsampling into the engine.
                       Refused{"Rate1000", 1000.0f, 512, 2, 2},
@@ -313,8 +315,11 @@ TEST_P(RenderLatency, IsTheEnginesPlusTheConvertersAtTheHostRate) {
 // trunc(r x 16 + 0.5) + 25 + trunc(r x 18 + 0.5), r = rate / 48000.
 INSTANTIATE_TEST_SUITE_P(Cases, RenderLatency,
                          ::testing::Values(Latency{"At48000", 48000.0f, 16}, Latency{"At44100", 44100.0f, 57},
-                                           Latency{"At96000", 96000.0f, 93}, Latency{"At22050", 22050.0f, 40}),
-                         [](const ::testing::TestParamInfo<Latency>& info) { return std::string(info.param.name); });
+                                           Latency{"At96000", 96000.0f, 93},
+                                           Latency{"At22050", 22050.0f, 40}),
+                         [](const ::testing::TestParamInfo<Latency>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RenderFixture, WithoutAnInstanceTheConvertersStillCount) {
   ASSERT_EQ(adapter->Prepare(44100.0f, 512, 2, 2), 0);
@@ -358,7 +363,9 @@ TEST_F(RenderFixture, MissingChannelPointersAreSkipped) {
 // --- The input level and the meters -------------------------------------------------------
 
 uint32_t g_now = 0;
-uint32_t FakeClock() { return g_now; }
+uint32_t FakeClock() {
+  return g_now;
+}
 
 struct RenderMeters : RenderFixture {
   RenderMeters() { previous = g_qvCoreClock.exchange(&FakeClock); }
@@ -474,16 +481,17 @@ TEST_P(RenderBusy, FadesTheDryInputOrGivesSilence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderBusy,
-    ::testing::Values(
-        Busy{"StereoFaded", 2, 2, true, [](float l, float, double g) { return static_cast<float>(l * g); },
-             [](float, float r, double g) { return static_cast<float>(r * g); }},
-        Busy{"StereoToMonoSummed", 2, 1, true,
-             [](float l, float r, double g) { return static_cast<float>(l * g + r * g); },
-             [](float, float, double) { return 7.0f; }},
-        Busy{"MonoInLeftOnly", 1, 2, true, [](float l, float, double g) { return static_cast<float>(l * g); },
-             [](float, float, double) { return 0.0f; }},
-        Busy{"SilentWithoutFade", 2, 2, false, [](float, float, double) { return 0.0f; },
-             [](float, float, double) { return 0.0f; }}),
+    ::testing::Values(Busy{"StereoFaded", 2, 2, true,
+                           [](float l, float, double g) { return static_cast<float>(l * g); },
+                           [](float, float r, double g) { return static_cast<float>(r * g); }},
+                      Busy{"StereoToMonoSummed", 2, 1, true,
+                           [](float l, float r, double g) { return static_cast<float>(l * g + r * g); },
+                           [](float, float, double) { return 7.0f; }},
+                      Busy{"MonoInLeftOnly", 1, 2, true,
+                           [](float l, float, double g) { return static_cast<float>(l * g); },
+                           [](float, float, double) { return 0.0f; }},
+                      Busy{"SilentWithoutFade", 2, 2, false, [](float, float, double) { return 0.0f; },
+                           [](float, float, double) { return 0.0f; }}),
     [](const ::testing::TestParamInfo<Busy>& info) { return std::string(info.param.name); });
 
 }  // namespace

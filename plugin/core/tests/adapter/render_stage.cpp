@@ -6,7 +6,8 @@ namespace renderstage {
 
 namespace {
 
-TorsaCore_Result Render(int32_t h, const float* const* in, float* const* out, int32_t frames, uint8_t control) {
+TorsaCore_Result Render(int32_t h, const float* const* in, float* const* out, int32_t frames,
+                        uint8_t control) {
   Stage& s = TheStage();
   if (s.record) {
     s.calls.push_back(frames);

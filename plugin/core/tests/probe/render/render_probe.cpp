@@ -60,16 +60,19 @@ int Render(int argc, char** argv) {
   }
   K47CoreAdapter::ExitEngineLibrary();
   if (!iw_writeFloats(argv[5], out)) return 1;
-  std::printf("{\"init\": %d, \"handle\": %d, \"prepare\": %d, \"result\": %d, \"latency\": %d}\n", init, handle,
-              prepared, result, latency);
+  std::printf("{\"init\": %d, \"handle\": %d, \"prepare\": %d, \"result\": %d, \"latency\": %d}\n", init,
+              handle, prepared, result, latency);
   return 0;
 }
 
 const IwProbeCommand kCommands[] = {
-    {"render", "ROOT RATE BLOCK IN OUT: IN (stereo float32) through an adapter under ROOT; JSON of result and latency",
+    {"render",
+     "ROOT RATE BLOCK IN OUT: IN (stereo float32) through an adapter under ROOT; JSON of result and latency",
      Render},
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return iw_probeMain("iw_adapter_render_probe", kCommands, argc, argv); }
+int main(int argc, char** argv) {
+  return iw_probeMain("iw_adapter_render_probe", kCommands, argc, argv);
+}
