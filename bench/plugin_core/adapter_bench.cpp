@@ -3,43 +3,14 @@
 // ms or less) with the refills its streams needed, and a float parameter
 // change that reaches the engine (target: 2 us or less).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/interface/cabinet/cab_package.h"
-#include "foundation/tests/temp_folder.h"
+#include "adapter_bench_world.h"
 #include "plugin/core/k47_core_adapter.h"
 #include "plugin/core/tests/adapter/test_mapping.h"
-#include "plugin/core/tests/bundle_writer.h"
-#include "tools/bundle/cabinet_package.h"
 
 namespace {
 
-// The install root and the engine, once for the program; both go at its end.
-struct World {
-  World() {
-    const std::string data = root.Path() + "/share/Vantrel/Vorn/data/";
-    for (const char* f : {"share", "share/Vantrel", "share/Vantrel/Vorn", "share/Vantrel/Vorn/data"}) {
-      root.MakeFolder(f);
-    }
-    std::string error;
-    const std::vector<uint8_t> cupboard =
-        iw::bundle::writeCabinetPackage({{cabpkg_cabKeys[0], iw::bundle::syntheticCabinetGrid(0)}}, error);
-    up = ::setenv("IRONWAKE_INSTALL_ROOT", root.Path().c_str(), 1) == 0 &&
-         bundletest::WriteFile(data + "Resources.bin", bundletest::ReadFile(IW_STAGED_RESOURCES)) &&
-         bundletest::WriteFile(data + "cupboard.bin", cupboard) && K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
-  }
-  ~World() { K47CoreAdapter::ExitEngineLibrary(); }
-  TempFolder root;
-  bool up = false;
-};
-
-bool StartWorld() {
-  static World world;
-  return world.up;
-}
+using adapterbench::StartWorld;
 
 void AdapterStart(benchmark::State& state) {
   if (!StartWorld()) {

@@ -83,6 +83,7 @@ int32_t K47CoreAdapter::Stop() {
     engine.release(handle_);
   }
   handle_ = -1;
+  FreeRateConverters();
   CloseResources();
   // The engine copies what it needs of the package while it creates an
   // instance; with the instance gone the mapping may go too.

@@ -9,18 +9,25 @@
 // QvCoreResult::FromEngine.
 //
 // All operations run under the processor's lock; HandleYkCreate also takes
-// the adapter's own. The audio side (Prepare, Render) is added with the render
-// path.
+// the adapter's own. The audio side: Prepare sets up for a host format, and
+// Render turns each host block into a processed one, through the engine at
+// 48000 Hz (with rate converters and an output FIFO at other host rates),
+// with the input level, both meters, the start-up dip after a start and a
+// mono sum for one output; see adapter_render.cpp.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_lock.h"
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
+#include "plugin/core/audio_fifo.h"
 #include "plugin/core/gain_meter.h"
+#include "plugin/core/meter_levels.h"
 #include "plugin/core/parameter_mapping.h"
+#include "plugin/core/rate_convert.h"
 #include "plugin/core/resource_file.h"
 #include "plugin/core/resource_stream.h"
 #include "plugin/core/shared_file_map.h"
@@ -36,6 +43,10 @@ class K47CoreAdapter {
   static constexpr int32_t kNoDescriptor = -2;
   static constexpr int32_t kBadIrSize = -2;
   static constexpr int32_t kValueRefused = -1;
+  // The engine's rate, and the most host frames one pass of the render path
+  // takes: longer blocks go through in pieces.
+  static constexpr float kEngineRate = 48000.0f;
+  static constexpr uint32_t kMaxPiece = 16384;
 
   // product: the variant's product name ("Vorn", "Kesh" or "Ulvo"), which
   // names its data folder. mapping: the variant's parameter mapping; it must
@@ -59,6 +70,32 @@ class K47CoreAdapter {
   int32_t Start();
   int32_t Stop();
   int32_t HandleYkCreate();
+
+  // The audio side. Prepare, on a host thread: every buffer Render uses, for
+  // blocks of up to maxBlock frames at sampleRate, numIn and numOut channels
+  // (1 or 2 each). -> 0, or -4 for a rate outside 100..300000 Hz, a maxBlock
+  // of 0 or a channel count other than 1 or 2; the adapter is then
+  // unprepared.
+  int32_t Prepare(float sampleRate, uint32_t maxBlock, uint32_t numIn, uint32_t numOut);
+  // On the audio thread; allocates nothing and takes no lock. Null channel
+  // pointers are skipped. -> 0, -1000007 without an instance (the dry input
+  // comes out), a mapped engine code (silence from the engine), or -4 while
+  // unprepared (every output zeroed).
+  int32_t Render(const float* const* in, float* const* out, uint32_t frames, uint32_t numIn, uint32_t numOut);
+  // Frees the converters, the FIFO and the work buffers: unprepared.
+  void FreeRateConverters();
+  // One channel through the input or output meter with its level (unity
+  // while not running), from src to dst or in place over src; with
+  // duplicateToSecond channel 0's readings are copied to channel 1.
+  // -> 0, or -4 for a null src, or a null dst when not in place.
+  int32_t MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count, bool input,
+                       bool inPlace, bool duplicateToSecond);
+  // which 0: the input meter, 1: the output meter; others leave the record.
+  void GetMeterLevels(int which, QvMeterLevels* levels);
+  // The block the processor puts out when it cannot render: silence, or
+  // with fadeDry the dry input falling by 48 dB over the block. -> 0
+  int32_t RenderBusyOutput(const float* const* in, float* const* out, uint32_t frames, uint32_t numIn,
+                           uint32_t numOut, bool fadeDry);
 
   // One host parameter change; the dictionary supplies related values.
   int32_t SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary);
@@ -88,6 +125,7 @@ class K47CoreAdapter {
   static int32_t GetEngineVersion(char buffer[32]);
   int32_t ResetStartupTransition();
   void SetRunning(bool running) { running_ = running; }
+  void SetRunControl(bool on) { runControl_ = on; }
 
   int32_t GetHandle() const { return handle_; }
   int32_t GetCreateState() const { return createState_; }
@@ -98,6 +136,15 @@ class K47CoreAdapter {
   float GetOutputGain() const { return outputGain_; }
   bool HasKeptPreset() const { return keptPresetValid_; }
   const uint32_t* GetStartupCounters() const { return startup_; }
+  // Host frames at the host rate from input to output, as the last Render
+  // found it.
+  int32_t GetLatency() const { return latency_; }
+  bool IsPrepared() const { return prepared_; }
+  bool HasRateConverters() const { return inputConverter_ != nullptr; }
+  // Frames of each 48 kHz work buffer; 0 while unprepared.
+  uint32_t GetWorkLength() const { return workLength_; }
+  // Null without converters.
+  const QvAudioFifo* GetFifo() const { return fifo_.get(); }
   // The resource stream of kind 0..2, for benchmarks and tests.
   const QvResourceStream& GetResourceStream(uint32_t kind) const { return streams_[kind % 3]; }
   Nvkp_GainMeter& InputMeter() { return inputMeter_; }
@@ -108,6 +155,10 @@ class K47CoreAdapter {
   static void OnGetDataBlob(void* context, void** data, int32_t* size);
 
  private:
+  // Lets the render tests reach the FIFO the way no host can: to show what a
+  // short one gives.
+  friend class K47CoreAdapterTestPeer;
+
   int32_t DefaultResult(const TorsaCore_Param_Value& value) const;
   int32_t BindResources(const QvString& folder);
   void CloseResources();
@@ -117,6 +168,16 @@ class K47CoreAdapter {
   // output, or slot. -> the engine's code
   int32_t SendAt(int32_t position, bool mixer, const TorsaCore_Param_Id& selector,
                  const TorsaCore_Param_Value& value) const;
+  // One piece of a host block, frames [offset, offset + n).
+  int32_t RenderPiece(const float* const* in, float* const* out, uint32_t offset, uint32_t n, uint32_t numIn,
+                      uint32_t numOut);
+  // n host frames in, the 48 kHz frames for the engine out. -> their count
+  uint32_t InputStage(const float* left, const float* right, bool monoIn, uint32_t n);
+  // -> the result code; engineLatency gets the engine's latency, 0 when it
+  // did not render.
+  int32_t EngineStage(uint32_t frames, int32_t& engineLatency);
+  void StartupTransition(uint32_t frames);
+  void OutputStage(float* const* out, uint32_t offset, uint32_t n, uint32_t frames, uint32_t numOut);
 
   QvString product_;
   const IQvParameterMapping* mapping_;
@@ -143,6 +204,24 @@ class K47CoreAdapter {
   TorsaCore_Param_Value keptInputLevel_{};
   QvSharedFileMap dataBlob_;
   uint32_t startup_[4] = {kStartupFrames, kStartupFrames, kStartupFrames, kStartupFrames};
+
+  // The render path, all made by Prepare. The converters are both there
+  // (host rate other than 48000) or both absent.
+  bool prepared_ = false;
+  float sampleRate_ = kEngineRate;
+  uint32_t piece_ = 0;
+  uint32_t inChannels_ = 0;
+  uint32_t outChannels_ = 0;
+  uint32_t workLength_ = 0;
+  std::unique_ptr<QvSPB_RateConvert> inputConverter_;
+  std::unique_ptr<QvSPB_RateConvert> outputConverter_;
+  std::unique_ptr<QvAudioFifo> fifo_;
+  // The four 48 kHz work buffers and a piece of host-rate silence for
+  // missing input channels, in one block.
+  std::unique_ptr<float[]> work_;
+  float* engineIn_[2] = {nullptr, nullptr};
+  float* engineOut_[2] = {nullptr, nullptr};
+  const float* silence_ = nullptr;
 
   // The expansions of SetParameter in progress, and the group switch value
   // that the on/off ids of an expanding group take.
