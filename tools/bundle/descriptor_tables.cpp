@@ -165,7 +165,7 @@ std::string tablesSource(const std::vector<DescriptorTable>& tables) {
       s += head;
       s += valueText(r.kind, r.range.min) + ", " + valueText(r.kind, r.range.max) + ", " +
            valueText(r.kind, r.range.def) + ", ";
-      s += (r.linkId < 0 ? std::string("-1") : "static_cast<int32_t>(" + hex(static_cast<uint32_t>(r.linkId)) + "u)");
+      s += (r.linkId == -1 ? std::string("-1") : "static_cast<int32_t>(" + hex(static_cast<uint32_t>(r.linkId)) + "u)");
       s += std::string(", ") + converterEnum(r.converter) + ", {}},\n";
     }
     if (table.rows.empty()) s += "    {},\n";
