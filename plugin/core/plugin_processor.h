@@ -24,6 +24,7 @@
 #include "plugin/core/external_plugin_notify.h"
 #include "plugin/core/k47_core_adapter.h"
 #include "plugin/core/param_def.h"
+#include "plugin/core/param_ids.h"
 #include "plugin/core/plugin_process_shell.h"
 #include "plugin/core/preset_image.h"
 #include "plugin/core/processor_history.h"
