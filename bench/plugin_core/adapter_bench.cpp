@@ -3,46 +3,18 @@
 // ms or less) with the refills its streams needed, and a float parameter
 // change that reaches the engine (target: 2 us or less).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/interface/cabinet/cab_package.h"
-#include "foundation/tests/temp_folder.h"
+#include "engine_world.h"
 #include "plugin/core/k47_core_adapter.h"
 #include "plugin/core/tests/adapter/test_mapping.h"
-#include "plugin/core/tests/bundle_writer.h"
-#include "tools/bundle/cabinet_package.h"
 
 namespace {
 
-// The install root and the engine, once for the program; both go at its end.
-struct World {
-  World() {
-    const std::string data = root.Path() + "/share/Vantrel/Vorn/data/";
-    for (const char* f : {"share", "share/Vantrel", "share/Vantrel/Vorn", "share/Vantrel/Vorn/data"}) {
-      root.MakeFolder(f);
-    }
-    std::string error;
-    const std::vector<uint8_t> cupboard =
-        iw::bundle::writeCabinetPackage({{cabpkg_cabKeys[0], iw::bundle::syntheticCabinetGrid(0)}}, error);
-    up = ::setenv("IRONWAKE_INSTALL_ROOT", root.Path().c_str(), 1) == 0 &&
-         bundletest::WriteFile(data + "Resources.bin", bundletest::ReadFile(IW_STAGED_RESOURCES)) &&
-         bundletest::WriteFile(data + "cupboard.bin", cupboard) && K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
-  }
-  ~World() { K47CoreAdapter::ExitEngineLibrary(); }
-  TempFolder root;
-  bool up = false;
-};
-
-bool StartWorld() {
-  static World world;
-  return world.up;
-}
-
 void AdapterStart(benchmark::State& state) {
-  if (!StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }
@@ -66,7 +38,7 @@ void AdapterStart(benchmark::State& state) {
 BENCHMARK(AdapterStart)->Unit(benchmark::kMillisecond);
 
 void SetFloatParameter(benchmark::State& state) {
-  if (!StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }
@@ -92,7 +64,7 @@ namespace {
 // The same change sent to the engine directly: what the adapter's mapping
 // and checks add is the difference.
 void EngineSetParameterAlone(benchmark::State& state) {
-  if (!StartWorld()) return;
+  if (!StartEngineWorld()) return;
   testmapping::TestMapping mapping;
   K47CoreAdapter adapter("Vorn", &mapping);
   adapter.Start();
