@@ -25,7 +25,8 @@ struct EngineWorld {
         iw::bundle::writeCabinetPackage({{cabpkg_cabKeys[0], iw::bundle::syntheticCabinetGrid(0)}}, error);
     up = ::setenv("IRONWAKE_INSTALL_ROOT", root.Path().c_str(), 1) == 0 &&
          bundletest::WriteFile(data + "Resources.bin", bundletest::ReadFile(IW_STAGED_RESOURCES)) &&
-         bundletest::WriteFile(data + "cupboard.bin", cupboard) && K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
+         bundletest::WriteFile(data + "cupboard.bin", cupboard) &&
+         K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
   }
   ~EngineWorld() { K47CoreAdapter::ExitEngineLibrary(); }
   TempFolder root;
@@ -36,4 +37,3 @@ inline bool StartEngineWorld() {
   static EngineWorld world;
   return world.up;
 }
-

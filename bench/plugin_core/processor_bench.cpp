@@ -14,7 +14,9 @@ namespace {
 
 // A clock far past any echo window a start opened.
 std::atomic<uint32_t> g_now{0};
-uint32_t LateClock() { return g_now.load(std::memory_order_relaxed); }
+uint32_t LateClock() {
+  return g_now.load(std::memory_order_relaxed);
+}
 
 void HostFloatChange(benchmark::State& state) {
   if (!StartEngineWorld()) {

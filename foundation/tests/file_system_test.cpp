@@ -236,7 +236,8 @@ TEST(QvFileSystem, CanonicalPathFollowsLinksAndDots) {
   QvString real;
   ASSERT_EQ(QvFileSystem::GetCanonicalPath(S(temp.Sub("real/file")), real), kQvFileSuccess);
   QvString out;
-  for (const std::string& path : {temp.Sub("link/file"), temp.Sub("real/./../real/file"), temp.Sub("link/../real/file")}) {
+  for (const std::string& path :
+       {temp.Sub("link/file"), temp.Sub("real/./../real/file"), temp.Sub("link/../real/file")}) {
     ASSERT_EQ(QvFileSystem::GetCanonicalPath(S(path), out), kQvFileSuccess) << path;
     EXPECT_STREQ(out.CStr(), real.CStr()) << path;
   }

@@ -91,7 +91,8 @@ int32_t K47CoreAdapter::DefaultResult(const TorsaCore_Param_Value& value) const 
   return value.type != 0 ? QvCoreResult::kEngineFault : QvCoreResult::kBadArgument;
 }
 
-int32_t K47CoreAdapter::SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamRefDictionary& dictionary) {
+int32_t K47CoreAdapter::SetParameter(uint32_t id, TorsaCore_Param_Value value,
+                                     const QvParamRefDictionary& dictionary) {
   // With cabinets and mixer bypassed the mixer keeps the fixed state the
   // preset gave it.
   if (IsMixer(id) && DictionaryTrue(dictionary, kCabinetMixerBypass)) return 0;

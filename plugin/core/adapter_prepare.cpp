@@ -10,7 +10,8 @@ constexpr float kHighestRate = 300000.0f;
 
 }  // namespace
 
-int32_t K47CoreAdapter::Prepare(float sampleRate, uint32_t maxBlockFrames, uint32_t numInputs, uint32_t numOutputs) {
+int32_t K47CoreAdapter::Prepare(float sampleRate, uint32_t maxBlockFrames, uint32_t numInputs,
+                                uint32_t numOutputs) {
   // Comparisons with NaN are all false, so a rate that is no number fails.
   if (!(sampleRate >= kLowestRate && sampleRate <= kHighestRate)) return QvCoreResult::kBadArgument;
   (void)maxBlockFrames;

@@ -40,7 +40,9 @@ uint32_t QvDeferredParamChanges::IdOf(uint32_t slot) {
   return kOthers[slot - 256 - kSubModelSlots];
 }
 
-bool QvDeferredParamChanges::IsDeferred(uint32_t id) { return SlotOf(id) >= 0; }
+bool QvDeferredParamChanges::IsDeferred(uint32_t id) {
+  return SlotOf(id) >= 0;
+}
 
 bool QvDeferredParamChanges::Keep(uint32_t id, const TorsaCore_Param_Value& value) {
   const int32_t slot = SlotOf(id);
@@ -48,7 +50,8 @@ bool QvDeferredParamChanges::Keep(uint32_t id, const TorsaCore_Param_Value& valu
   Slot& s = slots_[slot];
   s.value.store(Pack(value), std::memory_order_relaxed);
   // Released after the value, so the worker that sees the mark sees it too.
-  if (!s.pending.exchange(true, std::memory_order_acq_rel)) pendingCount_.fetch_add(1, std::memory_order_acq_rel);
+  if (!s.pending.exchange(true, std::memory_order_acq_rel))
+    pendingCount_.fetch_add(1, std::memory_order_acq_rel);
   Wake();
   return true;
 }
@@ -69,7 +72,9 @@ bool QvDeferredParamChanges::Take(uint32_t* id, TorsaCore_Param_Value* value) {
   return false;
 }
 
-bool QvDeferredParamChanges::HasPending() const { return pendingCount_.load(std::memory_order_acquire) != 0; }
+bool QvDeferredParamChanges::HasPending() const {
+  return pendingCount_.load(std::memory_order_acquire) != 0;
+}
 
 uint32_t QvDeferredParamChanges::WaitForSignal(uint32_t seen) const {
   signal_.wait(seen, std::memory_order_acquire);

@@ -95,7 +95,8 @@ bool QvHostValueToParamValue(const QvParamDef& row, float hostValue, TorsaCore_P
         *out = QvFloatValue(row.min.value.f);
         return true;
       }
-      *out = QvFloatValue((hostValue - span.lo) / width * (row.max.value.f - row.min.value.f) + row.min.value.f);
+      *out =
+          QvFloatValue((hostValue - span.lo) / width * (row.max.value.f - row.min.value.f) + row.min.value.f);
       return true;
     }
     default:

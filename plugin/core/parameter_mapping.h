@@ -59,7 +59,8 @@ class IQvParameterMapping {
   // The models a dictionary places at codes 11 (amplifier), 12 and 13 (mixer
   // channels 1 and 2) and 14 (room); -1 for none.
   virtual int32_t AmpModel(const QvParamRefDictionary& dictionary) const = 0;
-  virtual void ChannelModels(const QvParamRefDictionary& dictionary, int32_t& channel1, int32_t& channel2) const = 0;
+  virtual void ChannelModels(const QvParamRefDictionary& dictionary, int32_t& channel1,
+                             int32_t& channel2) const = 0;
   virtual int32_t RoomModel(const QvParamRefDictionary& dictionary) const = 0;
 
   // The descriptor of id for the model at its position (-1: any) and the
@@ -73,8 +74,8 @@ class IQvParameterMapping {
   // Fills the engine preset image a dictionary makes. userIr1 and userIr2:
   // the preset's first and second impulse-response records name a file.
   // -> false when the dictionary cannot be built into an image.
-  virtual bool BuildEnginePreset(const QvParamRefDictionary& dictionary, bool monoOutput, bool userIr1, bool userIr2,
-                                 TorsaCore_Preset_Image& image) const = 0;
+  virtual bool BuildEnginePreset(const QvParamRefDictionary& dictionary, bool monoOutput, bool userIr1,
+                                 bool userIr2, TorsaCore_Preset_Image& image) const = 0;
 
  protected:
   IQvParameterMapping() = default;

@@ -170,9 +170,13 @@ int32_t QvPluginProcessor2::Stop() {
   return adapter_.Stop();
 }
 
-int32_t QvPluginProcessor2::SetMute(bool on) { return adapter_.SetMute(on); }
+int32_t QvPluginProcessor2::SetMute(bool on) {
+  return adapter_.SetMute(on);
+}
 
-int32_t QvPluginProcessor2::SetTuner(bool on) { return adapter_.SetTuner(on); }
+int32_t QvPluginProcessor2::SetTuner(bool on) {
+  return adapter_.SetTuner(on);
+}
 
 void QvPluginProcessor2::GetVersionInfo(int32_t* packedModuleVersion, char* flag, int32_t* engineResult,
                                         char versionText[32]) const {

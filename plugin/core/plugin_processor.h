@@ -112,7 +112,9 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
 
   // Parameters (see processor_parameters.cpp and processor_host_params.cpp).
   uint32_t GetParameterCount() const { return paramCount_; }
-  const QvParamDef* GetParamRow(uint32_t index) const { return index < paramCount_ ? &params_[index] : nullptr; }
+  const QvParamDef* GetParamRow(uint32_t index) const {
+    return index < paramCount_ ? &params_[index] : nullptr;
+  }
   int32_t GetParameterInfo(uint32_t index, float* displayMin, float* displayMax, float* displayDefault,
                            int32_t* displayKind, int32_t* pluginParamId, QvString* name, QvString* unit,
                            QvString* options, QvParamFormatter* formatter) const;
@@ -149,7 +151,8 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   // The current preset's two IR records in their stored form, channel 1 first.
   void GetIRInfo(uint8_t out[kIRInfoBytes]) const;
 
-  void GetVersionInfo(int32_t* packedModuleVersion, char* flag, int32_t* engineResult, char versionText[32]) const;
+  void GetVersionInfo(int32_t* packedModuleVersion, char* flag, int32_t* engineResult,
+                      char versionText[32]) const;
 
   // The edit history; null puts back the one that keeps nothing. Not owned.
   void SetHistory(IQvProcessorHistory* history) { history_ = history != nullptr ? history : &noHistory_; }

@@ -27,7 +27,8 @@ void QvEditGroup::Clear() {
   }
 }
 
-int32_t QvEditGroup::Add(uint32_t id, const TorsaCore_Param_Value& newValue, const TorsaCore_Param_Value& oldValue) {
+int32_t QvEditGroup::Add(uint32_t id, const TorsaCore_Param_Value& newValue,
+                         const TorsaCore_Param_Value& oldValue) {
   for (int32_t k = 0; k < count; ++k) {
     if (ids[k] == static_cast<int32_t>(id)) {
       newValues[k] = newValue;

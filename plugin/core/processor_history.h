@@ -47,7 +47,8 @@ class IQvProcessorHistory {
   // -> 0, 2 when nothing was recorded (new and old of different kinds or
   // equal), -4 for more linked changes than fit.
   virtual int32_t PushParameterChange(uint32_t id, const TorsaCore_Param_Value& newValue,
-                                      const TorsaCore_Param_Value& oldValue, const QvLinkedChanges& linked) = 0;
+                                      const TorsaCore_Param_Value& oldValue,
+                                      const QvLinkedChanges& linked) = 0;
   // The destination of an A/B copy as it was before the copy.
   virtual int32_t PushPresetSnapshot(uint32_t id, const TorsaCore_Param_Value& value,
                                      const QvPresetImage& image) = 0;
@@ -75,7 +76,9 @@ class QvNoProcessorHistory final : public IQvProcessorHistory {
                               const QvLinkedChanges&) override {
     return 0;
   }
-  int32_t PushPresetSnapshot(uint32_t, const TorsaCore_Param_Value&, const QvPresetImage&) override { return 0; }
+  int32_t PushPresetSnapshot(uint32_t, const TorsaCore_Param_Value&, const QvPresetImage&) override {
+    return 0;
+  }
   int32_t PushIRChange(uint32_t, const QvString&, const QvString&) override { return 0; }
   int32_t PushGroup(const QvEditGroup&, const QvLinkedChanges&) override { return 0; }
   int32_t Undo() override { return -4; }

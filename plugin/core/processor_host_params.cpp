@@ -9,9 +9,9 @@
 #include "plugin/core/plugin_processor.h"
 
 int32_t QvPluginProcessor2::GetParameterInfo(uint32_t index, float* displayMin, float* displayMax,
-                                             float* displayDefault, int32_t* displayKind, int32_t* pluginParamId,
-                                             QvString* name, QvString* unit, QvString* options,
-                                             QvParamFormatter* formatter) const {
+                                             float* displayDefault, int32_t* displayKind,
+                                             int32_t* pluginParamId, QvString* name, QvString* unit,
+                                             QvString* options, QvParamFormatter* formatter) const {
   if (displayMin != nullptr) *displayMin = 0.0f;
   if (displayMax != nullptr) *displayMax = 1.0f;
   if (displayDefault != nullptr) *displayDefault = 0.0f;
@@ -43,8 +43,8 @@ int32_t QvPluginProcessor2::GetParametersForGroup(uint32_t paramClass, uint32_t 
   }
   const uint32_t capacity = out != nullptr ? *inOutCount : 0;
   uint32_t written = 0;
-  for (uint32_t id = paramClass * 0x10000u + groupBase; id <= static_cast<uint32_t>(last) && written < capacity;
-       ++id) {
+  for (uint32_t id = paramClass * 0x10000u + groupBase;
+       id <= static_cast<uint32_t>(last) && written < capacity; ++id) {
     out[written].id = id;
     GetParameter(id, &out[written].value);
     ++written;

@@ -27,7 +27,9 @@ bool IsStereoOnly(uint32_t id) {
 }
 
 // Wrap-safe: whether now lies after deadline.
-bool IsPast(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
+bool IsPast(uint32_t now, uint32_t deadline) {
+  return static_cast<int32_t>(now - deadline) > 0;
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ int32_t QvPluginProcessor2::GetParameter(uint32_t id, TorsaCore_Param_Value* out
       const TorsaCore_Param_Value* stored = FindValue(id);
       *out = stored != nullptr ? *stored : QvNoValue();
       TorsaCore_Param_Value mono{};
-      if (stored != nullptr && numOutputs_ == 1 && QvMonoOverride(id, &mono) && mono.type == stored->type) *out = mono;
+      if (stored != nullptr && numOutputs_ == 1 && QvMonoOverride(id, &mono) && mono.type == stored->type)
+        *out = mono;
       break;
     }
     case kGlobalSpace:
@@ -129,7 +132,8 @@ int32_t QvPluginProcessor2::SetParameter(uint32_t id, const TorsaCore_Param_Valu
   return SetPresetParameter(id, v, kind);
 }
 
-int32_t QvPluginProcessor2::SetGlobalParameter(uint32_t id, const TorsaCore_Param_Value& value, int32_t kind) {
+int32_t QvPluginProcessor2::SetGlobalParameter(uint32_t id, const TorsaCore_Param_Value& value,
+                                               int32_t kind) {
   switch (id) {
     case kQvIdMasterBypass: {
       if (value.type != kQvValueBool) return QvCoreResult::kBadArgument;
@@ -154,7 +158,8 @@ int32_t QvPluginProcessor2::SetGlobalParameter(uint32_t id, const TorsaCore_Para
   }
 }
 
-int32_t QvPluginProcessor2::SetCommandParameter(uint32_t id, const TorsaCore_Param_Value& value, int32_t kind) {
+int32_t QvPluginProcessor2::SetCommandParameter(uint32_t id, const TorsaCore_Param_Value& value,
+                                                int32_t kind) {
   switch (id) {
     case kQvIdCopyPreset:
       return CopyPresetSlot(value, kind);

@@ -20,9 +20,13 @@ bool IsStructural(uint32_t id) {
   return id == kQvIdUserIr1 || id == kQvIdUserIr2 || id == kQvIdCabMixerBypass;
 }
 
-bool IsSoloId(uint32_t id) { return id == kQvIdMixerSolo1 || id == kQvIdMixerSolo2 || id == kQvIdMixerSoloRoom; }
+bool IsSoloId(uint32_t id) {
+  return id == kQvIdMixerSolo1 || id == kQvIdMixerSolo2 || id == kQvIdMixerSoloRoom;
+}
 
-bool IsApplied(int32_t kind) { return kind != kQvChangeGestureBegin && kind != kQvChangeGestureEnd; }
+bool IsApplied(int32_t kind) {
+  return kind != kQvChangeGestureBegin && kind != kQvChangeGestureEnd;
+}
 
 }  // namespace
 
@@ -104,7 +108,8 @@ int32_t QvPluginProcessor2::ApplyPresetValue(uint32_t id, const TorsaCore_Param_
   return r;
 }
 
-int32_t QvPluginProcessor2::SetPresetParameter(uint32_t id, const TorsaCore_Param_Value& value, int32_t kind) {
+int32_t QvPluginProcessor2::SetPresetParameter(uint32_t id, const TorsaCore_Param_Value& value,
+                                               int32_t kind) {
   TorsaCore_Param_Value* slot = FindValue(id);
   if (slot == nullptr) return QvCoreResult::kBadArgument;
   const TorsaCore_Param_Value old = *slot;
@@ -138,7 +143,8 @@ int32_t QvPluginProcessor2::SetPresetParameter(uint32_t id, const TorsaCore_Para
       SetParameter(static_cast<uint32_t>(partner), &value, kQvChangeFollowUp);
     }
   }
-  if (IsSoloId(id) && (kind == kQvChangeSingle || kind == kQvChangeGestureEnd || kind == kQvChangeNoHistory) &&
+  if (IsSoloId(id) &&
+      (kind == kQvChangeSingle || kind == kQvChangeGestureEnd || kind == kQvChangeNoHistory) &&
       QvParamValueAsBool(value) && !QvParamValueAsBool(pendingOld_)) {
     // Soloing a muted channel lets it be heard.
     const uint32_t mute = static_cast<uint32_t>(QvSoloToMuteParamId(id));

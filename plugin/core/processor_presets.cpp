@@ -9,8 +9,8 @@
 
 void QvPluginProcessor2::BuildDictionary(QvPresetImage& image, QvParamRefDictionary& out) {
   out.RemoveAll();
-  const uint32_t count = image.valueCount < QvPresetImageLayout::kMaxValues ? image.valueCount
-                                                                            : QvPresetImageLayout::kMaxValues;
+  const uint32_t count =
+      image.valueCount < QvPresetImageLayout::kMaxValues ? image.valueCount : QvPresetImageLayout::kMaxValues;
   // The first entry of an id is the one that counts.
   for (uint32_t k = 0; k < count; ++k) out.FindOrAdd(image.values[k].id, &image.values[k].value);
 }
@@ -35,7 +35,8 @@ int32_t QvPluginProcessor2::ApplyPreset(const QvPresetImage* image, bool loadIRs
   if (!isCurrent) BuildDictionary(*target, own);
   const QvParamRefDictionary& dictionary = isCurrent ? dictionary_ : own;
 
-  const int32_t result = adapter_.LoadPreset(dictionary, target->ir[0].path[0] != 0, target->ir[1].path[0] != 0);
+  const int32_t result =
+      adapter_.LoadPreset(dictionary, target->ir[0].path[0] != 0, target->ir[1].path[0] != 0);
   if (result >= 0 && loadIRs) {
     // Read the folder again: the preferences may name another by now.
     userIRFolder_.Assign("");

@@ -49,7 +49,8 @@ bool StaysInside(const QvString& folder, const QvString& path) {
   QvString realPath;
   if (QvFileSystem::GetCanonicalPath(folder, realFolder) != kQvFileSuccess) return true;
   if (QvFileSystem::GetCanonicalPath(path, realPath) != kQvFileSuccess) return true;
-  if (!realFolder.IsEmpty() && realFolder.CStr()[realFolder.GetByteLength() - 1] != '/') realFolder.Append("/");
+  if (!realFolder.IsEmpty() && realFolder.CStr()[realFolder.GetByteLength() - 1] != '/')
+    realFolder.Append("/");
   return std::strncmp(realPath.CStr(), realFolder.CStr(), realFolder.GetByteLength()) == 0;
 }
 
@@ -67,9 +68,9 @@ void QvPluginProcessor2::ReadUserIRFolder() {
   if (!userIRFolder_.IsEmpty()) return;
   QvString documents;
   if (QvFileSystem::GetSpecialFolder(kQvFolderDocuments, 0, documents) != kQvFileSuccess) return;
-  userIRFolder_ = QvPath::Combine(QvPath::Combine(QvPath::Combine(documents, QvString("Vantrel")),
-                                                  QvString("Ironwake")),
-                                  QvString("Impulse Responses"));
+  userIRFolder_ =
+      QvPath::Combine(QvPath::Combine(QvPath::Combine(documents, QvString("Vantrel")), QvString("Ironwake")),
+                      QvString("Impulse Responses"));
   QvFileSystem::CreateDirectoryTree(userIRFolder_);
 }
 

@@ -35,16 +35,22 @@ void QvVariantParameterMapping::CopyValues(const QvParamRefDictionary& refs, QvP
   }
 }
 
-void QvVariantParameterMapping::Prepare(const QvParamRefDictionary& refs) const { Mirror(refs); }
+void QvVariantParameterMapping::Prepare(const QvParamRefDictionary& refs) const {
+  Mirror(refs);
+}
 
 const QvParamDictionary& QvVariantParameterMapping::Mirror(const QvParamRefDictionary& refs) const {
   if (!RefreshInPlace(refs, mirror_)) CopyValues(refs, mirror_);
   return mirror_;
 }
 
-int32_t QvVariantParameterMapping::ParamPosition(uint32_t id) const { return QvParamPosition(id); }
+int32_t QvVariantParameterMapping::ParamPosition(uint32_t id) const {
+  return QvParamPosition(id);
+}
 
-bool QvVariantParameterMapping::IsEnableId(uint32_t id) const { return QvIsEnableParamId(id); }
+bool QvVariantParameterMapping::IsEnableId(uint32_t id) const {
+  return QvIsEnableParamId(id);
+}
 
 void QvVariantParameterMapping::MixerSoloRule(const QvParamRefDictionary& dictionary, uint32_t changedId,
                                               const TorsaCore_Param_Value& newValue, bool mutes[3]) const {
@@ -61,7 +67,9 @@ uint32_t QvVariantParameterMapping::GroupExpansion(bool pedals, bool switchValue
   return n;
 }
 
-int64_t QvVariantParameterMapping::OverrideId(uint32_t id) const { return QvNoteToSyncParamId(id); }
+int64_t QvVariantParameterMapping::OverrideId(uint32_t id) const {
+  return QvNoteToSyncParamId(id);
+}
 
 int32_t QvVariantParameterMapping::FixedPositionModel(uint32_t code) const {
   return QvFixedPositionModel(static_cast<int32_t>(code));
@@ -92,7 +100,8 @@ bool QvVariantParameterMapping::FindParamDescriptor(uint32_t id, bool monoOutput
                                                     int32_t ampModel, TorsaCore_Param_Value* value,
                                                     const TorsaCore_Param_Value* override,
                                                     QvEngineParamDescriptor& out) const {
-  const QvParamDescriptor* descriptor = QvFindParamDescriptor(id, monoOutput, positionModel, ampModel, value, override);
+  const QvParamDescriptor* descriptor =
+      QvFindParamDescriptor(id, monoOutput, positionModel, ampModel, value, override);
   if (descriptor == nullptr) return false;
   out.engineIndex = descriptor->engineIndex;
   out.min = descriptor->min;
@@ -101,7 +110,8 @@ bool QvVariantParameterMapping::FindParamDescriptor(uint32_t id, bool monoOutput
 }
 
 bool QvVariantParameterMapping::BuildEnginePreset(const QvParamRefDictionary& dictionary, bool monoOutput,
-                                                  bool userIr1, bool userIr2, TorsaCore_Preset_Image& image) const {
+                                                  bool userIr1, bool userIr2,
+                                                  TorsaCore_Preset_Image& image) const {
   QvParamDictionary values;
   CopyValues(dictionary, values);
   return ::BuildEnginePreset(values, monoOutput, userIr1, userIr2, &image);

@@ -33,7 +33,8 @@ class QvVariantParameterMapping final : public IQvParameterMapping {
   int64_t OverrideId(uint32_t id) const override;
   int32_t FixedPositionModel(uint32_t code) const override;
   int32_t AmpModel(const QvParamRefDictionary& dictionary) const override;
-  void ChannelModels(const QvParamRefDictionary& dictionary, int32_t& channel1, int32_t& channel2) const override;
+  void ChannelModels(const QvParamRefDictionary& dictionary, int32_t& channel1,
+                     int32_t& channel2) const override;
   int32_t RoomModel(const QvParamRefDictionary& dictionary) const override;
   bool FindParamDescriptor(uint32_t id, bool monoOutput, int32_t positionModel, int32_t ampModel,
                            TorsaCore_Param_Value* value, const TorsaCore_Param_Value* override,

@@ -25,7 +25,8 @@ TEST(QvParamHostValues, DisplayRangesByKind) {
   float lo = -1.0f;
   float hi = -1.0f;
   int32_t kind = -1;
-  EXPECT_TRUE(QvGetParamDisplayRange(Row(QvBoolValue(false), QvBoolValue(true), 1, 0, "Off\nOn"), &lo, &hi, &kind));
+  EXPECT_TRUE(
+      QvGetParamDisplayRange(Row(QvBoolValue(false), QvBoolValue(true), 1, 0, "Off\nOn"), &lo, &hi, &kind));
   EXPECT_EQ(kind, kQvDisplayList);
   EXPECT_TRUE(QvGetParamDisplayRange(Row(QvBoolValue(false), QvBoolValue(true)), &lo, &hi, &kind));
   EXPECT_EQ(kind, kQvDisplayToggle);
@@ -36,7 +37,8 @@ TEST(QvParamHostValues, DisplayRangesByKind) {
   EXPECT_EQ(lo, 0.0f);
   EXPECT_EQ(hi, 10.0f);
   // A pan shown from -100 to 100.
-  EXPECT_TRUE(QvGetParamDisplayRange(Row(QvFloatValue(0.0f), QvFloatValue(1.0f), 200.0f, -100.0f), &lo, &hi, &kind));
+  EXPECT_TRUE(
+      QvGetParamDisplayRange(Row(QvFloatValue(0.0f), QvFloatValue(1.0f), 200.0f, -100.0f), &lo, &hi, &kind));
   EXPECT_EQ(kind, kQvDisplayContinuous);
   EXPECT_EQ(lo, -100.0f);
   EXPECT_EQ(hi, 100.0f);

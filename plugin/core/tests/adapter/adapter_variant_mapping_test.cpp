@@ -24,7 +24,8 @@ struct VariantMappingFixture : ::testing::Test {
   enginelog::Logged logged;
   QvVariantParameterMapping mapping;
   testmapping::Dictionary dictionary;
-  std::unique_ptr<K47CoreAdapter> adapter = std::make_unique<K47CoreAdapter>(adapterworld::kProduct, &mapping);
+  std::unique_ptr<K47CoreAdapter> adapter =
+      std::make_unique<K47CoreAdapter>(adapterworld::kProduct, &mapping);
 };
 
 TEST_F(VariantMappingFixture, TheDefaultPresetPlacesTheImagesModels) {
@@ -44,8 +45,10 @@ TEST_F(VariantMappingFixture, TheDefaultPresetPlacesTheImagesModels) {
   // The pedals, the EQ, the post effects, the amplifier, both cabinet
   // channels and the room.
   EXPECT_GE(placed, 10u);
-  EXPECT_EQ(adapter->GetModelForPositionCode(kQvPositionAmp), imageslots::ImageSlotModel(image, kQvPositionAmp));
-  EXPECT_EQ(adapter->GetModelForPositionCode(kQvPositionRoom), imageslots::ImageSlotModel(image, kQvPositionRoom));
+  EXPECT_EQ(adapter->GetModelForPositionCode(kQvPositionAmp),
+            imageslots::ImageSlotModel(image, kQvPositionAmp));
+  EXPECT_EQ(adapter->GetModelForPositionCode(kQvPositionRoom),
+            imageslots::ImageSlotModel(image, kQvPositionRoom));
 }
 
 TEST_F(VariantMappingFixture, TheSoloRuleReadsTheDictionaryItIsGiven) {

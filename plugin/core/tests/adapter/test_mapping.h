@@ -177,7 +177,8 @@ class TestMapping : public IQvParameterMapping {
     }
     return false;
   }
-  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool, TorsaCore_Preset_Image& out) const override {
+  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool,
+                         TorsaCore_Preset_Image& out) const override {
     if (!buildable) return false;
     out = image;
     return true;

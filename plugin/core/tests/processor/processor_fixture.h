@@ -60,7 +60,8 @@ class RecordingHistory : public IQvProcessorHistory {
     p.linked = linked;
     return 0;
   }
-  int32_t PushPresetSnapshot(uint32_t id, const TorsaCore_Param_Value& value, const QvPresetImage& image) override {
+  int32_t PushPresetSnapshot(uint32_t id, const TorsaCore_Param_Value& value,
+                             const QvPresetImage& image) override {
     Push& p = Add("snapshot", id);
     p.newValue = value;
     p.snapshot = std::make_unique<QvPresetImage>(image);
@@ -126,9 +127,15 @@ class TestClock {
   QvCoreClockFn saved_ = g_qvCoreClock.load();
 };
 
-inline TorsaCore_Param_Value F(float f) { return QvFloatValue(f); }
-inline TorsaCore_Param_Value I(int32_t i) { return QvIntValue(i); }
-inline TorsaCore_Param_Value B(bool b) { return QvBoolValue(b); }
+inline TorsaCore_Param_Value F(float f) {
+  return QvFloatValue(f);
+}
+inline TorsaCore_Param_Value I(int32_t i) {
+  return QvIntValue(i);
+}
+inline TorsaCore_Param_Value B(bool b) {
+  return QvBoolValue(b);
+}
 
 struct ProcessorFixture : ::testing::Test {
   void TearDown() override {

@@ -30,7 +30,8 @@ TEST_F(HostParams, RowFactsAndTheirDefaultInDisplayUnits) {
   QvString options("x");
   QvParamFormatter formatter = nullptr;
   const uint32_t n = processor->GetParameterCount();
-  EXPECT_EQ(processor->GetParameterInfo(n, &lo, &hi, &def, &kind, &id, &name, &unit, &options, &formatter), -4);
+  EXPECT_EQ(processor->GetParameterInfo(n, &lo, &hi, &def, &kind, &id, &name, &unit, &options, &formatter),
+            -4);
   EXPECT_EQ(lo, 0.0f);
   EXPECT_EQ(hi, 1.0f);
   EXPECT_EQ(def, 0.0f);
@@ -39,7 +40,8 @@ TEST_F(HostParams, RowFactsAndTheirDefaultInDisplayUnits) {
   EXPECT_TRUE(name.IsEmpty() && unit.IsEmpty() && options.IsEmpty());
 
   const uint32_t output = RowOf(0x201);
-  ASSERT_EQ(processor->GetParameterInfo(output, &lo, &hi, &def, &kind, &id, &name, &unit, &options, &formatter), 0);
+  ASSERT_EQ(
+      processor->GetParameterInfo(output, &lo, &hi, &def, &kind, &id, &name, &unit, &options, &formatter), 0);
   EXPECT_EQ(id, 0x201);
   EXPECT_STREQ(name.CStr(), "Output Level");
   EXPECT_STREQ(unit.CStr(), "dB");
@@ -49,8 +51,8 @@ TEST_F(HostParams, RowFactsAndTheirDefaultInDisplayUnits) {
   EXPECT_EQ(lo, row->displayScale * row->min.value.f + row->displayOffset);
   EXPECT_EQ(def, QvParamValueToHostValue(*row, row->defaultValue));
   // Null outputs are skipped.
-  EXPECT_EQ(processor->GetParameterInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr),
+  EXPECT_EQ(processor->GetParameterInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr),
             0);
 }
 

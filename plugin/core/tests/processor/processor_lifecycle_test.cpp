@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "adapter_world.h"
-#include "plugin/core/resource_file.h"
 #include "plugin/core/external_notification_center.h"
 #include "plugin/core/param_defaults.h"
 #include "plugin/core/param_descriptors.h"
+#include "plugin/core/resource_file.h"
 #include "processor_fixture.h"
 // Last: its accessor hides the foundation's QvVariant class from here on.
 #include "plugin/core/variant_data.h"

@@ -54,7 +54,8 @@ struct UserIR : ProcessorFixture {
 
   TempFolder folder;
   TempFolder outside;
-  const std::vector<uint8_t> wav = IRTestImages::Wav(3, 1, 48000, 32, IRTestImages::Floats(Tone(1024)), "Tone");
+  const std::vector<uint8_t> wav =
+      IRTestImages::Wav(3, 1, 48000, 32, IRTestImages::Floats(Tone(1024)), "Tone");
 };
 
 TEST_F(UserIR, AnIRLoadsIntoItsChannelAndIsRecordedInThePreset) {
@@ -120,19 +121,18 @@ TEST_P(UserIRRefused, NothingIsLoaded) {
   EXPECT_FALSE(processor->IsModified(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UserIRRefused,
-    ::testing::Values(RefusedPath{"ThirdChannel", 2, "Cabs/tone.wav"},
-                      RefusedPath{"PathOf4095Bytes", 0, std::string(4095, 'a')},
-                      RefusedPath{"ParentFolder", 0, "../x.wav"},
-                      RefusedPath{"ParentInside", 0, "Cabs/../../x.wav"},
-                      RefusedPath{"StoredParent", 0, "Cabs\\..\\..\\x.wav"},
-                      RefusedPath{"Absolute", 0, "/abs.wav"},
-                      RefusedPath{"DriveBackslash", 0, "C:\\x.wav"},
-                      RefusedPath{"DriveSlash", 0, "c:/x.wav"},
-                      RefusedPath{"Unc", 0, "\\\\server\\share\\x.wav"},
-                      RefusedPath{"LinkOutside", 0, "away/secret.wav"}),
-    [](const ::testing::TestParamInfo<RefusedPath>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, UserIRRefused,
+                         ::testing::Values(RefusedPath{"ThirdChannel", 2, "Cabs/tone.wav"},
+                                           RefusedPath{"PathOf4095Bytes", 0, std::string(4095, 'a')},
+                                           RefusedPath{"ParentFolder", 0, "../x.wav"},
+                                           RefusedPath{"ParentInside", 0, "Cabs/../../x.wav"},
+                                           RefusedPath{"StoredParent", 0, "Cabs\\..\\..\\x.wav"},
+                                           RefusedPath{"Absolute", 0, "/abs.wav"},
+                                           RefusedPath{"DriveBackslash", 0, "C:\\x.wav"},
+                                           RefusedPath{"DriveSlash", 0, "c:/x.wav"},
+                                           RefusedPath{"Unc", 0, "\\\\server\\share\\x.wav"},
+                                           RefusedPath{"LinkOutside", 0, "away/secret.wav"}),
+                         [](const ::testing::TestParamInfo<RefusedPath>& info) { return info.param.name; });
 
 TEST_F(UserIR, AChannelThatPlaysACabinetTakesNoIR) {
   ASSERT_EQ(Set(kQvIdUserIr1, B(false), 4), 0);

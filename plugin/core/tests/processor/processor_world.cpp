@@ -32,9 +32,15 @@ const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvi
 
 }  // namespace
 
-std::string ConfigFolder() { return g_user->Sub("config"); }
-std::string DocumentsFolder() { return g_user->Sub("documents"); }
-std::string PreferencesPath() { return ConfigFolder() + "/Vantrel/Ironwake/Ironwake.prefs"; }
+std::string ConfigFolder() {
+  return g_user->Sub("config");
+}
+std::string DocumentsFolder() {
+  return g_user->Sub("documents");
+}
+std::string PreferencesPath() {
+  return ConfigFolder() + "/Vantrel/Ironwake/Ironwake.prefs";
+}
 
 void WritePreferences(const std::string& json) {
   if (json.empty()) {

@@ -21,7 +21,8 @@ class NoMapping : public IQvParameterMapping {
  public:
   int32_t ParamPosition(uint32_t) const override { return -1; }
   bool IsEnableId(uint32_t) const override { return false; }
-  void MixerSoloRule(const QvParamRefDictionary&, uint32_t, const TorsaCore_Param_Value&, bool mutes[3]) const override {
+  void MixerSoloRule(const QvParamRefDictionary&, uint32_t, const TorsaCore_Param_Value&,
+                     bool mutes[3]) const override {
     mutes[0] = mutes[1] = mutes[2] = false;
   }
   uint32_t GroupExpansion(bool, bool, const QvParamRefDictionary&, QvParamPair*) const override { return 0; }
@@ -34,7 +35,8 @@ class NoMapping : public IQvParameterMapping {
                            QvEngineParamDescriptor&) const override {
     return false;
   }
-  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool, TorsaCore_Preset_Image&) const override {
+  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool,
+                         TorsaCore_Preset_Image&) const override {
     return false;
   }
 };

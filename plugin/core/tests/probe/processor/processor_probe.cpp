@@ -58,20 +58,25 @@ int LoadUserIr(int argc, char** argv) {
   }
   QvPluginProcessor2::ExitLibrary();
   const uint8_t* record = info + (channel == 1 ? QvPresetImageLayout::kIrRecordBytes : 0);
-  const int32_t loadResult = static_cast<int32_t>(QvByteOrder::LoadU32LE(record + QvPresetImageLayout::kIrResultAt));
-  std::printf("{\"start\": %d, \"folder\": %s, \"result\": %d, \"uuid\": %s, \"path\": %s, \"load\": %d}\n", start,
-              Quoted(folder).c_str(), result,
-              Quoted(Field(record, QvPresetImageLayout::kIrUuidAt, QvPresetImageLayout::kIrUuidBytes)).c_str(),
-              Quoted(Field(record, QvPresetImageLayout::kIrPathAt, QvPresetImageLayout::kIrPathBytes)).c_str(),
-              loadResult);
+  const int32_t loadResult =
+      static_cast<int32_t>(QvByteOrder::LoadU32LE(record + QvPresetImageLayout::kIrResultAt));
+  std::printf(
+      "{\"start\": %d, \"folder\": %s, \"result\": %d, \"uuid\": %s, \"path\": %s, \"load\": %d}\n", start,
+      Quoted(folder).c_str(), result,
+      Quoted(Field(record, QvPresetImageLayout::kIrUuidAt, QvPresetImageLayout::kIrUuidBytes)).c_str(),
+      Quoted(Field(record, QvPresetImageLayout::kIrPathAt, QvPresetImageLayout::kIrPathBytes)).c_str(),
+      loadResult);
   return 0;
 }
 
 const IwProbeCommand kCommands[] = {
-    {"loaduserir", "ROOT CHANNEL RELPATH: a processor under ROOT loads RELPATH; JSON of the load and the record",
+    {"loaduserir",
+     "ROOT CHANNEL RELPATH: a processor under ROOT loads RELPATH; JSON of the load and the record",
      LoadUserIr},
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return iw_probeMain("iw_processor_probe", kCommands, argc, argv); }
+int main(int argc, char** argv) {
+  return iw_probeMain("iw_processor_probe", kCommands, argc, argv);
+}
