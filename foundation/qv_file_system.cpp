@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/qv_path.h"
@@ -155,6 +156,15 @@ eQvFileError QvFileSystem::GetIdentity(const QvString& path, QvFileIdentity& ide
   if (::stat(path.CStr(), &info) != 0) return ErrorFromErrno(errno);
   identity.device = static_cast<uint64_t>(info.st_dev);
   identity.node = static_cast<uint64_t>(info.st_ino);
+  return kQvFileSuccess;
+}
+
+eQvFileError QvFileSystem::GetCanonicalPath(const QvString& path, QvString& out) {
+  if (path.IsEmpty()) return kQvFileBadPath;
+  char* resolved = ::realpath(path.CStr(), nullptr);
+  if (resolved == nullptr) return ErrorFromErrno(errno);
+  out.Assign(resolved);
+  std::free(resolved);
   return kQvFileSuccess;
 }
 

@@ -44,6 +44,9 @@ class QvFileSystem {
   // The identity of what path leads to, following links; an error when
   // nothing is there.
   static eQvFileError GetIdentity(const QvString& path, QvFileIdentity& identity);
+  // The absolute path of what path leads to, every link followed and every
+  // "." and ".." resolved; an error when nothing is there.
+  static eQvFileError GetCanonicalPath(const QvString& path, QvString& out);
   // Moves a file into folder under its own name; never replaces an existing
   // entry of that name.
   static eQvFileError MoveFile(const QvString& source, const QvString& folder);

@@ -62,6 +62,22 @@ class QvList {
     return item;
   }
 
+  // Unlinks and frees one node of this list; its item goes with it.
+  void Remove(Node* node) {
+    if (node->prev != nullptr) {
+      node->prev->next = node->next;
+    } else {
+      head_ = node->next;
+    }
+    if (node->next != nullptr) {
+      node->next->prev = node->prev;
+    } else {
+      tail_ = node->prev;
+    }
+    --count_;
+    delete node;
+  }
+
   // Frees every node.
   void RemoveAll() {
     Node* node = head_;

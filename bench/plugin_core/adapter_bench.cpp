@@ -4,16 +4,17 @@
 // change that reaches the engine (target: 2 us or less).
 #include <benchmark/benchmark.h>
 
-#include "adapter_bench_world.h"
+#include <string>
+#include <vector>
+
+#include "engine_world.h"
 #include "plugin/core/k47_core_adapter.h"
 #include "plugin/core/tests/adapter/test_mapping.h"
 
 namespace {
 
-using adapterbench::StartWorld;
-
 void AdapterStart(benchmark::State& state) {
-  if (!StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }
@@ -37,7 +38,7 @@ void AdapterStart(benchmark::State& state) {
 BENCHMARK(AdapterStart)->Unit(benchmark::kMillisecond);
 
 void SetFloatParameter(benchmark::State& state) {
-  if (!StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }
@@ -63,7 +64,7 @@ namespace {
 // The same change sent to the engine directly: what the adapter's mapping
 // and checks add is the difference.
 void EngineSetParameterAlone(benchmark::State& state) {
-  if (!StartWorld()) return;
+  if (!StartEngineWorld()) return;
   testmapping::TestMapping mapping;
   K47CoreAdapter adapter("Vorn", &mapping);
   adapter.Start();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "adapter_bench_world.h"
+#include "engine_world.h"
 #include "default_vorn_image.h"
 #include "plugin/core/engine_table.h"
 #include "plugin/core/k47_core_adapter.h"
@@ -65,7 +65,7 @@ void ReportFrames(benchmark::State& state) {
 }
 
 void RenderOverheadStubbed(benchmark::State& state) {
-  if (!adapterbench::StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }
@@ -90,7 +90,7 @@ void RenderOverheadStubbed(benchmark::State& state) {
 BENCHMARK(RenderOverheadStubbed)->Arg(44100)->Arg(48000);
 
 void RenderDefaultVornPreset(benchmark::State& state) {
-  if (!adapterbench::StartWorld()) {
+  if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
     return;
   }

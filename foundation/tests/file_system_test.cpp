@@ -228,6 +228,25 @@ TEST(QvFileSystem, IdentityFollowsLinks) {
   EXPECT_EQ(QvFileSystem::GetIdentity(QvString(""), none), kQvFileBadPath);
 }
 
+TEST(QvFileSystem, CanonicalPathFollowsLinksAndDots) {
+  TempFolder temp;
+  ASSERT_TRUE(temp.MakeFolder("real"));
+  ASSERT_TRUE(temp.WriteText("real/file", "x"));
+  ASSERT_EQ(::symlink("real", temp.Sub("link").c_str()), 0);
+  QvString real;
+  ASSERT_EQ(QvFileSystem::GetCanonicalPath(S(temp.Sub("real/file")), real), kQvFileSuccess);
+  QvString out;
+  for (const std::string& path :
+       {temp.Sub("link/file"), temp.Sub("real/./../real/file"), temp.Sub("link/../real/file")}) {
+    ASSERT_EQ(QvFileSystem::GetCanonicalPath(S(path), out), kQvFileSuccess) << path;
+    EXPECT_STREQ(out.CStr(), real.CStr()) << path;
+  }
+  out.Assign("kept");
+  EXPECT_EQ(QvFileSystem::GetCanonicalPath(S(temp.Sub("real/missing")), out), kQvFileNotFound);
+  EXPECT_EQ(QvFileSystem::GetCanonicalPath(QvString(), out), kQvFileBadPath);
+  EXPECT_STREQ(out.CStr(), "kept");
+}
+
 TEST(QvFileSystem, DeleteFile) {
   TempFolder temp;
   ASSERT_TRUE(temp.WriteText("readonly", "x"));

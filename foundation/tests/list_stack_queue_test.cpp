@@ -49,6 +49,23 @@ TEST(QvList, AddsAtBothEndsAndRemovesTheHead) {
   EXPECT_EQ(Backward(list), (std::vector<int>{9}));
 }
 
+TEST(QvList, RemovesANodeAnywhereKeepingTheLinks) {
+  QvList<int> list;
+  for (int i = 1; i <= 4; ++i) list.AddTail(i);
+  list.Remove(list.GetHead()->next);  // a middle node
+  EXPECT_EQ(Forward(list), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(Backward(list), (std::vector<int>{4, 3, 1}));
+  list.Remove(list.GetTail());
+  list.Remove(list.GetHead());
+  EXPECT_EQ(Forward(list), (std::vector<int>{3}));
+  EXPECT_EQ(list.GetHead(), list.GetTail());
+  EXPECT_EQ(list.GetHead()->prev, nullptr);
+  EXPECT_EQ(list.GetHead()->next, nullptr);
+  list.Remove(list.GetHead());
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.GetTail(), nullptr);
+}
+
 TEST(QvList, FreesItsNodesButNotPointees) {
   int pointee = 5;
   {

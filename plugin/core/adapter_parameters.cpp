@@ -45,12 +45,12 @@ bool IsTrue(const TorsaCore_Param_Value& v) {
   }
 }
 
-const TorsaCore_Param_Value* Find(const QvParamDictionary& d, uint32_t id) {
-  const QvParamDictionary::Node* node = d.FindNode(id);
+const TorsaCore_Param_Value* Find(const QvParamRefDictionary& d, uint32_t id) {
+  const QvParamRefDictionary::Node* node = d.FindNode(id);
   return node != nullptr ? node->value : nullptr;
 }
 
-bool DictionaryTrue(const QvParamDictionary& d, uint32_t id) {
+bool DictionaryTrue(const QvParamRefDictionary& d, uint32_t id) {
   const TorsaCore_Param_Value* v = Find(d, id);
   return v != nullptr && IsTrue(*v);
 }
@@ -91,7 +91,8 @@ int32_t K47CoreAdapter::DefaultResult(const TorsaCore_Param_Value& value) const 
   return value.type != 0 ? QvCoreResult::kEngineFault : QvCoreResult::kBadArgument;
 }
 
-int32_t K47CoreAdapter::SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary) {
+int32_t K47CoreAdapter::SetParameter(uint32_t id, TorsaCore_Param_Value value,
+                                     const QvParamRefDictionary& dictionary) {
   // With cabinets and mixer bypassed the mixer keeps the fixed state the
   // preset gave it.
   if (IsMixer(id) && DictionaryTrue(dictionary, kCabinetMixerBypass)) return 0;
@@ -142,7 +143,7 @@ int32_t K47CoreAdapter::SetParameter(uint32_t id, TorsaCore_Param_Value value, c
 }
 
 int32_t K47CoreAdapter::SetEnableParameter(uint32_t id, const TorsaCore_Param_Value& value,
-                                           const QvParamDictionary& dictionary) {
+                                           const QvParamRefDictionary& dictionary) {
   bool groupOff = false;
   if (groupExpanding_) {
     groupOff = groupOff_;
@@ -173,7 +174,7 @@ int32_t K47CoreAdapter::SendAt(int32_t position, bool mixer, const TorsaCore_Par
 }
 
 int32_t K47CoreAdapter::SetModelParameter(uint32_t id, TorsaCore_Param_Value value,
-                                          const QvParamDictionary& dictionary) {
+                                          const QvParamRefDictionary& dictionary) {
   const int32_t position = mapping_->ParamPosition(id);
   if (position < 0) return DefaultResult(value);
   const TorsaCore_Param_Value* override = nullptr;
@@ -220,13 +221,13 @@ int32_t K47CoreAdapter::GetModelForPositionCode(uint32_t code) const {
   return -1;
 }
 
-void K47CoreAdapter::ComputeModelInfo(const QvParamDictionary& dictionary, int32_t out[4]) const {
+void K47CoreAdapter::ComputeModelInfo(const QvParamRefDictionary& dictionary, int32_t out[4]) const {
   out[0] = mapping_->AmpModel(dictionary);
   mapping_->ChannelModels(dictionary, out[1], out[2]);
   out[3] = mapping_->RoomModel(dictionary);
 }
 
-int32_t K47CoreAdapter::LoadPreset(const QvParamDictionary& dictionary, bool userIr1, bool userIr2) {
+int32_t K47CoreAdapter::LoadPreset(const QvParamRefDictionary& dictionary, bool userIr1, bool userIr2) {
   TorsaCore_Preset_Image image;
   std::memset(&image, 0, sizeof image);
   if (!mapping_->BuildEnginePreset(dictionary, monoOutput_, userIr1, userIr2, image)) {

@@ -69,7 +69,8 @@ int32_t K47CoreAdapter::Start() {
   std::memset(&keptPreset_, 0, sizeof keptPreset_);
   for (int32_t& m : pendingModelInfo_) m = -1;
   keptInputLevel_ = TorsaCore_Param_Value{};
-  running_ = HandleYkCreate() >= 0;
+  startResult_ = HandleYkCreate();
+  running_ = startResult_ >= 0;
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
 #include "plugin/core/audio_fifo.h"
+#include "plugin/core/core_result.h"
 #include "plugin/core/gain_meter.h"
 #include "plugin/core/meter_levels.h"
 #include "plugin/core/parameter_mapping.h"
@@ -66,10 +67,13 @@ class K47CoreAdapter {
   // data>/Vantrel/<product or "Ironwake">/data/. -> 0 or kNoDataFolder
   static int32_t GetDataFolder(const char* product, QvString& out, bool familyFolder);
 
-  // Lifecycle.
+  // Lifecycle. Start answers 0 whatever came of the instance; what
+  // HandleYkCreate answered is kept for the processor to report.
   int32_t Start();
+  int32_t GetStartResult() const { return startResult_; }
   int32_t Stop();
   int32_t HandleYkCreate();
+  bool IsMonoOutput() const { return monoOutput_; }
 
   // The audio side. Prepare, on a host thread: every buffer Render uses, for
   // blocks of up to maxBlock frames at sampleRate, numIn and numOut channels
@@ -98,9 +102,9 @@ class K47CoreAdapter {
                            uint32_t numOut, bool fadeDry);
 
   // One host parameter change; the dictionary supplies related values.
-  int32_t SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary);
-  int32_t LoadPreset(const QvParamDictionary& dictionary, bool userIr1, bool userIr2);
-  void ComputeModelInfo(const QvParamDictionary& dictionary, int32_t out[4]) const;
+  int32_t SetParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamRefDictionary& dictionary);
+  int32_t LoadPreset(const QvParamRefDictionary& dictionary, bool userIr1, bool userIr2);
+  void ComputeModelInfo(const QvParamRefDictionary& dictionary, int32_t out[4]) const;
   int32_t GetModelForPositionCode(uint32_t code) const;
 
   // Impulse responses: a QvIR or legacy blob into slot, its samples' MD5 into
@@ -125,7 +129,10 @@ class K47CoreAdapter {
   static int32_t GetEngineVersion(char buffer[32]);
   int32_t ResetStartupTransition();
   void SetRunning(bool running) { running_ = running; }
+  // Whether the render runs the engine's pending control work right after
+  // the engine render, instead of leaving it to the engine's worker.
   void SetRunControl(bool on) { runControl_ = on; }
+  bool GetRunControl() const { return runControl_; }
 
   int32_t GetHandle() const { return handle_; }
   int32_t GetCreateState() const { return createState_; }
@@ -162,8 +169,9 @@ class K47CoreAdapter {
   int32_t DefaultResult(const TorsaCore_Param_Value& value) const;
   int32_t BindResources(const QvString& folder);
   void CloseResources();
-  int32_t SetEnableParameter(uint32_t id, const TorsaCore_Param_Value& value, const QvParamDictionary& dictionary);
-  int32_t SetModelParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamDictionary& dictionary);
+  int32_t SetEnableParameter(uint32_t id, const TorsaCore_Param_Value& value,
+                             const QvParamRefDictionary& dictionary);
+  int32_t SetModelParameter(uint32_t id, TorsaCore_Param_Value value, const QvParamRefDictionary& dictionary);
   // Sends one engine parameter at a position code: join, branch input or
   // output, or slot. -> the engine's code
   int32_t SendAt(int32_t position, bool mixer, const TorsaCore_Param_Id& selector,
@@ -184,6 +192,7 @@ class K47CoreAdapter {
 
   int32_t handle_ = -1;
   int32_t createState_ = -1;
+  int32_t startResult_ = QvCoreResult::kNoEngineInstance;
   QvLock lock_;
   bool running_ = false;
   bool runControl_ = false;

@@ -12,8 +12,11 @@
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_dictionary.h"
 
-// Parameter id -> the value inside the current preset.
-using QvParamDictionary = QvDictionary<unsigned int, TorsaCore_Param_Value*>;
+// Parameter id -> a pointer at that id's value inside the current preset's
+// value list, so that writing through it edits the preset in place. (The
+// parameter functions' own QvParamDictionary, param_dictionary.h, holds
+// values; the variant's mapping reads this one into it.)
+using QvParamRefDictionary = QvDictionary<unsigned int, TorsaCore_Param_Value*>;
 
 // What the adapter sends for one host id: the engine parameter index (-1:
 // nothing is sent) and the range a value must lie in; min's kind is the kind
@@ -41,11 +44,11 @@ class IQvParameterMapping {
   virtual bool IsEnableId(uint32_t id) const = 0;
   // The three effective mixer mutes (channels 1, 2 and the room) once
   // changedId holds newValue, the other values coming from the dictionary.
-  virtual void MixerSoloRule(const QvParamDictionary& dictionary, uint32_t changedId,
+  virtual void MixerSoloRule(const QvParamRefDictionary& dictionary, uint32_t changedId,
                              const TorsaCore_Param_Value& newValue, bool mutes[3]) const = 0;
   // The on/off ids of the pedal group (pedals true) or of the post-effect
   // group, each with the value the group switch gives it. -> the pair count
-  virtual uint32_t GroupExpansion(bool pedals, bool switchValue, const QvParamDictionary& dictionary,
+  virtual uint32_t GroupExpansion(bool pedals, bool switchValue, const QvParamRefDictionary& dictionary,
                                   QvParamPair out[kMaxExpansion]) const = 0;
   // The id whose integer value qualifies a value of id (a delay note's sync
   // mode), or -1.
@@ -55,9 +58,10 @@ class IQvParameterMapping {
   virtual int32_t FixedPositionModel(uint32_t code) const = 0;
   // The models a dictionary places at codes 11 (amplifier), 12 and 13 (mixer
   // channels 1 and 2) and 14 (room); -1 for none.
-  virtual int32_t AmpModel(const QvParamDictionary& dictionary) const = 0;
-  virtual void ChannelModels(const QvParamDictionary& dictionary, int32_t& channel1, int32_t& channel2) const = 0;
-  virtual int32_t RoomModel(const QvParamDictionary& dictionary) const = 0;
+  virtual int32_t AmpModel(const QvParamRefDictionary& dictionary) const = 0;
+  virtual void ChannelModels(const QvParamRefDictionary& dictionary, int32_t& channel1,
+                             int32_t& channel2) const = 0;
+  virtual int32_t RoomModel(const QvParamRefDictionary& dictionary) const = 0;
 
   // The descriptor of id for the model at its position (-1: any) and the
   // amplifier model. A host id that reaches the engine through another row
@@ -70,8 +74,8 @@ class IQvParameterMapping {
   // Fills the engine preset image a dictionary makes. userIr1 and userIr2:
   // the preset's first and second impulse-response records name a file.
   // -> false when the dictionary cannot be built into an image.
-  virtual bool BuildEnginePreset(const QvParamDictionary& dictionary, bool monoOutput, bool userIr1, bool userIr2,
-                                 TorsaCore_Preset_Image& image) const = 0;
+  virtual bool BuildEnginePreset(const QvParamRefDictionary& dictionary, bool monoOutput, bool userIr1,
+                                 bool userIr2, TorsaCore_Preset_Image& image) const = 0;
 
  protected:
   IQvParameterMapping() = default;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "image_slot_models.h"
 
 namespace {
 
@@ -33,24 +34,6 @@ TorsaCore_Preset_Image PlacedImage(std::vector<int32_t>& models) {
   return image;
 }
 
-// The model an image's record places at a slot position, read from its bytes:
-// a slot record (kind 6) names its primary model at byte 9; anything else
-// places none.
-int32_t ImageSlotModel(const TorsaCore_Preset_Image& image, int32_t position) {
-  const uint8_t* r = image.bytes + (position / 20) * TORSACORE_DSP_IMAGE_BYTES + 4 +
-                     (position % 20) * TORSACORE_MODEL_PARAMS_BYTES;
-  int32_t kind = 0;
-  int32_t primary = -1;
-  std::memcpy(&kind, r, 4);
-  if (kind == 6) std::memcpy(&primary, r + 9, 4);
-  return primary;
-}
-
-bool IsSlot(int32_t position) {
-  const int32_t p = position % 20;
-  return (p >= 1 && p <= 8) || (p >= 11 && p <= 18);
-}
-
 struct PresetFixture : AdapterFixture {
   void SetUp() override {
     mapping.image = PlacedImage(imageModels);
@@ -68,14 +51,14 @@ TEST_F(PresetFixture, APresetLoadsAndItsModelsStand) {
   EXPECT_EQ(adapter->LoadPreset(dictionary.Get(), false, false), 0);
   EXPECT_EQ(enginelog::Calls(), (Calls{"loadPreset(18332,1)"}));
   for (int32_t p = 0; p < TORSACORE_FLOW_POSITIONS; ++p) {
-    if (!IsSlot(p)) continue;
+    if (!imageslots::IsSlot(p)) continue;
     int32_t model = -9;
     ASSERT_EQ(yq_getModelID(adapter->GetHandle(), p, 1, &model), 0);
-    EXPECT_EQ(model, ImageSlotModel(mapping.image, p)) << "position " << p;
+    EXPECT_EQ(model, imageslots::ImageSlotModel(mapping.image, p)) << "position " << p;
     EXPECT_EQ(model, imageModels[p]) << "position " << p;
   }
-  EXPECT_EQ(ImageSlotModel(mapping.image, 14), 63);
-  EXPECT_EQ(ImageSlotModel(mapping.image, 2), 29);
+  EXPECT_EQ(imageslots::ImageSlotModel(mapping.image, 14), 63);
+  EXPECT_EQ(imageslots::ImageSlotModel(mapping.image, 2), 29);
   EXPECT_EQ(adapter->GetModelForPositionCode(12), 45);
   EXPECT_EQ(adapter->GetModelForPositionCode(13), 40);
   EXPECT_EQ(adapter->GetModelForPositionCode(14), 63);

@@ -106,13 +106,13 @@ class TestMapping : public IQvParameterMapping {
     if ((id & 0xff) != 0) return false;
     return (id >= 0x1000 && id <= 0x1900) || (id >= 0x3000 && id <= 0x3400);
   }
-  void MixerSoloRule(const QvParamDictionary& d, uint32_t changedId, const TorsaCore_Param_Value& newValue,
+  void MixerSoloRule(const QvParamRefDictionary& d, uint32_t changedId, const TorsaCore_Param_Value& newValue,
                      bool mutes[3]) const override {
     const uint32_t solos[3] = {0x803, 0x808, 0x80d};
     const uint32_t muteIds[3] = {0x802, 0x807, 0x80c};
     auto value = [&](uint32_t id) {
       if (id == changedId) return newValue.value.b != 0;
-      const QvParamDictionary::Node* n = d.FindNode(id);
+      const QvParamRefDictionary::Node* n = d.FindNode(id);
       return n != nullptr && n->value != nullptr && n->value->value.b != 0;
     };
     for (int k = 0; k < 3; ++k) {
@@ -121,14 +121,14 @@ class TestMapping : public IQvParameterMapping {
       mutes[k] = value(muteIds[k]) || (!value(solos[k]) && otherSolo);
     }
   }
-  uint32_t GroupExpansion(bool pedals, bool switchValue, const QvParamDictionary& d,
+  uint32_t GroupExpansion(bool pedals, bool switchValue, const QvParamRefDictionary& d,
                           QvParamPair out[kMaxExpansion]) const override {
     static const uint32_t kPedals[] = {0x1000, 0x1100, 0x1200, 0x1300};
     static const uint32_t kPost[] = {0x3000, 0x3100};
     const uint32_t* ids = pedals ? kPedals : kPost;
     const uint32_t n = pedals ? 4 : 2;
     for (uint32_t k = 0; k < n; ++k) {
-      const QvParamDictionary::Node* node = d.FindNode(ids[k]);
+      const QvParamRefDictionary::Node* node = d.FindNode(ids[k]);
       const bool on = node != nullptr && node->value != nullptr && node->value->value.b != 0;
       out[k] = {ids[k], Bool(on && !switchValue)};
     }
@@ -143,12 +143,12 @@ class TestMapping : public IQvParameterMapping {
     static const int32_t kModels[10] = {8, 33, 29, 30, 31, 32, 39, 34, 35, 9};
     return code < 10 ? kModels[code] : 8;
   }
-  int32_t AmpModel(const QvParamDictionary&) const override { return models[0]; }
-  void ChannelModels(const QvParamDictionary&, int32_t& channel1, int32_t& channel2) const override {
+  int32_t AmpModel(const QvParamRefDictionary&) const override { return models[0]; }
+  void ChannelModels(const QvParamRefDictionary&, int32_t& channel1, int32_t& channel2) const override {
     channel1 = models[1];
     channel2 = models[2];
   }
-  int32_t RoomModel(const QvParamDictionary&) const override { return models[3]; }
+  int32_t RoomModel(const QvParamRefDictionary&) const override { return models[3]; }
   bool FindParamDescriptor(uint32_t id, bool mono, int32_t positionModel, int32_t ampModel,
                            TorsaCore_Param_Value*, const TorsaCore_Param_Value*,
                            QvEngineParamDescriptor& out) const override {
@@ -177,7 +177,8 @@ class TestMapping : public IQvParameterMapping {
     }
     return false;
   }
-  bool BuildEnginePreset(const QvParamDictionary&, bool, bool, bool, TorsaCore_Preset_Image& out) const override {
+  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool,
+                         TorsaCore_Preset_Image& out) const override {
     if (!buildable) return false;
     out = image;
     return true;
@@ -198,11 +199,11 @@ class Dictionary {
     values_[id] = v;
     dictionary_.GetOrInsert(id) = &values_[id];
   }
-  const QvParamDictionary& Get() const { return dictionary_; }
+  const QvParamRefDictionary& Get() const { return dictionary_; }
 
  private:
   std::map<uint32_t, TorsaCore_Param_Value> values_;
-  QvParamDictionary dictionary_;
+  QvParamRefDictionary dictionary_;
 };
 
 }  // namespace testmapping

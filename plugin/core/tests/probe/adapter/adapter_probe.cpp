@@ -21,20 +21,22 @@ class NoMapping : public IQvParameterMapping {
  public:
   int32_t ParamPosition(uint32_t) const override { return -1; }
   bool IsEnableId(uint32_t) const override { return false; }
-  void MixerSoloRule(const QvParamDictionary&, uint32_t, const TorsaCore_Param_Value&, bool mutes[3]) const override {
+  void MixerSoloRule(const QvParamRefDictionary&, uint32_t, const TorsaCore_Param_Value&,
+                     bool mutes[3]) const override {
     mutes[0] = mutes[1] = mutes[2] = false;
   }
-  uint32_t GroupExpansion(bool, bool, const QvParamDictionary&, QvParamPair*) const override { return 0; }
+  uint32_t GroupExpansion(bool, bool, const QvParamRefDictionary&, QvParamPair*) const override { return 0; }
   int64_t OverrideId(uint32_t) const override { return -1; }
   int32_t FixedPositionModel(uint32_t) const override { return -1; }
-  int32_t AmpModel(const QvParamDictionary&) const override { return -1; }
-  void ChannelModels(const QvParamDictionary&, int32_t& a, int32_t& b) const override { a = b = -1; }
-  int32_t RoomModel(const QvParamDictionary&) const override { return -1; }
+  int32_t AmpModel(const QvParamRefDictionary&) const override { return -1; }
+  void ChannelModels(const QvParamRefDictionary&, int32_t& a, int32_t& b) const override { a = b = -1; }
+  int32_t RoomModel(const QvParamRefDictionary&) const override { return -1; }
   bool FindParamDescriptor(uint32_t, bool, int32_t, int32_t, TorsaCore_Param_Value*, const TorsaCore_Param_Value*,
                            QvEngineParamDescriptor&) const override {
     return false;
   }
-  bool BuildEnginePreset(const QvParamDictionary&, bool, bool, bool, TorsaCore_Preset_Image&) const override {
+  bool BuildEnginePreset(const QvParamRefDictionary&, bool, bool, bool,
+                         TorsaCore_Preset_Image&) const override {
     return false;
   }
 };

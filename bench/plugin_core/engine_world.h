@@ -1,7 +1,6 @@
-// The install root the adapter benchmarks share: a temporary folder standing
-// in for IRONWAKE_INSTALL_ROOT, holding the Vorn data folder with the staged
-// Resources.bin and a package of one cabinet, and the engine library started
-// on it. Made on first use, gone at the program's end.
+// The install root and the engine the benchmarks on the real engine share:
+// the staged Resources.bin and a package of one cabinet in a temporary
+// install root, made once for the program; both go at its end.
 #pragma once
 
 #include <stdlib.h>
@@ -15,10 +14,8 @@
 #include "plugin/core/tests/bundle_writer.h"
 #include "tools/bundle/cabinet_package.h"
 
-namespace adapterbench {
-
-struct World {
-  World() {
+struct EngineWorld {
+  EngineWorld() {
     const std::string data = root.Path() + "/share/Vantrel/Vorn/data/";
     for (const char* f : {"share", "share/Vantrel", "share/Vantrel/Vorn", "share/Vantrel/Vorn/data"}) {
       root.MakeFolder(f);
@@ -31,15 +28,12 @@ struct World {
          bundletest::WriteFile(data + "cupboard.bin", cupboard) &&
          K47CoreAdapter::InitEngineLibrary("Vorn") >= 0;
   }
-  ~World() { K47CoreAdapter::ExitEngineLibrary(); }
+  ~EngineWorld() { K47CoreAdapter::ExitEngineLibrary(); }
   TempFolder root;
   bool up = false;
 };
 
-// -> whether the install root and the engine are up.
-inline bool StartWorld() {
-  static World world;
+inline bool StartEngineWorld() {
+  static EngineWorld world;
   return world.up;
 }
-
-}  // namespace adapterbench
