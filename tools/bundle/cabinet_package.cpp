@@ -128,7 +128,7 @@ constexpr MicVoice kMics[CABPKG_MICS] = {
     {{1000, 0.0, 1.0}, 2.0, 10000, 0, 0, 0.0},   // condenser, omni: no proximity lift
     {{3000, -1.0, 1.0}, 0.0, 0, 5000, 0, 6.0},   // ribbon
     {{3000, -1.5, 1.2}, 0.0, 0, 8000, 0, 5.0},   // ribbon, active
-    {{1600, 3.0, 1.2}, 0.0, 0, 7000, 0, 3.5},    // dynamic, vintage
+    {{1300, 3.5, 1.4}, 0.0, 0, 7000, 0, 3.5},    // dynamic, vintage
 };
 
 // Magnitudes of analogue prototypes at f, u = f / f0.
@@ -155,7 +155,7 @@ double cabinetMagnitude(const CabinetVoice& v, double f, double x, double a) {
   for (const Peak& p : v.breakUp) {
     m *= peak(f, {p.hz * (1.0 - 0.08 * x), p.dB * (1.0 - 0.6 * x), p.q * (1.0 - 0.4 * x)});
   }
-  const double corner = v.corner * (1.0 - 0.35 * x) * (1.0 - 0.12 * a);
+  const double corner = v.corner * (1.0 - 0.35 * x);
   m *= butterworth(f, corner, 6) * lowPass1(f, 1.6 * corner);
   // The cone and the box are no ideal piston: narrow ripples of their own,
   // drifting down a little from the cap to the edge.
@@ -163,7 +163,7 @@ double cabinetMagnitude(const CabinetVoice& v, double f, double x, double a) {
     const double hz = v.corner * (0.17 + 0.13 * j + 0.021 * ((v.resonance * (j + 3)) / 10.0 - std::floor((v.resonance * (j + 3)) / 10.0)));
     m *= peak(f, {hz * (1.0 - 0.06 * x), (j % 2 == 0 ? 1.8 : -2.4) * (1.0 - 0.3 * x), 7.0});
   }
-  if (a > 0.0) m *= highShelf(f, 3000.0, -4.0 * a);
+  if (a > 0.0) m *= highShelf(f, 2500.0, -6.0 * a);
   return m;
 }
 
@@ -176,6 +176,11 @@ double micMagnitude(const MicVoice& mic, double f, double d) {
   const double proximity = mic.proximityDb / (1.0 + d / 0.3);
   if (proximity > 0.0) m *= peak(f, {160.0, proximity, 0.7});
   return m;
+}
+
+// A complex product by parts: operator* checks for NaNs, and these are many.
+Complex product(const Complex& a, const Complex& b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
 double binHz(size_t k, size_t n) { return static_cast<double>(k) * kRate / static_cast<double>(n); }
@@ -222,7 +227,7 @@ std::vector<float> syntheticCabinetGrid(int32_t cab) {
     const double d = desc->distance[di];
     const double direct = d + 0.05;  // the capsule never touches the grille
     const double bounce = std::hypot(direct, 2.0 * voice.height);
-    const double strength = 0.45 * direct / bounce;
+    const double strength = 0.3 * direct / bounce;
     const double delay = d / kSound * kRate;
     const double later = (bounce - direct) / kSound * kRate;
     const double gain = 1.0 / std::sqrt(1.0 + d / 0.8);
@@ -242,7 +247,7 @@ std::vector<float> syntheticCabinetGrid(int32_t cab) {
       for (int32_t pi = 0; pi < CABPKG_POSITIONS; ++pi) {
         for (int32_t ai = 0; ai < CABPKG_ANGLES; ++ai) {
           const std::vector<Complex>& speaker = cabinet[pi * CABPKG_ANGLES + ai];
-          for (size_t k = 0; k < bins; ++k) spectrum[k] = speaker[k] * colour[k] * path[di][k];
+          for (size_t k = 0; k < bins; ++k) spectrum[k] = product(product(speaker[k], colour[k]), path[di][k]);
           const std::vector<double> h = realSignal(assemble, spectrum);
           const int32_t r = mic * 168 + di * 24 + pi * 2 + ai;
           float* out = grid.data() + static_cast<size_t>(r) * CABPKG_TAPS;

@@ -39,8 +39,7 @@ std::vector<uint8_t> writeCabinetPackage(const std::vector<CabinetEntry>& entrie
 //   corner at 4.5-6 kHz falling at 36 dB per octave and more. From the cap
 //   (position 1) to the edge (position 12) the corner falls by 35 %, the
 //   break-up peaks lose 60 % of their height and widen, and the ripples
-//   drift down. At 45 degrees the corner falls by 12 % more and a shelf
-//   takes up to 4 dB off above 3 kHz.
+//   drift down. At 45 degrees a shelf takes up to 6 dB off above 2.5 kHz.
 // - the microphone (index 0..9): its own presence peak, the air shelf of
 //   condensers, the top roll-off of ribbons, low cuts; directional ones lift
 //   the bass around 160 Hz close up, fading over the first metre.

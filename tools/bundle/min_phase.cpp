@@ -25,10 +25,14 @@ void Fft::run(std::vector<Complex>& x, bool inverse) const {
     const size_t stride = n_ / (2 * half);
     for (size_t start = 0; start < n_; start += 2 * half) {
       for (size_t k = 0; k < half; ++k) {
-        const Complex w = inverse ? std::conj(twiddle_[k * stride]) : twiddle_[k * stride];
-        const Complex t = w * x[start + k + half];
-        x[start + k + half] = x[start + k] - t;
-        x[start + k] += t;
+        // By parts: a complex product through operator* checks for NaNs.
+        const double wr = twiddle_[k * stride].real();
+        const double wi = inverse ? -twiddle_[k * stride].imag() : twiddle_[k * stride].imag();
+        Complex& a = x[start + k];
+        Complex& b = x[start + k + half];
+        const double tr = wr * b.real() - wi * b.imag(), ti = wr * b.imag() + wi * b.real();
+        b = Complex(a.real() - tr, a.imag() - ti);
+        a = Complex(a.real() + tr, a.imag() + ti);
       }
     }
   }

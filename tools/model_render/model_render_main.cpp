@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,12 +57,17 @@ bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
     std::fprintf(stderr, "iw_model_render: cannot read %s\n", path.c_str());
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (out.size() > 0x7fffffffu) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > 0x7fffffff) {
     std::fprintf(stderr, "iw_model_render: %s is too large for a cabinet package\n", path.c_str());
     return false;
   }
-  return true;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(out.data()), size);
+  if (!in) std::fprintf(stderr, "iw_model_render: cannot read %s\n", path.c_str());
+  return static_cast<bool>(in);
 }
 
 // One engine instance over the container's three streams, and the cabinet
