@@ -42,9 +42,12 @@ SECTIONS = [("lowEnd", 4, 90.0, 0.0, 0.9), ("body", 7, 600.0, 0.0, 0.8), ("break
             ("top", 3, 4500.0, 0.0, 0.6), ("top2", 3, 5500.0, 0.0, 1.0)]
 
 
-def fit(target):
+def fit(target, start):
+    """Least squares over the five sections, from the room's present values where it has them."""
     x0, lo, hi = [], [], []
-    for _, kind, f, g, q in SECTIONS:
+    for block, kind, f, g, q in SECTIONS:
+        now = start.get(block, {})
+        f, g, q = now.get("2", f), now.get("3", g), now.get("4", q)
         x0 += [np.log(f), g, np.log(q)]
         lo += [np.log(30.0), -12.0 if kind == 7 else -0.01, np.log(0.3)]
         hi += [np.log(9000.0), 12.0 if kind == 7 else 0.01, np.log(6.0)]
@@ -56,6 +59,7 @@ def fit(target):
     def error(x):
         return biquad_db(sections(x), FIT_BANDS) - target
 
+    x0 = np.clip(x0, np.array(lo) + 1e-6, np.array(hi) - 1e-6)
     result = least_squares(error, x0, bounds=(lo, hi))
     return sections(result.x), float(np.sqrt(np.mean(result.fun ** 2)))
 
@@ -75,7 +79,10 @@ def main():
             continue
         target = smoothed_db(p.response(key, 0, 6, 0, 0), FIT_BANDS)
         target -= np.mean(target[(FIT_BANDS > 300) & (FIT_BANDS < 1500)])
-        found, rms = fit(target)
+        (path,) = glob.glob(os.path.join(models, f"{ROOMS[cab]}-*.json"))
+        with open(path) as f:
+            model = json.load(f)
+        found, rms = fit(target, model.get("set", {}))
         size = SIZES[cab]
         values = {}
         for (block, _, _, _, _), (kind, f, g, q) in zip(SECTIONS, found):
@@ -85,9 +92,6 @@ def main():
         values["early"] = {str(i + 1): round(t * size, 5) for i, t in enumerate(EARLY)}
         values["loopRead"] = {"1": round(LOOP * size, 5)}
         values["diffusion"] = {str(i + 2): round(t * size, 5) for i, t in enumerate(DIFFUSION)}
-        (path,) = glob.glob(os.path.join(models, f"{ROOMS[cab]}-*.json"))
-        with open(path) as f:
-            model = json.load(f)
         model["set"] = values
         with open(path, "w") as f:
             f.write(layout(model))

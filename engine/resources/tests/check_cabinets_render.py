@@ -12,8 +12,9 @@
   with sox's spectrogram of it beside it, to look at.
 
 Usage: check_cabinets_render.py MODEL_RENDER RESOURCES PACKAGE OUTDIR
-       check_cabinets_render.py MODEL_RENDER RESOURCES --build BUNDLE_BUILDER OUTDIR
-The second form makes the whole package of twelve cabinets for the run.
+       check_cabinets_render.py MODEL_RENDER RESOURCES --build BUNDLE_BUILDER OUTDIR MODELS_DIR
+The second form makes the whole package of twelve cabinets for the run and
+gives it to check_cabinets_package.py too.
 """
 import json
 import os
@@ -133,11 +134,16 @@ def main():
     tool, resources = sys.argv[1:3]
     problems = []
     if sys.argv[3] == "--build":
-        builder, outdir = sys.argv[4:6]
+        builder, outdir, models = sys.argv[4:7]
         with tempfile.TemporaryDirectory(prefix="iw_cabinets_", dir=outdir) as tmp:
             package = os.path.join(tmp, "cupboard.bin")
             subprocess.run([builder, "--cabinets", package], check=True)
             check(tool, resources, package, outdir, problems)
+            grid = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                "check_cabinets_package.py"), package, models,
+                                   os.path.join(outdir, "cabinet_microphones_all.png")])
+            if grid.returncode != 0:
+                problems.append("the whole package fails its numpy checks")
     else:
         package, outdir = sys.argv[3:5]
         check(tool, resources, package, outdir, problems)

@@ -50,7 +50,7 @@ def low_energy(h):
 
 def main():
     tool, resources = sys.argv[1:3]
-    impulse = np.zeros(SETTLED + 2 * RATE)
+    impulse = np.zeros(SETTLED + 3 * RATE // 2)
     impulse[SETTLED] = 1.0
     problems = []
     for room in ROOMS:

@@ -61,6 +61,6 @@ def smoothed_db(h, bands, rate=48000.0):
 def biquad_db(sections, bands):
     """Third-octave levels of a cascade of (type, fc, gain, Q) sections."""
     sos = np.array([section(*s) for s in sections])
-    freqs = np.geomspace(20.0, 11000.0, 4000)
+    freqs = np.geomspace(20.0, 11000.0, 1500)
     _, response = sosfreqz(sos, worN=freqs, fs=HALF_RATE)
     return band_db(freqs, np.abs(response) ** 2, bands)
