@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/interface/cabinet/cab_package.h"
+#include "tools/bundle/min_phase.h"
 
 namespace iw::bundle {
 
@@ -67,51 +68,194 @@ std::vector<uint8_t> writeCabinetPackage(const std::vector<CabinetEntry>& entrie
   return out;
 }
 
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr double kSound = 343.0;       // m/s
+constexpr size_t kDesignSize = 8192;   // the grid the minimum-phase parts are designed on
+constexpr size_t kResponseSize = 4096; // the grid a response is assembled on, before its cut to 2048 taps
+constexpr int32_t kFadeOut = 128;      // taps at the end of a response that fade to zero
+
+struct Peak {
+  double hz, dB, q;
+};
+
+// One cabinet: its speakers' low end in the box, its mids and cone break-up,
+// its top corner, and how high the miked speaker stands over the floor.
+struct CabinetVoice {
+  double resonance;  // Hz, the speaker's resonance in the box
+  double q;          // of that resonance
+  bool openBack;     // an open back cancels bass below the resonance
+  Peak mid;          // a broad mid hump or scoop
+  Peak breakUp[3];   // cone break-up, 1.5-4 kHz
+  double corner;     // Hz, where the top rolls off
+  double height;     // m, of the miked speaker's centre
+};
+
+// By cabinet index, after each cabinet's key.
+constexpr CabinetVoice kVoices[CABPKG_CABINETS] = {
+    {85, 1.20, false, {700, 0.0, 0.8}, {{1800, 4.0, 2.5}, {2900, 3.0, 3.0}, {3800, 2.0, 3.5}}, 5200, 0.75},   // 4x12 closed vintage
+    {95, 0.80, true, {900, 1.0, 0.7}, {{1600, 3.0, 2.5}, {2600, 4.5, 3.0}, {3600, 1.5, 4.0}}, 5800, 0.45},    // 2x12 open vintage
+    {80, 1.25, false, {600, -3.0, 0.9}, {{2200, 5.0, 2.8}, {3400, 3.0, 3.5}, {1500, 1.0, 3.0}}, 5600, 0.75},  // 4x12 closed modern
+    {100, 1.15, false, {700, -2.0, 0.9}, {{2400, 4.0, 3.0}, {3800, 3.0, 3.5}, {1600, 1.0, 3.0}}, 6000, 0.45}, // 2x12 closed modern
+    {88, 1.10, false, {800, 0.5, 0.8}, {{1500, 3.0, 2.5}, {2500, 5.0, 3.0}, {3500, 1.5, 4.0}}, 4800, 0.75},   // 4x12 slant vintage
+    {110, 0.75, true, {1000, 0.0, 0.8}, {{2000, 3.0, 2.5}, {3200, 4.0, 3.0}, {4000, 1.5, 4.0}}, 6000, 0.45},  // 2x12 open modern
+    {75, 1.30, false, {500, -4.0, 0.8}, {{2600, 5.0, 3.0}, {3600, 2.0, 3.5}, {1700, 1.5, 3.0}}, 5400, 0.75},  // 4x12 closed heavy
+    {120, 0.70, true, {800, -1.0, 0.8}, {{2800, 3.0, 2.5}, {4000, 3.0, 3.0}, {1800, 1.0, 3.0}}, 5900, 0.45},  // 2x12 open american
+    {105, 1.10, false, {1000, 2.0, 0.9}, {{1700, 4.0, 2.8}, {2900, 3.0, 3.2}, {3900, 1.0, 4.0}}, 5000, 0.45}, // 2x12 closed british
+    {90, 1.20, false, {900, 1.5, 0.9}, {{1900, 4.0, 2.8}, {3100, 3.5, 3.2}, {4000, 1.0, 4.0}}, 5300, 0.75},   // 4x12 straight british
+    {130, 0.70, true, {1100, 1.0, 0.8}, {{1500, 2.0, 2.5}, {2300, 4.0, 3.0}, {3500, 3.0, 3.5}}, 5700, 0.45},  // 2x12 open blue
+    {70, 1.30, false, {650, -1.5, 0.8}, {{2000, 4.0, 2.8}, {3000, 3.0, 3.2}, {3900, 1.5, 4.0}}, 5000, 0.75},  // 4x12 closed deep
+};
+
+// One microphone's colour. Directional microphones lift the bass close up.
+struct MicVoice {
+  Peak presence;
+  double airDb;    // a shelf over the top (condensers)
+  double airHz;
+  double topRollOff;  // Hz of a first-order roll-off (ribbons), 0 for none
+  double lowCut;      // Hz of a first-order low cut, 0 for none
+  double proximityDb; // the bass lift right at the speaker
+};
+
+constexpr MicVoice kMics[CABPKG_MICS] = {
+    {{5000, 4.0, 1.4}, 0.0, 0, 0, 60, 3.0},      // dynamic, the classic presence peak
+    {{4000, 3.0, 0.9}, 0.0, 0, 0, 0, 4.0},       // dynamic, broad
+    {{2200, 2.5, 1.0}, 0.0, 0, 9000, 0, 4.5},    // dynamic, large diaphragm
+    {{6000, 5.0, 2.0}, 0.0, 0, 0, 100, 2.5},     // dynamic, supercardioid
+    {{3500, 1.5, 0.7}, 3.0, 7000, 0, 0, 3.0},    // condenser, large diaphragm
+    {{7000, 2.0, 1.5}, 5.0, 9000, 0, 0, 2.0},    // condenser, small diaphragm
+    {{1000, 0.0, 1.0}, 2.0, 10000, 0, 0, 0.0},   // condenser, omni: no proximity lift
+    {{3000, -1.0, 1.0}, 0.0, 0, 5000, 0, 6.0},   // ribbon
+    {{3000, -1.5, 1.2}, 0.0, 0, 8000, 0, 5.0},   // ribbon, active
+    {{1300, 3.5, 1.4}, 0.0, 0, 7000, 0, 3.5},    // dynamic, vintage
+};
+
+// Magnitudes of analogue prototypes at f, u = f / f0.
+double secondOrder(double u, double q) { return std::abs(Complex(1.0 - u * u, u / q)); }
+double highPass2(double f, double f0, double q) { return (f / f0) * (f / f0) / secondOrder(f / f0, q); }
+double highPass1(double f, double f0) { return (f / f0) / std::hypot(1.0, f / f0); }
+double lowPass1(double f, double f0) { return 1.0 / std::hypot(1.0, f / f0); }
+double butterworth(double f, double f0, int order) { return 1.0 / std::sqrt(1.0 + std::pow(f / f0, 2 * order)); }
+double peak(double f, const Peak& p) {
+  const double a = std::pow(10.0, p.dB / 40.0), u = f / p.hz;
+  return std::abs(Complex(1.0 - u * u, u * a / p.q)) / std::abs(Complex(1.0 - u * u, u / (a * p.q)));
+}
+double highShelf(double f, double f0, double dB) {
+  const double g = std::pow(10.0, dB / 20.0), u = f / f0;
+  return std::abs(Complex(1.0, u * g)) / std::abs(Complex(1.0, u));
+}
+
+// The cabinet at a position (x: 0 at the cap, 1 at the edge) and angle
+// (a: 0 on axis, 1 at 45 degrees).
+double cabinetMagnitude(const CabinetVoice& v, double f, double x, double a) {
+  double m = highPass2(f, v.resonance, v.q);
+  m *= v.openBack ? highPass1(f, 1.2 * v.resonance) : highPass2(f, 0.8 * v.resonance, 0.707);
+  m *= peak(f, v.mid);
+  for (const Peak& p : v.breakUp) {
+    m *= peak(f, {p.hz * (1.0 - 0.08 * x), p.dB * (1.0 - 0.6 * x), p.q * (1.0 - 0.4 * x)});
+  }
+  const double corner = v.corner * (1.0 - 0.35 * x);
+  m *= butterworth(f, corner, 6) * lowPass1(f, 1.6 * corner);
+  // The cone and the box are no ideal piston: narrow ripples of their own,
+  // drifting down a little from the cap to the edge.
+  for (int j = 0; j < 6; ++j) {
+    const double hz = v.corner * (0.17 + 0.13 * j + 0.021 * ((v.resonance * (j + 3)) / 10.0 - std::floor((v.resonance * (j + 3)) / 10.0)));
+    m *= peak(f, {hz * (1.0 - 0.06 * x), (j % 2 == 0 ? 1.8 : -2.4) * (1.0 - 0.3 * x), 7.0});
+  }
+  if (a > 0.0) m *= highShelf(f, 2500.0, -6.0 * a);
+  return m;
+}
+
+// The microphone at its distance d (m).
+double micMagnitude(const MicVoice& mic, double f, double d) {
+  double m = peak(f, mic.presence);
+  if (mic.airDb != 0.0) m *= highShelf(f, mic.airHz, mic.airDb);
+  if (mic.topRollOff > 0.0) m *= lowPass1(f, mic.topRollOff);
+  if (mic.lowCut > 0.0) m *= highPass1(f, mic.lowCut);
+  const double proximity = mic.proximityDb / (1.0 + d / 0.3);
+  if (proximity > 0.0) m *= peak(f, {160.0, proximity, 0.7});
+  return m;
+}
+
+// A complex product by parts: operator* checks for NaNs, and these are many.
+Complex product(const Complex& a, const Complex& b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+double binHz(size_t k, size_t n) { return static_cast<double>(k) * kRate / static_cast<double>(n); }
+
+// The minimum-phase spectrum of a magnitude design, on the response grid.
+template <typename Magnitude>
+std::vector<Complex> designed(const Fft& fft, Magnitude magnitude) {
+  std::vector<double> m(kDesignSize / 2 + 1);
+  for (size_t k = 0; k < m.size(); ++k) m[k] = magnitude(binHz(k, kDesignSize));
+  const std::vector<Complex> fine = minimumPhase(fft, m);
+  std::vector<Complex> out(kResponseSize / 2 + 1);
+  for (size_t k = 0; k < out.size(); ++k) out[k] = fine[k * (kDesignSize / kResponseSize)];
+  return out;
+}
+
+}  // namespace
+
 std::vector<float> syntheticCabinetGrid(int32_t cab) {
-  constexpr double kRate = 48000.0;
-  constexpr double kPi = 3.14159265358979323846;
   const TorsaCore_Cab_Desc* desc = cabpkg_descriptor(cab);
-  if (desc == nullptr) return {};
+  if (desc == nullptr || cab < 0 || cab >= CABPKG_CABINETS) return {};
+  constexpr double kPi = 3.14159265358979323846;
+  const CabinetVoice& voice = kVoices[cab];
+  const Fft design(kDesignSize), assemble(kResponseSize);
+  const size_t bins = kResponseSize / 2 + 1;
+
+  // The default response, microphone 0 on the cap at the speaker, is 0 dB at 1 kHz.
+  const double level = 1.0 / (cabinetMagnitude(voice, 1000.0, 0.0, 0.0) * micMagnitude(kMics[0], 1000.0, 0.0));
+
+  std::vector<std::vector<Complex>> cabinet(CABPKG_POSITIONS * CABPKG_ANGLES);
+  for (int32_t pi = 0; pi < CABPKG_POSITIONS; ++pi) {
+    for (int32_t ai = 0; ai < CABPKG_ANGLES; ++ai) {
+      const double x = (desc->position[pi] - desc->position[0]) /
+                       (desc->position[CABPKG_POSITIONS - 1] - desc->position[0]);
+      const double a = desc->angle[ai] / 45.0;
+      cabinet[pi * CABPKG_ANGLES + ai] =
+          designed(design, [&](double f) { return level * cabinetMagnitude(voice, f, x, a); });
+    }
+  }
+  // The path to the microphone: the direct sound d / 343 s late and a little
+  // quieter further out, and the floor's reflection, which grows as the
+  // microphone moves away until it is nearly as strong as the direct sound.
+  std::vector<std::vector<Complex>> path(CABPKG_DISTANCES, std::vector<Complex>(bins));
+  for (int32_t di = 0; di < CABPKG_DISTANCES; ++di) {
+    const double d = desc->distance[di];
+    const double direct = d + 0.05;  // the capsule never touches the grille
+    const double bounce = std::hypot(direct, 2.0 * voice.height);
+    const double strength = 0.3 * direct / bounce;
+    const double delay = d / kSound * kRate;
+    const double later = (bounce - direct) / kSound * kRate;
+    const double gain = 1.0 / std::sqrt(1.0 + d / 0.8);
+    for (size_t k = 0; k < bins; ++k) {
+      const double w = 2.0 * kPi * static_cast<double>(k) / static_cast<double>(kResponseSize);
+      const Complex floor = strength / Complex(1.0, binHz(k, kResponseSize) / 2500.0) * std::polar(1.0, -w * later);
+      path[di][k] = gain * std::polar(1.0, -w * delay) * (1.0 + floor);
+    }
+  }
+
   std::vector<float> grid(CABPKG_GRID_FLOATS);
-  std::vector<double> h(CABPKG_TAPS);
-  const double base = 95.0 + 7.0 * cab;
+  std::vector<Complex> spectrum(bins);
   for (int32_t mic = 0; mic < CABPKG_MICS; ++mic) {
     for (int32_t di = 0; di < CABPKG_DISTANCES; ++di) {
       const double d = desc->distance[di];
-      const int32_t delay = 2 + static_cast<int32_t>(std::lround(8.0 * d));
-      const int32_t echo = delay + 24 + static_cast<int32_t>(std::lround(14.0 * d));
-      const double echoGain = 0.3 * d / (1.0 + d);
+      const std::vector<Complex> colour = designed(design, [&](double f) { return micMagnitude(kMics[mic], f, d); });
       for (int32_t pi = 0; pi < CABPKG_POSITIONS; ++pi) {
         for (int32_t ai = 0; ai < CABPKG_ANGLES; ++ai) {
-          double limit = 9000.0 - 420.0 * pi;
-          if (ai == 1) limit *= 0.65;
-          std::fill(h.begin(), h.end(), 0.0);
-          auto mode = [&](double f, double amplitude, double decayMs) {
-            if (f >= limit) return;
-            const double taper = f > 0.7 * limit ? (limit - f) / (0.3 * limit) : 1.0;
-            // A decaying sine by rotation: z_n = r^n e^(i w n), the sine its
-            // imaginary part.
-            const double r = std::exp(-1.0 / (decayMs * 0.001 * kRate));
-            const double w = 2.0 * kPi * f / kRate;
-            const double stepRe = r * std::cos(w), stepIm = r * std::sin(w);
-            double re = amplitude * taper, im = 0.0;
-            for (int32_t n = 0; n < CABPKG_TAPS; ++n) {
-              const double s = im;
-              const double nextRe = re * stepRe - im * stepIm;
-              im = re * stepIm + im * stepRe;
-              re = nextRe;
-              if (n + delay < CABPKG_TAPS) h[n + delay] += s / (1.0 + 0.25 * d);
-              if (n + echo < CABPKG_TAPS) h[n + echo] += echoGain * s;
-            }
-          };
-          for (int32_t j = 0; j < 8; ++j) mode(base * (1.0 + 1.9 * j), 1.0 / (1.0 + j), 4.0 / (1.0 + 0.35 * j));
-          mode(1800.0 + 260.0 * mic, 0.6, 1.5);
-          double peak = 0.0;
-          for (double s : h) peak = std::max(peak, std::fabs(s));
-          const double scale = peak > 0.0 ? 0.5 / peak : 0.0;
+          const std::vector<Complex>& speaker = cabinet[pi * CABPKG_ANGLES + ai];
+          for (size_t k = 0; k < bins; ++k) spectrum[k] = product(product(speaker[k], colour[k]), path[di][k]);
+          const std::vector<double> h = realSignal(assemble, spectrum);
           const int32_t r = mic * 168 + di * 24 + pi * 2 + ai;
           float* out = grid.data() + static_cast<size_t>(r) * CABPKG_TAPS;
-          for (int32_t k = 0; k < CABPKG_TAPS; ++k) out[CABPKG_TAPS - 1 - k] = static_cast<float>(h[k] * scale);
+          for (int32_t k = 0; k < CABPKG_TAPS; ++k) {
+            const int32_t left = CABPKG_TAPS - 1 - k;
+            const double fade = left < kFadeOut ? 0.5 - 0.5 * std::cos(kPi * (left + 0.5) / kFadeOut) : 1.0;
+            out[CABPKG_TAPS - 1 - k] = static_cast<float>(h[static_cast<size_t>(k)] * fade);
+          }
         }
       }
     }

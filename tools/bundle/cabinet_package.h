@@ -28,19 +28,32 @@ struct CabinetLayout {
 std::vector<uint8_t> writeCabinetPackage(const std::vector<CabinetEntry>& entries, std::string& error,
                                          CabinetLayout* layout = nullptr);
 
-// The grid of cabinet cab (0..11), synthetic and speaker-like:
+// The grid of cabinet cab (0..11), synthetic and speaker-like. Every
+// response is the minimum-phase response of a designed magnitude, the
+// product of three parts:
 //
-// Each response is a sum of eight decaying cone modes, f_j = f_c (1 + 1.9 j)
-// Hz with f_c = 95 + 7 cab Hz, amplitude 1 / (1 + j) and decay time
-// 4 / (1 + 0.35 j) ms, plus a presence mode at 1800 + 260 mic Hz (the
-// microphone's colour, amplitude 0.6). Modes above the brightness limit are
-// left out and those near it taper off, so the response is band-limited: the
-// limit is 9000 Hz less 420 Hz per position step from the centre (position
-// 1) and less 35 % at the 45 degree angle. The distance axis value d shifts
-// the response by 2 + 8 d samples (sound travelling to the microphone), scales
-// it by 1 / (1 + 0.25 d) and adds a floor reflection 0.3 d / (1 + d) strong,
-// 24 + 14 d samples after the direct sound. Every response is scaled to a
-// peak of 0.5 and stored time-reversed, as the cabinet block takes it.
+// - the cabinet, after its key: the speaker's resonance in the box (70-130
+//   Hz; a closed back keeps a bump and a steep fall below it, an open back
+//   cancels bass below it), a broad mid hump or scoop, three cone break-up
+//   peaks at 1.5-4 kHz, six narrow ripples of the cone and box, and a top
+//   corner at 4.5-6 kHz falling at 36 dB per octave and more. From the cap
+//   (position 1) to the edge (position 12) the corner falls by 35 %, the
+//   break-up peaks lose 60 % of their height and widen, and the ripples
+//   drift down. At 45 degrees a shelf takes up to 6 dB off above 2.5 kHz.
+// - the microphone (index 0..9): its own presence peak, the air shelf of
+//   condensers, the top roll-off of ribbons, low cuts; directional ones lift
+//   the bass around 160 Hz close up, fading over the first metre.
+// - the path to the microphone at distance d (m, the cabinet's distance
+//   axis): the direct sound d / 343 s late (fractional samples at 48 kHz),
+//   its level falling as 1 / sqrt(1 + d / 0.8), and a darker floor
+//   reflection of the miked speaker at its height, weak close up and
+//   nearly as strong as the direct sound far out.
+//
+// Each part changes smoothly along its axis. The default response
+// (microphone 0 at the cap, distance 0, on axis) is 0 dB at 1 kHz. A
+// response is assembled on a 4096-point grid, cut to 2048 taps with a
+// fade over its last 128, and stored time-reversed, as the cabinet block
+// takes it.
 std::vector<float> syntheticCabinetGrid(int32_t cab);
 
 }  // namespace iw::bundle

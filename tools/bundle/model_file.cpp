@@ -1,5 +1,6 @@
 #include "tools/bundle/model_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -321,20 +322,41 @@ struct Reader {
       b.inGiven = true;
       if (!refs(v["in"], at + ".in", b.in)) return false;
     }
-    const Json::Value& set = v["set"];
-    if (!set.isNull()) {
-      if (!set.isObject()) return fail(at + ".set", "must be an object of parameter index -> value");
-      for (const std::string& key : set.getMemberNames()) {
-        if (key.empty() || key.size() > 5 || key.find_first_not_of("0123456789") != std::string::npos) {
-          return fail(at + ".set." + key, "must be a parameter index");
-        }
-        bool isInt = false;
-        double x = 0;
-        if (!word(set[key], at + ".set." + key, isInt, x)) return false;
-        b.set.push_back({static_cast<uint32_t>(std::stoul(key)),
-                         isInt ? static_cast<uint32_t>(static_cast<int32_t>(x)) : floatBits(x)});
+    return fixedWords(v["set"], at + ".set", b);
+  }
+
+  // Fixed parameters of a block, index -> value; an index already set takes
+  // the new value.
+  bool fixedWords(const Json::Value& set, const std::string& at, BlockUse& b) {
+    if (set.isNull()) return true;
+    if (!set.isObject()) return fail(at, "must be an object of parameter index -> value");
+    for (const std::string& key : set.getMemberNames()) {
+      if (key.empty() || key.size() > 5 || key.find_first_not_of("0123456789") != std::string::npos) {
+        return fail(at + "." + key, "must be a parameter index");
       }
-      std::sort(b.set.begin(), b.set.end(), [](auto& a, auto& c) { return a.first < c.first; });
+      bool isInt = false;
+      double x = 0;
+      if (!word(set[key], at + "." + key, isInt, x)) return false;
+      const uint32_t index = static_cast<uint32_t>(std::stoul(key));
+      std::erase_if(b.set, [index](const auto& e) { return e.first == index; });
+      b.set.push_back({index, isInt ? static_cast<uint32_t>(static_cast<int32_t>(x)) : floatBits(x)});
+    }
+    std::sort(b.set.begin(), b.set.end(), [](auto& a, auto& c) { return a.first < c.first; });
+    return true;
+  }
+
+  // The model's own values for blocks a template lays out: block name ->
+  // {index: value}, over the block's "set".
+  bool blockValues(const Json::Value& v, ModelFile& m) {
+    if (v.isNull()) return true;
+    if (!v.isObject()) return fail("set", "must be an object of block name -> {parameter index: value}");
+    for (const std::string& name : v.getMemberNames()) {
+      BlockUse* target = nullptr;
+      for (BlockUse& b : m.blocks) {
+        if (b.name == name) target = &b;
+      }
+      if (target == nullptr) return fail("set." + name, "\"" + name + "\" is not a block of the model");
+      if (!fixedWords(v[name], "set." + name, *target)) return false;
     }
     return true;
   }
@@ -460,8 +482,8 @@ struct Reader {
 
   bool model(const Json::Value& v, ModelFile& m) {
     if (!keys(v, "", {"id", "kind", "name", "group", "category", "pending", "table", "special", "hostGroups",
-                      "parameters", "hostRows", "blocks", "outputs", "resources", "controls", "meters", "attributes",
-                      "ui"})) {
+                      "parameters", "hostRows", "blocks", "set", "outputs", "resources", "controls", "meters",
+                      "attributes", "ui"})) {
       return false;
     }
     if (!integer(v["id"], "id", m.id, true) || !integer(v["kind"], "kind", m.kind, true) ||
@@ -511,6 +533,7 @@ struct Reader {
           m.blocks.push_back(b);
           return true;
         }) ||
+        !blockValues(v["set"], m) ||
         !list("controls", [&](const Json::Value& e, const std::string& at) {
           Control c;
           if (!control(e, at, c)) return false;

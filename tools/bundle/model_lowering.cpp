@@ -18,7 +18,9 @@ enum : uint32_t {
   kPassOn = 12,       // sends a message on unchanged (array parameters)
   kPoster = 15,       // graph event poster
   kAddConst = 27,     // left + right, right fixed
+  kAddIntConst = 28,  // left + right on integer words, right fixed
   kMulConst = 29,     // left x right, right fixed
+  kMulIntConst = 30,  // left x right on integer words, right fixed
   kToInt = 36,        // float to int, truncated
   kDbToGain = 39,
   kGainToDb = 40,
@@ -259,9 +261,15 @@ struct Lowering {
     if (target == placed.end()) return fail(at + ".to", "\"" + c.block + "\" is not a block of the model");
     const bool numeric = c.law == Law::kLinear || c.law == Law::kDecibel || c.law == Law::kExponential ||
                          c.law == Law::kTable;
-    if (numeric && p.kind != kFloat) return fail(at + ".law", "this law needs a float parameter");
+    // An int parameter takes the linear law in whole steps, on integer words.
+    const bool intLinear = c.law == Law::kLinear && p.kind == kInt;
+    if (numeric && p.kind != kFloat && !intLinear) return fail(at + ".law", "this law needs a float parameter");
     if (p.kind == kArray && c.law != Law::kDirect) return fail(at + ".law", "an array parameter goes on directly");
     double x0 = asFloat(p.range.min), x1 = asFloat(p.range.max);
+    if (p.kind == kInt) {
+      x0 = static_cast<int32_t>(p.range.min);
+      x1 = static_cast<int32_t>(p.range.max);
+    }
     if (c.fromGiven) {
       x0 = c.from[0];
       x1 = c.from[1];
@@ -273,7 +281,20 @@ struct Lowering {
         break;
       case Law::kLinear: {
         const double k = (c.to[1] - c.to[0]) / (x1 - x0);
-        last = affine(last, k, c.to[0] - k * x0);
+        const double offset = c.to[0] - k * x0;
+        if (!intLinear) {
+          last = affine(last, k, offset);
+          break;
+        }
+        if (k != std::trunc(k) || offset != std::trunc(offset) || std::fabs(k) > 65536.0 ||
+            std::fabs(offset) > 2147483647.0) {
+          return fail(at + ".range", "an int parameter maps onto whole steps only");
+        }
+        if (c.asInt) return fail(at + ".as", "an int parameter gives ints already");
+        if (k != 1.0) last = then(last, kMulIntConst, {pi::word(static_cast<uint32_t>(static_cast<int32_t>(k)))});
+        if (offset != 0.0) {
+          last = then(last, kAddIntConst, {pi::word(static_cast<uint32_t>(static_cast<int32_t>(offset)))});
+        }
         break;
       }
       case Law::kDecibel:

@@ -2,12 +2,18 @@
 // on streams over Resources.bin, for checks in python.
 //
 //   iw_model_render render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]
-//     places the model where its kind may stand, gives it the values, renders
-//     the raw float32 mono input and writes a two-channel float WAV.
-//   iw_model_render --all RESOURCES
+//       [--cabinets=PACKAGE] [--ir=N:IR.f32...]
+//     places the model where its kind may stand, gives it the values, loads
+//     the impulse responses, renders the raw float32 mono input and writes a
+//     two-channel float WAV.
+//   iw_model_render --all RESOURCES [--cabinets=PACKAGE]
 //     renders a test signal through every catalogue model and prints, per
 //     model, the peak of each channel, the RMS and the count of samples that
 //     are not finite.
+//
+// --cabinets hands every instance the cabinet package of that file, as a
+// host does; without it the instances get none. --ir loads the raw float32
+// mono response of 1024 or 2048 samples into impulse-response slot N.
 //
 // Where a model stands: a block in path A's first slot; a cabinet, room or
 // impulse-response model in path B's second slot, behind the path B split,
@@ -20,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/catalog/model_catalog.h"
@@ -44,24 +51,46 @@ int fail(const char* what, int32_t code) {
   return 1;
 }
 
-// One engine instance over the container's three streams.
+bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "iw_model_render: cannot read %s\n", path.c_str());
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > 0x7fffffff) {
+    std::fprintf(stderr, "iw_model_render: %s is too large for a cabinet package\n", path.c_str());
+    return false;
+  }
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(out.data()), size);
+  if (!in) std::fprintf(stderr, "iw_model_render: cannot read %s\n", path.c_str());
+  return static_cast<bool>(in);
+}
+
+// One engine instance over the container's three streams, and the cabinet
+// package the instances are handed, if any.
 class Session {
  public:
-  bool open(const std::string& resources) {
+  bool open(const std::string& resources, const std::string& cabinets) {
     std::string error;
     if (!iw_readResources(resources, entries_, error)) {
       std::fprintf(stderr, "iw_model_render: %s\n", error.c_str());
       return false;
     }
+    if (!cabinets.empty() && !readBytes(cabinets, package_)) return false;
     for (int k = 0; k < 3; ++k) streams_[k] = std::make_unique<MemoryStream>(entries_.entries[k]);
     source_.context = this;
     source_.getStream = [](void* context, int32_t kind) -> TorsaCore_Stream* {
       auto* s = static_cast<Session*>(context);
       return kind >= 0 && kind <= 2 ? s->streams_[kind]->get() : nullptr;
     };
-    source_.getCabinetPackage = [](void*, void** data, int32_t* size) {
-      *data = nullptr;
-      *size = 0;
+    source_.getCabinetPackage = [](void* context, void** data, int32_t* size) {
+      auto* s = static_cast<Session*>(context);
+      *data = s->package_.empty() ? nullptr : s->package_.data();
+      *size = static_cast<int32_t>(s->package_.size());
     };
     const int32_t r = yq_init(resources.c_str(), resources.c_str());
     if (r < 0) {
@@ -96,6 +125,7 @@ class Session {
 
  private:
   IwResourceEntries entries_;
+  std::vector<uint8_t> package_;
   std::unique_ptr<MemoryStream> streams_[3];
   TorsaCore_Resource_Source source_{};
   int32_t index_ = -1;
@@ -301,22 +331,65 @@ bool writeWav(const char* path, const std::vector<float>& left, const std::vecto
   return static_cast<bool>(out);
 }
 
+// The options among the trailing words; the rest are left in `rest`.
+struct Options {
+  std::string cabinets;
+  std::vector<std::pair<int32_t, std::string>> irs;
+  std::vector<const char*> rest;
+};
+
+bool readOptions(int first, int argc, char** argv, Options& out) {
+  for (int i = first; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--cabinets=", 0) == 0) {
+      out.cabinets = a.substr(11);
+    } else if (a.rfind("--ir=", 0) == 0) {
+      const size_t colon = a.find(':');
+      if (colon == std::string::npos || colon == 5) {
+        std::fprintf(stderr, "iw_model_render: %s is not --ir=N:FILE\n", argv[i]);
+        return false;
+      }
+      out.irs.push_back({std::atoi(a.substr(5, colon - 5).c_str()), a.substr(colon + 1)});
+    } else {
+      out.rest.push_back(argv[i]);
+    }
+  }
+  return true;
+}
+
+bool loadIr(int32_t index, int32_t slot, const std::string& path) {
+  std::vector<float> taps;
+  if (!iw_readFloats(path.c_str(), &taps)) return false;
+  if (slot < 0 || slot > 127) {
+    std::fprintf(stderr, "iw_model_render: impulse-response slot %d is not 0..127\n", slot);
+    return false;
+  }
+  const TorsaCore_Result r = yq_loadIR(index, static_cast<uint8_t>(slot), 1, static_cast<int32_t>(taps.size()),
+                                       taps.data(), taps.size() * sizeof(float));
+  return r >= 0 || fail("yq_loadIR", r) == 0;
+}
+
 int runRender(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]\n");
+  Options options;
+  if (argc < 5 || !readOptions(5, argc, argv, options)) {
+    std::fprintf(stderr, "usage: render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] "
+                         "[--ir=N:IR.f32...]\n");
     return 2;
   }
   std::vector<float> in;
   if (!iw_readFloats(argv[3], &in)) return 1;
   catalog_buildIdMap();
   Session s;
-  if (!s.open(argv[1]) || !s.create()) return 1;
+  if (!s.open(argv[1], options.cabinets) || !s.create()) return 1;
   Placed at;
   const int32_t modelId = std::atoi(argv[2]);
   const TorsaCore_Result r = place(s.index(), modelId, at);
   if (r < 0) return fail("placing the model", r);
-  for (int i = 5; i < argc; ++i) {
-    if (!applyValue(s.index(), at, argv[i])) return 1;
+  for (const char* value : options.rest) {
+    if (!applyValue(s.index(), at, value)) return 1;
+  }
+  for (const auto& [slot, path] : options.irs) {
+    if (!loadIr(s.index(), slot, path)) return 1;
   }
   std::vector<float> left, right;
   if (!render(s.index(), in, left, right)) return 1;
@@ -340,13 +413,14 @@ std::vector<float> testSignal() {
 }
 
 int runAll(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: --all RESOURCES\n");
+  Options options;
+  if (argc < 2 || !readOptions(2, argc, argv, options) || !options.rest.empty() || !options.irs.empty()) {
+    std::fprintf(stderr, "usage: --all RESOURCES [--cabinets=PACKAGE]\n");
     return 2;
   }
   catalog_buildIdMap();
   Session s;
-  if (!s.open(argv[1])) return 1;
+  if (!s.open(argv[1], options.cabinets)) return 1;
   const std::vector<float> in = testSignal();
   int32_t count = 0;
   const TorsaCore_Catalogue_Row* rows = catalog_catalogueRows(&count);
@@ -389,9 +463,12 @@ int runAll(int argc, char** argv) {
 }
 
 const IwProbeCommand kCommands[] = {
-    {"render", "render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]: one model to a stereo float WAV",
+    {"render",
+     "render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] [--ir=N:IR.f32...]: one model "
+     "to a stereo float WAV",
      runRender},
-    {"--all", "--all RESOURCES: every catalogue model, its peaks, RMS and non-finite samples", runAll},
+    {"--all", "--all RESOURCES [--cabinets=PACKAGE]: every catalogue model, its peaks, RMS and non-finite samples",
+     runAll},
 };
 
 }  // namespace

@@ -138,6 +138,27 @@ const Fault kFaults[] = {
        });
      },
      "controls[1].points", "the table law needs 65 points"},
+    {"ValuesForABlockTheModelHasNot",
+     [](Descriptions& d) {
+       return inModel(d, 326, [](Json::Value& v) { v["set"]["chorus"]["1"] = 2.0; });
+     },
+     "set.chorus", "\"chorus\" is not a block of the model"},
+    {"AnIntParameterOffWholeSteps",
+     [](Descriptions& d) {
+       return inModel(d, 493, [](Json::Value& v) {
+         Json::Value c;
+         c["param"] = "Slot";
+         c["to"] = "level.1";
+         c["law"] = "linear";
+         c["range"].append(0.0);
+         c["range"].append(0.5);
+         Json::Value controls(Json::arrayValue);
+         controls.append(c);
+         for (const Json::Value& e : v["controls"]) controls.append(e);
+         v["controls"] = controls;
+       });
+     },
+     "controls[0].range", "an int parameter maps onto whole steps only"},
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }

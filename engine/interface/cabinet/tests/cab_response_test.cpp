@@ -179,19 +179,25 @@ TEST(CabinetSynthetic, ARefreshedRecordPlaysItsResponseThroughTheCabinetBlock) {
     ASSERT_NEAR(out[kSettle + k], record.samples[CABPKG_TAPS - 1 - k], 1e-5f) << k;
 }
 
-TEST(CabinetSynthetic, ResponsesAreDelayedByDistanceAndScaledToHalfAPeak) {
+TEST(CabinetSynthetic, ResponsesStartWhenTheSoundArrivesAndStayBelowFullScale) {
   const std::vector<float> grid = iw::bundle::syntheticCabinetGrid(0);
   const TorsaCore_Cab_Desc* desc = cabpkg_descriptor(0);
   for (int32_t r = 0; r < CABPKG_RESPONSES; r += 37) {
     const float* s = grid.data() + static_cast<size_t>(r) * CABPKG_TAPS;
-    const int32_t di = r / 24 % 7;
-    const int32_t delay = 2 + static_cast<int32_t>(std::lround(8.0 * desc->distance[di]));
+    // The sound travels d / 343 s; what comes before it is the faint
+    // ringing of a fractional delay. Stored reversed: tap k at float 2047 - k.
+    const double arrival = desc->distance[r / 24 % 7] * 48000.0 / 343.0;
+    double before = 0.0, total = 0.0;
     float peak = 0.0f;
-    for (int32_t k = 0; k < CABPKG_TAPS; ++k) peak = std::max(peak, std::fabs(s[k]));
-    EXPECT_NEAR(peak, 0.5f, 1e-6f) << r;
-    // Stored reversed: tap k at float 2047 - k, the taps before the sound zero.
-    for (int32_t k = 0; k < delay; ++k) ASSERT_EQ(s[CABPKG_TAPS - 1 - k], 0.0f) << r;
-    EXPECT_NE(s[CABPKG_TAPS - 1 - delay - 1], 0.0f) << r;
+    for (int32_t k = 0; k < CABPKG_TAPS; ++k) {
+      const double x = s[CABPKG_TAPS - 1 - k];
+      total += x * x;
+      if (k < arrival - 8.0) before += x * x;
+      peak = std::max(peak, std::fabs(s[k]));
+    }
+    EXPECT_LT(before, 1e-6 * total) << r;
+    EXPECT_GT(peak, 0.02f) << r;
+    EXPECT_LT(peak, 1.0f) << r;
   }
   EXPECT_EQ(grid, iw::bundle::syntheticCabinetGrid(0));  // the recipe is deterministic
   EXPECT_TRUE(iw::bundle::syntheticCabinetGrid(12).empty());

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Reads a cabinet package that the bundle builder wrote, with python's
 struct module from the documented layout, and checks the synthetic responses
-against what their recipe promises: half a peak, time-reversed storage with
-the distance's delay in front, band-limited, darker away from the centre and
-off axis.
+against what their recipe promises: below full scale, time-reversed storage
+with the sound arriving d / 343 s late, band-limited, darker away from the
+centre and off axis.
 
 Usage: check_cabinet_package.py BUILDER PROBE
 """
@@ -63,14 +63,17 @@ def main():
         ok = False
     for (key, grid), cab in zip(entries, (3, 10)):
         peaks = np.max(np.abs(grid), axis=1)
-        if not np.allclose(peaks, 0.5, atol=1e-6):
+        if not (np.all(np.isfinite(grid)) and peaks.min() > 0.02 and peaks.max() < 1.0):
             print(f"{key}: peaks from {peaks.min()} to {peaks.max()}")
             ok = False
         taps = grid[:, ::-1].astype(np.float64)  # back into time order
         for r in range(RESPONSES):
-            delay = 2 + int(round(8 * DISTANCES[cab][r // 24 % 7]))
-            if np.any(taps[r, :delay] != 0) or taps[r, delay + 1] == 0:
-                print(f"{key}: response {r} does not start after {delay} samples")
+            # The sound arrives d / 343 s late; before it only the faint
+            # ringing of a fractional delay.
+            arrival = DISTANCES[cab][r // 24 % 7] * 48000 / 343
+            early = np.sum(taps[r, :max(int(arrival) - 8, 0)] ** 2)
+            if early > 1e-6 * np.sum(taps[r] ** 2) or np.argmax(np.abs(taps[r])) < arrival - 1:
+                print(f"{key}: response {r} does not start {arrival:.1f} samples late")
                 ok = False
                 break
         spectrum = np.abs(np.fft.rfft(taps, axis=1)) ** 2
