@@ -56,7 +56,8 @@ void ZqTestScrollContainer::Heard(const char* name, std::initializer_list<int32_
   std::string line = name;
   const char* separator = " ";
   for (int32_t a : args) {
-    line += separator + std::to_string(a);
+    line.append(separator);
+    line.append(std::to_string(a));
     separator = ",";
   }
   calls.push_back(line);
