@@ -29,17 +29,73 @@ enum ZqKeyModifiers : uint8_t {
 };
 
 enum ZqKeyEventKind : int32_t {
-  kZqKeyDown = 1,
-  kZqKeyUp = 2,
-  kZqKeyRepeat = 3,
+  kZqKeyEventNone = 0,
+  kZqKeyEventDown = 1,
+  kZqKeyEventUp = 2,
+  kZqKeyEventRepeat = 3,
 };
 
-// The toolkit's key codes; their values come with the input translation.
-enum ZqKeyCode : int32_t {};
+// The toolkit's platform-independent key codes; 0 is no key. Letters,
+// digits, keypad digits and function keys run in blocks from their first.
+enum ZqKeyCode : int32_t {
+  kZqKeyNoKey = 0,
+  kZqKeyA = 1,  // to Z = 26
+  kZqKey0 = 27,  // to 9 = 36, the main keyboard's
+  kZqKeySpace = 37,
+  kZqKeyGrave = 38,
+  kZqKeyMinus = 39,
+  kZqKeyEquals = 40,
+  kZqKeyLeftBracket = 41,
+  kZqKeyRightBracket = 42,
+  kZqKeyBackslash = 43,
+  kZqKeySemicolon = 44,
+  kZqKeyApostrophe = 45,
+  kZqKeyComma = 46,
+  kZqKeyPeriod = 47,
+  kZqKeySlash = 48,
+  kZqKeyTab = 49,
+  kZqKeyEscape = 50,
+  kZqKeyBackspace = 51,
+  kZqKeyEnter = 52,
+  kZqKeyInsert = 53,
+  kZqKeyDelete = 54,
+  kZqKeyHome = 55,
+  kZqKeyEnd = 56,
+  kZqKeyPageUp = 57,
+  kZqKeyPageDown = 58,
+  kZqKeyUp = 59,
+  kZqKeyDown = 60,
+  kZqKeyLeft = 61,
+  kZqKeyRight = 62,
+  kZqKeyClear = 63,
+  kZqKeyHelp = 64,
+  kZqKeyPad0 = 65,  // to keypad 9 = 74
+  kZqKeyPadDivide = 75,
+  kZqKeyPadMultiply = 76,
+  kZqKeyPadSubtract = 77,
+  kZqKeyPadAdd = 78,
+  kZqKeyPadDecimal = 79,
+  kZqKeyPadEnter = 80,
+  kZqKeyF1 = 81,  // to F24 = 104
+  kZqKeyCapsLock = 105,
+  kZqKeyNumLock = 106,
+  kZqKeyScrollLock = 107,
+  kZqKeyPrint = 108,
+  kZqKeyPause = 109,
+  kZqKeySleep = 110,
+  kZqKeyApplications = 111,
+};
 
-// Cursor ids the root hands to the window port.
+// Cursor ids the root hands to the window port; any other id is the arrow.
 enum ZqCursorId : int32_t {
   kZqCursorArrow = 0,
+  kZqCursorResizeNS = 2,
+  kZqCursorResizeWE = 3,
+  kZqCursorHand = 4,
+  kZqCursorText = 5,
+  kZqCursorCustomA = 6,  // 32 x 32, hot spot (19, 12)
+  kZqCursorCustomB = 7,  // 32 x 32, two curved arrows forming a circle, hot spot (14, 14)
+  kZqCursorNotAllowed = 8,
 };
 
 // A touch or pen gesture, for the widget families that handle gesture

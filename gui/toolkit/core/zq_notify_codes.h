@@ -21,9 +21,22 @@ constexpr ZqNotifyCode kZqNotifyLeftRelease = ZqFourCC("!lcu");
 constexpr ZqNotifyCode kZqNotifyRightPress = ZqFourCC("!rc_");
 constexpr ZqNotifyCode kZqNotifyRightRelease = ZqFourCC("!rcu");
 constexpr ZqNotifyCode kZqNotifyFocusChanged = ZqFourCC("!fc_");      // data: the redraw byte
+constexpr ZqNotifyCode kZqNotifyMouseEnter = ZqFourCC("!me_");        // data: the local point
+constexpr ZqNotifyCode kZqNotifyMouseLeave = ZqFourCC("!ml_");        // data: the local point, (-1, -1) for a layer closing
+// data: an int32, the key code with the modifier flags in bits 16-23.
+constexpr ZqNotifyCode kZqNotifyKeyDown = ZqFourCC("!kd_");
+constexpr ZqNotifyCode kZqNotifyKeyUp = ZqFourCC("!ku_");
+constexpr ZqNotifyCode kZqNotifyKeyRepeat = ZqFourCC("!kr_");
+// Sent by the root; data: one byte, 1 when resized through SetBounds, 0
+// when the window resized.
+constexpr ZqNotifyCode kZqNotifyRootResized = ZqFourCC("!rwr");
+constexpr ZqNotifyCode kZqNotifyResizeStart = ZqFourCC("!rws");       // a resize-grip drag begins
+constexpr ZqNotifyCode kZqNotifyResizeEnd = ZqFourCC("!rwe");         // and ends
+constexpr ZqNotifyCode kZqNotifyLayerRemoved = ZqFourCC("!emd");      // data: the layer
 
 // The window events OnWindowEvent receives.
 enum ZqWindowEvent : uint32_t {
+  kZqWindowEventResized = 0x80000000,       // the window changed size
   kZqWindowEventSkinBuilt = 0x80000001,     // the skin engine built a skin
   kZqWindowEventRootDetached = 0x80000002,  // the window port gives up its root widget: '!rwd'
   kZqWindowEventWindowClosed = 0x80000003,  // the window is destroyed: '!hwc'

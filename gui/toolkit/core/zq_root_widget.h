@@ -1,26 +1,80 @@
 // ZqRootWidget: the top widget of a toolkit window, id -1 and type 'root'.
-// It keeps the window's keyboard focus and the receivers its tick drives,
-// and forgets widgets that leave the tree.
+// The window port hands it the window's translated input; the root decides
+// which widget receives each event, in which coordinates, and which
+// notifications follow. It keeps the window's interaction state: keyboard
+// focus, mouse capture, the hovered widget, the last cursor, and the timer
+// receivers the window's tick drives; it forgets widgets that leave the
+// tree, and repaints window rectangles through the port's draw context.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/toolkit/core/zq_array.h"
 #include "gui/toolkit/core/zq_timer_receiver.h"
 #include "gui/toolkit/core/zq_widget.h"
 
+class ZqBackingLayer;
 class ZqWindowPort;
 
 class ZqRootWidget : public ZqWidget {
  public:
+  // The host's modifier state, for hosts whose own view keeps the keyboard
+  // and so sees the modifiers the window does not. When installed, every
+  // mouse event takes its modifier flags from here.
+  class IAAXKeyModifierDelegate {
+   public:
+    virtual uint8_t GetKeyModifiers() = 0;
+
+   protected:
+    ~IAAXKeyModifierDelegate() = default;
+  };
+
   // The window's client area; a negative side becomes 0. The root starts
   // hidden, on an opaque black background.
   ZqRootWidget(ZqWindowPort* port, int32_t width, int32_t height);
   ~ZqRootWidget() override;
 
   ZqWidgetType GetType() const override;
+  // Clamped to the minimum and maximum size (left and top kept); the window
+  // follows with a new client size, and '!rwr' (1) is sent.
+  void SetBounds(const ZqRect& rect, bool redraw) override;
+  // The background only.
+  void Draw(ZqDrawContext& context, const ZqRect& clip) override;
+  // The resize grip image, its bottom-right corner at the root's.
+  void DrawOverlay(ZqDrawContext& context) override;
+  void OnDragFeedback(bool internal, ZqDropRecord* record) override;
+  void OnDragEnd(bool droppedHere, ZqDropRecord* record) override;
 
   ZqWindowPort* GetWindowPort() const { return port_; }
+
+  // ---- Input from the window port ----
+
+  // kind: ZqMouseEventKind; buttonOrDelta: the button, or the wheel delta
+  // in notches for kind 4; point in root coordinates.
+  void HandleMouse(int32_t kind, int32_t buttonOrDelta, ZqPoint point, uint8_t modifiers);
+  // kind: ZqKeyEventKind.
+  void HandleKey(int32_t kind, ZqKeyCode key, uint8_t modifiers);
+  // count bytes of UTF-8, one whole character: a single control byte other
+  // than backspace, tab, return and escape is dropped.
+  void HandleChar(const char* utf8, int32_t count);
+  // The raw-key receiver's OnRawKey, in the port's raw key mode.
+  void ForwardRawKey(ZqKeyCode key, uint8_t modifiers);
+  void SetRawKeyReceiver(ZqWidget* widget) { rawKeyReceiver_ = widget; }
+  ZqWidget* GetRawKeyReceiver() const { return rawKeyReceiver_; }
+  // OnTimer(milliseconds) on every receiver, entries visited by index while
+  // below the current count: a receiver that leaves during the pass is not
+  // ticked after it left; one that joins is ticked in the same pass.
+  void FireTimers(uint32_t milliseconds);
+  // Repaints rect (root coordinates) of the window.
+  void PaintRect(const ZqRect& rect);
+  // The window's client area changed size: '!rwr' (0).
+  void OnWindowResized(const ZqRect& rect);
+  // Sent by the port around a drag of the resize grip.
+  void SendResizeStart();
+  void SendResizeEnd();
+
+  // ---- Focus and keyboard ----
 
   // Moves the focus: the old widget loses it and then the new one (null
   // for none) gains it, each told and announced with '!fc_'.
@@ -28,6 +82,44 @@ class ZqRootWidget : public ZqWidget {
   ZqWidget* GetFocusedWidget() const { return focused_; }
   // Unfocuses a focusable focused widget; the field is cleared in any case.
   void DropFocus(bool redraw);
+  void SetTabNavigation(bool on) { tabNavigation_ = on ? 1 : 0; }
+  bool IsKeyboardEnabled() const { return keyboardEnabled_ != 0; }
+  void SetKeyboardEnabled(bool on) { keyboardEnabled_ = on ? 1 : 0; }
+
+  // ---- Mouse state ----
+
+  ZqWidget* GetCaptureWidget() const { return capture_; }
+  void SetCaptureWidget(ZqWidget* widget) { capture_ = widget; }
+  ZqWidget* GetHoveredWidget() const { return hovered_; }
+  ZqCursorId GetLastCursor() const { return lastCursor_; }
+  // Null for the window's own modifiers; not owned.
+  void SetKeyModifierDelegate(IAAXKeyModifierDelegate* delegate) { keyModifierDelegate_ = delegate; }
+  // The widget under point (root coordinates) for an event of kind: the
+  // root's own tree; kind 0 finds nothing.
+  ZqWidget* FindWidgetAtPoint(ZqPoint point, int32_t kind);
+  using ZqWidget::FindWidgetAtPoint;
+
+  // ---- Layers ----
+
+  // Pops the top UI layer; there are no layers yet.
+  void PopLayer();
+  // Deleted at the end of the current (non-wheel) mouse event, so that a
+  // handler may end the object it runs in.
+  void DeferDelete(ZqWidget* object);
+
+  // ---- Sizing ----
+
+  // Grows the bounds to it when they are smaller.
+  void SetMinimumSize(ZqPoint size);
+  ZqPoint GetMinimumSize() const { return minimumSize_; }
+  void SetMaximumSize(ZqPoint size) { maximumSize_ = size; }
+  ZqPoint GetMaximumSize() const { return maximumSize_; }
+  // size 0 or image null: no grip. The image is retained.
+  void SetResizeGrip(ZqPoint size, ZqImage* image);
+  // The grip's corner of the root's (outer) rectangle; empty without a grip.
+  ZqRect GetResizeGripRect() const;
+
+  // ---- Timers and bookkeeping ----
 
   // Null does nothing; a receiver is held at most once. Registering fills
   // the first empty entry or appends; unregistering empties the receiver's
@@ -40,15 +132,16 @@ class ZqRootWidget : public ZqWidget {
   // The entries, null where a receiver left.
   const ZqArray<IZqTimerReceiver*>& TimerReceivers() const { return timerReceivers_; }
 
-  // Called before widget leaves the tree or dies: no tick, focus or other
-  // state of the root may point into its subtree afterwards.
+  // Called before widget leaves the tree or dies: no tick, focus, capture,
+  // hover or key receiver of the root may point into its subtree afterwards.
   void ForgetWidget(ZqWidget* widget);
   // Rebuilds the tree of backing layers; there are none yet.
   void RebuildLayers();
+  ZqBackingLayer* GetBaseLayer() const { return baseLayer_; }
 
-  // The window's part of a redraw: rect, in root coordinates, is marked in
-  // the window for its next paint. The window port's interface joins here;
-  // until then the request ends at the root.
+  // ---- The window's side of drawing ----
+
+  // rect, in root coordinates, is marked in the window for its next paint.
   void InvalidateWindowRect(const ZqRect& rect);
   // The window's draw context for drawing at once, or null (no window, or
   // the window is painting); given back with ReleaseWindowDrawContext.
@@ -56,7 +149,37 @@ class ZqRootWidget : public ZqWidget {
   void ReleaseWindowDrawContext(ZqDrawContext* context);
 
  private:
+  // The port's clock, or the system's without a port.
+  uint32_t Now() const;
+  // The steps a size change shares, whoever made it.
+  void ApplyWindowSize(const ZqRect& rect, uint8_t bySetBounds);
+  void EndTextEntry();
+  void DeleteDeferred();
+  void HandlePress(ZqWidget* target, int32_t button, ZqPoint local, uint8_t modifiers);
+  void HandleRelease(ZqWidget* target, int32_t button, ZqPoint point, uint8_t modifiers);
+  void HandleMove(ZqWidget* target, ZqPoint point, uint8_t modifiers, bool* setCursor, ZqCursorId* cursor);
+
   ZqWidget* focused_ = nullptr;
+  ZqWidget* capture_ = nullptr;
+  ZqWidget* hovered_ = nullptr;
+  ZqWidget* dropTarget_ = nullptr;
+  ZqPoint pressPoint_;
+  ZqWidget* dragSource_ = nullptr;
+  ZqWidget* preferredDrop_ = nullptr;
+  std::vector<ZqWidget*> deferred_;
+  uint8_t layeringEnabled_ = 1;
   ZqWindowPort* port_ = nullptr;
   ZqArray<IZqTimerReceiver*> timerReceivers_;
+  ZqCursorId lastCursor_ = kZqCursorArrow;
+  uint8_t keyboardEnabled_ = 1;
+  uint8_t tabNavigation_ = 1;
+  uint32_t lastMouseTime_ = 0;
+  ZqPoint gripSize_;
+  ZqImage* gripImage_ = nullptr;
+  ZqPoint minimumSize_;
+  ZqPoint maximumSize_{2147483647, 2147483647};
+  ZqWidget* rawKeyReceiver_ = nullptr;
+  ZqWidget* savedFocus_ = nullptr;
+  ZqBackingLayer* baseLayer_ = nullptr;
+  IAAXKeyModifierDelegate* keyModifierDelegate_ = nullptr;
 };
