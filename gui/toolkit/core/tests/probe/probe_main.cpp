@@ -62,6 +62,15 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqNotifyRightPress),
     IW_CODE(kZqNotifyRightRelease),
     IW_CODE(kZqNotifyFocusChanged),
+    IW_CODE(kZqNotifyMouseEnter),
+    IW_CODE(kZqNotifyMouseLeave),
+    IW_CODE(kZqNotifyKeyDown),
+    IW_CODE(kZqNotifyKeyUp),
+    IW_CODE(kZqNotifyKeyRepeat),
+    IW_CODE(kZqNotifyRootResized),
+    IW_CODE(kZqNotifyResizeStart),
+    IW_CODE(kZqNotifyResizeEnd),
+    IW_CODE(kZqNotifyLayerRemoved),
 };
 
 int probe_codes(int, char**) {
