@@ -1,5 +1,6 @@
 #include "component_fixture.h"
 
+#include "plugin/core/core_clock.h"
 #include "plugin/core/param_ids.h"
 #include "plugin/vst3/host_display_range.h"
 #include "plugin/vst3/message_attributes.h"
@@ -7,6 +8,13 @@
 #include "plugin/vst3/shell/param_value_bytes.h"
 
 namespace componenttest {
+
+namespace {
+
+std::atomic<uint32_t> g_now{1000};
+uint32_t TestClock() { return g_now.load(); }
+
+}  // namespace
 
 tresult RecordingPeer::notify(Vst::IMessage* message) {
   Received r{message->getMessageID() != nullptr ? message->getMessageID() : "", false, -1, 0.0f};
@@ -45,12 +53,18 @@ void ComponentTest::Make(const std::u16string& hostName) {
   peer = new RecordingPeer;
   changes = new HostKit::ParameterChanges;
   outChanges = new HostKit::ParameterChanges;
+  g_qvCoreClock.store(&TestClock);
   component = new QvVarnholtVST;
   component->SetCoreCalls(&calls);
   ASSERT_EQ(component->initialize(host), kResultOk);
   ASSERT_EQ(component->connect(peer), kResultOk);
   Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.0};
   ASSERT_EQ(component->setupProcessing(setup), kResultOk);
+  // Past the time the processor refuses the host's echoes of its start, and
+  // without the reports the start made.
+  g_now.fetch_add(1000);
+  handler->clear();
+  peer->received.clear();
 }
 
 void ComponentTest::Release() {
