@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ComponentStandalone,
                          ::testing::Values(u"Ironwake: Kesh/1.0", u"Ironwake: Ulvo", u"Ironwake: Vorn/2.1.0"),
                          [](const auto& info) { return std::string("Host") + std::to_string(info.index + 13); });
 
-TEST_F(ComponentTest, BusyBlockKeepsItsChangesAndTempoForTheNextLockedBlock) {
+// Another thread holds the processor lock while the host renders.
+class ComponentThreads : public ComponentTest {};
+
+TEST_F(ComponentThreads, BusyBlockKeepsItsChangesAndTempoForTheNextLockedBlock) {
   const uint32_t index = FloatRow();
   const QvParamDef* row = Processor().GetParamRow(index);
   const float lo = row->displayScale * row->min.value.f + row->displayOffset;
