@@ -24,8 +24,9 @@ void QvComponentCoreCalls::HandleMidiCC(QvPluginProcessor2&, uint8_t, uint8_t) {
   // The processor has no controller map yet; the component keeps the values.
 }
 
-void QvComponentCoreCalls::RenderBusy(QvPluginProcessor2& processor, const float* const* in, float* const* out,
-                                      uint32_t frames, uint32_t numIn, uint32_t numOut, bool fadeDry) {
+void QvComponentCoreCalls::RenderBusy(QvPluginProcessor2& processor, const float* const* in,
+                                      float* const* out, uint32_t frames, uint32_t numIn, uint32_t numOut,
+                                      bool fadeDry) {
   processor.GetAdapter().RenderBusyOutput(in, out, frames, numIn, numOut, fadeDry);
 }
 

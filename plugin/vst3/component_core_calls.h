@@ -21,8 +21,8 @@ class QvComponentCoreCalls {
   // RenderBusy, which runs without it): nothing here allocates.
   virtual int32_t SetHostTempo(QvPluginProcessor2& processor, bool valid, double bpm);
   virtual void HandleMidiCC(QvPluginProcessor2& processor, uint8_t controller, uint8_t value);
-  virtual void RenderBusy(QvPluginProcessor2& processor, const float* const* in, float* const* out, uint32_t frames,
-                          uint32_t numIn, uint32_t numOut, bool fadeDry);
+  virtual void RenderBusy(QvPluginProcessor2& processor, const float* const* in, float* const* out,
+                          uint32_t frames, uint32_t numIn, uint32_t numOut, bool fadeDry);
   virtual bool IsBypassed(QvPluginProcessor2& processor);
 
   // The one every component uses unless given another.

@@ -40,18 +40,20 @@ bool QvProcessorRequestAdapter::GetHostParamRow(int32_t index, QvHostParamRow* r
   return true;
 }
 
-float QvProcessorRequestAdapter::ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) {
+float QvProcessorRequestAdapter::ParamValueToHostValue(const QvHostParamRow& row,
+                                                       const TorsaCore_Param_Value& value) {
   return QvParamValueToHostValue(ToParamDef(row), value);
 }
 
-int32_t QvProcessorRequestAdapter::HostToPluginParam(int32_t hostIndex, float displayValue, int32_t* pluginParamId,
-                                                     TorsaCore_Param_Value* value) {
+int32_t QvProcessorRequestAdapter::HostToPluginParam(int32_t hostIndex, float displayValue,
+                                                     int32_t* pluginParamId, TorsaCore_Param_Value* value) {
   if (hostIndex < 0) return QvBridgeResult::kBadArgument;
   return processor_->HostToPluginParam(static_cast<uint32_t>(hostIndex), displayValue, pluginParamId, value);
 }
 
-int32_t QvProcessorRequestAdapter::PluginToHostParam(int32_t pluginParamId, const TorsaCore_Param_Value& value,
-                                                     int32_t* hostIndex, float* displayValue) {
+int32_t QvProcessorRequestAdapter::PluginToHostParam(int32_t pluginParamId,
+                                                     const TorsaCore_Param_Value& value, int32_t* hostIndex,
+                                                     float* displayValue) {
   return processor_->PluginToHostParam(static_cast<uint32_t>(pluginParamId), &value, hostIndex, displayValue);
 }
 
@@ -97,8 +99,8 @@ void QvProcessorRequestAdapter::GetCurrentPreset(QvPresetInfo* info, QvIRInfo* i
   }
 }
 
-int32_t QvProcessorRequestAdapter::LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath,
-                                              bool undoable) {
+int32_t QvProcessorRequestAdapter::LoadUserIR(int32_t channel, const QvString& userFolder,
+                                              const QvString& relPath, bool undoable) {
   if (channel < 0) return QvBridgeResult::kBadArgument;
   return processor_->LoadUserIR(static_cast<uint32_t>(channel), userFolder, relPath, undoable);
 }

@@ -34,7 +34,8 @@ class QvProcessorRequestAdapter : public IQvRequestProcessor {
   int32_t LoadPresetFile(const QvString& path) override;
   int32_t SavePresetFile(const QvString& path, const QvString& name, int32_t category) override;
   void GetCurrentPreset(QvPresetInfo* info, QvIRInfo* irSlots) override;
-  int32_t LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath, bool undoable) override;
+  int32_t LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath,
+                     bool undoable) override;
   int32_t GetRealTimeStatus(QvRealTimeStatus* status) override;
   void BroadcastExternalNotification(const EXTERNAL_PLUGIN_NOTIFY& notification) override;
   void PopExternalNotifications(QvExternalNotifications* out) override;

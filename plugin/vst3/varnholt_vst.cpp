@@ -80,8 +80,10 @@ tresult QvVarnholtVST::initialize(FUnknown* context) {
   hostVersion_ = identity.hostVersion;
   handler_.SetHostIdentity(hostId_, hostVersion_);
 
-  const uint32_t inputs = static_cast<uint32_t>(SpeakerArr::getChannelCount(audioBus(kInput, 0)->arrangement));
-  const uint32_t outputs = static_cast<uint32_t>(SpeakerArr::getChannelCount(audioBus(kOutput, 0)->arrangement));
+  const uint32_t inputs =
+      static_cast<uint32_t>(SpeakerArr::getChannelCount(audioBus(kInput, 0)->arrangement));
+  const uint32_t outputs =
+      static_cast<uint32_t>(SpeakerArr::getChannelCount(audioBus(kOutput, 0)->arrangement));
   pendingValues_.assign(hostParamCount_ + 256, std::numeric_limits<double>::quiet_NaN());
   anyPending_ = false;
   pendingTempo_ = TempoChange::kNone;
@@ -131,8 +133,8 @@ void QvVarnholtVST::ReplaceAudioBuses(const char16_t* in, SpeakerArrangement inA
   addAudioOutput(out, outArr);
 }
 
-tresult QvVarnholtVST::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
-                                          int32 numOuts) {
+tresult QvVarnholtVST::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                          SpeakerArrangement* outputs, int32 numOuts) {
   if (numIns != 1 || numOuts != 1 || inputs == nullptr || outputs == nullptr) return kResultFalse;
   const int32 i = SpeakerArr::getChannelCount(inputs[0]);
   const int32 o = SpeakerArr::getChannelCount(outputs[0]);
@@ -169,12 +171,14 @@ tresult QvVarnholtVST::setupProcessing(ProcessSetup& setup) {
   if (processor_ != nullptr) {
     const Bus* out = audioBus(kOutput, 0);
     const Bus* in = audioBus(kInput, 0);
-    const uint32_t outputs = out != nullptr ? static_cast<uint32_t>(SpeakerArr::getChannelCount(out->arrangement)) : 0;
-    const uint32_t inputs = in != nullptr ? static_cast<uint32_t>(SpeakerArr::getChannelCount(in->arrangement)) : 0;
+    const uint32_t outputs =
+        out != nullptr ? static_cast<uint32_t>(SpeakerArr::getChannelCount(out->arrangement)) : 0;
+    const uint32_t inputs =
+        in != nullptr ? static_cast<uint32_t>(SpeakerArr::getChannelCount(in->arrangement)) : 0;
     processor_->offline.store(setup.processMode == kOffline, std::memory_order_relaxed);
-    const int32_t r = processor_->SetupProcessing(static_cast<float>(setup.sampleRate),
-                                                  static_cast<uint32_t>(setup.maxSamplesPerBlock), inputs, outputs,
-                                                  false);
+    const int32_t r =
+        processor_->SetupProcessing(static_cast<float>(setup.sampleRate),
+                                    static_cast<uint32_t>(setup.maxSamplesPerBlock), inputs, outputs, false);
     if (r < 0) return kResultFalse;
   }
   processSetup_ = setup;
@@ -214,13 +218,15 @@ void QvVarnholtVST::PresetContentsChanged() {
 void QvVarnholtVST::HostParameterChanged(uint32_t hostIndex, float value, bool notifyController) {
   if (hostIndex >= hostParamCount_ || processor_ == nullptr) return;
   QvHostParamRow row;
-  if (requestProcessor_ == nullptr || !requestProcessor_->GetHostParamRow(static_cast<int32_t>(hostIndex), &row))
+  if (requestProcessor_ == nullptr ||
+      !requestProcessor_->GetHostParamRow(static_cast<int32_t>(hostIndex), &row))
     return;
   const double normalized = QvDisplayToNormalized(QvGetHostDisplayRange(row), value);
 
   // On the audio thread inside process: no host call and no allocation; the
   // change goes out with the block, where hosts read it after process.
-  if (blockChanges_ != nullptr && processThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+  if (blockChanges_ != nullptr &&
+      processThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
     int32 index = 0;
     IParamValueQueue* queue = blockChanges_->addParameterData(hostIndex, index);
     if (queue != nullptr) queue->addPoint(0, normalized, index);

@@ -97,7 +97,8 @@ tresult QvVarnholtVST::process(ProcessData& data) {
     blockChanges_ = data.outputParameterChanges;
     // What met a busy processor first, so that this block's own values win.
     ApplyPending(playing);
-    if (pendingTempo_ != TempoChange::kNone && tempo == TempoChange::kNone) ApplyTempo(pendingTempo_, pendingBpm_);
+    if (pendingTempo_ != TempoChange::kNone && tempo == TempoChange::kNone)
+      ApplyTempo(pendingTempo_, pendingBpm_);
     pendingTempo_ = TempoChange::kNone;
   }
 
@@ -144,7 +145,8 @@ void QvVarnholtVST::RenderBus(const AudioBusBuffers& in, AudioBusBuffers& out, u
   // Host buffers may be narrower than the processor's set-up.
   uint32_t numIn = processor_->GetNumInputs();
   uint32_t numOut = processor_->GetNumOutputs();
-  if (in.numChannels >= 0 && static_cast<uint32_t>(in.numChannels) < numIn) numIn = static_cast<uint32_t>(in.numChannels);
+  if (in.numChannels >= 0 && static_cast<uint32_t>(in.numChannels) < numIn)
+    numIn = static_cast<uint32_t>(in.numChannels);
   if (out.numChannels >= 0 && static_cast<uint32_t>(out.numChannels) < numOut)
     numOut = static_cast<uint32_t>(out.numChannels);
   if (numIn == 0 || numOut == 0) return;

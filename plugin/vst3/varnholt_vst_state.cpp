@@ -34,7 +34,7 @@ tresult ReadAll(IBStream* stream, uint8_t* into, int64 size, int64* got) {
   while (*got < size) {
     const int64 left = size - *got;
     const int32 ask = left > std::numeric_limits<int32>::max() ? std::numeric_limits<int32>::max()
-                                                                : static_cast<int32>(left);
+                                                               : static_cast<int32>(left);
     int32 read = 0;
     const tresult r = stream->read(into + *got, ask, &read);
     if (r != kResultOk) return r;

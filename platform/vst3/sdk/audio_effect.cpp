@@ -72,12 +72,15 @@ tresult AudioEffect::getState(IBStream*) {
 tresult AudioEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
                                         int32 numOuts) {
   if (numIns < 0 || numOuts < 0) return kInvalidArgument;
-  if (numIns != static_cast<int32>(audioInputs_.size()) || numOuts != static_cast<int32>(audioOutputs_.size()))
+  if (numIns != static_cast<int32>(audioInputs_.size()) ||
+      numOuts != static_cast<int32>(audioOutputs_.size()))
     return kResultFalse;
   for (int32 i = 0; i < numIns; ++i)
-    if (inputs == nullptr || inputs[i] != audioInputs_[static_cast<size_t>(i)].arrangement) return kResultFalse;
+    if (inputs == nullptr || inputs[i] != audioInputs_[static_cast<size_t>(i)].arrangement)
+      return kResultFalse;
   for (int32 i = 0; i < numOuts; ++i)
-    if (outputs == nullptr || outputs[i] != audioOutputs_[static_cast<size_t>(i)].arrangement) return kResultFalse;
+    if (outputs == nullptr || outputs[i] != audioOutputs_[static_cast<size_t>(i)].arrangement)
+      return kResultFalse;
   return kResultOk;
 }
 
@@ -136,7 +139,8 @@ void AudioEffect::removeAllBuses() {
 
 const AudioEffect::Bus* AudioEffect::audioBus(BusDirection dir, int32 index) const {
   const std::vector<Bus>& buses = dir == kInput ? audioInputs_ : audioOutputs_;
-  if ((dir != kInput && dir != kOutput) || index < 0 || index >= static_cast<int32>(buses.size())) return nullptr;
+  if ((dir != kInput && dir != kOutput) || index < 0 || index >= static_cast<int32>(buses.size()))
+    return nullptr;
   return &buses[static_cast<size_t>(index)];
 }
 

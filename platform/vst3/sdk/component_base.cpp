@@ -61,7 +61,8 @@ tresult ComponentBase::notify(IMessage* message) {
 IMessage* ComponentBase::allocateMessage() {
   if (context_ == nullptr) return nullptr;
   void* host = nullptr;
-  if (context_->queryInterface(IHostApplication::iid.data(), &host) != kResultOk || host == nullptr) return nullptr;
+  if (context_->queryInterface(IHostApplication::iid.data(), &host) != kResultOk || host == nullptr)
+    return nullptr;
   auto* application = static_cast<IHostApplication*>(host);
   void* made = nullptr;
   TUID cid;

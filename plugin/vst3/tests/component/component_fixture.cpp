@@ -12,7 +12,9 @@ namespace componenttest {
 namespace {
 
 std::atomic<uint32_t> g_now{1000};
-uint32_t TestClock() { return g_now.load(); }
+uint32_t TestClock() {
+  return g_now.load();
+}
 
 }  // namespace
 

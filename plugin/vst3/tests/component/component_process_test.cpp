@@ -98,7 +98,9 @@ TEST_P(ComponentStandalone, WithoutTempoFlagEachBlockEndsTheHostTempo) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ComponentStandalone,
                          ::testing::Values(u"Ironwake: Kesh/1.0", u"Ironwake: Ulvo", u"Ironwake: Vorn/2.1.0"),
-                         [](const auto& info) { return std::string("Host") + std::to_string(info.index + 13); });
+                         [](const auto& info) {
+                           return std::string("Host") + std::to_string(info.index + 13);
+                         });
 
 // Another thread holds the processor lock while the host renders.
 class ComponentThreads : public ComponentTest {};

@@ -98,7 +98,8 @@ int Process(int argc, char** argv) {
   auto* host = new HostKit::HostApplication(u"Ironwake Host Kit");
   auto* component = new Vst::QvVarnholtVST;
   const tresult initialized = component->initialize(host);
-  Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, static_cast<int32>(kBlock), static_cast<double>(in.rate)};
+  Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, static_cast<int32>(kBlock),
+                          static_cast<double>(in.rate)};
   const tresult set = component->setupProcessing(setup);
   if (bypass && component->GetProcessor() != nullptr) {
     TorsaCore_Param_Value on{};
@@ -145,8 +146,8 @@ int Process(int argc, char** argv) {
 }
 
 const IwProbeCommand kCommands[] = {
-    {"process", "ROOT IN OUT [bypass]: a 16-bit stereo WAV through a component under ROOT in 256-frame blocks",
-     Process},
+    {"process",
+     "ROOT IN OUT [bypass]: a 16-bit stereo WAV through a component under ROOT in 256-frame blocks", Process},
 };
 
 }  // namespace
