@@ -224,9 +224,10 @@ void QvVarnholtVST::HostParameterChanged(uint32_t hostIndex, float value, bool n
   const double normalized = QvDisplayToNormalized(QvGetHostDisplayRange(row), value);
 
   // On the audio thread inside process: no host call and no allocation; the
-  // change goes out with the block, where hosts read it after process.
-  if (blockChanges_ != nullptr &&
-      processThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+  // change goes out with the block, where hosts read it after process. The
+  // thread is checked first: only the audio thread reads the block's list.
+  if (processThread_.load(std::memory_order_relaxed) == std::this_thread::get_id() &&
+      blockChanges_ != nullptr) {
     int32 index = 0;
     IParamValueQueue* queue = blockChanges_->addParameterData(hostIndex, index);
     if (queue != nullptr) queue->addPoint(0, normalized, index);
