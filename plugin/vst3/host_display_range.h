@@ -23,3 +23,10 @@ struct QvHostDisplayRange {
 // int: a list 0..(max - min); float: continuous, scale x min + offset to
 // scale x max + offset; any other kind: continuous 0..1.
 QvHostDisplayRange QvGetHostDisplayRange(const QvHostParamRow& row);
+
+// A normalised value 0..1 as the display value of range: a list counts its
+// steps (trunc(hi - lo + 0.5)) from 0 and keeps the product's fraction; the
+// other styles run from lo to hi.
+float QvNormalizedToDisplay(const QvHostDisplayRange& range, double normalized);
+// The reverse. A list of 0 steps, and a range with hi = lo, give 0.
+double QvDisplayToNormalized(const QvHostDisplayRange& range, float display);

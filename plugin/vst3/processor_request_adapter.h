@@ -1,0 +1,46 @@
+// The processor component's QvPluginProcessor2 as its request handling sees
+// it. What the processor offers is passed through; the operations it does
+// not offer yet (preset files, the MIDI assignment list and map, the
+// real-time status, the notification queue's reading) answer
+// QvBridgeResult::kNotProvided or leave their out records empty. The
+// controller values are the component's own table, which its process keeps.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/core/plugin_processor.h"
+#include "plugin/vst3/request_processor.h"
+
+class QvProcessorRequestAdapter : public IQvRequestProcessor {
+ public:
+  // controllerValues: 128 values, negative for none received; not owned.
+  QvProcessorRequestAdapter(QvPluginProcessor2* processor, const int8_t* controllerValues)
+      : processor_(processor), controllerValues_(controllerValues) {}
+
+  bool GetHostParamRow(int32_t index, QvHostParamRow* row) override;
+  float ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) override;
+  int32_t HostToPluginParam(int32_t hostIndex, float displayValue, int32_t* pluginParamId,
+                            TorsaCore_Param_Value* value) override;
+  int32_t PluginToHostParam(int32_t pluginParamId, const TorsaCore_Param_Value& value, int32_t* hostIndex,
+                            float* displayValue) override;
+  int32_t SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value& value, int32_t kind) override;
+  int32_t GetParameter(int32_t pluginParamId, TorsaCore_Param_Value* value) override;
+  int32_t GetParamGroupLastId(int32_t paramClass, int32_t groupBase) override;
+  void GetMidiAssigns(QvMidiAssignList* list) override;
+  void StoreMidiAssigns(const QvMidiAssignList& list) override;
+  void RebuildMidiMap() override {}
+  int8_t GetLastControllerValue(uint8_t controller) override;
+  void HandleMidiCC(uint8_t, uint8_t) override {}
+  int32_t LoadPresetFile(const QvString& path) override;
+  int32_t SavePresetFile(const QvString& path, const QvString& name, int32_t category) override;
+  void GetCurrentPreset(QvPresetInfo* info, QvIRInfo* irSlots) override;
+  int32_t LoadUserIR(int32_t channel, const QvString& userFolder, const QvString& relPath,
+                     bool undoable) override;
+  int32_t GetRealTimeStatus(QvRealTimeStatus* status) override;
+  void BroadcastExternalNotification(const EXTERNAL_PLUGIN_NOTIFY& notification) override;
+  void PopExternalNotifications(QvExternalNotifications* out) override;
+
+ private:
+  QvPluginProcessor2* processor_;
+  const int8_t* controllerValues_;
+};
