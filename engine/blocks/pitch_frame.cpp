@@ -41,7 +41,7 @@ void raisedCosine(float* window, int32_t pos, int32_t dir, int32_t first, int32_
 
 }  // namespace
 
-void spb_ringWrite(SpbInputRing* ring, const float* block, int32_t count) {
+void spb_ringWrite(InputRing* ring, const float* block, int32_t count) {
   if (ring->written == 0) {
     std::memset(ring->data, 0, sizeof ring->data);
     ring->written = 1;
@@ -53,7 +53,7 @@ void spb_ringWrite(SpbInputRing* ring, const float* block, int32_t count) {
 
 int64_t spb_readStep(float ratio) { return static_cast<int64_t>(std::llround(kDecimation * ratio * 65536.0)); }
 
-int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, int64_t step) {
+int64_t spb_readBase(const InputRing* ring, int32_t offset, int32_t length, int64_t step) {
   const int64_t ringFixed = static_cast<int64_t>(SPB_RING_LENGTH) << 16;
   int64_t base = (static_cast<int64_t>(ring->write - 1 - offset) << 16) - (length - 1) * step;
   base %= ringFixed;
@@ -61,7 +61,7 @@ int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, i
   return base;
 }
 
-float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i) {
+float spb_ringSample(const InputRing* ring, int64_t base, int64_t step, int32_t i) {
   const int64_t pos = base + i * step;
   // base lies inside the ring and a read spans less than twice its length.
   int32_t idx = static_cast<int32_t>(pos >> 16);
@@ -72,7 +72,7 @@ float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32
   return ring->data[idx] + (ring->data[next] - ring->data[idx]) * frac;
 }
 
-void spb_asymmetricHann(float* window, int32_t length, float peak) {
+void spb_asymmetricHannWindow(float* window, int32_t length, float peak) {
   std::memset(window, 0, SPB_FRAME * sizeof(float));
   int32_t m = length < 1 ? 1 : (length > SPB_FRAME ? SPB_FRAME : length);
   const int32_t start = SPB_FRAME - m;
@@ -96,7 +96,7 @@ void spb_asymmetricHann(float* window, int32_t length, float peak) {
   raisedCosine(window, SPB_FRAME - 1, -1, 1, falling, mm - 1.0 - p);
 }
 
-void spb_planGrain(SpbGrainPlanner* pl, float ratio, int32_t onsetKind, float* window) {
+void spb_planGrain(GrainPlanner* pl, float ratio, int32_t onsetKind, float* window) {
   const int32_t N = SPB_FRAME, G = SPB_GRAIN, K = SPB_FRAME_OUT;
   if (pl->started == 0) {
     pl->prevLength = N;
@@ -223,7 +223,7 @@ void spb_planGrain(SpbGrainPlanner* pl, float ratio, int32_t onsetKind, float* w
   int32_t peak = static_cast<int32_t>(std::lround(P));
   if (m - peak < G / 2) peak = m - G / 2;
   if (peak < 0) peak = 0;
-  spb_asymmetricHann(window, m, static_cast<float>(peak));
+  spb_asymmetricHannWindow(window, m, static_cast<float>(peak));
   double moment = 0.0, area = 0.0;
   for (int32_t i = N - m; i < N; ++i) {
     moment += static_cast<double>(window[i]) * i;
@@ -275,8 +275,9 @@ float regionWeight(int32_t bin) {
   return 2.0f;
 }
 
-// Candidate peaks of X in bin order, at most `limit`.
-int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit) {
+// The spectral peak picker: candidate peaks of X in bin order, at most
+// `limit`, into the vocoder's picker.
+int32_t pickPeaks(PeakLockedVocoder* v, const float* re, const float* im, int32_t limit) {
   auto power = [&](int32_t i) { return re[i] * re[i] + im[i] * im[i]; };
   int32_t count = 0;
   float h = 1e-5f;
@@ -289,17 +290,17 @@ int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit
       const float rem = v->contMag[c];
       const float lo = std::fmin(mag, rem), hi = std::fmax(mag, rem);
       if (hi < 1.7783f * lo) {
-        if (count > 0 && i - v->candBin[count - 1] <= 2) {
+        if (count > 0 && i - v->picker.bin[count - 1] <= 2) {
           // Merges with the neighbour just found, keeping the larger.
-          if (mag > v->candMag[count - 1]) {
-            v->candBin[count - 1] = i;
-            v->candMag[count - 1] = mag;
+          if (mag > v->picker.magnitude[count - 1]) {
+            v->picker.bin[count - 1] = i;
+            v->picker.magnitude[count - 1] = mag;
           }
-          v->candRemembered[count - 1] = rem;
+          v->picker.remembered[count - 1] = rem;
         } else {
-          v->candBin[count] = i;
-          v->candMag[count] = mag;
-          v->candRemembered[count] = rem;
+          v->picker.bin[count] = i;
+          v->picker.magnitude[count] = mag;
+          v->picker.remembered[count] = rem;
           ++count;
         }
         h = std::fmax(1e-5f, h * 0.794328f);
@@ -309,9 +310,9 @@ int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit
       }
     }
     if (pi > h && pi >= power(i - 1) && pi > power(i + 1)) {
-      v->candBin[count] = i;
-      v->candMag[count] = std::sqrt(pi);
-      v->candRemembered[count] = 0.0f;
+      v->picker.bin[count] = i;
+      v->picker.magnitude[count] = std::sqrt(pi);
+      v->picker.remembered[count] = 0.0f;
       ++count;
       h = 0.031623f * pi;
     }
@@ -322,34 +323,34 @@ int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit
     const float pl = power(last);
     const float dc = re[0] * re[0];
     if (count < SPB_MAX_PEAKS && pl > h && pl > power(last - 1) && pl > dc) {
-      v->candBin[count] = last;
-      v->candMag[count] = std::sqrt(pl);
-      v->candRemembered[count] = 0.0f;
+      v->picker.bin[count] = last;
+      v->picker.magnitude[count] = std::sqrt(pl);
+      v->picker.remembered[count] = 0.0f;
       ++count;
     }
   }
   if (count == 0) return 0;
 
   // Masking curve: every peak spreads a falling skirt over the cells around it.
-  std::memset(v->mask, 0, sizeof v->mask);
+  std::memset(v->picker.mask, 0, sizeof v->picker.mask);
   for (int32_t k = 0; k < count; ++k) {
-    const int32_t b = v->candBin[k];
-    const float wa = regionWeight(b) * v->candMag[k];
+    const int32_t b = v->picker.bin[k];
+    const float wa = regionWeight(b) * v->picker.magnitude[k];
     const int32_t cell = b / 4;
-    v->mask[cell] = std::fmax(v->mask[cell], wa);
+    v->picker.mask[cell] = std::fmax(v->picker.mask[cell], wa);
     const float slope = b / 1024.0f * 0.38450003f + 0.1778f;
     float s = wa;
     for (int32_t j = 1; j <= 8; ++j) {
       s *= slope;
-      if (cell - j >= 0) v->mask[cell - j] = std::fmax(v->mask[cell - j], s);
-      if (cell + j < SPB_MASK_CELLS) v->mask[cell + j] = std::fmax(v->mask[cell + j], s);
+      if (cell - j >= 0) v->picker.mask[cell - j] = std::fmax(v->picker.mask[cell - j], s);
+      if (cell + j < SPB_MASK_CELLS) v->picker.mask[cell + j] = std::fmax(v->picker.mask[cell + j], s);
     }
   }
   int32_t level[SPB_MAX_PEAKS];
   int32_t histogram[40] = {};
   for (int32_t k = 0; k < count; ++k) {
-    const float m = v->mask[v->candBin[k] / 4];
-    const float q = m > 0.0f ? std::sqrt(v->candMag[k] / m) : 0.0f;
+    const float m = v->picker.mask[v->picker.bin[k] / 4];
+    const float q = m > 0.0f ? std::sqrt(v->picker.magnitude[k] / m) : 0.0f;
     const int32_t l = static_cast<int32_t>(std::floor(39.39394f - 39.39394f * q));
     level[k] = l < 0 ? 0 : l;
     if (level[k] < 40) ++histogram[level[k]];
@@ -371,9 +372,10 @@ int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit
   for (int32_t k = 0; k < count; ++k) {
     const bool keep = level[k] < cut || (level[k] == cut && cut < 40 && room-- > 0);
     if (!keep) continue;
-    v->candBin[kept] = v->candBin[k];
-    v->candMag[kept] = v->candRemembered[k] > 0.0f ? v->candRemembered[k] : v->candMag[k];
-    v->candRemembered[kept] = v->candRemembered[k];
+    v->picker.bin[kept] = v->picker.bin[k];
+    v->picker.magnitude[kept] =
+        v->picker.remembered[k] > 0.0f ? v->picker.remembered[k] : v->picker.magnitude[k];
+    v->picker.remembered[kept] = v->picker.remembered[k];
     ++kept;
   }
   return kept;
@@ -381,7 +383,7 @@ int32_t pickPeaks(SpbVocoder* v, const float* re, const float* im, int32_t limit
 
 // The previous peak whose bin lies nearest to `target`, within the
 // matching radius; -1 when none.
-int32_t matchPrevious(const SpbVocoder* v, float target) {
+int32_t matchPrevious(const PeakLockedVocoder* v, float target) {
   int32_t best = -1;
   float bestDist = 50.0f;
   for (int32_t j = 0; j < v->prevCount; ++j) {
@@ -396,10 +398,10 @@ int32_t matchPrevious(const SpbVocoder* v, float target) {
 
 }  // namespace
 
-void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float ratio, int32_t onsetKind,
+void spb_vocoderRun(FrameEngine* fe, const float* re, const float* im, float ratio, int32_t onsetKind,
                     float analysisHop, float* y) {
-  SpbVocoder* v = &fe->vocoder;
-  const SpbGrainPlanner* pl = &fe->planner;
+  PeakLockedVocoder* v = &fe->vocoder;
+  const GrainPlanner* pl = &fe->planner;
   const float q = ratio > 0.0f ? 12.0f * std::log2(ratio) : 0.0f;
   if (v->frames == 0) {
     v->prevSemis = q;
@@ -427,7 +429,7 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
     // frame starts lie A - (o - o_prev) output samples apart.
     const float hop = static_cast<float>(pl->advance - (pl->start - v->prevStart));
     for (int32_t n = 0; n < found; ++n) {
-      const int32_t t = v->candBin[n];
+      const int32_t t = v->picker.bin[n];
       const float wt = t * kBinWidth;
       const float phaseX = std::atan2(im[t], re[t]);
       const float phasePrev = std::atan2(fe->prevSpectrum[2 * t + 1], fe->prevSpectrum[2 * t]);
@@ -453,7 +455,7 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
       phi = wrapPhase(phi);
       SpbPeak& p = v->cur[v->curCount++];
       p.bin = t;
-      p.magnitude = v->candMag[n];
+      p.magnitude = v->picker.magnitude[n];
       p.frequency = freq;
       p.phase = phi;
     }
@@ -502,7 +504,35 @@ void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float 
   ++v->frames;
 }
 
-void spb_frameInit(SpbFrameEngine* fe, SpbRealFft2048* fft, float* hann) {
+namespace {
+
+// The grain goes A samples after the last one; what overlaps the grains
+// before it is added, the rest written over. Then the frame's K output
+// samples are read out.
+void overlapAdd(GrainOverlapAdd* ola, const float* grain, int32_t A, float* out) {
+  constexpr int32_t G = SPB_GRAIN, K = SPB_FRAME_OUT;
+  const int32_t mask = SPB_OLA_RING - 1;
+  if (ola->started == 0) {
+    ola->read = (ola->writeBase + G + A - 3 * K - K) & mask;
+    ola->started = 1;
+  }
+  const int32_t at = ola->writeBase + A;
+  if (A > G) {
+    for (int32_t i = ola->writeBase + G; i < at; ++i) ola->ring[i & mask] = 0.0f;
+  }
+  for (int32_t i = 0; i < G; ++i) {
+    float& slot = ola->ring[(at + i) & mask];
+    slot = i < G - A ? slot + grain[i] : grain[i];
+  }
+  ola->writeBase = (ola->writeBase + A) & mask;
+  for (int32_t j = 0; j < K; ++j) out[j] = ola->ring[(ola->read + j) & mask];
+  ola->read = (ola->read + K) & mask;
+  ola->fill = (ola->writeBase + G - ola->read) & mask;
+}
+
+}  // namespace
+
+void spb_frameInit(FrameEngine* fe, SpbRealFft2048* fft, float* hann) {
   std::memset(fe, 0, sizeof *fe);
   fe->fft = fft;
   for (int32_t i = 0; i < SPB_GRAIN; ++i) {
@@ -512,7 +542,7 @@ void spb_frameInit(SpbFrameEngine* fe, SpbRealFft2048* fft, float* hann) {
   fe->peaksSteady = 75;
   fe->peaksMoving = 50;
   fe->synthesisHop = 128.0f;
-  SpbGrainPlanner* pl = &fe->planner;
+  GrainPlanner* pl = &fe->planner;
   pl->hann = hann;
   pl->shape = 0.5f;
   pl->upFactor = 0.5f;
@@ -525,7 +555,7 @@ void spb_frameInit(SpbFrameEngine* fe, SpbRealFft2048* fft, float* hann) {
   pl->framesSinceOnset = SPB_POST_ONSET_START;
 }
 
-int32_t spb_frameSetParam(SpbFrameEngine* fe, int32_t index, float value) {
+int32_t spb_frameSetParam(FrameEngine* fe, int32_t index, float value) {
   auto count = [](float v) {
     if (!(v > 0.0f)) return 0;
     return v >= SPB_MAX_PEAKS ? static_cast<int32_t>(SPB_MAX_PEAKS) : static_cast<int32_t>(v);
@@ -546,11 +576,11 @@ int32_t spb_frameSetParam(SpbFrameEngine* fe, int32_t index, float value) {
   }
 }
 
-void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semitones, int32_t onsetKind) {
-  const int32_t N = SPB_FRAME, G = SPB_GRAIN, K = SPB_FRAME_OUT;
+void spb_frameProcess(FrameEngine* fe, const InputRing* ring, float semitones, int32_t onsetKind) {
+  const int32_t N = SPB_FRAME, G = SPB_GRAIN;
   const float ratio = std::exp2(semitones / 12.0f);
   const int32_t kind = fe->onsetInput != 0 ? onsetKind : 0;
-  SpbGrainPlanner* pl = &fe->planner;
+  GrainPlanner* pl = &fe->planner;
   spb_planGrain(pl, ratio, kind, fe->work);
   // The synthesis window, saved before the analysis window gives way to the
   // output spectrum.
@@ -599,24 +629,5 @@ void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semito
     fe->grain[i] *= x * g;
   }
 
-  // Overlap-add: the grain goes A samples after the last one; what overlaps
-  // the grains before it is added, the rest written over.
-  const int32_t mask = SPB_OLA_RING - 1;
-  const int32_t A = pl->advance;
-  if (fe->olaStarted == 0) {
-    fe->olaRead = (fe->olaWrite + G + A - 3 * K - K) & mask;
-    fe->olaStarted = 1;
-  }
-  const int32_t at = fe->olaWrite + A;
-  if (A > G) {
-    for (int32_t i = fe->olaWrite + G; i < at; ++i) fe->ola[i & mask] = 0.0f;
-  }
-  for (int32_t i = 0; i < G; ++i) {
-    float& slot = fe->ola[(at + i) & mask];
-    slot = i < G - A ? slot + fe->grain[i] : fe->grain[i];
-  }
-  fe->olaWrite = (fe->olaWrite + A) & mask;
-  for (int32_t j = 0; j < K; ++j) fe->out[j] = fe->ola[(fe->olaRead + j) & mask];
-  fe->olaRead = (fe->olaRead + K) & mask;
-  fe->olaFill = (fe->olaWrite + G - fe->olaRead) & mask;
+  overlapAdd(&fe->ola, fe->grain, pl->advance, fe->out);
 }

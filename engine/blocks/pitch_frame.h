@@ -21,13 +21,13 @@ constexpr int32_t SPB_CONTINUED = 31;
 constexpr int32_t SPB_MASK_CELLS = 256;
 constexpr int32_t SPB_POST_ONSET_START = 68;  // frames since onset before the first one
 
-struct SpbInputRing {
+struct InputRing {
   float data[SPB_RING_LENGTH];
   int32_t write;
   int32_t written;  // 0 until the first block
 };
 
-void spb_ringWrite(SpbInputRing* ring, const float* block, int32_t count);
+void spb_ringWrite(InputRing* ring, const float* block, int32_t count);
 
 struct SpbPeak {
   int32_t bin;
@@ -36,7 +36,7 @@ struct SpbPeak {
   float phase;      // synthesis phase, at the start of the frame
 };
 
-struct SpbGrainPlanner {
+struct GrainPlanner {
   const float* hann;  // SPB_GRAIN samples
   float shrink;       // r' = min(1, 1 / ratio)
   float shape;        // J
@@ -61,7 +61,16 @@ struct SpbGrainPlanner {
   float gain;
 };
 
-struct SpbVocoder {
+// The peak picker's candidates of one frame and the masking curve it judges
+// them by.
+struct SpectralPeakPicker {
+  float mask[SPB_MASK_CELLS];
+  int32_t bin[SPB_MAX_PEAKS];
+  float magnitude[SPB_MAX_PEAKS];
+  float remembered[SPB_MAX_PEAKS];  // 0 unless the peak continues a remembered one
+};
+
+struct PeakLockedVocoder {
   SpbPeak prev[SPB_MAX_PEAKS];
   int32_t prevCount;
   SpbPeak cur[SPB_MAX_PEAKS];
@@ -75,13 +84,20 @@ struct SpbVocoder {
   int32_t frames;
   float prevCentre;
   int32_t prevStart;
-  float mask[SPB_MASK_CELLS];
-  int32_t candBin[SPB_MAX_PEAKS];
-  float candMag[SPB_MAX_PEAKS];
-  float candRemembered[SPB_MAX_PEAKS];  // 0 unless the peak continues a remembered one
+  SpectralPeakPicker picker;
 };
 
-struct SpbFrameEngine {
+// The output ring the grains are overlap-added into, and the place the
+// frame's output is read from.
+struct GrainOverlapAdd {
+  float ring[SPB_OLA_RING];
+  int32_t writeBase;
+  int32_t read;
+  int32_t started;
+  int32_t fill;  // reported to the planner
+};
+
+struct FrameEngine {
   SpbRealFft2048* fft;
   // Parameters.
   int32_t onsetInput;
@@ -96,35 +112,31 @@ struct SpbFrameEngine {
   float prevSpectrum[2 * SPB_BINS];
   float work[SPB_FRAME];  // the analysis window, then the vocoder's output spectrum
   float grain[SPB_GRAIN];
-  SpbGrainPlanner planner;
-  SpbVocoder vocoder;
-  float ola[SPB_OLA_RING];
-  int32_t olaWrite;
-  int32_t olaRead;
-  int32_t olaStarted;
-  int32_t olaFill;
+  GrainPlanner planner;
+  PeakLockedVocoder vocoder;
+  GrainOverlapAdd ola;
   float out[SPB_FRAME_OUT];  // this frame's output
 };
 
 // hann: SPB_GRAIN floats of table memory. The FFT setup is the caller's.
-void spb_frameInit(SpbFrameEngine* fe, SpbRealFft2048* fft, float* hann);
+void spb_frameInit(FrameEngine* fe, SpbRealFft2048* fft, float* hann);
 // 0 onset input on, 1 grain shape J, 2 and 3 peaks kept steady and moving,
 // 4 synthesis hop, 5 single-frame mode, 6 jitter read offset. -> 0, or 1.
-int32_t spb_frameSetParam(SpbFrameEngine* fe, int32_t index, float value);
+int32_t spb_frameSetParam(FrameEngine* fe, int32_t index, float value);
 // One frame at pitch p semitones with the latched onset kind.
-void spb_frameProcess(SpbFrameEngine* fe, const SpbInputRing* ring, float semitones, int32_t onsetKind);
+void spb_frameProcess(FrameEngine* fe, const InputRing* ring, float semitones, int32_t onsetKind);
 
 // Parts exposed for tests.
 // The read step for a ratio: D * ratio ring samples per frame sample, 16.16.
 int64_t spb_readStep(float ratio);
 // Where a read of `length` frame samples starts so that its last sample is
 // the newest in the ring less `offset` samples, 16.16 inside the ring.
-int64_t spb_readBase(const SpbInputRing* ring, int32_t offset, int32_t length, int64_t step);
+int64_t spb_readBase(const InputRing* ring, int32_t offset, int32_t length, int64_t step);
 // Frame sample i of that read, linearly interpolated.
-float spb_ringSample(const SpbInputRing* ring, int64_t base, int64_t step, int32_t i);
-void spb_asymmetricHann(float* window, int32_t length, float peak);
-void spb_planGrain(SpbGrainPlanner* pl, float ratio, int32_t onsetKind, float* window);
+float spb_ringSample(const InputRing* ring, int64_t base, int64_t step, int32_t i);
+void spb_asymmetricHannWindow(float* window, int32_t length, float peak);
+void spb_planGrain(GrainPlanner* pl, float ratio, int32_t onsetKind, float* window);
 // Y from X (re, im split) and the previous frame's spectrum (interleaved);
 // analysisHop in half-rate samples.
-void spb_vocoderRun(SpbFrameEngine* fe, const float* re, const float* im, float ratio, int32_t onsetKind,
+void spb_vocoderRun(FrameEngine* fe, const float* re, const float* im, float ratio, int32_t onsetKind,
                     float analysisHop, float* y);

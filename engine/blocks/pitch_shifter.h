@@ -14,10 +14,16 @@
 constexpr int32_t SPB_SHIFTER_PARAMS = 29;
 constexpr int32_t SPB_SHIFTER_OBJECT_BYTES = 122792;  // what the coefficient area gives the object
 
-struct SpbShifterCore {
-  SpbInputRing ring;
-  SpbFrameEngine frame;
-  SpbTransientDetector detector;
+// The 2x interpolator after the frame engine: 8 half-rate samples in, 16
+// out, through three fixed sections.
+struct OutputUpsampler {
+  float states[6];
+};
+
+struct SpectralShifterCore {
+  InputRing ring;
+  FrameEngine frame;
+  TransientDetector detector;
   // The FFT setup with its two KissFFT configurations, owned by the block
   // and freed by its release callback; null when the allocation failed.
   SpbRealFft2048* fft;
@@ -34,7 +40,7 @@ struct SpbShifterCore {
   float shelf2[5], shelf2State[2];
   SpbFirstOrder lowpass;
   float lowpassState;
-  float upStates[6];
+  OutputUpsampler upsampler;
 
   // Parameters, as stored.
   float target;
@@ -85,7 +91,7 @@ struct SpbShifterCore {
 // The core on its own, for tests: constructs on the given areas (the same
 // ones the block's init hands it), applying the defaults. fft may be null
 // (the core then outputs silence).
-void spb_shifterConstruct(SpbShifterCore* core, SpbRealFft2048* fft, float blockDuration, int32_t blockLength,
-                          float sampleRate, float* tables, float* work, float* highPass);
+void spb_shifterConstruct(SpectralShifterCore* core, SpbRealFft2048* fft, float blockDuration,
+                          int32_t blockLength, float sampleRate, float* tables, float* work, float* highPass);
 int32_t spb_shifterSetParam(void* core, int32_t index, const void* value, int32_t applyNow);
 void spb_shifterProcess(void* core, const float* input, float* output);

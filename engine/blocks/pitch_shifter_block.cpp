@@ -28,7 +28,8 @@ constexpr int32_t kWorkFloats = 32;
 constexpr uint64_t kCoefBytes = 124144;
 constexpr uint64_t kStateBytes = 24;
 
-static_assert(sizeof(SpbShifterCore) <= SPB_SHIFTER_OBJECT_BYTES, "the core outgrew its part of the area");
+static_assert(sizeof(SpectralShifterCore) <= SPB_SHIFTER_OBJECT_BYTES,
+              "the core outgrew its part of the area");
 static_assert(SPB_SHIFTER_OBJECT_BYTES + kTableFloats * 4 <= kCoefBytes, "the tables do not fit after the core");
 
 // The anti-aliasing design at u = 0.963, all but flat.
@@ -39,6 +40,17 @@ const float kUpsampler[15] = {
     1.0f,         1.9999692f,   0.9999809f,   -0.635461f, 0.595734f,
     1.0f,         1.9941195f,   0.994131f,    -0.270109f, 0.8588112f,
 };
+
+// Zero-stuffs the half-rate samples to twice as many, with gain 2, and
+// filters out the images.
+void upsample(OutputUpsampler* up, const float* half, float* output) {
+  float stuffed[2 * kHalfBlock];
+  for (int32_t j = 0; j < kHalfBlock; ++j) {
+    stuffed[2 * j] = 2.0f * half[j];
+    stuffed[2 * j + 1] = 0.0f;
+  }
+  spb_runBiquadCascade(stuffed, output, kUpsampler, up->states, 3, 2 * kHalfBlock);
+}
 
 const float kFlat[5] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -62,12 +74,12 @@ int32_t readInt(const void* value) {
 
 float perBlockRate(float v, float blockDuration) { return std::fmax(4.125e-5f, std::fabs(v) * blockDuration); }
 
-void restartGlide(SpbShifterCore* c) {
+void restartGlide(SpectralShifterCore* c) {
   c->glideStart = c->pitch;
   c->glided = c->pitch;
 }
 
-void designAntiAliasing(SpbShifterCore* c, float h) {
+void designAntiAliasing(SpectralShifterCore* c, float h) {
   const float o = kDecimation * h;
   float section[5];
   if (o >= 1.0f) {
@@ -81,7 +93,7 @@ void designAntiAliasing(SpbShifterCore* c, float h) {
   }
 }
 
-void designTone(SpbShifterCore* c, float h) {
+void designTone(SpectralShifterCore* c, float h) {
   float g1 = 0.0f, g2 = 0.0f;
   if (c->shelvesOn != 0) {
     if (h >= 1.0f) {
@@ -100,7 +112,7 @@ void designTone(SpbShifterCore* c, float h) {
 
 // The read offset of a frozen frame: a random walk inside [0, A] that
 // leans toward a randomly drawn base.
-void drawJitter(SpbShifterCore* c, float h) {
+void drawJitter(SpectralShifterCore* c, float h) {
   const int32_t B = c->blockLength;
   int64_t bound = SPB_RING_LENGTH - static_cast<int64_t>(std::floor(h * kLookBack));
   if (bound > c->jitterMax) bound = c->jitterMax;
@@ -130,8 +142,9 @@ void drawJitter(SpbShifterCore* c, float h) {
 
 }  // namespace
 
-void spb_shifterConstruct(SpbShifterCore* c, SpbRealFft2048* fft, float blockDuration, int32_t blockLength,
-                          float sampleRate, float* tables, float* work, float* highPass) {
+void spb_shifterConstruct(SpectralShifterCore* c, SpbRealFft2048* fft, float blockDuration,
+                          int32_t blockLength, float sampleRate, float* tables, float* work,
+                          float* highPass) {
   std::memset(c, 0, sizeof *c);
   c->fft = fft;
   c->blockLength = blockLength;
@@ -169,7 +182,7 @@ void spb_shifterConstruct(SpbShifterCore* c, SpbRealFft2048* fft, float blockDur
 
 int32_t spb_shifterSetParam(void* core, int32_t index, const void* value, int32_t applyNow) {
   (void)applyNow;  // every value takes effect at the next block
-  SpbShifterCore* c = static_cast<SpbShifterCore*>(core);
+  SpectralShifterCore* c = static_cast<SpectralShifterCore*>(core);
   const float f = readFloat(value);
   const int32_t n = readInt(value);
   const float quarterRate = c->sampleRate * 0.25f;
@@ -221,7 +234,7 @@ int32_t spb_shifterSetParam(void* core, int32_t index, const void* value, int32_
 }
 
 void spb_shifterProcess(void* core, const float* input, float* output) {
-  SpbShifterCore* c = static_cast<SpbShifterCore*>(core);
+  SpectralShifterCore* c = static_cast<SpectralShifterCore*>(core);
   const int32_t B = c->blockLength;
   if (c->fft == nullptr) {
     std::memset(output, 0, static_cast<size_t>(B) * sizeof(float));
@@ -320,12 +333,7 @@ void spb_shifterProcess(void* core, const float* input, float* output) {
   spb_runBiquadCascade(w1, w2, c->shelf2, c->shelf2State, 1, kHalfBlock);
   for (int32_t i = 0; i < kHalfBlock; ++i) w1[i] = spb_runFirstOrder(&c->lowpass, &c->lowpassState, w2[i]);
 
-  float stuffed[16];
-  for (int32_t j = 0; j < kHalfBlock; ++j) {
-    stuffed[2 * j] = 2.0f * w1[j];
-    stuffed[2 * j + 1] = 0.0f;
-  }
-  spb_runBiquadCascade(stuffed, output, kUpsampler, c->upStates, 3, 2 * kHalfBlock);
+  upsample(&c->upsampler, w1, output);
 
   // 7. Mix.
   if (c->mode == 3) {
@@ -398,7 +406,8 @@ void shifterInit(TorsaCore_Block_Ctx* ctx) {
   sizes.stateBytes = kStateBytes;
   SpbMemDesc mem;
   if (spb_groupRegions(ctx, &sizes, SPB_SHIFTER_OBJECT_BYTES, &mem) != 5) return;
-  SpbShifterCore* core = static_cast<SpbShifterCore*>(spb_memTake(&mem.region[0], SPB_SHIFTER_OBJECT_BYTES / 4));
+  SpectralShifterCore* core =
+      static_cast<SpectralShifterCore*>(spb_memTake(&mem.region[0], SPB_SHIFTER_OBJECT_BYTES / 4));
   float* tables = static_cast<float*>(spb_memTake(&mem.region[1], kTableFloats));
   float* work = static_cast<float*>(spb_memTake(&mem.region[2], kWorkFloats));
   float* highPass = static_cast<float*>(spb_memTake(&mem.region[4], 5));
@@ -416,7 +425,7 @@ void shifterInit(TorsaCore_Block_Ctx* ctx) {
 }
 
 void shifterRelease(TorsaCore_Block_Ctx* ctx) {
-  SpbShifterCore* core = static_cast<SpbShifterCore*>(ctx->coef);
+  SpectralShifterCore* core = static_cast<SpectralShifterCore*>(ctx->coef);
   if (core == nullptr || core->fft == nullptr) return;
   spb_realFftFree(core->fft);
   std::free(core->fft);

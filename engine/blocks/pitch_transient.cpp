@@ -40,7 +40,7 @@ int32_t framesOf(float seconds, float frameSeconds) {
 }
 
 // A band's level, once per decision frame.
-void processBand(SpbTransientDetector* det, SpbDetectorBand* b) {
+void processBand(TransientDetector* det, SpbDetectorBand* b) {
   const float x = b->blockPeak;
   b->peak = std::fmax(x, b->peak * det->peakDecay);
   // The follower attacks when the peak rises above its released value and
@@ -88,7 +88,7 @@ void processBand(SpbTransientDetector* det, SpbDetectorBand* b) {
 
 // lastKind is the path the decision took (1 for the hard decision, whatever
 // kind it reports), which is what later frames hold retriggers against.
-void report(SpbTransientDetector* det, int32_t kind, int32_t lastKind) {
+void report(TransientDetector* det, int32_t kind, int32_t lastKind) {
   det->kind = kind;
   det->strength = det->sum;
   det->lastKind = lastKind;
@@ -97,7 +97,7 @@ void report(SpbTransientDetector* det, int32_t kind, int32_t lastKind) {
   det->ringing = 1;
 }
 
-void decide(SpbTransientDetector* det) {
+void decide(TransientDetector* det) {
   const float sum = det->sum;
   float threshold = det->detectThreshold;
   if (det->adaptive != 0 && det->adaptiveCounter > 0) {
@@ -156,7 +156,7 @@ void decide(SpbTransientDetector* det) {
 
 }  // namespace
 
-void spb_detectorInit(SpbTransientDetector* det, float blockDuration, float* bandRing, float* highPassCoefs) {
+void spb_detectorInit(TransientDetector* det, float blockDuration, float* bandRing, float* highPassCoefs) {
   std::memset(det, 0, sizeof *det);
   const float frame = kFrames * blockDuration;
   det->blockDuration = blockDuration;
@@ -201,7 +201,7 @@ void spb_detectorInit(SpbTransientDetector* det, float blockDuration, float* ban
   det->softRiseDb = 0.0f;
 }
 
-int32_t spb_detectorSetParam(SpbTransientDetector* det, int32_t index, float value) {
+int32_t spb_detectorSetParam(TransientDetector* det, int32_t index, float value) {
   switch (index) {
     case 0: det->gateDb = value; return 0;
     case 1: det->detectThreshold = value; return 0;
@@ -218,7 +218,7 @@ int32_t spb_detectorSetParam(SpbTransientDetector* det, int32_t index, float val
   }
 }
 
-void spb_detectorProcess(SpbTransientDetector* det, const float* input) {
+void spb_detectorProcess(TransientDetector* det, const float* input) {
   det->kind = 0;
   det->strength = 0.0f;
   det->decided = 0;

@@ -26,7 +26,7 @@ struct SpbDetectorBand {
   float* ring;  // SPB_DET_BAND_RING levels in dB
 };
 
-struct SpbTransientDetector {
+struct TransientDetector {
   // Construction values.
   float blockDuration;
   int32_t framesPerDecision;  // 8
@@ -76,8 +76,8 @@ struct SpbTransientDetector {
 
 // bandRing: SPB_DET_BANDS x SPB_DET_BAND_RING floats; highPassCoefs: 5 floats
 // that construction fills.
-void spb_detectorInit(SpbTransientDetector* det, float blockDuration, float* bandRing, float* highPassCoefs);
+void spb_detectorInit(TransientDetector* det, float blockDuration, float* bandRing, float* highPassCoefs);
 // -> 0, or 1 for an unknown index. Every parameter is a float.
-int32_t spb_detectorSetParam(SpbTransientDetector* det, int32_t index, float value);
+int32_t spb_detectorSetParam(TransientDetector* det, int32_t index, float value);
 // One block of 16 unfiltered input samples.
-void spb_detectorProcess(SpbTransientDetector* det, const float* input);
+void spb_detectorProcess(TransientDetector* det, const float* input);

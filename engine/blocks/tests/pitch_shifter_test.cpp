@@ -37,7 +37,7 @@ struct Onset {
 };
 
 struct DetectorRig {
-  SpbTransientDetector det;
+  TransientDetector det;
   float ring[SPB_DET_BANDS * SPB_DET_BAND_RING];
   float highPass[5];
   DetectorRig() { spb_detectorInit(&det, 16.0f / 48000.0f, ring, highPass); }
@@ -103,7 +103,7 @@ TEST(PitchDetector, AJumpOfMoreThanTwelveDecibelsClearsTheRetriggerHold) {
 
 struct FrameRig {
   SpbRealFft2048 fft;
-  SpbFrameEngine fe;
+  FrameEngine fe;
   float hann[SPB_GRAIN];
   FrameRig() {
     EXPECT_EQ(spb_realFftInit(&fft), 0);
@@ -113,7 +113,7 @@ struct FrameRig {
 };
 
 TEST(PitchFrame, AtRatioOneTheReadStepsExactlyTwoRingSamples) {
-  static SpbInputRing ring{};
+  static InputRing ring{};
   float block[16];
   for (int32_t b = 0; b < SPB_RING_LENGTH / 16; ++b) {
     for (int32_t j = 0; j < 16; ++j) block[j] = static_cast<float>((b * 16 + j) % 4096);
@@ -143,7 +143,7 @@ TEST(PitchFrame, AtRatioOneTheReadStepsExactlyTwoRingSamples) {
 TEST(PitchFrame, AHardOnsetGrainIsCentredAndPassesTheInputPhases) {
   FrameRig rig;
   float* window = rig.fe.work;
-  SpbGrainPlanner* pl = &rig.fe.planner;
+  GrainPlanner* pl = &rig.fe.planner;
   spb_planGrain(pl, 1.0f, 0, window);  // a steady frame first
   EXPECT_EQ(pl->state, 0);
   spb_planGrain(pl, 1.0f, 1, window);
@@ -228,7 +228,9 @@ class SpectralShifter : public HostTest {
     BlockHost_Block* b = place(40014);
     return b;
   }
-  static SpbShifterCore* core(BlockHost_Block* b) { return static_cast<SpbShifterCore*>(b->ctx.coef); }
+  static SpectralShifterCore* core(BlockHost_Block* b) {
+    return static_cast<SpectralShifterCore*>(b->ctx.coef);
+  }
   // One block of a sine at hz, continuing phase.
   void tone(BlockHost_Block* b, double hz, double level = 0.5) {
     for (int32_t j = 0; j < BLOCKHOST_N; ++j, ++sampleIndex) {
@@ -337,7 +339,7 @@ TEST_F(SpectralShifter, MomentaryModeGlidesAndFadesOverThirtyMilliseconds) {
   BlockHost_Block* b = shifter();
   blockHost_setInt(b, 13, 1);
   blockHost_setFloat(b, 0, 12.0f);
-  SpbShifterCore* c = core(b);
+  SpectralShifterCore* c = core(b);
   const float rate = 200.0f * 16.0f / 48000.0f;  // semitones per block
   const int32_t fadeBlocks = 90;                   // 30 ms
 
@@ -381,7 +383,7 @@ TEST_F(SpectralShifter, PressingAgainWhileGlidingBackKeepsTheWetSignalOn) {
   BlockHost_Block* b = shifter();
   blockHost_setInt(b, 13, 1);
   blockHost_setFloat(b, 0, 12.0f);
-  SpbShifterCore* c = core(b);
+  SpectralShifterCore* c = core(b);
   blockHost_setInt(b, 14, 1);
   for (int32_t n = 0; n < 200; ++n) blockHost_process(b);
   blockHost_setInt(b, 14, 0);
@@ -398,7 +400,7 @@ TEST_F(SpectralShifter, FreezeWaitsForEnoughInputAndThenHolds) {
   blockHost_setInt(b, 13, 3);
   blockHost_setFloat(b, 19, 0.01f);  // quick fade-in
   blockHost_setInt(b, 14, 1);
-  SpbShifterCore* c = core(b);
+  SpectralShifterCore* c = core(b);
   // 2048 frame samples at twice the ratio, plus 100: 263 blocks of input.
   const int32_t needed = (2 * 2048 + 100 + 15) / 16;
   int32_t frozeAt = -1;

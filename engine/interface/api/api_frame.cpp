@@ -124,6 +124,7 @@ int32_t yq_getVersion(char* buffer, size_t capacity) {
   return 0;
 }
 
+// Hosts bracket instance work with this pair; the engine keeps no capture state to take or give back.
 TorsaCore_Result yq_captureInstance(void) { return TORSACORE_OK; }
 
 TorsaCore_Result yq_releaseInstanceCapture(void) { return TORSACORE_OK; }
@@ -235,6 +236,7 @@ TorsaCore_Result yq_getLatency(int32_t index, int32_t* out) {
   return r;
 }
 
+// Only the guard's answer: the flow resets (yq_resetSignalFlows) are what clear an instance's state.
 TorsaCore_Result yq_reset(int32_t index) {
   TorsaCore_Instance* instance = nullptr;
   TorsaCore_Result r = api_enter(index, API_GUARD_STANDARD, &instance);
@@ -299,6 +301,7 @@ void yq_resetStats(int32_t index) {
   api_leave(index);
 }
 
+// Models are looked up as they are needed, so nothing is cached; the lock orders the call after an edit.
 TorsaCore_Result yq_cacheModelIdx(int32_t index) {
   TorsaCore_Instance* instance = nullptr;
   TorsaCore_Result r = api_enter(index, API_GUARD_NONE, &instance);
@@ -309,6 +312,7 @@ TorsaCore_Result yq_cacheModelIdx(int32_t index) {
   return TORSACORE_OK;
 }
 
+// As yq_cacheModelIdx: nothing to cache, the lock only orders the call after an edit in progress.
 void yq_cacheModels(int32_t index) {
   TorsaCore_Instance* instance = nullptr;
   if (api_enter(index, API_GUARD_NONE, &instance) < 0) return;

@@ -1,34 +1,11 @@
 // The I/O mode, the tempo and the global parameter entries.
 #include <cstring>
 
+#include "engine/interface/api/api_held.h"
 #include "engine/interface/api/global_values.h"
 #include "engine/interface/api/lifecycle.h"
 #include "engine/interface/api/notify.h"
 #include "engine/interface/torsacore.h"
-
-namespace {
-
-struct Held {
-  int32_t index;
-  TorsaCore_Instance* instance;
-};
-
-// Guard, then the instance lock; -> 0 with both held.
-TorsaCore_Result enterLocked(int32_t index, Held* held) {
-  TorsaCore_Result r = api_enter(index, API_GUARD_STANDARD, &held->instance);
-  if (r < 0) return r;
-  held->index = index;
-  os_mutexLock(&held->instance->lock);
-  return TORSACORE_OK;
-}
-
-TorsaCore_Result leaveLocked(Held* held, TorsaCore_Result result) {
-  os_mutexUnlock(&held->instance->lock);
-  api_leave(held->index);
-  return result;
-}
-
-}  // namespace
 
 int32_t flow_ioModeOf(const TorsaCore_Instance* instance) {
   int32_t in = instance->binding.inputChannels;
@@ -109,61 +86,61 @@ TorsaCore_Result flow_readGlobalParameter(TorsaCore_Instance* instance, int32_t 
 extern "C" {
 
 TorsaCore_Result yq_setIOmode(int32_t index, int32_t mode) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
   if (mode != flow_ioModeOf(held.instance)) flow_setIOMode(held.instance, mode);
-  return leaveLocked(&held, notify_ioMode(held.instance, mode));
+  return api_leaveLocked(&held, notify_ioMode(held.instance, mode));
 }
 
 TorsaCore_Result yq_getIOmode(int32_t index, int32_t* out) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   *out = flow_ioModeOf(held.instance);
-  return leaveLocked(&held, TORSACORE_OK);
+  return api_leaveLocked(&held, TORSACORE_OK);
 }
 
 TorsaCore_Result yq_getTempo(int32_t index, TorsaCore_Param_Value* out) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   const TorsaCore_Global_Values& v = held.instance->globalValues;
   *out = v.useGlobalTempo ? v.globalTempo : v.presetTempo;
-  return leaveLocked(&held, TORSACORE_OK);
+  return api_leaveLocked(&held, TORSACORE_OK);
 }
 
 TorsaCore_Result yq_getPresetTempo(int32_t index, TorsaCore_Param_Value* out) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   *out = held.instance->globalValues.presetTempo;
-  return leaveLocked(&held, TORSACORE_OK);
+  return api_leaveLocked(&held, TORSACORE_OK);
 }
 
 TorsaCore_Result yq_setGlobalParameter(int32_t index, int32_t id, const TorsaCore_Param_Value* value) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!value) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (!value) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
   TorsaCore_Param_Value copy = *value;
   r = flow_setGlobalParameter(held.instance, id, &copy);
   // A refused id or type stores nothing and reports nothing.
-  if (r == TORSACORE_E_BAD_ARG || r == TORSACORE_E_BAD_KIND) return leaveLocked(&held, r);
-  if (r < 0) return leaveLocked(&held, r);
-  return leaveLocked(&held, notify_globalParameter(held.instance, id, &copy));
+  if (r == TORSACORE_E_BAD_ARG || r == TORSACORE_E_BAD_KIND) return api_leaveLocked(&held, r);
+  if (r < 0) return api_leaveLocked(&held, r);
+  return api_leaveLocked(&held, notify_globalParameter(held.instance, id, &copy));
 }
 
 TorsaCore_Result yq_getGlobalParameter(int32_t index, int32_t id, TorsaCore_Param_Value* out) {
-  Held held;
-  TorsaCore_Result r = enterLocked(index, &held);
+  Api_Held held;
+  TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);
   if (r < 0) return r;
-  if (!out) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  if (id < 14 || id > 83) return leaveLocked(&held, TORSACORE_E_BAD_ARG);
-  return leaveLocked(&held, flow_readGlobalParameter(held.instance, id, out));
+  if (!out) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  if (id < 14 || id > 83) return api_leaveLocked(&held, TORSACORE_E_BAD_ARG);
+  return api_leaveLocked(&held, flow_readGlobalParameter(held.instance, id, out));
 }
 
 }  // extern "C"

@@ -134,6 +134,7 @@ TorsaCore_Result yq_updateIRBlockInfoUID(int32_t index, TorsaCore_Flow_Pos posit
   return TORSACORE_OK;
 }
 
+// Impulse-response blocks take their responses as they are loaded; the lock orders the call after an edit.
 TorsaCore_Result yq_syncAllIRBlocks(int32_t index) {
   Api_Held held;
   TorsaCore_Result r = api_enterLocked(index, API_GUARD_STANDARD, &held);

@@ -401,8 +401,9 @@ TorsaCore_Result dsp_getImage(void* context, uint32_t n, TorsaCore_Stream** outS
   auto* instance = static_cast<TorsaCore_Dsp_Instance*>(context);
   if (instance == nullptr || outStream == nullptr || outBytes == nullptr) return TORSACORE_E_BAD_ARG;
   uint32_t words = 0;
-  TorsaCore_Result r = res_getPackEntry(&instance->imagePack, n, outStream, &words);
+  TorsaCore_Result r = res_openPackWindow(&instance->imagePack, n, &instance->imageWindow, &words);
   if (r < 0) return r;
+  *outStream = &instance->imageWindow.stream;
   *outBytes = static_cast<uint64_t>(words) * 4;
   return TORSACORE_OK;
 }

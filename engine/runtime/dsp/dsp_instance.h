@@ -138,6 +138,11 @@ struct TorsaCore_Dsp_Instance {
   TorsaCore_Model_Db modelDb;
   TorsaCore_Entry_Index entryIndex;
   TorsaCore_Image_Pack imagePack;
+  // The image getImage hands out reads through this window, so that a
+  // stream the host shares with other instances keeps its position to each
+  // read. Images are loaded one at a time, by the thread that holds the
+  // flow host's edit protocol or the instance lock.
+  TorsaCore_Pack_Window imageWindow;
 
   TorsaCore_Engine_Link* links;
   TorsaCore_Dsp_Engine* engines;

@@ -1,6 +1,26 @@
 #include "engine/runtime/resources/resource_stream.h"
 
+#include "engine/runtime/os/os_mutex.h"
+
 namespace {
+
+TorsaCore_Mutex* streamLock() {
+  // Made on first use, once, whichever thread gets there first.
+  static TorsaCore_Mutex* lock = [] {
+    static TorsaCore_Mutex m;
+    os_mutexInit(&m);
+    return &m;
+  }();
+  return lock;
+}
+
+// Holds the stream lock for one scope.
+struct StreamHold {
+  StreamHold() { res_lockStreams(); }
+  ~StreamHold() { res_unlockStreams(); }
+  StreamHold(const StreamHold&) = delete;
+  StreamHold& operator=(const StreamHold&) = delete;
+};
 
 // -> 1 when a byte exists at position, 0 when the stream ends before it,
 // or a negative stream error.
@@ -16,12 +36,17 @@ TorsaCore_Result byteAt(TorsaCore_Stream* stream, uint64_t position) {
 
 }  // namespace
 
+void res_lockStreams(void) { os_mutexLock(streamLock()); }
+
+void res_unlockStreams(void) { os_mutexUnlock(streamLock()); }
+
 bool res_rangeFits(uint64_t length, uint64_t offset, uint64_t bytes) {
   return offset <= length && bytes <= length - offset;
 }
 
 TorsaCore_Result res_streamLength(TorsaCore_Stream* stream, uint64_t* out) {
   if (stream == nullptr || out == nullptr) return TORSACORE_E_BAD_ARG;
+  StreamHold hold;
   // Grow a probe until it finds the end, then halve the gap: the length is
   // the first position that holds no byte.
   uint64_t have = 0;   // every position below have holds a byte
@@ -58,6 +83,7 @@ TorsaCore_Result res_readRecordAt(TorsaCore_Stream* stream, uint64_t length, uin
   if (!res_rangeFits(length, offset, bytes) || offset > static_cast<uint64_t>(INT64_MAX)) {
     return TORSACORE_E_SHORT_READ;
   }
+  StreamHold hold;
   TorsaCore_Result r = stream->ops->seek(stream, static_cast<int64_t>(offset), TORSACORE_SEEK_SET);
   if (r < 0) return r;
   // A stream may hand out less than asked per call; only 0 is the end.

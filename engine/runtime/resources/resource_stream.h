@@ -8,6 +8,15 @@
 
 #include "engine/interface/torsacore.h"
 
+// Resource streams may be shared between threads: a host can hand one
+// stream to several instances, and one file serves as both the model
+// database and the named-entry index. Every read here holds the process's
+// stream lock from its seek to its last byte, so that no other thread moves
+// the position in between. The lock is held for nothing else: it comes last
+// in the lock order and its holder never waits for another thread.
+void res_lockStreams(void);
+void res_unlockStreams(void);
+
 // Measures the stream by probing single bytes (the stream interface has no
 // size query): O(log length) seeks and reads. -> 0 or the stream's error.
 TorsaCore_Result res_streamLength(TorsaCore_Stream* stream, uint64_t* out);

@@ -59,10 +59,12 @@ void* operator new(size_t n) {
   return p;
 }
 void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+// Kept out of line: inlined, the optimiser sees memory from operator new
+// handed to free and takes it for a mismatched pair.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,7 +80,8 @@ TEST(EngineAllocations, CountingSeesAnAllocation) {
   int before = 0;
   {
     Counting c;
-    void* p = std::malloc(10);
+    // Through a volatile, so that an optimised build cannot drop the pair.
+    void* volatile p = std::malloc(10);
     before = g_allocations.load();
     std::free(p);
   }

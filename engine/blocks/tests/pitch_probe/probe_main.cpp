@@ -47,7 +47,7 @@ int onsets(int argc, char** argv) {
   }
   std::vector<float> in;
   if (!iw_readFloats(argv[1], &in)) return 1;
-  static SpbTransientDetector det;
+  static TransientDetector det;
   float ring[SPB_DET_BANDS * SPB_DET_BAND_RING];
   float highPass[5];
   spb_detectorInit(&det, 16.0f / 48000.0f, ring, highPass);
