@@ -255,7 +255,7 @@ struct Lowering {
     auto toNode = nodes.find(c.block);
     auto target = placed.find(c.block);
     if (target == placed.end() && toNode == nodes.end()) {
-      return fail(at + ".to", "\"" + c.block + "\" is not a block or node of the model");
+      return fail(at + ".to", "\"" + c.block + "\" is not a block of the model, nor a node of it");
     }
     uint32_t last = 0;
     double x0 = 0, x1 = 0;
