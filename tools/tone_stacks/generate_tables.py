@@ -219,13 +219,15 @@ def baxandall(v):
 
 
 def analog(name):
+    # The two treble/middle/bass stacks go through the same symbolic solution
+    # as the model descriptions' stacks (exact arithmetic either way).
     if name == "ToneStack":
-        b, n = fmv({"C1": pF(250), "treble": R(250000), "R4": R(56000), "C2": nF(20), "bass": R(1000000),
-                    "C3": nF(20), "middle": R(25000)})
-    elif name == "ToneStackFull":
-        b, n = fmv({"C1": pF(470), "treble": R(220000), "R4": R(33000), "C2": nF(22), "bass": R(1000000),
-                    "C3": nF(22), "middle": R(25000)}, source=R(38000), load=R(1000000))
-    elif name == "ToneStackNoMid":
+        return network_analog({"topology": "fmv", "C1": "250p", "treble": "250k", "slope": "56k", "C2": "20n",
+                               "bass": "1M", "C3": "20n", "middle": "25k"})
+    if name == "ToneStackFull":
+        return network_analog({"topology": "fmv", "C1": "470p", "treble": "220k", "slope": "33k", "C2": "22n",
+                               "bass": "1M", "C3": "22n", "middle": "25k", "source": "38k", "load": "1M"})
+    if name == "ToneStackNoMid":
         b, n = baxandall({"R1": R(10000), "bass": R(100000), "Cb1": sp.Rational(47, 10**10),
                           "Cb2": sp.Rational(47, 10**9), "R2": R(4700), "R3": R(10000), "Ct1": nF(1),
                           "treble": R(100000), "Ct2": nF(10), "load": R(1000000), "end": R(2000)})
