@@ -141,7 +141,7 @@ const Fault kFaults[] = {
      "controls[0].to", "\"chorus\" is not a block of the model"},
     {"ATemplateValueNotGiven",
      [](Descriptions& d) { return inModel(d, 589, [](Json::Value& v) { v["with"].removeMember("power"); }); },
-     "blocks[4]", "\"$power\" is a template value the file does not give under \"with\""},
+     "blocks[5]", "\"$power\" is a template value the file does not give under \"with\""},
     {"AnUnusedTemplateValue",
      [](Descriptions& d) { return inModel(d, 589, [](Json::Value& v) { v["with"]["chorus"] = 1; }); },
      "with.chorus", "no template value of the description is \"$chorus\""},
