@@ -80,7 +80,8 @@ def values(model, settings, quiet=True):
 
 
 class Renderer:
-    """Renders through iw_model_render, several jobs per run."""
+    """Renders through iw_model_render: the jobs of one call run as one batch,
+    on one engine start, each on an instance of its own."""
 
     def __init__(self, tool, resources):
         self.tool = tool
@@ -93,13 +94,17 @@ class Renderer:
         """jobs: (model id, signal, [INDEX=VALUE...]); gives the left channel of each."""
         outs = []
         with tempfile.TemporaryDirectory(prefix="iw_amps_") as tmp:
+            lines = []
             for n, (model, x, settings) in enumerate(jobs):
                 source = os.path.join(tmp, "in%d.f32" % n)
-                out = os.path.join(tmp, "out%d.wav" % n)
                 np.asarray(x, dtype="<f4").tofile(source)
-                subprocess.run([self.tool, "render", self.resources, str(model), source, out] + list(settings),
-                               check=True)
-                rate, data = wavfile.read(out)
+                lines.append(" ".join([str(model), source, os.path.join(tmp, "out%d.wav" % n)] + list(settings)))
+            listing = os.path.join(tmp, "jobs.txt")
+            with open(listing, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            subprocess.run([self.tool, "batch", self.resources, listing], check=True)
+            for n in range(len(jobs)):
+                rate, data = wavfile.read(os.path.join(tmp, "out%d.wav" % n))
                 assert rate == RATE and data.ndim == 2, (rate, data.shape)
                 outs.append(data[:, 0].astype(np.float64))
         return outs

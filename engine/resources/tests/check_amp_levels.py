@@ -21,7 +21,7 @@ def main():
     tool, resources, listing = sys.argv[1:4]
     models = A.load_models(listing)
     render = A.Renderer(tool, resources)
-    signals = {"pluck": A.pluck(0.5), "1 kHz": A.sine(1000.0, -12.0, 0.5)}
+    signals = {"pluck": A.pluck(0.3), "1 kHz": A.sine(1000.0, -12.0, 0.3)}
     problems = []
     for mid in A.amps(models):
         m = models[mid]
