@@ -4,7 +4,8 @@ blocks, must match the analogue networks they stand for.
 
 1. The generator in tools/tone_stacks is run again and must reproduce the
    committed tables exactly.
-2. For each stack and three knob settings, the networks are solved here on
+2. For each stack and three knob settings (one for the stacks of the model
+   descriptions), the networks are solved here on
    their own (sympy, knob values put in first, node equations solved with
    sympy.solve; the stacks of the model descriptions from the components
    their tables carry), mapped with scipy.signal.bilinear at 48 kHz and evaluated

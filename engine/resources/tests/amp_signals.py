@@ -18,9 +18,11 @@ AMP_KIND = "amp"
 GAIN_NAMES = ("Gain", "Drive", "Brite Volume", "Normal Volume")
 # The stack's controls, by the position they take in the stack.
 TONE_NAMES = {"bass": ("Bass",), "middle": ("Middle", "Mid", "Mid Range"), "treble": ("Treble",)}
-# What a check turns off when it is not the thing checked: extras that add a
-# tail or a modulation, and the supply hum.
-QUIET = {"Reverb": 0.0, "Depth": 0.0, "Ripple": 0.0}
+# What a check turns off when it is not the thing checked: the extras that
+# add a tail or a modulation (the reverb's and the tremolo depth's rows) and
+# the supply hum.
+QUIET_ROWS = {"0x2104": 0.0, "0x2306": 0.0}
+QUIET_NAMES = {"Ripple": 0.0}
 
 
 def load_models(listing):
@@ -74,7 +76,12 @@ def values(model, settings, quiet=True):
     merged = {}
     params = parameters(model)
     if quiet:
-        merged.update({k: v for k, v in QUIET.items() if k in params})
+        for name, p in params.items():
+            for row in p["host"]:
+                if row in QUIET_ROWS:
+                    merged[name] = QUIET_ROWS[row]
+            if name in QUIET_NAMES:
+                merged[name] = QUIET_NAMES[name]
     merged.update(settings)
     return ["%d=%s" % (params[k]["index"], fmt_value(v)) for k, v in merged.items()]
 
