@@ -1,12 +1,14 @@
 #include "tools/bundle/model_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace iw::models {
 
@@ -303,7 +305,7 @@ struct Reader {
   }
 
   bool block(const Json::Value& v, const std::string& at, BlockUse& b) {
-    if (!keys(v, at, {"name", "block", "in", "channels", "set", "resource", "circuit"}) ||
+    if (!keys(v, at, {"name", "block", "in", "channels", "set", "resource", "circuit", "network"}) ||
         !string(v["name"], at + ".name", b.name, true) || !string(v["resource"], at + ".resource", b.resource, false) ||
         !string(v["circuit"], at + ".circuit", b.circuit, false) || !integer(v["channels"], at + ".channels", b.channels, false)) {
       return false;
@@ -312,6 +314,11 @@ struct Reader {
       return fail(at + ".name", "\"" + b.name + "\" is reserved or holds a dot");
     }
     if (b.channels < 1 || b.channels > 8) return fail(at + ".channels", "must lie in 1..8");
+    if (!v["network"].isNull()) {
+      if (!v["network"].isObject()) return fail(at + ".network", "must be an object");
+      if (b.circuit.empty()) return fail(at + ".network", "belongs to a block with a \"circuit\"");
+      b.network = v["network"];
+    }
     const Json::Value& type = v["block"];
     if (type.isInt()) {
       b.block = std::to_string(type.asInt());
@@ -366,9 +373,52 @@ struct Reader {
     return number(v[0], at + "[0]", out[0]) && number(v[1], at + "[1]", out[1]);
   }
 
+  // "name" or "name.outlet".
+  bool outletRef(const Json::Value& v, const std::string& at, std::string& name, uint32_t& outlet) {
+    if (!string(v, at, name, true)) return false;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return !name.empty() || fail(at, "names no node");
+    const std::string digits = name.substr(dot + 1);
+    if (dot == 0 || digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) {
+      return fail(at, "must name \"node\" or \"node.outlet\"");
+    }
+    outlet = static_cast<uint32_t>(std::stoul(digits));
+    name = name.substr(0, dot);
+    return true;
+  }
+
+  bool node(const Json::Value& v, const std::string& at, NodeUse& n) {
+    int32_t type = 0, outlets = 1;
+    if (!keys(v, at, {"name", "type", "outlets", "args"}) || !string(v["name"], at + ".name", n.name, true) ||
+        !integer(v["type"], at + ".type", type, true) || !integer(v["outlets"], at + ".outlets", outlets, false)) {
+      return false;
+    }
+    if (n.name.empty() || n.name == "in" || n.name == "zero" || n.name.find('.') != std::string::npos) {
+      return fail(at + ".name", "\"" + n.name + "\" is reserved or holds a dot");
+    }
+    if (type <= 0) return fail(at + ".type", "must be a control-node type id");
+    if (outlets < 0 || outlets > 16) return fail(at + ".outlets", "must lie in 0..16");
+    n.type = static_cast<uint32_t>(type);
+    n.outlets = static_cast<uint32_t>(outlets);
+    const Json::Value& args = v["args"];
+    if (!args.isNull() && !args.isArray()) return fail(at + ".args", "must be an array");
+    for (Json::ArrayIndex i = 0; i < args.size(); ++i) {
+      bool isInt = false;
+      double x = 0;
+      if (!word(args[i], at + ".args[" + std::to_string(i) + "]", isInt, x)) return false;
+      n.args.push_back({isInt, x});
+    }
+    return true;
+  }
+
   bool control(const Json::Value& v, const std::string& at, Control& c) {
-    if (!keys(v, at, {"param", "to", "law", "from", "range", "points", "values", "as"})) return false;
-    if (!string(v["param"], at + ".param", c.param, true)) return false;
+    if (!keys(v, at, {"param", "source", "to", "law", "from", "range", "points", "values", "as"})) return false;
+    if (v["param"].isNull() == v["source"].isNull()) return fail(at, "needs either \"param\" or \"source\"");
+    if (!v["source"].isNull()) {
+      if (!outletRef(v["source"], at + ".source", c.source, c.sourceOutlet)) return false;
+    } else if (!string(v["param"], at + ".param", c.param, true)) {
+      return false;
+    }
     std::string to;
     if (!string(v["to"], at + ".to", to, true)) return false;
     const size_t dot = to.rfind('.');
@@ -482,7 +532,8 @@ struct Reader {
 
   bool model(const Json::Value& v, ModelFile& m) {
     if (!keys(v, "", {"id", "kind", "name", "group", "category", "pending", "table", "special", "hostGroups",
-                      "parameters", "hostRows", "blocks", "set", "outputs", "resources", "controls", "meters",
+                      "parameters", "hostRows", "blocks", "set", "outputs", "resources", "nodes", "controls",
+                      "meters",
                       "attributes", "ui"})) {
       return false;
     }
@@ -534,6 +585,12 @@ struct Reader {
           return true;
         }) ||
         !blockValues(v["set"], m) ||
+        !list("nodes", [&](const Json::Value& e, const std::string& at) {
+          NodeUse x;
+          if (!node(e, at, x)) return false;
+          m.nodes.push_back(x);
+          return true;
+        }) ||
         !list("controls", [&](const Json::Value& e, const std::string& at) {
           Control c;
           if (!control(e, at, c)) return false;
@@ -576,8 +633,77 @@ struct Reader {
   }
 };
 
+// A template value: a string "$name" that stands for the value the file
+// gives under "with".
+bool templateValue(const Json::Value& v, std::string& name) {
+  if (!v.isString()) return false;
+  const std::string s = v.asString();
+  if (s.size() < 2 || s[0] != '$') return false;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (std::isalnum(static_cast<unsigned char>(s[i])) == 0 && s[i] != '_') return false;
+  }
+  name = s.substr(1);
+  return true;
+}
+
+// Puts the given values in place of the template values under v. In an
+// array a null value drops the element and an array value is spliced in, so
+// that a template can leave out or widen a run of blocks; in an object a
+// null value leaves the key out. Values are put in as given: what they hold
+// is not looked into again.
+bool fillTemplate(Json::Value& v, const Json::Value& with, std::set<std::string>& used, const std::string& at,
+                  std::string& key, std::string& why) {
+  std::string name;
+  auto given = [&](const std::string& where) {
+    if (with.isMember(name)) {
+      used.insert(name);
+      return true;
+    }
+    key = where;
+    why = "\"$" + name + "\" is a template value the file does not give under \"with\"";
+    return false;
+  };
+  if (v.isObject()) {
+    for (const std::string& member : v.getMemberNames()) {
+      const std::string where = at.empty() ? member : at + "." + member;
+      if (templateValue(v[member], name)) {
+        if (!given(where)) return false;
+        if (with[name].isNull()) {
+          v.removeMember(member);
+        } else {
+          v[member] = with[name];
+        }
+      } else if (!fillTemplate(v[member], with, used, where, key, why)) {
+        return false;
+      }
+    }
+  } else if (v.isArray()) {
+    Json::Value filled(Json::arrayValue);
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+      const std::string where = at + "[" + std::to_string(i) + "]";
+      if (templateValue(v[i], name)) {
+        if (!given(where)) return false;
+        const Json::Value& x = with[name];
+        if (x.isArray()) {
+          for (const Json::Value& e : x) filled.append(e);
+        } else if (!x.isNull()) {
+          filled.append(x);
+        }
+        continue;
+      }
+      Json::Value e = v[i];
+      if (!fillTemplate(e, with, used, where, key, why)) return false;
+      filled.append(e);
+    }
+    v = filled;
+  }
+  return true;
+}
+
 // The file with the templates it extends merged under it: each key of the
-// extending file replaces the template's.
+// extending file replaces the template's, except "with", whose members are
+// merged one by one (a template may give values for the templates it
+// extends).
 bool loadMerged(const std::string& path, const std::string& templateDir, const std::string& shown, Json::Value& out,
                 std::string& error, int depth) {
   if (depth > 8) {
@@ -616,8 +742,42 @@ bool loadMerged(const std::string& path, const std::string& templateDir, const s
                   depth + 1)) {
     return false;
   }
-  for (const std::string& key : v.getMemberNames()) merged[key] = v[key];
+  if (!v["with"].isNull() && !v["with"].isObject()) {
+    error = shown + ": with: must be an object of template values";
+    return false;
+  }
+  for (const std::string& key : v.getMemberNames()) {
+    if (key != "with" || !merged["with"].isObject()) {
+      merged[key] = v[key];
+      continue;
+    }
+    for (const std::string& value : v[key].getMemberNames()) merged[key][value] = v[key][value];
+  }
   out = merged;
+  return true;
+}
+
+// Fills the template values of a merged description from its "with".
+bool fillTemplates(Json::Value& v, const std::string& shown, std::string& error) {
+  Json::Value with = v["with"];
+  v.removeMember("with");
+  if (!with.isNull() && !with.isObject()) {
+    error = shown + ": with: must be an object of template values";
+    return false;
+  }
+  if (with.isNull()) with = Json::Value(Json::objectValue);
+  std::set<std::string> used;
+  std::string key, why;
+  if (!fillTemplate(v, with, used, "", key, why)) {
+    error = shown + ": " + key + ": " + why;
+    return false;
+  }
+  for (const std::string& name : with.getMemberNames()) {
+    if (used.count(name) == 0) {
+      error = shown + ": with." + name + ": no template value of the description is \"$" + name + "\"";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -657,7 +817,7 @@ bool readModelFile(const std::string& path, const std::string& templateDir, Mode
   const size_t slash = path.find_last_of('/');
   const std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
   Json::Value v;
-  if (!loadMerged(path, templateDir, shown, v, error, 0)) return false;
+  if (!loadMerged(path, templateDir, shown, v, error, 0) || !fillTemplates(v, shown, error)) return false;
   Reader r{shown, {}};
   ModelFile m;
   m.file = shown;

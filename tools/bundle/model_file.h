@@ -87,13 +87,28 @@ struct BlockUse {
   std::vector<std::pair<uint32_t, uint32_t>> set;  // fixed parameters {index, word}
   std::string resource;
   std::string circuit;   // a named tone-stack circuit
+  Json::Value network;   // the circuit's components, for the tools that design it (null when absent)
 };
 
 enum class Law { kDirect, kLinear, kDecibel, kExponential, kTable, kSwitch };
 
+// A control node of the model's program beyond those its parameters and
+// controls make: a source of values over time (an oscillator) or a node that
+// combines several controls (a product, a switch).
+struct NodeUse {
+  std::string name;
+  uint32_t type = 0;     // the control-node type id
+  uint32_t outlets = 1;
+  std::vector<std::pair<bool, double>> args;  // creation arguments: {int?, value}
+};
+
+// What drives a block parameter or a node inlet: a parameter (or, with
+// `source`, an outlet of one of the model's nodes) through a law.
 struct Control {
   std::string param;
-  std::string block;
+  std::string source;      // a node of the model instead of a parameter
+  uint32_t sourceOutlet = 0;
+  std::string block;       // a block, or a node of the model: then `index` is its inlet
   uint32_t index = 0;
   Law law = Law::kDirect;
   double from[2] = {0, 0};
@@ -129,6 +144,7 @@ struct ModelFile {
   std::vector<BlockUse> blocks;
   std::vector<Ref> outputs;
   std::vector<std::pair<std::string, std::array<uint32_t, 3>>> resources;
+  std::vector<NodeUse> nodes;
   std::vector<Control> controls;
   std::vector<Meter> meters;
   std::vector<bundle::Attribute> attributes;

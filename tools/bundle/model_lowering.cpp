@@ -62,6 +62,7 @@ struct Lowering {
   uint32_t next = 0;  // next free channel
   int64_t zero = -1;  // the zero channel once made
   std::map<std::string, Placed> placed = {};
+  std::map<std::string, uint32_t> nodes = {};  // the model's own control nodes by name
 
   bool fail(const std::string& key, const std::string& why) {
     if (error.empty()) error = m.file + ": " + key + ": " + why;
@@ -251,31 +252,58 @@ struct Lowering {
 
   bool control(const Control& c, size_t n, const std::vector<uint32_t>& holders) {
     const std::string at = "controls[" + std::to_string(n) + "]";
-    size_t pi = m.parameters.size();
-    for (size_t i = 0; i < m.parameters.size(); ++i) {
-      if (m.parameters[i].name == c.param) pi = i;
-    }
-    if (pi == m.parameters.size()) return fail(at + ".param", "\"" + c.param + "\" is not a parameter of the model");
-    const Parameter& p = m.parameters[pi];
-    auto target = placed.find(c.block);
-    if (target == placed.end()) return fail(at + ".to", "\"" + c.block + "\" is not a block of the model");
     const bool numeric = c.law == Law::kLinear || c.law == Law::kDecibel || c.law == Law::kExponential ||
                          c.law == Law::kTable;
-    // An int parameter takes the linear law in whole steps, on integer words.
-    const bool intLinear = c.law == Law::kLinear && p.kind == kInt;
-    if (numeric && p.kind != kFloat && !intLinear) return fail(at + ".law", "this law needs a float parameter");
-    if (p.kind == kArray && c.law != Law::kDirect) return fail(at + ".law", "an array parameter goes on directly");
-    double x0 = asFloat(p.range.min), x1 = asFloat(p.range.max);
-    if (p.kind == kInt) {
-      x0 = static_cast<int32_t>(p.range.min);
-      x1 = static_cast<int32_t>(p.range.max);
+    auto toNode = nodes.find(c.block);
+    auto target = placed.find(c.block);
+    if (target == placed.end() && toNode == nodes.end()) {
+      return fail(at + ".to", "\"" + c.block + "\" is not a block of the model, nor a node of it");
     }
-    if (c.fromGiven) {
+    uint32_t last = 0;
+    double x0 = 0, x1 = 0;
+    bool intLinear = false;
+    // A node's values have no range of their own: a law that needs one takes it from "from".
+    const Parameter* p = nullptr;
+    if (!c.source.empty()) {
+      auto from = nodes.find(c.source);
+      if (from == nodes.end()) return fail(at + ".source", "\"" + c.source + "\" is not a node of the model");
+      last = from->second;
+      if (c.sourceOutlet != 0) {
+        const uint32_t pass = node(kHolder, 1, {});
+        link(last, pass, c.sourceOutlet, 0);
+        last = pass;
+      }
+      if (numeric && (c.law != Law::kDecibel || c.toGiven) && !c.fromGiven) {
+        return fail(at + ".from", "a law on a node's values needs the range they span");
+      }
       x0 = c.from[0];
       x1 = c.from[1];
+    } else {
+      size_t pi = m.parameters.size();
+      for (size_t i = 0; i < m.parameters.size(); ++i) {
+        if (m.parameters[i].name == c.param) pi = i;
+      }
+      if (pi == m.parameters.size()) return fail(at + ".param", "\"" + c.param + "\" is not a parameter of the model");
+      p = &m.parameters[pi];
+      // An int parameter takes the linear law in whole steps, on integer words.
+      intLinear = c.law == Law::kLinear && p->kind == kInt;
+      if (numeric && p->kind != kFloat && !intLinear) return fail(at + ".law", "this law needs a float parameter");
+      if (p->kind == kArray && c.law != Law::kDirect) return fail(at + ".law", "an array parameter goes on directly");
+      x0 = asFloat(p->range.min);
+      x1 = asFloat(p->range.max);
+      if (p->kind == kInt) {
+        x0 = static_cast<int32_t>(p->range.min);
+        x1 = static_cast<int32_t>(p->range.max);
+      }
+      if (c.fromGiven) {
+        x0 = c.from[0];
+        x1 = c.from[1];
+      }
+      last = holders[pi];
     }
-    if (numeric && x0 == x1) return fail(at + ".from", "the parameter spans no range");
-    uint32_t last = holders[pi];
+    if (numeric && x0 == x1 && (c.law != Law::kDecibel || c.fromGiven || p != nullptr)) {
+      return fail(at + ".from", "the parameter spans no range");
+    }
     switch (c.law) {
       case Law::kDirect:
         break;
@@ -319,10 +347,12 @@ struct Lowering {
         break;
       }
       case Law::kSwitch: {
-        const int32_t lo = static_cast<int32_t>(p.range.min), hi = static_cast<int32_t>(p.range.max);
-        if (p.kind == kFloat) return fail(at + ".law", "the switch law needs a bool or int parameter");
-        if (lo != 0 || static_cast<size_t>(hi) + 1 != c.values.size()) {
-          return fail(at + ".values", "needs one value for each of the parameter's values 0.." + std::to_string(hi));
+        if (p != nullptr) {
+          const int32_t lo = static_cast<int32_t>(p->range.min), hi = static_cast<int32_t>(p->range.max);
+          if (p->kind == kFloat) return fail(at + ".law", "the switch law needs a bool or int parameter");
+          if (lo != 0 || static_cast<size_t>(hi) + 1 != c.values.size()) {
+            return fail(at + ".values", "needs one value for each of the parameter's values 0.." + std::to_string(hi));
+          }
         }
         std::vector<pi::Arg> args;
         for (const auto& v : c.values) {
@@ -343,6 +373,10 @@ struct Lowering {
     if (c.asInt) {
       last = affine(last, 1.0, 0.5);
       last = then(last, kToInt, {});
+    }
+    if (toNode != nodes.end()) {
+      link(last, toNode->second, 0, c.index);
+      return true;
     }
     for (uint32_t port : target->second.ports) {
       const uint32_t sink = node(kSink, 0, {portArg(port), pi::word(c.index), pi::word(0)});
@@ -430,6 +464,18 @@ struct Lowering {
       }
     }
     root().inletCount = static_cast<uint32_t>(m.parameters.size());
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const NodeUse& u = m.nodes[i];
+      const std::string at = "nodes[" + std::to_string(i) + "]";
+      if (placed.count(u.name) != 0 || nodes.count(u.name) != 0) {
+        return fail(at + ".name", "\"" + u.name + "\" names a block or node already");
+      }
+      std::vector<pi::Arg> args;
+      for (const auto& a : u.args) {
+        args.push_back(pi::word(a.first ? static_cast<uint32_t>(static_cast<int32_t>(a.second)) : bits(a.second)));
+      }
+      nodes[u.name] = node(u.type, u.outlets, args);
+    }
     for (size_t i = 0; i < m.controls.size(); ++i) {
       if (!control(m.controls[i], i, holders)) return false;
     }

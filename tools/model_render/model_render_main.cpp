@@ -6,6 +6,9 @@
 //     places the model where its kind may stand, gives it the values, loads
 //     the impulse responses, renders the raw float32 mono input and writes a
 //     two-channel float WAV.
+//   iw_model_render batch RESOURCES JOBS
+//     the same for each line of the job file (MODEL_ID IN.f32 OUT.wav
+//     [INDEX=VALUE...]), all on one engine start.
 //   iw_model_render --all RESOURCES [--cabinets=PACKAGE]
 //     renders a test signal through every catalogue model and prints, per
 //     model, the peak of each channel, the RMS and the count of samples that
@@ -369,6 +372,67 @@ bool loadIr(int32_t index, int32_t slot, const std::string& path) {
   return r >= 0 || fail("yq_loadIR", r) == 0;
 }
 
+// One model on a fresh instance of the session: args are MODEL_ID IN.f32
+// OUT.wav [INDEX=VALUE...].
+int renderJob(Session& s, const std::vector<std::string>& args) {
+  std::vector<float> in;
+  if (!iw_readFloats(args[1].c_str(), &in) || !s.create()) return 1;
+  Placed at;
+  const int32_t modelId = std::atoi(args[0].c_str());
+  const TorsaCore_Result r = place(s.index(), modelId, at);
+  if (r < 0) return fail("placing the model", r);
+  for (size_t i = 3; i < args.size(); ++i) {
+    if (!applyValue(s.index(), at, args[i].c_str())) return 1;
+  }
+  std::vector<float> left, right;
+  if (!render(s.index(), in, left, right)) return 1;
+  if (!writeWav(args[2].c_str(), left, right)) {
+    std::fprintf(stderr, "iw_model_render: cannot write %s\n", args[2].c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Many renders on one engine start: each line of the job file is one render's
+// arguments, MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...], separated by blanks,
+// and each runs on an instance of its own.
+int runBatch(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: batch RESOURCES JOBS\n");
+    return 2;
+  }
+  std::ifstream jobs(argv[2]);
+  if (!jobs) {
+    std::fprintf(stderr, "iw_model_render: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  catalog_buildIdMap();
+  Session s;
+  if (!s.open(argv[1], "")) return 1;
+  std::string line;
+  int32_t n = 0;
+  while (std::getline(jobs, line)) {
+    std::vector<std::string> args;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+      const size_t end = line.find_first_of(" \t", at);
+      args.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end;
+    }
+    ++n;
+    if (args.empty()) continue;
+    if (args.size() < 3) {
+      std::fprintf(stderr, "iw_model_render: job %d: MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]\n", n);
+      return 2;
+    }
+    if (renderJob(s, args) != 0) {
+      std::fprintf(stderr, "iw_model_render: job %d failed\n", n);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int runRender(int argc, char** argv) {
   Options options;
   if (argc < 5 || !readOptions(5, argc, argv, options)) {
@@ -467,6 +531,8 @@ const IwProbeCommand kCommands[] = {
      "render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] [--ir=N:IR.f32...]: one model "
      "to a stereo float WAV",
      runRender},
+    {"batch", "batch RESOURCES JOBS: one render per line of JOBS (MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...])",
+     runBatch},
     {"--all", "--all RESOURCES [--cabinets=PACKAGE]: every catalogue model, its peaks, RMS and non-finite samples",
      runAll},
 };

@@ -14,8 +14,25 @@ signed 1.31 fraction, round(w * 2147483647).
 The output lists, per stack, the set-parameter calls a program sends: every
 design element in order, then index 9000 with the design mode.
 
-    generate_tables.py [OUTPUT.json]      (default: tone_stack_tables.json
-                                           beside this script)
+    generate_tables.py [OUTPUT.json [MODELS_DIR]]
+        (defaults: tone_stack_tables.json beside this script, and the
+        shipped model descriptions, engine/resources/models)
+
+Besides the four stacks below, every model description that names a
+"circuit" on a tone-stack block, with its "network" beside it, gets a design
+of its own under that name, for the block it names:
+
+    {"name": "stack", "block": "ToneStack", "circuit": "some-amp",
+     "network": {"topology": "fmv", "C1": "250p", "treble": "250k",
+                 "slope": "56k", "C2": "20n", "bass": "1M", "C3": "20n",
+                 "middle": "25k", "source": "38k", "load": "1M"}}
+
+Topology "fmv" is the treble/middle/bass stack drawn below for ToneStack,
+"source" (the driving stage's resistance) and "load" (to ground at the
+output) are optional. Values take the suffixes p, n, u, k and M. ToneStack
+takes only unloaded networks (its poles may not follow the treble control);
+ToneStackFull takes either. Such stacks carry their "network" into the
+output, so that the networks can be solved again from the tables alone.
 
 The circuits (a pot of resistance R at position p contributes p R and
 (1 - p) R on its two sides; 0 is fully counter-clockwise):
@@ -202,13 +219,15 @@ def baxandall(v):
 
 
 def analog(name):
+    # The two treble/middle/bass stacks go through the same symbolic solution
+    # as the model descriptions' stacks (exact arithmetic either way).
     if name == "ToneStack":
-        b, n = fmv({"C1": pF(250), "treble": R(250000), "R4": R(56000), "C2": nF(20), "bass": R(1000000),
-                    "C3": nF(20), "middle": R(25000)})
-    elif name == "ToneStackFull":
-        b, n = fmv({"C1": pF(470), "treble": R(220000), "R4": R(33000), "C2": nF(22), "bass": R(1000000),
-                    "C3": nF(22), "middle": R(25000)}, source=R(38000), load=R(1000000))
-    elif name == "ToneStackNoMid":
+        return network_analog({"topology": "fmv", "C1": "250p", "treble": "250k", "slope": "56k", "C2": "20n",
+                               "bass": "1M", "C3": "20n", "middle": "25k"})
+    if name == "ToneStackFull":
+        return network_analog({"topology": "fmv", "C1": "470p", "treble": "220k", "slope": "33k", "C2": "22n",
+                               "bass": "1M", "C3": "22n", "middle": "25k", "source": "38k", "load": "1M"})
+    if name == "ToneStackNoMid":
         b, n = baxandall({"R1": R(10000), "bass": R(100000), "Cb1": sp.Rational(47, 10**10),
                           "Cb2": sp.Rational(47, 10**9), "R2": R(4700), "R3": R(10000), "Ct1": nF(1),
                           "treble": R(100000), "Ct2": nF(10), "load": R(1000000), "end": R(2000)})
@@ -218,6 +237,46 @@ def analog(name):
     else:
         raise ValueError(name)
     return solve_network(b, n, "out")
+
+
+SUFFIXES = {"p": 10**-12, "n": 10**-9, "u": 10**-6, "k": 10**3, "M": 10**6}
+
+
+def component(text):
+    """"250p", "22n", "56k", "1M" or a plain number, as an exact rational."""
+    t = str(text)
+    if t and t[-1] in SUFFIXES:
+        return sp.nsimplify(t[:-1], rational=True) * sp.Rational(SUFFIXES[t[-1]])
+    return sp.nsimplify(t, rational=True)
+
+
+FMV_PARTS = ("C1", "treble", "slope", "C2", "bass", "C3", "middle")
+_fmv_solved = {}
+
+
+def fmv_symbolic(source, load):
+    """The stack's transfer function with its components as symbols, solved
+    once for each arrangement of the optional source and load resistors."""
+    key = (source, load)
+    if key not in _fmv_solved:
+        sym = {name: sp.Symbol(name, positive=True) for name in FMV_PARTS + ("source", "load")}
+        values = {"C1": sym["C1"], "treble": sym["treble"], "R4": sym["slope"], "C2": sym["C2"],
+                  "bass": sym["bass"], "C3": sym["C3"], "middle": sym["middle"]}
+        b, n = fmv(values, source=sym["source"] if source else None, load=sym["load"] if load else None)
+        _fmv_solved[key] = (solve_network(b, n, "out"), sym)
+    return _fmv_solved[key]
+
+
+def network_analog(network):
+    if network.get("topology") != "fmv":
+        raise SystemExit("unknown stack topology %r" % network.get("topology"))
+    unknown = set(network) - set(FMV_PARTS) - {"topology", "source", "load"}
+    missing = set(FMV_PARTS) - set(network)
+    if unknown or missing:
+        raise SystemExit("fmv network: unknown %s, missing %s" % (sorted(unknown), sorted(missing)))
+    h, sym = fmv_symbolic("source" in network, "load" in network)
+    given = {sym[k]: component(v) for k, v in network.items() if k != "topology"}
+    return sp.cancel(h.subs(given))
 
 
 def s_coefficients(expr):
@@ -273,9 +332,9 @@ LAYOUTS = {
 }
 
 
-def design(name):
-    lay = LAYOUTS[name]
-    h = analog(name)
+def design(name, block=None, network=None):
+    lay = LAYOUTS[block or name]
+    h = analog(name) if network is None else network_analog(network)
     num_expr, den_expr = sp.fraction(h)
     num, den = bilinear(s_coefficients(num_expr), s_coefficients(den_expr))
     order = len(den) - 1
@@ -300,7 +359,7 @@ def design(name):
     check_normaliser(name, lay, elements)
     calls = [[e + lay["offset"], q] for e, q in zip(range(5, lay["last"] + 1), elements)]
     calls.append([9000, lay["mode"]])
-    return {
+    out = {
         "name": name,
         "block": lay["block"],
         "typeId": lay["type"],
@@ -309,6 +368,36 @@ def design(name):
         "order": order,
         "parameters": calls,
     }
+    if network is not None:
+        out["network"] = network
+    return out
+
+
+def model_stacks(folder):
+    """(circuit, block, network) of every stack a model description names."""
+    found = []
+
+    def walk(v, where):
+        if isinstance(v, dict):
+            if "circuit" in v and "network" in v:
+                found.append((v["circuit"], v.get("block"), v["network"], where))
+            for x in v.values():
+                walk(x, where)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x, where)
+
+    for entry in sorted(os.listdir(folder)):
+        if entry.endswith(".json") and entry != "frame.json":
+            with open(os.path.join(folder, entry)) as f:
+                walk(json.load(f), entry)
+    names = [c for c, _, _, _ in found]
+    for c, block, _, where in found:
+        if names.count(c) > 1:
+            raise SystemExit("%s: circuit %r is named twice" % (where, c))
+        if block not in LAYOUTS or block in ("ToneStackNoMid", "ToneStackInputNetwork"):
+            raise SystemExit("%s: circuit %r: block %r takes no fmv network" % (where, c, block))
+    return sorted(found)
 
 
 def check_normaliser(name, lay, elements):
@@ -324,7 +413,9 @@ def check_normaliser(name, lay, elements):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "tone_stack_tables.json")
+    models = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "engine", "resources", "models")
     stacks = [design(name) for name in ("ToneStackFull", "ToneStack", "ToneStackNoMid", "ToneStackInputNetwork")]
+    stacks += [design(c, block, network) for c, block, network, _ in model_stacks(models)]
     doc = {"format": 1, "sampleRate": FS, "fraction": FRACTION, "stacks": stacks}
     with open(target, "w") as f:
         json.dump(doc, f, indent=1)

@@ -4,9 +4,11 @@ blocks, must match the analogue networks they stand for.
 
 1. The generator in tools/tone_stacks is run again and must reproduce the
    committed tables exactly.
-2. For each stack and three knob settings, the networks are solved here on
+2. For each stack and three knob settings (one for the stacks of the model
+   descriptions), the networks are solved here on
    their own (sympy, knob values put in first, node equations solved with
-   sympy.solve), mapped with scipy.signal.bilinear at 48 kHz and evaluated
+   sympy.solve; the stacks of the model descriptions from the components
+   their tables carry), mapped with scipy.signal.bilinear at 48 kHz and evaluated
    with scipy.signal.freqz. The block's impulse response (65536 samples from
    the probe program) is evaluated at the same frequencies. From 20 Hz to
    10 kHz the two magnitude responses must agree within 0.1 dB.
@@ -28,6 +30,11 @@ FS = 48000
 TOLERANCE_DB = 0.1
 IMPULSE = 65536
 SETTINGS = [(0.5, 0.5, 0.5), (0.1, 0.8, 0.3), (0.9, 0.2, 0.75)]
+# The model descriptions' stacks are the treble/middle/bass network of the
+# first two with other components, and the amp checks turn each of their
+# knobs from end to end through the whole amp: one setting away from the
+# middle covers them here.
+MODEL_SETTINGS = [(0.1, 0.8, 0.3)]
 
 s = sp.Symbol("s")
 
@@ -72,6 +79,39 @@ def input_network(bass, treble):
         "t", "out", "b", 1e6, treble) + [
         ("R", "cp", "sl", 100e3), ("C", "sl", "b", 22e-9), ("R", "b", "m", bass * 1e6),
         ("C", "sl", "m", 22e-9), ("R", "m", "0", 10e3), ("R", "out", "0", 1e6)]
+
+
+SUFFIXES = {"p": 1e-12, "n": 1e-9, "u": 1e-6, "k": 1e3, "M": 1e6}
+
+
+def value(text):
+    """"250p", "22n", "56k", "1M" or a plain number."""
+    t = str(text)
+    return float(t[:-1]) * SUFFIXES[t[-1]] if t and t[-1] in SUFFIXES else float(t)
+
+
+def fmv(network, bass, middle, treble):
+    """The treble/middle/bass stack of a model description's "network", with
+    the optional source and load resistors."""
+    v = {k: value(x) for k, x in network.items() if k != "topology"}
+    feed = "in"
+    elements = []
+    if "source" in v:
+        elements.append(("R", "in", "src", v["source"]))
+        feed = "src"
+    elements += [("C", feed, "t", v["C1"])] + pot("t", "out", "b", v["treble"], treble) + [
+        ("R", feed, "sl", v["slope"]), ("C", "sl", "b", v["C2"]), ("R", "b", "m", bass * v["bass"]),
+        ("C", "sl", "m", v["C3"]), ("R", "m", "0", middle * v["middle"])]
+    if "load" in v:
+        elements.append(("R", "out", "0", v["load"]))
+    return elements
+
+
+def network_elements(network, knobs):
+    """Element list of a stack's network at knobs (bass, middle, treble)."""
+    if network.get("topology") != "fmv":
+        fail("unknown stack topology %r" % network.get("topology"))
+    return fmv(network, knobs[0], knobs[1], knobs[2])
 
 
 NETWORKS = {
@@ -141,8 +181,11 @@ def main():
     freqs = np.geomspace(20.0, 10000.0, 80)
     worst = 0.0
     for stack in tables["stacks"]:
-        for knobs in SETTINGS:
-            b, a = transfer(NETWORKS[stack["name"]](knobs))
+        for knobs in (MODEL_SETTINGS if "network" in stack else SETTINGS):
+            if "network" in stack:
+                b, a = transfer(network_elements(stack["network"], knobs))
+            else:
+                b, a = transfer(NETWORKS[stack["name"]](knobs))
             bz, az = scipy.signal.bilinear(b, a, fs=FS)
             _, want = scipy.signal.freqz(bz, az, worN=freqs, fs=FS)
             got = block_response(probe, stack, knobs, freqs)

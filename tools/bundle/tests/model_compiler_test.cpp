@@ -68,6 +68,15 @@ struct Fault {
   const char* reason;
 };
 
+// The first of an amp's own controls that takes its values from a node.
+Json::ArrayIndex firstFromNode(const Json::Value& v) {
+  const Json::Value& controls = v["with"]["controls"];
+  for (Json::ArrayIndex i = 0; i < controls.size(); ++i) {
+    if (controls[i].isMember("source")) return i;
+  }
+  return 0;
+}
+
 std::string inModel(Descriptions& d, int32_t id, const std::function<void(Json::Value&)>& change) {
   const std::string file = d.fileOf(id);
   d.edit(file, change);
@@ -130,6 +139,30 @@ const Fault kFaults[] = {
     {"AControlOfABlockTheModelHasNot",
      [](Descriptions& d) { return inModel(d, 629, [](Json::Value& v) { v["controls"][0]["to"] = "chorus.1"; }); },
      "controls[0].to", "\"chorus\" is not a block of the model"},
+    {"ATemplateValueNotGiven",
+     [](Descriptions& d) { return inModel(d, 589, [](Json::Value& v) { v["with"].removeMember("power"); }); },
+     "blocks[5]", "\"$power\" is a template value the file does not give under \"with\""},
+    {"AnUnusedTemplateValue",
+     [](Descriptions& d) { return inModel(d, 589, [](Json::Value& v) { v["with"]["chorus"] = 1; }); },
+     "with.chorus", "no template value of the description is \"$chorus\""},
+    {"AControlFromANodeTheModelHasNot",
+     [](Descriptions& d) {
+       return inModel(d, 576, [](Json::Value& v) { v["with"]["controls"][firstFromNode(v)]["source"] = "lfo2"; });
+     },
+     "controls[7].source", "\"lfo2\" is not a node of the model"},
+    {"ALawOnANodeWithoutItsRange",
+     [](Descriptions& d) {
+       return inModel(d, 576, [](Json::Value& v) {
+         Json::Value& controls = v["with"]["controls"];
+         for (Json::Value& c : controls) {
+           if (c.isMember("source") && c.isMember("from")) {
+             c.removeMember("from");
+             break;
+           }
+         }
+       });
+     },
+     "controls[7].from", "a law on a node's values needs the range they span"},
     {"ATableLawWithTooFewPoints",
      [](Descriptions& d) {
        return inModel(d, 660, [](Json::Value& v) {
