@@ -18,6 +18,10 @@ class ZqScrollContainerBase : public ZqWidget {
   // Puts the content back in the container's entry of the parent, with the
   // container's bounds and layout values, and takes it out of the container.
   virtual void RemoveScrollContainer() = 0;
+  // Takes source's border, the looks of its bars and its scroll settings
+  // (steps, page sizes, snapping, bar modes), for the container of a copied
+  // widget.
+  virtual void CopyScrollSettings(const ZqScrollContainerBase& source) = 0;
 
   // The duration of animated scrolls, written and read by the content's
   // SetScrollAnimationTime and GetScrollAnimationTime.

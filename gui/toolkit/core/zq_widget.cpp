@@ -4,6 +4,7 @@
 #include "gui/toolkit/core/zq_backing_layer.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_scroll_container_base.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/draw/zq_image.h"
@@ -113,6 +114,17 @@ void ZqWidget::CopyFrom(const ZqWidget* source, bool deep) {
   borderWidth_ = source->borderWidth_;
   cornerRadius_ = source->cornerRadius_;
   cornerMask_ = source->cornerMask_;
+
+  // A copy of a scrollable widget scrolls the same way; without a
+  // registered creator it stays plain, as MakeScrollable would leave it.
+  if (const auto* sourceContainer = dynamic_cast<const ZqScrollContainerBase*>(source->data_->scrollContainer)) {
+    if (ZqScrollContainerCreator create = ZqGetScrollContainerCreator()) {
+      if (ZqScrollContainerBase* container = create(this, data_->bounds.Size(), 0)) {
+        data_->scrollContainer = container;
+        container->CopyScrollSettings(*sourceContainer);
+      }
+    }
+  }
 
   if (!deep) return;
   const int32_t count = source->GetChildCount();

@@ -1,5 +1,7 @@
 #include "gui/toolkit/testing/test_scroll_container.h"
 
+#include <utility>
+
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 
@@ -50,6 +52,23 @@ void ZqTestScrollContainer::RemoveScrollContainer() {
   } else {
     content->SetBounds(bounds, false);
   }
+}
+
+void ZqTestScrollContainer::CopyScrollSettings(const ZqScrollContainerBase& source) {
+  Heard("CopyScrollSettings", {});
+  const auto* other = dynamic_cast<const ZqTestScrollContainer*>(&source);
+  if (!other) return;
+  SetBorderColor(other->GetBorderColor(), false);
+  SetBorderWidth(other->GetBorderWidth(), false);
+  const std::pair<ZqWidget*, const ZqWidget*> bars[] = {{hBar_, other->hBar_}, {vBar_, other->vBar_}};
+  for (const auto& [bar, from] : bars) {
+    if (!bar || !from) continue;
+    DetachChild(bar);
+    bar->CopyFrom(from, true);
+    AddChild(bar, false);
+  }
+  lineStep = other->lineStep;
+  defaultLineStep = other->defaultLineStep;
 }
 
 void ZqTestScrollContainer::Heard(const char* name, std::initializer_list<int32_t> args) const {

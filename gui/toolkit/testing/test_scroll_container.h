@@ -26,6 +26,9 @@ class ZqTestScrollContainer : public ZqScrollContainerBase {
   int32_t GetDefaultHLineStep() const override { return defaultLineStep.x; }
   int32_t GetDefaultVLineStep() const override { return defaultLineStep.y; }
   void RemoveScrollContainer() override;
+  // Border, bars (each detached, copied deeply from the source's and added
+  // back), line steps and default steps; heard as "CopyScrollSettings".
+  void CopyScrollSettings(const ZqScrollContainerBase& source) override;
 
   void SetContentSize(ZqPoint& size, bool redraw) override;
   void SetSnapOrigin(int32_t x, int32_t y) override;

@@ -169,3 +169,85 @@ TEST_F(ScrollForwarding, TheFiveWorkedOutFromTheContainer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wrapped panel with a child, a coloured container border, bar looks and
+// steps of its own, copied whole into a fresh panel.
+class ScrollableCopy : public ScrollForwarding {
+ protected:
+  void SetUp() override {
+    ScrollForwarding::SetUp();
+    panel->AddChild(new ZqPanelWidget(5, ZqRect(0, 0, 20, 20), ZqColor()), false);
+    ASSERT_TRUE(panel->MakeScrollable(ZqPoint(400, 300), 3));
+    ZqTestScrollContainer* source = Container();
+    source->SetBorderColor(ZqColor(10, 20, 30, 255), false);
+    source->SetBorderWidth(2, false);
+    source->HBar()->SetFillColor(ZqColor(200, 0, 0, 255), false);
+    source->VBar()->SetFillColor(ZqColor(0, 200, 0, 255), false);
+    source->VBar()->AddChild(new ZqPanelWidget(77, ZqRect(0, 0, 4, 4), ZqColor()), false);
+    source->lineStep = ZqPoint(5, 6);
+    source->defaultLineStep = ZqPoint(30, 40);
+  }
+};
+
+TEST_F(ScrollableCopy, DeepCopyIsWrappedInANewContainerWithTheSameSettings) {
+  ZqWidget* copy = panel->Clone(true);
+  ASSERT_NE(copy, nullptr);
+  auto* container = dynamic_cast<ZqTestScrollContainer*>(copy->GetScrollContainer());
+  ASSERT_NE(container, nullptr);
+  EXPECT_NE(container, Container());
+  EXPECT_EQ(copy->GetDirectParent(), container);
+  EXPECT_EQ(container->createdSize, ZqPoint(100, 50));
+  EXPECT_EQ(container->createdFlags, 0u);
+  EXPECT_EQ(container->calls, std::vector<std::string>{"CopyScrollSettings"});
+  EXPECT_EQ(container->GetBorderColor(), ZqColor(10, 20, 30, 255));
+  EXPECT_EQ(container->GetBorderWidth(), 2);
+  EXPECT_EQ(container->lineStep, ZqPoint(5, 6));
+  EXPECT_EQ(container->defaultLineStep, ZqPoint(30, 40));
+  // The bars look like the source's, deeply, and are still the container's.
+  EXPECT_EQ(container->HBar()->GetFillColor(), ZqColor(200, 0, 0, 255));
+  EXPECT_EQ(container->VBar()->GetFillColor(), ZqColor(0, 200, 0, 255));
+  EXPECT_EQ(container->VBar()->GetChildCount(), 1);
+  EXPECT_EQ(container->HBar()->GetDirectParent(), container);
+  EXPECT_EQ(container->VBar()->GetDirectParent(), container);
+  // The content's own children are copied under the content, not the container.
+  ASSERT_EQ(copy->GetChildCount(), 1);
+  EXPECT_EQ(copy->GetChildAt(0)->GetId(), 5);
+  // The source keeps its own container.
+  EXPECT_EQ(panel->GetDirectParent(), Container());
+  EXPECT_EQ(parent.GetChildAt(1), Container());
+  delete container;  // takes its content with it
+}
+
+TEST_F(ScrollableCopy, CopyAddedToAParentEntersThroughItsContainer) {
+  ZqWidget* copy = panel->Clone(false);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(copy->IsScrollable());
+  EXPECT_EQ(copy->GetChildCount(), 0);
+  ASSERT_TRUE(parent.AddChild(copy, false));
+  EXPECT_EQ(parent.GetChildAt(2), copy->GetScrollContainer());
+  EXPECT_EQ(copy->GetParent(), &parent);
+}
+
+TEST_F(ScrollableCopy, WithoutACreatorTheCopyStaysPlain) {
+  ZqSetScrollContainerCreator(nullptr);
+  ZqWidget* copy = panel->Clone(true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->IsScrollable());
+  EXPECT_EQ(copy->GetChildCount(), 1);
+  delete copy;
+}
+
+TEST_F(ScrollableCopy, CopyingOverAWrappedWidgetReplacesItsContainer) {
+  auto* target = new ZqPanelWidget(3, ZqRect(0, 0, 60, 40), ZqColor());
+  ASSERT_TRUE(target->MakeScrollable(ZqPoint(), 0));
+  target->CopyFrom(panel, false);
+  auto* container = dynamic_cast<ZqTestScrollContainer*>(target->GetScrollContainer());
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->createdSize, ZqPoint(100, 50));
+  EXPECT_EQ(container->lineStep, ZqPoint(5, 6));
+  delete container;
+}
+
+}  // namespace

@@ -2,6 +2,13 @@
 // lives in its own file with one line in the table in probe_main.cpp.
 #pragma once
 
+#include <string>
+
+class ZqMemoryDrawContextCairo;
+
+// The context's pixels as a straight-alpha PNG file.
+bool ProbeWriteSnapshot(ZqMemoryDrawContextCairo& context, const std::string& path);
+
 // composite OUT_DIR: an opaque root layer and a half-opaque overlay layer
 // over it, as root.png, overlay.png and composite.png; prints the overlay's
 // opacity.
@@ -14,3 +21,6 @@ int probe_offset(int argc, char** argv);
 int probe_values(int argc, char** argv);
 // tree OUT_DIR: widget trees drawn into memory contexts, as PNG files.
 int probe_tree(int argc, char** argv);
+// root OUT_DIR: a 300 x 200 root repainted through its window port, as
+// root.png (see probe_root.cpp).
+int probe_root(int argc, char** argv);

@@ -84,6 +84,8 @@ const IwProbeCommand kCommands[] = {
     {"offset", "offset OUT_DIR: source.png and shifted.png (presented at +0.5, 0); prints 'position X Y' and "
                "'presented L T R B'",
      probe_offset},
+    {"root", "root OUT_DIR: a 300 x 200 root repainted through its window port as root.png (see probe_root.cpp)",
+     probe_root},
     {"tree", "tree OUT_DIR: widget trees drawn as fitted.png, border.png, gradient0.png, gradient135.png and "
              "siblings.png (see probe_tree.cpp)",
      probe_tree},

@@ -23,9 +23,7 @@
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
 #include "gui/toolkit/testing/test_paint_widget.h"
 
-namespace {
-
-bool WriteSnapshot(ZqMemoryDrawContextCairo& context, const std::string& path) {
+bool ProbeWriteSnapshot(ZqMemoryDrawContextCairo& context, const std::string& path) {
   ZqImage* snapshot = context.CreateSnapshotImage();
   if (!snapshot) return false;
   const ZqPoint size = snapshot->PixelSize();
@@ -38,12 +36,14 @@ bool WriteSnapshot(ZqMemoryDrawContextCairo& context, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+namespace {
+
 // Draws top's whole tree into a fresh context of its size and writes it.
 bool WriteTree(ZqWidget& top, const std::string& path) {
   auto context = ZqMemoryDrawContextCairo::Create(top.GetSizeRect().Size());
   if (!context) return false;
   top.DrawSubtree(*context, top.GetSizeRect(), false, false);
-  return WriteSnapshot(*context, path);
+  return ProbeWriteSnapshot(*context, path);
 }
 
 bool Fitted(const std::string& dir) {
@@ -85,7 +85,7 @@ bool Siblings(const std::string& dir) {
   auto context = ZqMemoryDrawContextCairo::Create(ZqPoint(120, 120));
   if (!context) return false;
   a->RenderImmediate(context.get(), nullptr, true);
-  return WriteSnapshot(*context, dir + "/siblings.png");
+  return ProbeWriteSnapshot(*context, dir + "/siblings.png");
 }
 
 }  // namespace
