@@ -63,6 +63,35 @@ void EngineRenderDefaultVorn(benchmark::State& state) {
 }
 BENCHMARK(EngineRenderDefaultVorn)->Unit(benchmark::kMicrosecond);
 
+// The adapter's render of the same block: what the processor's entry adds
+// is the difference from this.
+void AdapterRenderDefaultVorn(benchmark::State& state) {
+  if (!StartEngineWorld()) {
+    state.SkipWithError("no install root");
+    return;
+  }
+  testmapping::TestMapping mapping;
+  K47CoreAdapter adapter("Vorn", &mapping);
+  adapter.Start();
+  auto image = std::make_unique<TorsaCore_Preset_Image>();
+  if (adapter.GetHandle() == -1 || !BuildDefaultVornImage(image.get()) ||
+      yq_loadPreset(adapter.GetHandle(), image.get(), sizeof *image, 1) < 0 ||
+      adapter.Prepare(48000.0f, kFrames, 2, 2) != 0) {
+    state.SkipWithError("no instance playing the default preset");
+    return;
+  }
+  Block block;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(adapter.Render(block.ins, block.outs, kFrames, 2, 2));
+    benchmark::ClobberMemory();
+  }
+  adapter.Stop();
+  ReportFrames(state);
+}
+BENCHMARK(AdapterRenderDefaultVorn)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the processor's audio entry; arg 1: its own adapter's render of
+// the same instance, so that the entry's share stands apart from the preset.
 void ProcessorRenderDefaultVorn(benchmark::State& state) {
   if (!StartEngineWorld()) {
     state.SkipWithError("no install root");
@@ -75,15 +104,19 @@ void ProcessorRenderDefaultVorn(benchmark::State& state) {
   }
   Block block;
   for (auto _ : state) {
-    const bool locked = processor.TryLock();
-    benchmark::DoNotOptimize(processor.Render(block.ins, block.outs, kFrames, !locked));
-    if (locked) processor.Unlock();
+    if (state.range(0) == 0) {
+      const bool locked = processor.TryLock();
+      benchmark::DoNotOptimize(processor.Render(block.ins, block.outs, kFrames, !locked));
+      if (locked) processor.Unlock();
+    } else {
+      benchmark::DoNotOptimize(processor.GetAdapter().Render(block.ins, block.outs, kFrames, 2, 2));
+    }
     benchmark::ClobberMemory();
   }
   processor.Stop();
   ReportFrames(state);
 }
-BENCHMARK(ProcessorRenderDefaultVorn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProcessorRenderDefaultVorn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void RealTimeStatus(benchmark::State& state) {
   QvPluginProcessor2 processor(0, nullptr, 2, 2);
@@ -102,7 +135,9 @@ BENCHMARK(RealTimeStatus);
 
 // A clock far past any echo window a start opened.
 std::atomic<uint32_t> g_now{0};
-uint32_t LateClock() { return g_now.load(std::memory_order_relaxed); }
+uint32_t LateClock() {
+  return g_now.load(std::memory_order_relaxed);
+}
 
 void ControllerOfEightParameters(benchmark::State& state) {
   if (!StartEngineWorld()) {

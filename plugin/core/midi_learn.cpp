@@ -55,7 +55,8 @@ const QvParamDef* QvPluginProcessor2::FindParamDef(uint32_t id) const {
   return nullptr;
 }
 
-bool QvPluginProcessor2::MidiValueFor(const QvParamDef& row, uint8_t value, TorsaCore_Param_Value* out) const {
+bool QvPluginProcessor2::MidiValueFor(const QvParamDef& row, uint8_t value,
+                                      TorsaCore_Param_Value* out) const {
   switch (row.defaultValue.type) {
     case kQvValueBool:
       *out = QvBoolValue(value > 63);
@@ -83,7 +84,8 @@ bool QvPluginProcessor2::MidiValueFor(const QvParamDef& row, uint8_t value, Tors
   }
 }
 
-int32_t QvPluginProcessor2::MapMidiValue(uint32_t parameterId, uint8_t value, TorsaCore_Param_Value* out) const {
+int32_t QvPluginProcessor2::MapMidiValue(uint32_t parameterId, uint8_t value,
+                                         TorsaCore_Param_Value* out) const {
   if (out == nullptr) return QvCoreResult::kBadArgument;
   *out = QvFloatValue(0.0f);
   const QvParamDef* row = FindParamDef(parameterId);
@@ -170,8 +172,8 @@ int32_t QvPluginProcessor2::SetMidiAssign(uint32_t parameterId, uint8_t controll
   return 0;
 }
 
-int32_t QvPluginProcessor2::GetMidiAssignsForGroup(uint32_t paramClass, uint32_t groupBase, MidiGroupRecord* out,
-                                                   uint32_t* inOutCount) const {
+int32_t QvPluginProcessor2::GetMidiAssignsForGroup(uint32_t paramClass, uint32_t groupBase,
+                                                   MidiGroupRecord* out, uint32_t* inOutCount) const {
   if (inOutCount == nullptr) return QvCoreResult::kBadArgument;
   const int32_t last = QvGetParamGroupLastId(paramClass, groupBase);
   if (last < 0) {

@@ -144,7 +144,8 @@ int32_t QvPluginProcessor2::SetupProcessing(float sampleRate, uint32_t maxBlockF
   QvLockHold hold(lock_);
   const int32_t r = adapter_.Prepare(sampleRate, maxBlockFrames, numInputs, numOutputs);
   if (r < 0) return r;
-  if (!PrepareAudioEntry(sampleRate, maxBlockFrames, numInputs, numOutputs)) return QvCoreResult::kBadArgument;
+  if (!PrepareAudioEntry(sampleRate, maxBlockFrames, numInputs, numOutputs))
+    return QvCoreResult::kBadArgument;
   const bool outputsChanged = (numOutputs == 1 || numOutputs == 2) && numOutputs != numOutputs_;
   if (outputsChanged || force) ApplyPreset(current_, true, false);
   numInputs_ = numInputs;

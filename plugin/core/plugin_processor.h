@@ -371,4 +371,3 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
 // two sides. out may be from or to. Nothing happens for a count of 0.
 void QvSqrtCrossfade(float** from, uint32_t fromCount, float** to, uint32_t toCount, float** out,
                      uint32_t outCount, uint32_t frames);
-

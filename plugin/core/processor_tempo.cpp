@@ -28,8 +28,9 @@ int32_t QvPluginProcessor2::SetHostTempo(bool valid, double bpm) {
   hostTempoActive_ = 0;
   adapter_.SetFollowHostTempo(false);
   const TorsaCore_Param_Value* preset = FindValue(kQvIdPresetTempo);
-  const double presetBpm =
-      preset != nullptr && preset->type == kQvValueFloat ? static_cast<double>(preset->value.f) : kFallbackTempo;
+  const double presetBpm = preset != nullptr && preset->type == kQvValueFloat
+                               ? static_cast<double>(preset->value.f)
+                               : kFallbackTempo;
   const int32_t r = adapter_.SetPresetTempo(presetBpm);
   hostTempo_ = 0.0;
   RefreshStatusSnapshot();

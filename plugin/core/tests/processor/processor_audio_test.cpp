@@ -12,7 +12,9 @@
 namespace processortest {
 namespace {
 
-float Rise(uint32_t i, uint32_t n) { return std::sqrt(static_cast<float>(i) / static_cast<float>(n)); }
+float Rise(uint32_t i, uint32_t n) {
+  return std::sqrt(static_cast<float>(i) / static_cast<float>(n));
+}
 
 using ProcessorAudio = AudioFixture;
 

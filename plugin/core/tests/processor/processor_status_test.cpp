@@ -68,7 +68,7 @@ TEST_F(ProcessorStatus, MetersTempoAndTunerFields) {
   RenderLocked(in.Ptrs(), out.Ptrs());
   Status s = Read();
   EXPECT_EQ(Int(s, 4), 2);
-  EXPECT_NEAR(Float(s, 8), -6.02f, 0.05f);   // input left peak 0.5
+  EXPECT_NEAR(Float(s, 8), -6.02f, 0.05f);    // input left peak 0.5
   EXPECT_NEAR(Float(s, 12), -12.04f, 0.05f);  // input right peak 0.25
   EXPECT_EQ(Int(s, 20), 2);
   EXPECT_NEAR(Float(s, 24), -6.02f, 0.05f);
@@ -112,7 +112,8 @@ TEST_F(ProcessorStatus, PresetTempoTakesOverOnceFromAFreshProcessor) {
   EXPECT_EQ(processor->SetHostTempo(false, 0.0), 0);
   EXPECT_EQ(processor->SetHostTempo(false, 0.0), 0);
   processor->Unlock();
-  EXPECT_EQ(enginelog::CallsOf("setGlobalParameter(14"), std::vector<std::string>{"setGlobalParameter(14,b0)"});
+  EXPECT_EQ(enginelog::CallsOf("setGlobalParameter(14"),
+            std::vector<std::string>{"setGlobalParameter(14,b0)"});
   EXPECT_EQ(enginelog::CallsOf("setGlobalParameter(").size(), 2u);
 }
 
@@ -131,7 +132,8 @@ TEST_F(ProcessorStatus, TheSameHostTempoTwiceCallsTheEngineOnce) {
   enginelog::Calls().clear();
   processor->SetHostTempo(true, 90.0);
   processor->Unlock();
-  EXPECT_EQ(enginelog::CallsOf("setGlobalParameter(14"), std::vector<std::string>{"setGlobalParameter(14,b1)"});
+  EXPECT_EQ(enginelog::CallsOf("setGlobalParameter(14"),
+            std::vector<std::string>{"setGlobalParameter(14,b1)"});
 }
 
 TEST_F(ProcessorStatus, QueueKeeps1023AndPopsEightOldestFirst) {

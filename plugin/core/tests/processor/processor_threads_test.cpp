@@ -130,7 +130,8 @@ TEST_F(ProcessorAudioThreads, AudioEntryAgainstEditorPollsAndBroadcasts) {
 
   std::thread broadcaster([&] {
     for (int k = 0; k < 500; ++k) {
-      K47ExternalPluginNotificationCenter::Instance().Broadcast(k % 2 ? processor.get() : &other, {k, 0, 0, 0});
+      K47ExternalPluginNotificationCenter::Instance().Broadcast(k % 2 ? processor.get() : &other,
+                                                                {k, 0, 0, 0});
     }
   });
 
