@@ -1,12 +1,14 @@
 // The audio thread's work allocates nothing: every heap block this thread
 // asks for while it renders, handles controllers and takes host changes is
-// counted through the sanitizer runtime's allocation hooks (which see
-// operator new as well as malloc). Other threads (the engine's own) are not
-// counted. Without a sanitizer runtime nothing can be seen and the test is
-// skipped.
+// counted, through this program's own operator new and, with a sanitizer
+// runtime, through its allocation hooks (which see malloc as well). Other
+// threads (the engine's own) are not counted.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "audio_fixture.h"
 
@@ -14,26 +16,72 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
                                                          void (*)(const volatile void*))
     __attribute__((weak));
 
-namespace processortest {
 namespace {
 
 thread_local bool t_counting = false;
 thread_local size_t t_allocations = 0;
+
+}  // namespace
+
+// For the whole program; only the marked thread's calls are counted. A
+// sanitizer runtime keeps its own operator new, and its hooks count instead.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+void* CountedAllocation(size_t size) noexcept {
+  if (t_counting) ++t_allocations;
+  return std::malloc(size != 0 ? size : 1);
+}
+}  // namespace
+void* operator new(size_t size) {
+  if (void* p = CountedAllocation(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+  return operator new(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return CountedAllocation(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  return CountedAllocation(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+#endif
+
+namespace processortest {
+namespace {
 
 void OnMalloc(const volatile void*, size_t) {
   if (t_counting) ++t_allocations;
 }
 void OnFree(const volatile void*) {}
 
-bool HooksAvailable() {
+void InstallHooks() {
   static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
                                 __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
-  return installed;
+  (void)installed;
 }
 
 struct ProcessorAudioAllocations : AudioFixture {
   void SetUp() override {
-    if (!HooksAvailable()) GTEST_SKIP() << "no sanitizer runtime to count allocations";
+    InstallHooks();
     Ready(2, 2);
     // The real engine, without the log's strings.
     renderstage::TheStage().mode = renderstage::Mode::kForward;
@@ -59,6 +107,12 @@ struct ProcessorAudioAllocations : AudioFixture {
   Stereo in;
   Stereo out;
 };
+
+TEST_F(ProcessorAudioAllocations, TheCounterSeesAnAllocation) {
+  std::vector<std::vector<int>> kept;
+  kept.reserve(64);
+  EXPECT_EQ(Count([&](int k) { kept.emplace_back(static_cast<size_t>(k + 1)); }), 38u);
+}
 
 TEST_F(ProcessorAudioAllocations, Render) {
   EXPECT_EQ(Count([&](int k) {
