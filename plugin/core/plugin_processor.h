@@ -362,6 +362,8 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   MidiAssignList midiAssigns_;
   uint32_t midiMap_[kMidiControllers][kMidiRowIds + 1];
   int8_t lastMidiValue_[kMidiControllers];
+  // Made before the constructor's body runs, so that the map starts empty
+  // and no controller value is known without touching the constructor.
   bool midiMapReady_ = MakeEmptyMidiTables();
   bool MakeEmptyMidiTables();
 };
