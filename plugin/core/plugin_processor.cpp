@@ -144,6 +144,8 @@ int32_t QvPluginProcessor2::SetupProcessing(float sampleRate, uint32_t maxBlockF
   QvLockHold hold(lock_);
   const int32_t r = adapter_.Prepare(sampleRate, maxBlockFrames, numInputs, numOutputs);
   if (r < 0) return r;
+  if (!PrepareAudioEntry(sampleRate, maxBlockFrames, numInputs, numOutputs))
+    return QvCoreResult::kBadArgument;
   const bool outputsChanged = (numOutputs == 1 || numOutputs == 2) && numOutputs != numOutputs_;
   if (outputsChanged || force) ApplyPreset(current_, true, false);
   numInputs_ = numInputs;
@@ -159,6 +161,7 @@ int32_t QvPluginProcessor2::Start() {
 
   QvLockHold hold(lock_);
   adapter_.Start();
+  RestoreRenderPath();
   if (adapter_.GetHandle() != -1) adapter_.SetFollowHostTempo(true);
   ApplyPreset(current_, true, true);
   busyFadeDone_.store(false, std::memory_order_relaxed);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_lock.h"
@@ -267,4 +268,108 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   QvDeferredParamChanges deferred_;
   std::atomic<bool> deferredStop_{false};
   QvThreadDispatchQueue<QvPluginProcessor2> deferredQueue_;
+
+  // ---- Audio entry, host tempo, real-time status, notifications and MIDI
+  // learn (processor_audio.cpp, processor_tempo.cpp, processor_status.cpp,
+  // midi_learn.cpp) ----
+ public:
+  static constexpr uint32_t kRealTimeStatusBytes = 140;
+  static constexpr uint32_t kNotificationReplyBytes = 132;
+  static constexpr uint32_t kNotificationsPerPop = 8;
+  static constexpr uint32_t kRenderAliveMs = 50;
+  static constexpr uint32_t kMaxMidiAssigns = 256;
+  static constexpr uint32_t kMidiControllers = 128;
+  static constexpr uint32_t kMidiRowIds = 64;
+  static constexpr uint8_t kMidiUnassigned = 255;
+
+  // One learned controller: its byte form is an "AMCP" record.
+  struct MidiAssign {
+    uint32_t parameterId;
+    uint8_t controller;  // 128 and up: not assigned
+  };
+  struct MidiAssignList {
+    uint32_t count = 0;
+    MidiAssign items[kMaxMidiAssigns] = {};
+  };
+  // One record of GetMidiAssignsForGroup.
+  struct MidiGroupRecord {
+    uint32_t id;
+    uint32_t assigned;  // 2: to a controller below 128, else 0
+    uint32_t controller;
+  };
+
+  // The audio thread, inside the shell's TryLock section (lockBusy false) or
+  // after a failed TryLock (lockBusy true). Never waits, allocates nothing;
+  // null channel pointers are skipped. -> the adapter's result, 0 for a
+  // bypassed copy, -5 for a busy block
+  int32_t Render(float** in, float** out, uint32_t frames, bool lockBusy);
+  int32_t RenderBusy(float** in, float** out, uint32_t frames);
+  // Audio thread, locked, after the block's parameter changes.
+  int32_t SetHostTempo(bool valid, double bpm);
+
+  // The editor's poll, without the processor lock: the 140-byte record.
+  int32_t GetRealTimeStatus(uint8_t out[kRealTimeStatusBytes]);
+  // {uint32 count; up to 8 notifications, oldest first}.
+  void PopExternalNotifications(uint8_t out[kNotificationReplyBytes]);
+
+  // MIDI controllers. HandleMidiCC and OnMidiCC run on the audio thread
+  // inside TryLock; the rest under the processor lock.
+  void RebuildMidiMap();
+  bool HandleMidiCC(uint8_t controller, uint8_t value);
+  int32_t OnMidiCC(uint32_t controller, uint8_t value, bool keepLastController);
+  int32_t OnMidiCCActivity(uint32_t ignored, uint32_t controller, uint8_t value, bool keepLastController);
+  int32_t MapMidiValue(uint32_t parameterId, uint8_t value, TorsaCore_Param_Value* out) const;
+  int32_t GetMidiAssign(uint32_t parameterId, uint8_t* controller) const;
+  int32_t SetMidiAssign(uint32_t parameterId, uint8_t controller);
+  int32_t GetMidiAssignsForGroup(uint32_t paramClass, uint32_t groupBase, MidiGroupRecord* out,
+                                 uint32_t* inOutCount) const;
+  // The whole list, for the host state; setting it rebuilds the map and
+  // keeps the last controller values.
+  const MidiAssignList& GetMidiAssignList() const { return midiAssigns_; }
+  void SetMidiAssignList(const MidiAssignList& list);
+  // The parameter ids a controller drives, ended by 0xFFFFFFFF.
+  const uint32_t* GetMidiMapRow(uint8_t controller) const { return midiMap_[controller & 0x7f]; }
+
+ private:
+  // SetupProcessing's format, kept so that Start can prepare the render
+  // path again after a Stop freed it; and the dry copy the bypass
+  // crossfade reads when the host renders in place.
+  bool PrepareAudioEntry(float sampleRate, uint32_t maxBlockFrames, uint32_t numInputs, uint32_t numOutputs);
+  void RestoreRenderPath();
+  const QvParamDef* FindParamDef(uint32_t id) const;
+  bool MidiValueFor(const QvParamDef& row, uint8_t value, TorsaCore_Param_Value* out) const;
+
+  bool hasSetup_ = false;
+  float setupRate_ = 48000.0f;
+  uint32_t setupMaxBlock_ = 0;
+  uint32_t setupInputs_ = 0;
+  uint32_t setupOutputs_ = 0;
+  std::unique_ptr<float[]> dryCopy_;
+  uint32_t dryCopyFrames_ = 0;
+  // The master bypass as the audio thread may read it without the lock;
+  // refreshed from the globals on every locked block.
+  std::atomic<bool> bypassOn_{false};
+  std::atomic<uint32_t> lastRenderMs_{0};
+  // What the status record reports of values the lock guards, copied by
+  // the audio thread's locked blocks.
+  void RefreshStatusSnapshot();
+  std::atomic<float> statusTempo_{0.0f};
+  std::atomic<bool> statusTempoIsPreset_{false};
+  std::atomic<int32_t> statusCapo_{0};
+  std::atomic<bool> statusTuner_{false};
+  std::atomic<bool> statusMute_{false};
+
+  MidiAssignList midiAssigns_;
+  uint32_t midiMap_[kMidiControllers][kMidiRowIds + 1];
+  int8_t lastMidiValue_[kMidiControllers];
+  // Made before the constructor's body runs, so that the map starts empty
+  // and no controller value is known without touching the constructor.
+  bool midiMapReady_ = MakeEmptyMidiTables();
+  bool MakeEmptyMidiTables();
 };
+
+// The bypass crossfade: from fades out as 1 - sqrt(t) while to fades in as
+// sqrt(t), frame by frame over the block; one output gets the mean of the
+// two sides. out may be from or to. Nothing happens for a count of 0.
+void QvSqrtCrossfade(float** from, uint32_t fromCount, float** to, uint32_t toCount, float** out,
+                     uint32_t outCount, uint32_t frames);
