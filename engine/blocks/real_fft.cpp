@@ -25,7 +25,8 @@
 
 struct RealFft_Setup {
   int32_t n;
-  int32_t m;  // n / 2 complex points
+  int32_t m;       // n / 2 complex points
+  int32_t passes;  // log2(m)
   // Our kernel: twiddles W_m^j (j < m/2) for the passes, W_n^k (k < m) for
   // the separating pass, and two work areas of m points each.
   float* passCos;
@@ -66,51 +67,39 @@ inline void passFixed(int32_t half, const float* __restrict xr, const float* __r
   }
 }
 
-// One transform of m points in split form, unnormalised, with the sign of
-// the twiddle tables. x holds the input and is overwritten; the result is in
-// x or in y, whichever the function returns.
+// Pass `pass` (0 first) of the transform of m points in split form,
+// unnormalised: from x to y, which alternate between the two work areas.
 RFFT_CLONES
-float* stockham(int32_t m, float* __restrict xr, float* __restrict xi, float* __restrict yr, float* __restrict yi,
-                const float* __restrict twc, const float* __restrict tws, float** resultIm) {
-  int32_t s = 1;
-  for (int32_t len = m; len > 1; len /= 2) {
-    const int32_t half = len / 2;
-    switch (s) {
-      case 1: passFixed<1>(half, xr, xi, yr, yi, twc, tws); break;
-      case 2: passFixed<2>(half, xr, xi, yr, yi, twc, tws); break;
-      case 4: passFixed<4>(half, xr, xi, yr, yi, twc, tws); break;
-      case 8: passFixed<8>(half, xr, xi, yr, yi, twc, tws); break;
-      default:
-        for (int32_t p = 0; p < half; ++p) {
-          const float c = twc[p * s], w = tws[p * s];
-          const float* __restrict ar = xr + s * p;
-          const float* __restrict ai = xi + s * p;
-          const float* __restrict br = xr + s * (p + half);
-          const float* __restrict bi = xi + s * (p + half);
-          float* __restrict sr = yr + s * 2 * p;
-          float* __restrict si = yi + s * 2 * p;
-          float* __restrict dr = sr + s;
-          float* __restrict di = si + s;
-          for (int32_t q = 0; q < s; ++q) {
-            const float er = ar[q] - br[q], ei = ai[q] - bi[q];
-            sr[q] = ar[q] + br[q];
-            si[q] = ai[q] + bi[q];
-            dr[q] = er * c - ei * w;
-            di[q] = er * w + ei * c;
-          }
-        }
-        break;
-    }
-    float* t = xr;
-    xr = yr;
-    yr = t;
-    t = xi;
-    xi = yi;
-    yi = t;
-    s *= 2;
+void stockhamPass(int32_t m, int32_t pass, const float* __restrict xr, const float* __restrict xi,
+                  float* __restrict yr, float* __restrict yi, const float* __restrict twc,
+                  const float* __restrict tws) {
+  const int32_t s = 1 << pass;
+  const int32_t half = m / s / 2;
+  switch (s) {
+    case 1: passFixed<1>(half, xr, xi, yr, yi, twc, tws); return;
+    case 2: passFixed<2>(half, xr, xi, yr, yi, twc, tws); return;
+    case 4: passFixed<4>(half, xr, xi, yr, yi, twc, tws); return;
+    case 8: passFixed<8>(half, xr, xi, yr, yi, twc, tws); return;
+    default: break;
   }
-  *resultIm = xi;
-  return xr;
+  for (int32_t p = 0; p < half; ++p) {
+    const float c = twc[p * s], w = tws[p * s];
+    const float* __restrict ar = xr + s * p;
+    const float* __restrict ai = xi + s * p;
+    const float* __restrict br = xr + s * (p + half);
+    const float* __restrict bi = xi + s * (p + half);
+    float* __restrict sr = yr + s * 2 * p;
+    float* __restrict si = yi + s * 2 * p;
+    float* __restrict dr = sr + s;
+    float* __restrict di = si + s;
+    for (int32_t q = 0; q < s; ++q) {
+      const float er = ar[q] - br[q], ei = ai[q] - bi[q];
+      sr[q] = ar[q] + br[q];
+      si[q] = ai[q] + bi[q];
+      dr[q] = er * c - ei * w;
+      di[q] = er * w + ei * c;
+    }
+  }
 }
 
 // Even samples to the real parts, odd samples to the imaginary parts.
@@ -172,6 +161,16 @@ void multiply(const float* a, const float* b, float* out, int32_t n, float scale
     const float br = b[i], bi = b[i + 1];
     out[i] = (ar * br - ai * bi) * scale;
     out[i + 1] = (ar * bi + ai * br) * scale;
+  }
+}
+
+RFFT_CLONES
+void multiplyAdd(const float* __restrict a, const float* __restrict b, float* __restrict acc, int32_t n) {
+  for (int32_t i = 2; i < n; i += 2) {
+    const float ar = a[i], ai = a[i + 1];
+    const float br = b[i], bi = b[i + 1];
+    acc[i] += ar * br - ai * bi;
+    acc[i + 1] += ar * bi + ai * br;
   }
 }
 
@@ -245,6 +244,7 @@ RealFft_Setup* rfft_create(int32_t n) {
   if (setup == nullptr) return nullptr;
   setup->n = n;
   setup->m = n / 2;
+  while ((1 << setup->passes) < setup->m) ++setup->passes;
   const bool ok = n >= 4 && powerOfTwo(n) ? createKernel(setup) : createKiss(setup);
   if (!ok) {
     rfft_free(setup);
@@ -263,37 +263,60 @@ void rfft_free(RealFft_Setup* setup) {
   std::free(setup);
 }
 
-void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
+int32_t rfft_stepCount(const RealFft_Setup* setup) { return usesKernel(setup) ? setup->passes + 2 : 1; }
+
+namespace {
+
+// The work area a pass reads: passes alternate between the two.
+float* passInput(RealFft_Setup* setup, int32_t pass) { return setup->work + (pass % 2 == 0 ? 0 : 2 * setup->m); }
+
+}  // namespace
+
+void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
   if (!usesKernel(setup)) {
     kissForward(setup, in, out);
     return;
   }
   const int32_t m = setup->m;
-  float* ar = setup->work;
-  float* ai = ar + m;
-  float* br = ai + m;
-  float* bi = br + m;
-  deinterleave(m, in, ar, ai);
-  float* zi;
-  float* zr = stockham(m, ar, ai, br, bi, setup->passCos, setup->passSin, &zi);
-  separate(m, zr, zi, setup->postCos, setup->postSin, out);
+  if (step == 0) {
+    deinterleave(m, in, setup->work, setup->work + m);
+  } else if (step <= setup->passes) {
+    float* x = passInput(setup, step - 1);
+    float* y = passInput(setup, step);
+    stockhamPass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else {
+    const float* z = passInput(setup, setup->passes);
+    separate(m, z, z + m, setup->postCos, setup->postSin, out);
+  }
 }
 
-void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
+// Swapped halves in, swapped halves out: the forward passes invert.
+void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
   if (!usesKernel(setup)) {
     kissBackward(setup, in, out);
     return;
   }
   const int32_t m = setup->m;
-  float* ar = setup->work;
-  float* ai = ar + m;
-  float* br = ai + m;
-  float* bi = br + m;
-  // Swapped halves in, swapped halves out: the forward kernel inverts.
-  combine(m, in, setup->postCos, setup->postSin, ar, ai);
-  float* zi;
-  float* zr = stockham(m, ar, ai, br, bi, setup->passCos, setup->passSin, &zi);
-  interleave(m, zi, zr, out);
+  if (step == 0) {
+    combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+  } else if (step <= setup->passes) {
+    float* x = passInput(setup, step - 1);
+    float* y = passInput(setup, step);
+    stockhamPass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else {
+    const float* z = passInput(setup, setup->passes);
+    interleave(m, z + m, z, out);
+  }
+}
+
+void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
+  const int32_t steps = rfft_stepCount(setup);
+  for (int32_t step = 0; step < steps; ++step) rfft_forwardStep(setup, in, out, step);
+}
+
+void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
+  const int32_t steps = rfft_stepCount(setup);
+  for (int32_t step = 0; step < steps; ++step) rfft_backwardStep(setup, in, out, step);
 }
 
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
@@ -302,6 +325,12 @@ void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float 
   multiply(a, b, out, n, scale);
   out[0] = dc;
   out[1] = nyquist;
+}
+
+void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n) {
+  acc[0] += a[0] * b[0];
+  acc[1] += a[1] * b[1];
+  multiplyAdd(a, b, acc, n);
 }
 
 float* rfft_allocFloats(int32_t count) {

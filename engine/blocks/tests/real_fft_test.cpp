@@ -130,6 +130,15 @@ TEST(RealFft, MultiplyInPlaceEqualsMultiplyIntoAThirdArray) {
   for (int32_t i = 0; i < n; ++i) EXPECT_EQ(a[i], c[i]) << i;
 }
 
+TEST(RealFft, MultiplyAddAddsTheProductToWhatIsThere) {
+  const int32_t n = 64;
+  std::vector<float> a = noise(n, 32), b = noise(n, 33), acc = noise(n, 34), product(n);
+  const std::vector<float> before = acc;
+  rfft_multiply(a.data(), b.data(), product.data(), n, 1.0f);
+  rfft_multiplyAdd(a.data(), b.data(), acc.data(), n);
+  for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(acc[i], before[i] + product[i], 1e-6f) << i;
+}
+
 TEST(RealFft, OddOrTooSmallSizesHaveNoSetup) {
   EXPECT_EQ(rfft_create(0), nullptr);
   EXPECT_EQ(rfft_create(7), nullptr);
