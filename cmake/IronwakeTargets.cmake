@@ -34,9 +34,10 @@ endfunction()
 
 # One GoogleTest executable per library, from every .cpp in the calling
 # folder. Suites named *Threads get the label "threads" (they also run under
-# ThreadSanitizer); suites named *Slow get "slow".
+# ThreadSanitizer); suites named *Slow get "slow". PREFIX goes in front of
+# the test names, for a folder built into several executables.
 function(iw_gtest target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
@@ -45,6 +46,9 @@ function(iw_gtest target)
   # printed bytes of their parameter values.
   set(where WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       NO_PRETTY_VALUES)
+  if(ARG_PREFIX)
+    list(APPEND where TEST_PREFIX "${ARG_PREFIX}.")
+  endif()
   gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*" PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
   gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*"
                        PROPERTIES LABELS threads TIMEOUT ${IW_TEST_TIMEOUT})

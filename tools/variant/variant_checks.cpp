@@ -5,6 +5,7 @@
 
 #include "plugin/core/param_def.h"
 #include "plugin/core/param_descriptors.h"
+#include "plugin/core/param_dictionary.h"
 #include "plugin/core/param_ids.h"
 #include "plugin/core/param_models.h"
 
@@ -136,6 +137,63 @@ struct Checker {
     return true;
   }
 
+  const Entry* defaultOf(uint32_t id) const {
+    for (const Entry& e : s.defaults) {
+      if (e.id == id) return &e;
+    }
+    return nullptr;
+  }
+
+  // Every id an editor panel binds must reach the engine from the default
+  // preset: a preset holds no value the defaults leave out.
+  bool panels() {
+    const char* file = "variant.json";
+    for (size_t i = 0; i < s.panels.size(); ++i) {
+      const PanelIds& p = s.panels[i];
+      const std::string at = "panelIds[" + std::to_string(i) + "]";
+      if (p.panel.empty()) return fail(file, at + ".panel", "is empty");
+      for (size_t k = 0; k < p.ids.size(); ++k) {
+        if (defaultOf(p.ids[k]) == nullptr) {
+          return fail(file, at + ".ids[" + std::to_string(k) + "]",
+                      hex(p.ids[k]) + " is bound by the panel " + p.panel + " but has no entry in defaults.json");
+        }
+      }
+    }
+    return true;
+  }
+
+  // The amplifier and cabinet types the defaults choose are the ones the
+  // variant says, and the default amplifier is one the builder drives.
+  bool defaultTypes() {
+    const char* file = "variant.json";
+    const struct {
+      const char* key;
+      uint32_t id;
+      int32_t type;
+    } types[] = {{"defaultAmpType", kQvIdAmpType, s.defaultAmpType},
+                 {"defaultCabinetType", kQvIdCabType, s.defaultCabinetType}};
+    for (const auto& t : types) {
+      const Entry* e = defaultOf(t.id);
+      if (e == nullptr || e->value.type != 2 || e->value.value.i != t.type) {
+        return fail(file, t.key, "is " + std::to_string(t.type) + " but defaults.json holds another " + hex(t.id));
+      }
+    }
+    QvParamDictionary dictionary;
+    for (const Entry& e : s.defaults) dictionary.FindOrAdd(e.id, e.value) = e.value;
+    const int32_t amp = QvAmpModel(dictionary);
+    bool driven = false;
+    for (const AmpGroup& a : s.ampGroups) driven = driven || a.model == amp;
+    if (!driven) {
+      return fail(file, "defaultAmpType",
+                  "type " + std::to_string(s.defaultAmpType) + " plays model " + std::to_string(amp) +
+                      ", which ampGroups does not drive");
+    }
+    if (QvCabTypeToModelId(s.defaultCabinetType) < 0) {
+      return fail(file, "defaultCabinetType", std::to_string(s.defaultCabinetType) + " is no cabinet type");
+    }
+    return true;
+  }
+
   bool variant() {
     const char* file = "variant.json";
     if (s.product < 0 || s.product > 255) return fail(file, "product", "must be a byte");
@@ -186,7 +244,8 @@ struct Checker {
 bool checkVariant(VariantSource& source, std::string& error) {
   Checker c{source, ""};
   const bool ok = c.names() && c.rows() && c.values("defaults.json", source.defaults) &&
-                  c.values("neutral.json", source.neutral) && c.sameIds() && c.variant();
+                  c.values("neutral.json", source.neutral) && c.sameIds() && c.variant() && c.panels() &&
+                  c.defaultTypes();
   error = c.error;
   return ok;
 }

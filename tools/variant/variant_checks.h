@@ -18,7 +18,10 @@ namespace iw::variant {
 // - the defaults and neutral tables hold the same ids in the same order,
 //   each once, no processor id, each of its descriptor's kind and range;
 // - the models the variant places and drives have descriptor tables, the
-//   groups are groups and the switched groups are on/off ids.
+//   groups are groups and the switched groups are on/off ids;
+// - every id an editor panel binds has a default;
+// - the default amplifier and cabinet types are variant.json's, and the
+//   default amplifier is one the variant drives.
 // -> false with error naming the file, the key and the reason.
 bool checkVariant(VariantSource& source, std::string& error);
 

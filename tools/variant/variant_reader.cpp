@@ -13,9 +13,10 @@
 
 namespace iw::variant {
 
-const FormatterName kFormatterNames[6] = {
+const FormatterName kFormatterNames[7] = {
     {"decibel", "QvFormatDecibel"}, {"frequency", "QvFormatFrequency"}, {"frequencyOrOff", "QvFormatFrequencyOrOff"},
     {"pan", "QvFormatPan"},         {"integer", "QvFormatInteger"},     {"integerOrOff", "QvFormatIntegerOrOff"},
+    {"time", "QvFormatTimeValue"},
 };
 
 namespace {
@@ -235,13 +236,15 @@ bool readVariantJson(const std::string& text, VariantSource& out, std::string& e
   Json::Value root;
   bool ok = r.parse(text, root) &&
             r.keys(root, "", {"product", "productName", "presetExtensions", "modelNames", "fixedModels",
-                              "otherPositionModel", "splitPosition", "joinPosition", "ampGroups", "pedalGroups",
-                              "postGroups"}) &&
+                              "otherPositionModel", "splitPosition", "joinPosition", "defaultAmpType",
+                              "defaultCabinetType", "ampGroups", "pedalGroups", "postGroups", "panelIds"}) &&
             r.integer(root["product"], "product", out.product, true) &&
             r.string(root["productName"], "productName", out.productName, true) &&
             r.integer(root["otherPositionModel"], "otherPositionModel", out.otherPositionModel, true) &&
             r.integer(root["splitPosition"], "splitPosition", out.splitPosition, true) &&
-            r.integer(root["joinPosition"], "joinPosition", out.joinPosition, true);
+            r.integer(root["joinPosition"], "joinPosition", out.joinPosition, true) &&
+            r.integer(root["defaultAmpType"], "defaultAmpType", out.defaultAmpType, true) &&
+            r.integer(root["defaultCabinetType"], "defaultCabinetType", out.defaultCabinetType, true);
   auto list = [&](const char* key) -> const Json::Value* {
     const Json::Value& v = root[key];
     if (!v.isArray()) {
@@ -306,6 +309,23 @@ bool readVariantJson(const std::string& text, VariantSource& out, std::string& e
         uint32_t g = 0;
         ok = r.id((*v)[i], std::string(key) + "[" + std::to_string(i) + "]", g);
         groups.push_back(g);
+      }
+    }
+  }
+  if (ok) {
+    if (const Json::Value* v = list("panelIds")) {
+      for (Json::ArrayIndex i = 0; ok && i < v->size(); ++i) {
+        const std::string at = "panelIds" + indexed(i);
+        PanelIds p;
+        ok = r.keys((*v)[i], at, {"panel", "ids"}) && r.string((*v)[i]["panel"], at + ".panel", p.panel, true);
+        const Json::Value& ids = (*v)[i]["ids"];
+        if (ok && (!ids.isArray() || ids.empty())) ok = r.fail(at + ".ids", "must be a list of ids");
+        for (Json::ArrayIndex k = 0; ok && k < ids.size(); ++k) {
+          uint32_t id = 0;
+          ok = r.id(ids[k], at + ".ids" + indexed(k), id);
+          p.ids.push_back(id);
+        }
+        out.panels.push_back(p);
       }
     }
   }

@@ -53,6 +53,13 @@ struct AmpGroup {
   uint32_t group = 0;
 };
 
+// The host ids one panel of the variant's editor binds, by the panel's
+// placeholder name.
+struct PanelIds {
+  std::string panel;
+  std::vector<uint32_t> ids;
+};
+
 struct VariantSource {
   std::string dir;
   int32_t product = 0;
@@ -66,16 +73,21 @@ struct VariantSource {
   int32_t otherPositionModel = -1;
   int32_t splitPosition = 0;
   int32_t joinPosition = 0;
+  int32_t defaultAmpType = -1;      // what defaults.json holds for 0xb00
+  int32_t defaultCabinetType = -1;  // and for 0xb01
   std::vector<AmpGroup> ampGroups;
   std::vector<uint32_t> pedalGroups;
   std::vector<uint32_t> postGroups;
+  std::vector<PanelIds> panels;
 };
 
-// The formatter names the descriptions use, with the function each stands for.
+// The formatter names the descriptions use, with the function each stands
+// for; "time" is the Ulvo variant's own (its library is linked by the
+// variant that names it).
 struct FormatterName {
   const char* name;
   const char* function;
 };
-extern const FormatterName kFormatterNames[6];
+extern const FormatterName kFormatterNames[7];
 
 }  // namespace iw::variant

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "tools/variant/variant_reader.h"
@@ -12,12 +14,14 @@ namespace {
 
 using iw::variant::VariantSource;
 
-VariantSource vorn() {
+VariantSource variant(const char* name) {
   VariantSource source;
   std::string error;
-  EXPECT_TRUE(iw::variant::readVariant(std::string(IW_VARIANTS_DIR) + "/vorn", source, error)) << error;
+  EXPECT_TRUE(iw::variant::readVariant(std::string(IW_VARIANTS_DIR) + "/" + name, source, error)) << error;
   return source;
 }
+
+VariantSource vorn() { return variant("vorn"); }
 
 iw::variant::Row* row(VariantSource& s, uint32_t id) {
   for (auto& r : s.rows) {
@@ -47,6 +51,43 @@ TEST(VariantChecks, TheVornDescriptionPassesAndNamesItsModelRows) {
   const std::string text = iw::variant::variantSource(s, "vorn");
   EXPECT_NE(text.find("\"Time\\nNote\\nTriplet\\nDotted\\n\""), std::string::npos);
   EXPECT_NE(text.find("QvFormatFrequencyOrOff"), std::string::npos);
+}
+
+struct ShippedCase {
+  const char* name;
+  size_t rows;
+  size_t defaults;
+  uint32_t decibelRow;  // a row that names a formatter every variant has
+};
+
+class ShippedVariant : public ::testing::TestWithParam<ShippedCase> {};
+
+TEST_P(ShippedVariant, PassesWithItsCounts) {
+  VariantSource s = variant(GetParam().name);
+  std::string error;
+  ASSERT_TRUE(iw::variant::checkVariant(s, error)) << error;
+  EXPECT_EQ(s.rows.size(), GetParam().rows);
+  EXPECT_EQ(s.defaults.size(), GetParam().defaults);
+  EXPECT_EQ(row(s, GetParam().decibelRow)->formatter, "decibel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ShippedVariant,
+                         ::testing::Values(ShippedCase{"vorn", 118, 142, 0x201}, ShippedCase{"kesh", 122, 146, 0x201},
+                                           ShippedCase{"ulvo", 115, 140, 0x1601}),
+                         [](const ::testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.name); });
+
+TEST(VariantChecks, OnlyUlvoNamesTheTimeFormatterAndIncludesIt) {
+  VariantSource ulvo = variant("ulvo");
+  std::string error;
+  ASSERT_TRUE(iw::variant::checkVariant(ulvo, error)) << error;
+  EXPECT_EQ(row(ulvo, 0x3301)->name, "Hall of Glass - Decay");
+  const std::string text = iw::variant::variantSource(ulvo, "ulvo");
+  EXPECT_NE(text.find("{0x3301u, \"Hall of Glass - Decay\", \"s\""), std::string::npos);
+  EXPECT_NE(text.find("QvFormatTimeValue}"), std::string::npos);
+  EXPECT_NE(text.find("#include \"plugin/ulvo_time/time_value_format.h\""), std::string::npos);
+  VariantSource kesh = variant("kesh");
+  ASSERT_TRUE(iw::variant::checkVariant(kesh, error)) << error;
+  EXPECT_EQ(iw::variant::variantSource(kesh, "kesh").find("time_value_format"), std::string::npos);
 }
 
 struct BrokenCase {
@@ -98,7 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PlacedModelWithoutTable", [](VariantSource& s) { s.fixedModels[0].model = 7; },
                    "model 7 has no descriptor table"},
         BrokenCase{"SplitOutsidePathA", [](VariantSource& s) { s.splitPosition = 12; },
-                   "splitPosition: must be a position of path A"}),
+                   "splitPosition: must be a position of path A"},
+        BrokenCase{"PanelIdWithoutDefault",
+                   [](VariantSource& s) {
+                     const auto link = [](const iw::variant::Entry& e) { return e.id == 0x3109; };
+                     std::erase_if(s.defaults, link);
+                     std::erase_if(s.neutral, link);
+                   },
+                   "panelIds[5].ids[16]: 0x3109 is bound by the panel pfx2 but has no entry in defaults.json"},
+        BrokenCase{"AmpTypeOtherThanTheDefaults", [](VariantSource& s) { s.defaultAmpType = 9; },
+                   "defaultAmpType: is 9 but defaults.json holds another 0xb00"},
+        BrokenCase{"DefaultAmpNotDriven",
+                   [](VariantSource& s) {
+                     s.defaultAmpType = 2;
+                     entry(s.defaults, 0xb00)->value.value.i = 2;
+                   },
+                   "type 2 plays model 15, which ampGroups does not drive"},
+        BrokenCase{"CabinetTypeOfNoCabinet",
+                   [](VariantSource& s) {
+                     s.defaultCabinetType = 12;
+                     entry(s.defaults, 0xb01)->value.value.i = 12;
+                   },
+                   "defaultCabinetType: 12 is no cabinet type"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(VariantReader, RefusesUnknownKeysAndBadIds) {
@@ -111,6 +173,30 @@ TEST(VariantReader, RefusesUnknownKeysAndBadIds) {
   EXPECT_EQ(error, "parameters.json: [0].id: must be an id such as \"0x2105\"");
   EXPECT_FALSE(iw::variant::readVariantTexts("[]", R"([{"id": "0x1", "int": 1, "float": 2.0}])", "[]", "{}", s, error));
   EXPECT_EQ(error, "defaults.json: [0]: needs exactly one of \"bool\", \"int\" and \"float\"");
+}
+
+std::string vornText(const char* file) {
+  std::ifstream in(std::string(IW_VARIANTS_DIR) + "/vorn/" + file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(VariantReader, PanelsNeedIdsAndTheDefaultTypesAreRequired) {
+  const std::string parameters = vornText("parameters.json"), defaults = vornText("defaults.json"),
+                    neutral = vornText("neutral.json"), variant = vornText("variant.json");
+  VariantSource s;
+  std::string error;
+  std::string empty = variant;
+  const std::string ids = R"("ids": ["0x1000", "0x1003", "0x1002", "0x1001"])";
+  ASSERT_NE(empty.find(ids), std::string::npos);
+  empty.replace(empty.find(ids), ids.size(), R"("ids": [])");
+  EXPECT_FALSE(iw::variant::readVariantTexts(parameters, defaults, neutral, empty, s, error));
+  EXPECT_EQ(error, "variant.json: panelIds[0].ids: must be a list of ids");
+  std::string untyped = variant;
+  const std::string amp = R"("defaultAmpType": 8,)";
+  ASSERT_NE(untyped.find(amp), std::string::npos);
+  untyped.erase(untyped.find(amp), amp.size());
+  EXPECT_FALSE(iw::variant::readVariantTexts(parameters, defaults, neutral, untyped, s, error));
+  EXPECT_EQ(error, "variant.json: defaultAmpType: is required");
 }
 
 }  // namespace

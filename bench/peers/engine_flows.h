@@ -1,0 +1,56 @@
+// Our engine as the peers' benchmark runs it: the shipped bundle, a
+// cabinet package with one cabinet, and one instance per flow, each loaded
+// with an engine preset image that keeps only the positions asked for.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/interface/torsacore.h"
+#include "engine/runtime/testing/memory_stream.h"
+#include "plugin/core/param_dictionary.h"
+
+// The dictionary's engine preset image with every slot position but those
+// in keep emptied (the path ends, the split and the join stay). -> false
+// when the dictionary does not build.
+bool FlowImage(const QvParamDictionary& dictionary, std::initializer_list<int32_t> keep,
+               TorsaCore_Preset_Image* image);
+
+class EngineFlows {
+ public:
+  // Starts the engine on the bundle in bundleDir; the package holds the
+  // cabinet of the catalogue model cabinetModelId. ok() tells whether it
+  // started.
+  EngineFlows(const std::string& bundleDir, int32_t cabinetModelId);
+  ~EngineFlows();
+  EngineFlows(const EngineFlows&) = delete;
+  EngineFlows& operator=(const EngineFlows&) = delete;
+
+  bool ok() const { return started_; }
+  const std::string& why() const { return why_; }
+
+  // A new instance playing the image. -> its number for Render, or -1.
+  int32_t Add(const TorsaCore_Preset_Image& image);
+  // Mono in, stereo out, at 48000 Hz.
+  void Render(int32_t flow, const float* in, float* left, float* right, int32_t frames);
+
+ private:
+  // What the engine reads an instance's resources through, for as long as
+  // the instance lives.
+  struct Instance {
+    std::unique_ptr<MemoryStream> streams[3];
+    std::vector<uint8_t>* package = nullptr;
+    TorsaCore_Resource_Source source{};
+    int32_t index = -1;
+  };
+
+  std::string dir_;
+  std::vector<uint8_t> files_[3];  // image pack, model database, entry index
+  std::vector<uint8_t> package_;
+  std::vector<std::unique_ptr<Instance>> instances_;
+  bool started_ = false;
+  std::string why_;
+};
