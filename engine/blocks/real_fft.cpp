@@ -7,8 +7,10 @@
 // two halves swapped, which conjugates on the way in and on the way out.
 //
 // The loops are written for the compiler to vectorise; each one is built
-// twice, for the x86-64 baseline (SSE2) and for AVX2 with FMA, and the loader
-// picks one once for the machine it runs on. Other even sizes keep KissFFT.
+// twice, for the x86-64 baseline (SSE2) and for AVX2 with FMA, and the first
+// setup picks one set for the machine it runs on. A table of our own rather
+// than the loader's ifunc: resolvers run before the sanitizers' runtimes
+// are up. Other even sizes keep KissFFT.
 #include "engine/blocks/real_fft.h"
 
 #include <cmath>
@@ -17,13 +19,13 @@
 
 #include <kiss_fftr.h>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define RFFT_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define RFFT_CLONES
-#endif
+
+namespace {
+struct Kernels;
+}
 
 struct RealFft_Setup {
+  const Kernels* kernels;
   int32_t n;
   int32_t m;       // n / 2 complex points
   int32_t passes;  // log2(m)
@@ -44,134 +46,45 @@ namespace {
 
 bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// One pass of butterflies with stride S known at compile time: the short
-// inner loops of the early passes unroll into whole vectors.
-template <int32_t S>
-inline void passFixed(int32_t half, const float* __restrict xr, const float* __restrict xi, float* __restrict yr,
-                      float* __restrict yi, const float* __restrict twc, const float* __restrict tws) {
-  for (int32_t p = 0; p < half; ++p) {
-    const float c = twc[p * S], w = tws[p * S];
-    const float* __restrict ar = xr + S * p;
-    const float* __restrict ai = xi + S * p;
-    const float* __restrict br = xr + S * (p + half);
-    const float* __restrict bi = xi + S * (p + half);
-    float* __restrict sr = yr + S * 2 * p;
-    float* __restrict si = yi + S * 2 * p;
-    for (int32_t q = 0; q < S; ++q) {
-      const float er = ar[q] - br[q], ei = ai[q] - bi[q];
-      sr[q] = ar[q] + br[q];
-      si[q] = ai[q] + bi[q];
-      sr[q + S] = er * c - ei * w;
-      si[q + S] = er * w + ei * c;
-    }
-  }
-}
+namespace rfft_base {
+#include "engine/blocks/real_fft_kernels.inc"
+}  // namespace rfft_base
 
-// Pass `pass` (0 first) of the transform of m points in split form,
-// unnormalised: from x to y, which alternate between the two work areas.
-RFFT_CLONES
-void stockhamPass(int32_t m, int32_t pass, const float* __restrict xr, const float* __restrict xi,
-                  float* __restrict yr, float* __restrict yi, const float* __restrict twc,
-                  const float* __restrict tws) {
-  const int32_t s = 1 << pass;
-  const int32_t half = m / s / 2;
-  switch (s) {
-    case 1: passFixed<1>(half, xr, xi, yr, yi, twc, tws); return;
-    case 2: passFixed<2>(half, xr, xi, yr, yi, twc, tws); return;
-    case 4: passFixed<4>(half, xr, xi, yr, yi, twc, tws); return;
-    case 8: passFixed<8>(half, xr, xi, yr, yi, twc, tws); return;
-    default: break;
-  }
-  for (int32_t p = 0; p < half; ++p) {
-    const float c = twc[p * s], w = tws[p * s];
-    const float* __restrict ar = xr + s * p;
-    const float* __restrict ai = xi + s * p;
-    const float* __restrict br = xr + s * (p + half);
-    const float* __restrict bi = xi + s * (p + half);
-    float* __restrict sr = yr + s * 2 * p;
-    float* __restrict si = yi + s * 2 * p;
-    float* __restrict dr = sr + s;
-    float* __restrict di = si + s;
-    for (int32_t q = 0; q < s; ++q) {
-      const float er = ar[q] - br[q], ei = ai[q] - bi[q];
-      sr[q] = ar[q] + br[q];
-      si[q] = ai[q] + bi[q];
-      dr[q] = er * c - ei * w;
-      di[q] = er * w + ei * c;
-    }
-  }
-}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define RFFT_HAVE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace rfft_wide {
+#include "engine/blocks/real_fft_kernels.inc"
+}  // namespace rfft_wide
+#pragma GCC pop_options
+#endif
 
-// Even samples to the real parts, odd samples to the imaginary parts.
-RFFT_CLONES
-void deinterleave(int32_t m, const float* __restrict in, float* __restrict re, float* __restrict im) {
-  for (int32_t k = 0; k < m; ++k) {
-    re[k] = in[2 * k];
-    im[k] = in[2 * k + 1];
-  }
-}
+struct Kernels {
+  void (*pass)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
+  void (*deinterleave)(int32_t, const float*, float*, float*);
+  void (*interleave)(int32_t, const float*, const float*, float*);
+  void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
+  void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
+  void (*multiply)(const float*, const float*, float*, int32_t, float);
+  void (*multiplyAdd)(const float*, const float*, float*, int32_t);
+};
 
-RFFT_CLONES
-void interleave(int32_t m, const float* __restrict re, const float* __restrict im, float* __restrict out) {
-  for (int32_t k = 0; k < m; ++k) {
-    out[2 * k] = re[k];
-    out[2 * k + 1] = im[k];
+#define RFFT_KERNELS(ns)                                                                                         \
+  Kernels {                                                                                                      \
+    ns::stockhamPass, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd \
   }
-}
 
-// Z, the transform of the complex points, into the packed spectrum:
-// X[k] = E[k] + W_n^k O[k], E and O the spectra of the even and odd samples.
-RFFT_CLONES
-void separate(int32_t m, const float* __restrict zr, const float* __restrict zi, const float* __restrict c,
-              const float* __restrict s, float* __restrict out) {
-  out[0] = zr[0] + zi[0];
-  out[1] = zr[0] - zi[0];
-  for (int32_t k = 1; k < m; ++k) {
-    const float ar = zr[k], ai = zi[k];
-    const float br = zr[m - k], bi = zi[m - k];
-    const float er = 0.5f * (ar + br), ei = 0.5f * (ai - bi);
-    const float orr = 0.5f * (ai + bi), oi = -0.5f * (ar - br);
-    out[2 * k] = er + c[k] * orr - s[k] * oi;
-    out[2 * k + 1] = ei + c[k] * oi + s[k] * orr;
-  }
-}
-
-// The packed spectrum back into twice the transform of the complex points,
-// stored with real and imaginary halves swapped for the backward kernel.
-RFFT_CLONES
-void combine(int32_t m, const float* __restrict in, const float* __restrict c, const float* __restrict s,
-             float* __restrict swappedRe, float* __restrict swappedIm) {
-  swappedIm[0] = in[0] + in[1];
-  swappedRe[0] = in[0] - in[1];
-  for (int32_t k = 1; k < m; ++k) {
-    const float ar = in[2 * k], ai = in[2 * k + 1];
-    const float br = in[2 * (m - k)], bi = in[2 * (m - k) + 1];
-    const float sr = ar + br, si = ai - bi;
-    const float dr = ar - br, di = ai + bi;
-    const float tr = c[k] * dr + s[k] * di, ti = c[k] * di - s[k] * dr;
-    swappedIm[k] = sr - ti;
-    swappedRe[k] = si + tr;
-  }
-}
-
-RFFT_CLONES
-void multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
-  for (int32_t i = 2; i < n; i += 2) {
-    const float ar = a[i], ai = a[i + 1];
-    const float br = b[i], bi = b[i + 1];
-    out[i] = (ar * br - ai * bi) * scale;
-    out[i + 1] = (ar * bi + ai * br) * scale;
-  }
-}
-
-RFFT_CLONES
-void multiplyAdd(const float* __restrict a, const float* __restrict b, float* __restrict acc, int32_t n) {
-  for (int32_t i = 2; i < n; i += 2) {
-    const float ar = a[i], ai = a[i + 1];
-    const float br = b[i], bi = b[i + 1];
-    acc[i] += ar * br - ai * bi;
-    acc[i + 1] += ar * bi + ai * br;
-  }
+// Chosen once, the first time it is asked for.
+const Kernels& kernels() {
+  static const Kernels chosen = [] {
+#ifdef RFFT_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return RFFT_KERNELS(rfft_wide);
+#endif
+    return RFFT_KERNELS(rfft_base);
+  }();
+  return chosen;
 }
 
 bool createKernel(RealFft_Setup* setup) {
@@ -242,6 +155,7 @@ RealFft_Setup* rfft_create(int32_t n) {
   if (n < 2 || (n & 1) != 0) return nullptr;
   RealFft_Setup* setup = static_cast<RealFft_Setup*>(std::calloc(1, sizeof(RealFft_Setup)));
   if (setup == nullptr) return nullptr;
+  setup->kernels = &kernels();
   setup->n = n;
   setup->m = n / 2;
   while ((1 << setup->passes) < setup->m) ++setup->passes;
@@ -279,14 +193,14 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
   }
   const int32_t m = setup->m;
   if (step == 0) {
-    deinterleave(m, in, setup->work, setup->work + m);
+    setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
   } else if (step <= setup->passes) {
     float* x = passInput(setup, step - 1);
     float* y = passInput(setup, step);
-    stockhamPass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
   } else {
     const float* z = passInput(setup, setup->passes);
-    separate(m, z, z + m, setup->postCos, setup->postSin, out);
+    setup->kernels->separate(m, z, z + m, setup->postCos, setup->postSin, out);
   }
 }
 
@@ -298,14 +212,14 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
   }
   const int32_t m = setup->m;
   if (step == 0) {
-    combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+    setup->kernels->combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
   } else if (step <= setup->passes) {
     float* x = passInput(setup, step - 1);
     float* y = passInput(setup, step);
-    stockhamPass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
   } else {
     const float* z = passInput(setup, setup->passes);
-    interleave(m, z + m, z, out);
+    setup->kernels->interleave(m, z + m, z, out);
   }
 }
 
@@ -322,7 +236,7 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
   const float dc = a[0] * b[0] * scale;
   const float nyquist = a[1] * b[1] * scale;
-  multiply(a, b, out, n, scale);
+  kernels().multiply(a, b, out, n, scale);
   out[0] = dc;
   out[1] = nyquist;
 }
@@ -330,7 +244,7 @@ void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float 
 void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n) {
   acc[0] += a[0] * b[0];
   acc[1] += a[1] * b[1];
-  multiplyAdd(a, b, acc, n);
+  kernels().multiplyAdd(a, b, acc, n);
 }
 
 float* rfft_allocFloats(int32_t count) {

@@ -31,21 +31,54 @@ int32_t mappingsOfInode(ino_t inode) {
   return n;
 }
 
-// Resident bytes of the whole process.
-uint64_t residentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  uint64_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+// The resident and the private (anonymous) kilobytes of the mapping that
+// holds p, from /proc/self/smaps.
+struct MappingUse {
+  uint64_t residentKb = 0;
+  uint64_t anonymousKb = 0;
+  bool found = false;
+};
+
+MappingUse useOfMappingAt(const void* p) {
+  std::ifstream smaps("/proc/self/smaps");
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  std::string line;
+  MappingUse use;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    unsigned long long start = 0, end = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> start >> dash >> end && dash == '-') {
+      if (inside) break;
+      inside = at >= start && at < end;
+      use.found |= inside;
+      continue;
+    }
+    if (!inside) continue;
+    std::istringstream field(line);
+    std::string name;
+    uint64_t kb = 0;
+    field >> name >> kb;
+    if (name == "Rss:") use.residentKb = kb;
+    if (name == "Anonymous:") use.anonymousKb = kb;
+  }
+  return use;
 }
 
 // Two cabinets' package written to a file and mapped read-only, the way the
 // plug-in's adapter maps "cupboard.bin".
 class CabinetMappingTest : public CabinetTest {
  protected:
-  void SetUp() override {
-    const std::vector<uint8_t> pkg =
+  // Built once for the suite; each test writes it to a file of its own.
+  static const std::vector<uint8_t>& package() {
+    static const std::vector<uint8_t> bytes =
         packageOf({{cabpkg_cabKeys[1], namedGrid(1.0f)}, {cabpkg_cabKeys[4], namedGrid(4.0f)}});
+    return bytes;
+  }
+
+  void SetUp() override {
+    const std::vector<uint8_t>& pkg = package();
     char name[] = "/tmp/cab_mapping_XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
@@ -91,7 +124,6 @@ TEST_F(CabinetMappingTest, AMappedPackageIsReadInPlaceThroughTheEnginesOwnMappin
 }
 
 TEST_F(CabinetMappingTest, ThirtyTwoInstancesShareOneMappingAndItsPagesAreNotCopied) {
-  const uint64_t before = residentBytes();
   ASSERT_EQ(cabpkg_loadQuietly(host, bytes), 2);
   const float* grids[2] = {cabpkg_grid(1), cabpkg_grid(4)};
   for (int32_t instance = 1; instance < 32; ++instance) {
@@ -100,13 +132,16 @@ TEST_F(CabinetMappingTest, ThirtyTwoInstancesShareOneMappingAndItsPagesAreNotCop
     ASSERT_EQ(cabpkg_grid(4), grids[1]);
   }
   EXPECT_EQ(mappingsOfInode(inode), 2);
-  // Every page of both grids read: they come in once, from the file's pages.
+  // Every page of both grids read: they are the file's own pages, resident
+  // in the engine's mapping, with no private copy of any of them.
   double sum = 0.0;
   for (const float* g : grids)
     for (uint64_t k = 0; k < CABPKG_GRID_FLOATS; k += 1024) sum += g[k];
   EXPECT_GT(sum, 0.0);
-  const uint64_t grown = residentBytes() - before;
-  EXPECT_LT(grown, CABPKG_GRID_BYTES * 5 / 2) << "a copy would add the grids twice over";
+  const MappingUse use = useOfMappingAt(grids[0]);
+  ASSERT_TRUE(use.found);
+  EXPECT_GE(use.residentKb, 2 * CABPKG_GRID_BYTES / 1024);
+  EXPECT_EQ(use.anonymousKb, 0u);
 }
 
 TEST_F(CabinetMappingTest, TheReleaseOfTheLastHoldUnmapsTheEnginesMapping) {
