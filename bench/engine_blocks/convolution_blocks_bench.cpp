@@ -1,7 +1,11 @@
 // The convolution blocks per sample, against a plain direct-form FIR of the
-// same 2048 taps on the same data, and the cost of loading a response.
+// same 2048 taps on the same data; the block's cost at each of the 16
+// positions in its hop of 256 samples (the worst block); the cost of loading
+// a response; the real FFT at the sizes the blocks use.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -99,6 +103,57 @@ void BM_ConvolutionCabinet2048(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvolutionCabinet2048);
 
+// Each block timed on its own, the 16 positions of a hop kept apart: the
+// counters are the mean block, the position whose median block costs most,
+// and the slowest single block seen (which takes in the machine's own
+// interruptions too), in nanoseconds.
+void BM_ConvolutionCabinetBlockByBlock(benchmark::State& state) {
+  Rig rig;
+  BlockHost_Block block;
+  blockHost_place(&rig.engine, &block, 10025);
+  std::vector<float> record(kTaps + 1);
+  const int32_t count = kTaps;
+  std::memcpy(&record[0], &count, 4);
+  std::memcpy(&record[1], rig.store.data(), kTaps * sizeof(float));
+  block.ctx.paramIndex = 1;
+  block.ctx.value = record.data();
+  block.desc->setParam(&block.ctx);
+  constexpr int32_t kPositions = 256 / BLOCKHOST_N;
+  int64_t t = 0;
+  for (; t < 16 * kPositions; ++t) {
+    rig.feed(&block, t);
+    blockHost_process(&block);
+  }
+  std::vector<std::vector<double>> byPosition(kPositions);
+  double total = 0.0, slowest = 0.0;
+  int64_t blocks = 0;
+  for (auto _ : state) {
+    for (int32_t k = 0; k < kPositions; ++k) {
+      rig.feed(&block, t++);
+      const auto begin = std::chrono::steady_clock::now();
+      blockHost_process(&block);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(block.output[BLOCKHOST_N - 1]);
+      const double ns = std::chrono::duration<double, std::nano>(end - begin).count();
+      if (byPosition[static_cast<size_t>(k)].size() < 4096) byPosition[static_cast<size_t>(k)].push_back(ns);
+      total += ns;
+      slowest = std::max(slowest, ns);
+      ++blocks;
+    }
+  }
+  double worstMedian = 0.0;
+  for (std::vector<double>& v : byPosition) {
+    if (v.empty()) continue;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    worstMedian = std::max(worstMedian, v[v.size() / 2]);
+  }
+  state.counters["mean_block_ns"] = blocks > 0 ? total / static_cast<double>(blocks) : 0.0;
+  state.counters["worst_position_median_ns"] = worstMedian;
+  state.counters["slowest_block_ns"] = slowest;
+  blockHost_remove(&block);
+}
+BENCHMARK(BM_ConvolutionCabinetBlockByBlock);
+
 // The plain form: every one of the 2048 taps for every sample.
 void BM_DirectFormFir2048(benchmark::State& state) {
   Rig rig;
@@ -152,5 +207,26 @@ void BM_RealFftForward2048(benchmark::State& state) {
   rfft_free(setup);
 }
 BENCHMARK(BM_RealFftForward2048);
+
+// Forward then backward at the sizes the convolution blocks run.
+void BM_RealFftPair(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  RealFft_Setup* setup = rfft_create(n);
+  float* in = rfft_allocFloats(n);
+  float* spectrum = rfft_allocFloats(n);
+  float* out = rfft_allocFloats(n);
+  const std::vector<float> x = noise(static_cast<size_t>(n), 4);
+  std::memcpy(in, x.data(), static_cast<size_t>(n) * sizeof(float));
+  for (auto _ : state) {
+    rfft_forward(setup, in, spectrum);
+    rfft_backward(setup, spectrum, out);
+    benchmark::DoNotOptimize(out[1]);
+  }
+  rfft_freeFloats(in);
+  rfft_freeFloats(spectrum);
+  rfft_freeFloats(out);
+  rfft_free(setup);
+}
+BENCHMARK(BM_RealFftPair)->Arg(128)->Arg(512)->Arg(2048);
 
 }  // namespace

@@ -1,7 +1,22 @@
-// The convolution blocks: a 2048-tap FIR with no added latency. The first
-// 256 taps run directly for every sample; taps 256..2047 run once per hop of
-// 256 samples as one forward and one backward real FFT over the 2048 samples
-// before the hop, which yields exactly their contribution to the whole hop.
+// The convolution blocks: a 2048-tap FIR with no added latency, its taps in
+// partitions that grow with their distance from the present sample:
+//
+//   taps    0..63    directly, for every sample;
+//   taps   64..255   three partitions of 64, one 128-point transform pair
+//                    per 64 samples (the "head");
+//   taps  256..511   four partitions of 64 (the "near tail");
+//   taps  512..2047  six partitions of 256, one 512-point transform pair per
+//                    hop of 256 samples (the "far tail").
+//
+// Every 64-sample segment's input is transformed once and serves head and
+// near tail alike. Taps from 256 on reach each hop with the response and the
+// history as they stood when the hop began, as when one 2048-point transform
+// per hop served them; but their work runs in the hop before: the far tail's
+// input transform over the hop's first blocks, its products after the
+// cross-fade's mid-hop step, its backward transform over the last blocks,
+// each 512-point transform in steps of a few passes, so that no block
+// carries a whole large transform. Only when the response changes after the
+// mid-hop point (a slot load) is the next hop's tail made again at its start.
 //
 // QvSPB_Convolution plays a slot of the engine's impulse-response store and
 // switches at once; QvSPB_ConvolutionCabinetIr takes its response as a
@@ -18,51 +33,96 @@
 
 namespace {
 
-constexpr int32_t kTaps = TORSACORE_IR_TAPS;  // 2048, also the transform size
-constexpr int32_t kHop = 256;                 // direct taps, and samples per hop
-constexpr int32_t kTailStart = kTaps - kHop;  // 1792: first transform output of the hop
-constexpr float kTransformScale = 1.0f / static_cast<float>(kTaps);
+constexpr int32_t kTaps = TORSACORE_IR_TAPS;  // 2048
+constexpr int32_t kHop = 256;                 // samples per hop of the tail
+constexpr int32_t kDirect = 64;               // taps run directly
+constexpr int32_t kSeg = 64;                  // head and near-tail partitions
+constexpr int32_t kSegFft = 2 * kSeg;         // 128
+constexpr int32_t kFar = 256;                 // far-tail partitions
+constexpr int32_t kFarFft = 2 * kFar;         // 512
+constexpr int32_t kHeadParts = 3;             // taps 64..255
+constexpr int32_t kNearParts = 4;             // taps 256..511
+constexpr int32_t kFarParts = 6;              // taps 512..2047
+constexpr int32_t kSegRing = 8;               // segment spectra kept
+constexpr int32_t kFarRing = kFarParts;       // hop spectra kept
+constexpr int32_t kSlotLen = 16;              // the hop's work is laid out in 16 slots of 16 samples
+constexpr int32_t kSlots = kHop / kSlotLen;
+constexpr int32_t kFadeSlot = kSlots / 2;     // the cross-fade steps at the start of this slot
+constexpr int32_t kForwardSlots = 5;          // slots 0..4: the far input's transform
+constexpr int32_t kBackwardFirst = 10;        // slots 10..14: the far tail's backward transform
+constexpr int32_t kBackwardSlots = 5;
 constexpr float kFadeStep = 0.8f;
 constexpr float kFadeDone = 0.05f;
 constexpr int32_t kNoSlot = -1;
 // The history runs forward through a buffer this much longer than the 2048
-// samples the transform needs, so that it moves back only now and then.
+// samples it keeps, so that it moves back only now and then.
 constexpr int32_t kHistoryRoom = kTaps;
+
+// One response as the blocks play it: the reversed taps, then the spectra of
+// its partitions, each scaled by the inverse of its transform's size.
+constexpr int32_t kHeadAt = kTaps;
+constexpr int32_t kNearAt = kHeadAt + kHeadParts * kSegFft;
+constexpr int32_t kFarAt = kNearAt + kNearParts * kSegFft;
+constexpr int32_t kSetFloats = kFarAt + kFarParts * kFarFft;
+
+// The state's one area, in floats.
+constexpr int32_t kSegRingAt = 0;
+constexpr int32_t kFarRingAt = kSegRingAt + kSegRing * kSegFft;
+constexpr int32_t kHeadOutAt = kFarRingAt + kFarRing * kFarFft;  // the head for this hop's samples
+constexpr int32_t kTailNowAt = kHeadOutAt + kHop;                // taps 256.. for this hop
+constexpr int32_t kTailNextAt = kTailNowAt + kHop;               // the same for the next hop, being made
+constexpr int32_t kFarAccAt = kTailNextAt + kHop;
+constexpr int32_t kFarOutAt = kFarAccAt + kFarFft;
+constexpr int32_t kWorkAt = kFarOutAt + kFarFft;  // a 512-float spectrum
+constexpr int32_t kWork2At = kWorkAt + kFarFft;   // a 512-float signal
+constexpr int32_t kAreaFloats = kWork2At + kFarFft;
 
 struct ConvCoef {
   int32_t slot;    // QvSPB_Convolution: 0..127, or -1 for none
   int32_t length;  // taps of the current response, 0 for none
   TorsaCore_Conv_Shared* store;
-  float* currentTime;      // reversed response the cabinet block plays
-  float* newTime;          // reversed response of the last load
-  float* currentSpectrum;  // spectrum of taps 256..2047 the cabinet block plays
-  float* newSpectrum;      // that spectrum for the last load
-  float* irWork;           // the tail response of a load, before its transform
-  RealFft_Setup* fft;
+  float* current;  // the response the cabinet block plays
+  float* fresh;    // the response of the last load
+  float* irWork;   // one partition of a load, before its transform
+  RealFft_Setup* segFft;
+  RealFft_Setup* farFft;
+  uint32_t currentVersion;  // counts changes of current
+  uint32_t freshVersion;    // counts loads
 };
 
 struct ConvState {
   float fade;       // cabinet cross-fade: 1 after a load, 0 when settled
   int32_t counter;  // blocks of the current hop already played
   float* history;   // from historyAt: the last 2048 input samples, then room for one block
-  float* spectrumWork;
-  float* transformOut;  // the backward transform's output
-  float tail[kHop];     // taps 256..2047 applied to the samples of this hop
-  int32_t blockLen;     // the block length the history was sized for; 0 = not running
-  int32_t historyAt;    // where the history starts in its buffer
+  float* area;
+  RealFft_Setup* segFft;
+  RealFft_Setup* forwardFft;   // the far input's transform, in steps
+  RealFft_Setup* backwardFft;  // the far tail's backward transform, in steps
+  int32_t blockLen;            // the block length the history was sized for; 0 = not running
+  int32_t historyAt;           // where the history starts in its buffer
+  int32_t segCount;            // segment spectra made so far
+  int32_t farCount;            // hop spectra made so far
+  uint32_t headVersion;        // the response the head output was made with
+  uint32_t tailVersion;        // the response the next hop's tail is being made with
+  int32_t tailStale;           // the response changed while the next hop's tail was made
+  int32_t forwardDropped;      // a reset came while the far input's transform ran
+  int32_t backwardDropped;     // a reset came while the far tail's backward transform ran
 };
 
 static_assert(sizeof(ConvCoef) <= 8256 && sizeof(ConvState) <= 1064);
 
 void freeBuffers(ConvCoef* coef, ConvState* state) {
-  float** buffers[] = {&coef->currentTime,   &coef->newTime,  &coef->currentSpectrum, &coef->newSpectrum,
-                       &coef->irWork,        &state->history, &state->spectrumWork,   &state->transformOut};
+  float** buffers[] = {&coef->current, &coef->fresh, &coef->irWork, &state->history, &state->area};
   for (float** b : buffers) {
     rfft_freeFloats(*b);
     *b = nullptr;
   }
-  rfft_free(coef->fft);
-  coef->fft = nullptr;
+  RealFft_Setup** setups[] = {&coef->segFft, &coef->farFft, &state->segFft, &state->forwardFft,
+                              &state->backwardFft};
+  for (RealFft_Setup** f : setups) {
+    rfft_free(*f);
+    *f = nullptr;
+  }
   state->blockLen = 0;
 }
 
@@ -80,19 +140,20 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   // the block passing its input through.
   const int32_t b = spb::blockLength(ctx);
   if (b <= 0 || b > kHop || kHop % b != 0) return;
-  coef->fft = rfft_create(kTaps);
-  coef->currentTime = rfft_allocFloats(kTaps);
-  coef->newTime = rfft_allocFloats(kTaps);
-  coef->currentSpectrum = rfft_allocFloats(kTaps);
-  coef->newSpectrum = rfft_allocFloats(kTaps);
-  coef->irWork = rfft_allocFloats(kTaps);
+  coef->segFft = rfft_create(kSegFft);
+  coef->farFft = rfft_create(kFarFft);
+  coef->current = rfft_allocFloats(kSetFloats);
+  coef->fresh = rfft_allocFloats(kSetFloats);
+  coef->irWork = rfft_allocFloats(kFarFft);
+  state->segFft = rfft_create(kSegFft);
+  state->forwardFft = rfft_create(kFarFft);
+  state->backwardFft = rfft_create(kFarFft);
   state->history = rfft_allocFloats(historyFloats(b));
-  state->spectrumWork = rfft_allocFloats(kTaps);
-  state->transformOut = rfft_allocFloats(kTaps);
+  state->area = rfft_allocFloats(kAreaFloats);
   state->blockLen = b;
-  const void* all[] = {coef->fft,    coef->currentTime,   coef->newTime,        coef->currentSpectrum,
-                       coef->newSpectrum, coef->irWork, state->history, state->spectrumWork,
-                       state->transformOut};
+  const void* all[] = {coef->segFft,      coef->farFft,        coef->current,        coef->fresh,
+                       coef->irWork,      state->segFft,       state->forwardFft,    state->backwardFft,
+                       state->history,    state->area};
   for (const void* p : all) {
     if (p == nullptr) {
       freeBuffers(coef, state);
@@ -103,16 +164,33 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
 
 void convRelease(TorsaCore_Block_Ctx* ctx) { freeBuffers(spb::coefOf<ConvCoef>(ctx), spb::stateOf<ConvState>(ctx)); }
 
+// The history and all that was made from it go; the tail of the hop under
+// way was made when it began, and plays out.
 void convReset(TorsaCore_Block_Ctx* ctx) {
   ConvState* state = spb::stateOf<ConvState>(ctx);
   if (!running(state)) return;
   std::memset(state->history, 0, static_cast<size_t>(historyFloats(state->blockLen)) * sizeof(float));
   state->historyAt = 0;
-  std::memset(state->spectrumWork, 0, kTaps * sizeof(float));
-  std::memset(state->transformOut, 0, kTaps * sizeof(float));
+  float* area = state->area;
+  std::memset(area + kSegRingAt, 0, static_cast<size_t>(kTailNowAt - kSegRingAt) * sizeof(float));
+  std::memset(area + kTailNextAt, 0, static_cast<size_t>(kAreaFloats - kTailNextAt) * sizeof(float));
+  state->forwardDropped = 1;
+  state->backwardDropped = 1;
 }
 
 void convSharedInit(TorsaCore_Block_Ctx* ctx) { std::memset(ctx->shared, 0, sizeof(TorsaCore_Conv_Shared)); }
+
+// The spectrum of taps [first, first + len) of a reversed response of 2048,
+// zero-padded to a transform of 2 len, scaled by 1 / (2 len).
+void partitionSpectrum(ConvCoef* coef, const float* time, int32_t first, int32_t len, float* out) {
+  RealFft_Setup* fft = len == kSeg ? coef->segFft : coef->farFft;
+  float* f = coef->irWork;
+  for (int32_t t = 0; t < len; ++t) f[t] = time[kTaps - 1 - (first + t)];
+  std::memset(f + len, 0, static_cast<size_t>(len) * sizeof(float));
+  rfft_forward(fft, f, out);
+  const float scale = 1.0f / static_cast<float>(2 * len);
+  for (int32_t i = 0; i < 2 * len; ++i) out[i] *= scale;
+}
 
 // Takes n reversed taps (tap n - 1 first); the sender keeps its buffer. A
 // count above 2048 changes nothing.
@@ -120,15 +198,15 @@ void loadResponse(TorsaCore_Block_Ctx* ctx, const void* reversedTaps, uint32_t n
   ConvCoef* coef = spb::coefOf<ConvCoef>(ctx);
   ConvState* state = spb::stateOf<ConvState>(ctx);
   if (n > static_cast<uint32_t>(kTaps) || !running(state)) return;
-  float* time = coef->newTime;
-  std::memset(time, 0, static_cast<size_t>(kTaps - n) * sizeof(float));
-  if (n > 0) std::memcpy(time + (kTaps - n), reversedTaps, n * sizeof(float));
-  // Taps 256.. in forward order from the front, zero from float 1792 on, so
-  // that the hop's transform never wraps around.
-  float* tail = coef->irWork;
-  for (int32_t j = 0; j < kTailStart; ++j) tail[j] = time[kTailStart - 1 - j];
-  std::memset(tail + kTailStart, 0, kHop * sizeof(float));
-  rfft_forward(coef->fft, tail, coef->newSpectrum);
+  float* set = coef->fresh;
+  std::memset(set, 0, static_cast<size_t>(kTaps - n) * sizeof(float));
+  if (n > 0) std::memcpy(set + (kTaps - n), reversedTaps, n * sizeof(float));
+  for (int32_t r = 0; r < kHeadParts; ++r) partitionSpectrum(coef, set, kSeg * (r + 1), kSeg, set + kHeadAt + r * kSegFft);
+  for (int32_t r = 0; r < kNearParts; ++r)
+    partitionSpectrum(coef, set, kSeg * (r + 4), kSeg, set + kNearAt + r * kSegFft);
+  for (int32_t p = 0; p < kFarParts; ++p)
+    partitionSpectrum(coef, set, kFar * (p + 2), kFar, set + kFarAt + p * kFarFft);
+  ++coef->freshVersion;
   coef->length = static_cast<int32_t>(n);
   state->fade = 1.0f;
   const int32_t loaded = 1;
@@ -143,12 +221,12 @@ Lanes4 load4(const float* p) {
   return v;
 }
 
-// Taps 0..255 for outputs i0 .. i0 + 7: for each output, four lanes of 64
+// Taps 0..63 for outputs i0 .. i0 + 7: for each output, four lanes of 16
 // products each (lane l takes the taps m with m % 4 == l), the lanes added
 // last. The eight outputs run side by side.
-void directEight(const float* taps, const float* x, const float* tail, float* out) {
+void directEight(const float* taps, const float* x, const float* more, float* out) {
   Lanes4 lo[4] = {}, hi[4] = {};
-  for (int32_t m = 0; m < kHop; m += 4) {
+  for (int32_t m = 0; m < kDirect; m += 4) {
     for (int32_t l = 0; l < 4; ++l) {
       const float t = taps[m + l];
       const Lanes4 tt = {t, t, t, t};
@@ -156,43 +234,169 @@ void directEight(const float* taps, const float* x, const float* tail, float* ou
       hi[l] += tt * load4(x + m + l + 4);
     }
   }
-  const Lanes4 a = (lo[0] + lo[1]) + (lo[2] + lo[3]) + load4(tail);
-  const Lanes4 b = (hi[0] + hi[1]) + (hi[2] + hi[3]) + load4(tail + 4);
+  const Lanes4 a = (lo[0] + lo[1]) + (lo[2] + lo[3]) + load4(more);
+  const Lanes4 b = (hi[0] + hi[1]) + (hi[2] + hi[3]) + load4(more + 4);
   std::memcpy(out, &a, sizeof a);
   std::memcpy(out + 4, &b, sizeof b);
 }
 
 // The same sums for one output.
-float directOne(const float* taps, const float* x, float tail) {
+float directOne(const float* taps, const float* x, float more) {
   float lane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int32_t m = 0; m < kHop; m += 4) {
+  for (int32_t m = 0; m < kDirect; m += 4) {
     for (int32_t l = 0; l < 4; ++l) lane[l] += taps[m + l] * x[m + l];
   }
-  return (lane[0] + lane[1]) + (lane[2] + lane[3]) + tail;
+  return (lane[0] + lane[1]) + (lane[2] + lane[3]) + more;
 }
 
-// The direct taps and the hop's tail for one block of b samples.
-void convolve(TorsaCore_Block_Ctx* ctx, const float* time, const float* spectrum) {
-  ConvCoef* coef = spb::coefOf<ConvCoef>(ctx);
+float* segSpectrum(ConvState* state, int32_t index) {
+  return state->area + kSegRingAt + ((index % kSegRing) + kSegRing) % kSegRing * kSegFft;
+}
+
+float* farSpectrum(ConvState* state, int32_t index) {
+  return state->area + kFarRingAt + ((index % kFarRing) + kFarRing) % kFarRing * kFarFft;
+}
+
+// Partitions 64 r .. (r from `first`, `count` of them, spectra from `parts`)
+// against segment spectra newest, newest - 1, ..., their sum's second half
+// into out (64 samples): added when add, else stored.
+void segmentSum(ConvState* state, const float* parts, int32_t count, int32_t newest, float* out, bool add) {
+  float* acc = state->area + kWorkAt;
+  float* signal = state->area + kWork2At;
+  std::memset(acc, 0, kSegFft * sizeof(float));
+  for (int32_t r = 0; r < count; ++r) rfft_multiplyAdd(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
+  rfft_backward(state->segFft, acc, signal);
+  for (int32_t i = 0; i < kSeg; ++i) out[i] = add ? out[i] + signal[kSeg + i] : signal[kSeg + i];
+}
+
+// The near tail of segment c of a hop, whose partition 4's segment is
+// `newest`.
+void nearPiece(ConvState* state, const float* set, int32_t newest, float* hopTail, int32_t c) {
+  segmentSum(state, set + kNearAt, kNearParts, newest, hopTail + c * kSeg, true);
+}
+
+// The far tail's products for a hop whose partition 2's hop spectrum is
+// `newest`: parts [first, first + count).
+void farProducts(ConvState* state, const float* set, int32_t newest, int32_t first, int32_t count) {
+  float* acc = state->area + kFarAccAt;
+  if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
+  for (int32_t p = first; p < first + count; ++p)
+    rfft_multiplyAdd(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
+}
+
+// The tail of the hop now beginning made again from the kept spectra, for a
+// response that changed after its work began. The newest segment spectrum
+// ends at the hop's start; the newest hop spectrum at the last hop's start.
+void remakeTail(ConvState* state, const float* set) {
+  float* now = state->area + kTailNowAt;
+  std::memset(now, 0, kHop * sizeof(float));
+  const int32_t newest = state->segCount - 1;
+  for (int32_t c = 0; c < 4; ++c) nearPiece(state, set, newest - 3 + c, now, c);
+  farProducts(state, set, state->farCount - 1, 0, kFarParts);
+  float* signal = state->area + kFarOutAt;
+  rfft_backward(state->backwardFft, state->area + kFarAccAt, signal);
+  for (int32_t i = 0; i < kHop; ++i) now[i] += signal[kFar + i];
+}
+
+// Steps [first, last) of `steps`, when `slot` of `slots` is to run them.
+void stepRange(int32_t steps, int32_t slot, int32_t slots, int32_t* first, int32_t* last) {
+  *first = steps * slot / slots;
+  *last = steps * (slot + 1) / slots;
+}
+
+// The hop's work that falls at slot j; in points at the slot's first sample
+// in the history.
+void runSlot(ConvState* state, const float* set, uint32_t version, int32_t j, const float* in) {
+  float* area = state->area;
+  if (j % (kSeg / kSlotLen) == 0) {
+    const int32_t s = j * kSlotLen;
+    rfft_forward(state->segFft, in - kSegFft, segSpectrum(state, state->segCount));
+    ++state->segCount;
+    const int32_t newest = state->segCount - 1;
+    if (j == 0) {
+      std::memcpy(area + kTailNowAt, area + kTailNextAt, kHop * sizeof(float));
+      std::memset(area + kTailNextAt, 0, kHop * sizeof(float));
+      if (state->tailStale || state->tailVersion != version) {
+        remakeTail(state, set);
+      } else {
+        nearPiece(state, set, newest, area + kTailNowAt, 3);
+      }
+      state->tailStale = 0;
+      state->tailVersion = version;
+    }
+    segmentSum(state, set + kHeadAt, kHeadParts, newest, area + kHeadOutAt + s, false);
+    state->headVersion = version;
+    if (j == kFadeSlot) {
+      state->tailVersion = version;
+      nearPiece(state, set, newest - 1, area + kTailNextAt, 0);
+      nearPiece(state, set, newest, area + kTailNextAt, 1);
+    } else if (j == kFadeSlot + 4) {
+      nearPiece(state, set, newest, area + kTailNextAt, 2);
+      if (version != state->tailVersion) state->tailStale = 1;
+    }
+  }
+  if (j < kForwardSlots) {
+    const int32_t steps = rfft_stepCount(state->forwardFft);
+    int32_t first, last;
+    stepRange(steps, j, kForwardSlots, &first, &last);
+    float* out = farSpectrum(state, state->farCount);
+    if (j == 0) state->forwardDropped = 0;
+    for (int32_t step = first; step < last; ++step) rfft_forwardStep(state->forwardFft, in - kFarFft, out, step);
+    if (j == kForwardSlots - 1) {
+      if (state->forwardDropped) std::memset(out, 0, kFarFft * sizeof(float));
+      ++state->farCount;
+    }
+  }
+  if (j == kFadeSlot || j == kFadeSlot + 1) {
+    if (version != state->tailVersion) state->tailStale = 1;
+    farProducts(state, set, state->farCount - 1, j == kFadeSlot ? 0 : kFarParts / 2, kFarParts / 2);
+  }
+  if (j >= kBackwardFirst && j < kBackwardFirst + kBackwardSlots) {
+    const int32_t steps = rfft_stepCount(state->backwardFft);
+    int32_t first, last;
+    stepRange(steps, j - kBackwardFirst, kBackwardSlots, &first, &last);
+    float* signal = area + kFarOutAt;
+    if (j == kBackwardFirst) state->backwardDropped = 0;
+    for (int32_t step = first; step < last; ++step)
+      rfft_backwardStep(state->backwardFft, area + kFarAccAt, signal, step);
+    if (j == kBackwardFirst + kBackwardSlots - 1 && !state->backwardDropped) {
+      float* next = area + kTailNextAt;
+      for (int32_t i = 0; i < kHop; ++i) next[i] += signal[kFar + i];
+    }
+  }
+}
+
+// One block of b samples through the response `set`, whose changes `version`
+// counts.
+void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
   ConvState* state = spb::stateOf<ConvState>(ctx);
   const int32_t b = state->blockLen;
   float* x = state->history + state->historyAt;
-  std::memcpy(x + kTaps, ctx->input, static_cast<size_t>(b) * sizeof(float));
-  if (state->counter >= kHop / b) {
-    state->counter = 0;
-    rfft_forward(coef->fft, x, state->spectrumWork);
-    rfft_multiply(state->spectrumWork, spectrum, state->spectrumWork, kTaps, kTransformScale);
-    rfft_backward(coef->fft, state->spectrumWork, state->transformOut);
-    std::memcpy(state->tail, state->transformOut + kTailStart, kHop * sizeof(float));
+  float* now = x + kTaps;  // this block's first sample
+  std::memcpy(now, ctx->input, static_cast<size_t>(b) * sizeof(float));
+  if (state->counter >= kHop / b) state->counter = 0;
+  const int32_t o = state->counter * b;
+  // The slots that begin inside this block, in order.
+  for (int32_t j = (o + kSlotLen - 1) / kSlotLen; j * kSlotLen < o + b; ++j)
+    runSlot(state, set, version, j, now + (j * kSlotLen - o));
+  if (state->headVersion != version) {
+    // The response changed inside a segment: its head again, from the
+    // segment spectra as they were at the segment's start.
+    const int32_t s = o / kSeg * kSeg;
+    segmentSum(state, set + kHeadAt, kHeadParts, state->segCount - 1, state->area + kHeadOutAt + s, false);
+    state->headVersion = version;
   }
-  // Output i takes tap 255 .. tap 0 against sample i - 255 .. sample i.
-  const float* taps = time + kTailStart;
-  const float* window = x + kTailStart + 1;
-  const float* tail = state->tail + b * state->counter;
+  // Output i takes tap 63 .. tap 0 against sample i - 63 .. sample i.
+  float* more = state->area + kWork2At;
+  const float* head = state->area + kHeadOutAt + o;
+  const float* tail = state->area + kTailNowAt + o;
+  for (int32_t i = 0; i < b; ++i) more[i] = head[i] + tail[i];
+  const float* taps = set + kTaps - kDirect;
+  const float* window = now - (kDirect - 1);
   float* out = ctx->output;
   int32_t i = 0;
-  for (; i + 8 <= b; i += 8) directEight(taps, window + i, tail + i, out + i);
-  for (; i < b; ++i) out[i] = directOne(taps, window + i, tail[i]);
+  for (; i + 8 <= b; i += 8) directEight(taps, window + i, more + i, out + i);
+  for (; i < b; ++i) out[i] = directOne(taps, window + i, more[i]);
   ++state->counter;
   state->historyAt += b;
   if (state->historyAt > kHistoryRoom) {
@@ -252,7 +456,7 @@ void slotProcess(TorsaCore_Block_Ctx* ctx) {
   // The engine rewrites and clears slots from another thread while blocks run.
   if (play) play = std::atomic_ref<int32_t>(store->loadedFlags[coef->slot]).load(std::memory_order_acquire) != 0;
   if (play)
-    convolve(ctx, coef->newTime, coef->newSpectrum);
+    convolve(ctx, coef->fresh, coef->freshVersion);
   else
     passThrough(ctx);
 }
@@ -268,7 +472,7 @@ void cabinetSetParam(TorsaCore_Block_Ctx* ctx) {
 
 void mixInto(float* current, const float* target, float keep) {
   const float take = 1.0f - keep;
-  for (int32_t i = 0; i < kTaps; ++i) current[i] = take * target[i] + keep * current[i];
+  for (int32_t i = 0; i < kSetFloats; ++i) current[i] = take * target[i] + keep * current[i];
 }
 
 void cabinetProcess(TorsaCore_Block_Ctx* ctx) {
@@ -285,11 +489,11 @@ void cabinetProcess(TorsaCore_Block_Ctx* ctx) {
       state->fade = 0.0f;
       keep = 0.0f;
     }
-    mixInto(coef->currentTime, coef->newTime, keep);
-    mixInto(coef->currentSpectrum, coef->newSpectrum, keep);
+    mixInto(coef->current, coef->fresh, keep);
+    ++coef->currentVersion;
     state->fade *= keep;
   }
-  convolve(ctx, coef->currentTime, coef->currentSpectrum);
+  convolve(ctx, coef->current, coef->currentVersion);
 }
 
 }  // namespace

@@ -1,44 +1,129 @@
-// The real FFT over KissFFT's real transforms. KissFFT keeps its spectrum as
-// n/2 + 1 complex bins; the setup's scratch holds them while the packed form
-// is read or written.
+// The real FFT. Sizes that are powers of two (4 and up) run on a kernel of
+// our own: the n real samples become n/2 complex points, which a radix-2
+// Stockham transform turns over in split form (real parts and imaginary
+// parts in arrays of their own, so every pass is a plain loop over
+// contiguous floats), and one more pass separates the spectra of the even
+// and the odd samples. The backward transform runs the same kernel with the
+// two halves swapped, which conjugates on the way in and on the way out.
+//
+// The loops are written for the compiler to vectorise; each one is built
+// twice, for the x86-64 baseline (SSE2) and for AVX2 with FMA, and the first
+// setup picks one set for the machine it runs on. A table of our own rather
+// than the loader's ifunc: resolvers run before the sanitizers' runtimes
+// are up. Other even sizes keep KissFFT.
 #include "engine/blocks/real_fft.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include <kiss_fftr.h>
 
+
+namespace {
+struct Kernels;
+}
+
 struct RealFft_Setup {
+  const Kernels* kernels;
   int32_t n;
+  int32_t m;       // n / 2 complex points
+  int32_t passes;  // log2(m)
+  // Our kernel: twiddles W_m^j (j < m/2) for the passes, W_n^k (k < m) for
+  // the separating pass, and two work areas of m points each.
+  float* passCos;
+  float* passSin;
+  float* postCos;
+  float* postSin;
+  float* work;  // ar, ai, br, bi: m floats each
+  // KissFFT, for sizes the kernel does not take.
   kiss_fftr_cfg forward;
   kiss_fftr_cfg backward;
   kiss_fft_cpx* bins;  // n/2 + 1
 };
 
-RealFft_Setup* rfft_create(int32_t n) {
-  if (n < 2 || (n & 1) != 0) return nullptr;
-  RealFft_Setup* setup = static_cast<RealFft_Setup*>(std::calloc(1, sizeof(RealFft_Setup)));
-  if (setup == nullptr) return nullptr;
-  setup->n = n;
+namespace {
+
+bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+namespace rfft_base {
+#include "engine/blocks/real_fft_kernels.inc"
+}  // namespace rfft_base
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define RFFT_HAVE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace rfft_wide {
+#include "engine/blocks/real_fft_kernels.inc"
+}  // namespace rfft_wide
+#pragma GCC pop_options
+#endif
+
+struct Kernels {
+  void (*pass)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
+  void (*deinterleave)(int32_t, const float*, float*, float*);
+  void (*interleave)(int32_t, const float*, const float*, float*);
+  void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
+  void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
+  void (*multiply)(const float*, const float*, float*, int32_t, float);
+  void (*multiplyAdd)(const float*, const float*, float*, int32_t);
+};
+
+#define RFFT_KERNELS(ns)                                                                                         \
+  Kernels {                                                                                                      \
+    ns::stockhamPass, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd \
+  }
+
+// Chosen once, the first time it is asked for.
+const Kernels& kernels() {
+  static const Kernels chosen = [] {
+#ifdef RFFT_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return RFFT_KERNELS(rfft_wide);
+#endif
+    return RFFT_KERNELS(rfft_base);
+  }();
+  return chosen;
+}
+
+bool createKernel(RealFft_Setup* setup) {
+  const int32_t m = setup->m;
+  const int32_t passCount = m / 2 > 0 ? m / 2 : 1;
+  setup->passCos = rfft_allocFloats(passCount);
+  setup->passSin = rfft_allocFloats(passCount);
+  setup->postCos = rfft_allocFloats(m);
+  setup->postSin = rfft_allocFloats(m);
+  setup->work = rfft_allocFloats(4 * m);
+  if (setup->passCos == nullptr || setup->passSin == nullptr || setup->postCos == nullptr ||
+      setup->postSin == nullptr || setup->work == nullptr)
+    return false;
+  // Twiddles in double, rounded once.
+  const double pi = 3.14159265358979323846;
+  for (int32_t j = 0; j < m / 2; ++j) {
+    const double a = -2.0 * pi * j / m;
+    setup->passCos[j] = static_cast<float>(std::cos(a));
+    setup->passSin[j] = static_cast<float>(std::sin(a));
+  }
+  for (int32_t k = 0; k < m; ++k) {
+    const double a = -2.0 * pi * k / setup->n;
+    setup->postCos[k] = static_cast<float>(std::cos(a));
+    setup->postSin[k] = static_cast<float>(std::sin(a));
+  }
+  return true;
+}
+
+bool createKiss(RealFft_Setup* setup) {
+  const int32_t n = setup->n;
   setup->forward = kiss_fftr_alloc(n, 0, nullptr, nullptr);
   setup->backward = kiss_fftr_alloc(n, 1, nullptr, nullptr);
   setup->bins = static_cast<kiss_fft_cpx*>(std::calloc(static_cast<size_t>(n / 2 + 1), sizeof(kiss_fft_cpx)));
-  if (setup->forward == nullptr || setup->backward == nullptr || setup->bins == nullptr) {
-    rfft_free(setup);
-    return nullptr;
-  }
-  return setup;
+  return setup->forward != nullptr && setup->backward != nullptr && setup->bins != nullptr;
 }
 
-void rfft_free(RealFft_Setup* setup) {
-  if (setup == nullptr) return;
-  kiss_fftr_free(setup->forward);
-  kiss_fftr_free(setup->backward);
-  std::free(setup->bins);
-  std::free(setup);
-}
+bool usesKernel(const RealFft_Setup* setup) { return setup->work != nullptr; }
 
-void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
+void kissForward(RealFft_Setup* setup, const float* in, float* out) {
   const int32_t half = setup->n / 2;
   kiss_fft_cpx* bins = setup->bins;
   kiss_fftr(setup->forward, in, bins);
@@ -50,7 +135,7 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   }
 }
 
-void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
+void kissBackward(RealFft_Setup* setup, const float* in, float* out) {
   const int32_t half = setup->n / 2;
   kiss_fft_cpx* bins = setup->bins;
   bins[0].r = in[0];
@@ -64,15 +149,102 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
   kiss_fftri(setup->backward, bins, out);
 }
 
-void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
-  out[0] = a[0] * b[0] * scale;
-  out[1] = a[1] * b[1] * scale;
-  for (int32_t i = 2; i < n; i += 2) {
-    const float ar = a[i], ai = a[i + 1];
-    const float br = b[i], bi = b[i + 1];
-    out[i] = (ar * br - ai * bi) * scale;
-    out[i + 1] = (ar * bi + ai * br) * scale;
+}  // namespace
+
+RealFft_Setup* rfft_create(int32_t n) {
+  if (n < 2 || (n & 1) != 0) return nullptr;
+  RealFft_Setup* setup = static_cast<RealFft_Setup*>(std::calloc(1, sizeof(RealFft_Setup)));
+  if (setup == nullptr) return nullptr;
+  setup->kernels = &kernels();
+  setup->n = n;
+  setup->m = n / 2;
+  while ((1 << setup->passes) < setup->m) ++setup->passes;
+  const bool ok = n >= 4 && powerOfTwo(n) ? createKernel(setup) : createKiss(setup);
+  if (!ok) {
+    rfft_free(setup);
+    return nullptr;
   }
+  return setup;
+}
+
+void rfft_free(RealFft_Setup* setup) {
+  if (setup == nullptr) return;
+  float* floats[] = {setup->passCos, setup->passSin, setup->postCos, setup->postSin, setup->work};
+  for (float* f : floats) rfft_freeFloats(f);
+  kiss_fftr_free(setup->forward);
+  kiss_fftr_free(setup->backward);
+  std::free(setup->bins);
+  std::free(setup);
+}
+
+int32_t rfft_stepCount(const RealFft_Setup* setup) { return usesKernel(setup) ? setup->passes + 2 : 1; }
+
+namespace {
+
+// The work area a pass reads: passes alternate between the two.
+float* passInput(RealFft_Setup* setup, int32_t pass) { return setup->work + (pass % 2 == 0 ? 0 : 2 * setup->m); }
+
+}  // namespace
+
+void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
+  if (!usesKernel(setup)) {
+    kissForward(setup, in, out);
+    return;
+  }
+  const int32_t m = setup->m;
+  if (step == 0) {
+    setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
+  } else if (step <= setup->passes) {
+    float* x = passInput(setup, step - 1);
+    float* y = passInput(setup, step);
+    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else {
+    const float* z = passInput(setup, setup->passes);
+    setup->kernels->separate(m, z, z + m, setup->postCos, setup->postSin, out);
+  }
+}
+
+// Swapped halves in, swapped halves out: the forward passes invert.
+void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
+  if (!usesKernel(setup)) {
+    kissBackward(setup, in, out);
+    return;
+  }
+  const int32_t m = setup->m;
+  if (step == 0) {
+    setup->kernels->combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+  } else if (step <= setup->passes) {
+    float* x = passInput(setup, step - 1);
+    float* y = passInput(setup, step);
+    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else {
+    const float* z = passInput(setup, setup->passes);
+    setup->kernels->interleave(m, z + m, z, out);
+  }
+}
+
+void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
+  const int32_t steps = rfft_stepCount(setup);
+  for (int32_t step = 0; step < steps; ++step) rfft_forwardStep(setup, in, out, step);
+}
+
+void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
+  const int32_t steps = rfft_stepCount(setup);
+  for (int32_t step = 0; step < steps; ++step) rfft_backwardStep(setup, in, out, step);
+}
+
+void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
+  const float dc = a[0] * b[0] * scale;
+  const float nyquist = a[1] * b[1] * scale;
+  kernels().multiply(a, b, out, n, scale);
+  out[0] = dc;
+  out[1] = nyquist;
+}
+
+void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n) {
+  acc[0] += a[0] * b[0];
+  acc[1] += a[1] * b[1];
+  kernels().multiplyAdd(a, b, acc, n);
 }
 
 float* rfft_allocFloats(int32_t count) {

@@ -31,9 +31,21 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out);
 // forward transform it is). in and out may not overlap.
 void rfft_backward(RealFft_Setup* setup, const float* in, float* out);
 
+// The transforms in steps, for a caller that spreads one transform over
+// several calls: steps 0 .. rfft_stepCount - 1 in order, with the same in
+// and out each time; step 0 reads in, the last step writes out, and between
+// them the setup's scratch holds the work.
+int32_t rfft_stepCount(const RealFft_Setup* setup);
+void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
+void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
+
 // out = a * b * scale, bin by bin, for two packed spectra of n floats; DC and
 // Nyquist are multiplied as the real numbers they are. out may be a or b.
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale);
+
+// acc += a * b, bin by bin, for packed spectra of n floats; acc may not be a
+// or b.
+void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.

@@ -5,8 +5,10 @@
 // response is interpolated from its cabinet's grid over distance and
 // position, at the nearest angle, for one microphone.
 //
-// The grids are process-wide: an entry is copied in the first time its
-// cabinet is met and every instance shares that copy. Engine starts hold the
+// The grids are process-wide: an entry is taken in the first time its
+// cabinet is met and every instance shares it. A package mapped from a file
+// is read in place through a read-only mapping of that file the engine makes
+// of its own; other packages are copied. Engine starts hold the
 // grids (cabpkg_retainGrids); the release that ends the last hold frees them.
 //
 // Package bytes (every integer an unsigned 32-bit little-endian word):

@@ -8,4 +8,5 @@
 
 int probe_rfft(int argc, char** argv);
 int probe_convolve(int argc, char** argv);
+int probe_swap(int argc, char** argv);
 

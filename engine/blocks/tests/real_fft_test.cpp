@@ -1,0 +1,148 @@
+// The real FFT against KissFFT's real transforms, the transform the blocks
+// ran on before, at every size the blocks use and the small ones between.
+#include <gtest/gtest.h>
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/blocks/real_fft.h"
+
+namespace {
+
+std::vector<float> noise(int32_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::vector<float> v(static_cast<size_t>(n));
+  for (float& s : v) s = u(rng);
+  return v;
+}
+
+// KissFFT's spectrum in the packed order.
+std::vector<float> kissForward(const std::vector<float>& x) {
+  const int32_t n = static_cast<int32_t>(x.size());
+  kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+  std::vector<kiss_fft_cpx> bins(static_cast<size_t>(n / 2 + 1));
+  kiss_fftr(cfg, x.data(), bins.data());
+  kiss_fftr_free(cfg);
+  std::vector<float> out(x.size());
+  out[0] = bins[0].r;
+  out[1] = bins[static_cast<size_t>(n / 2)].r;
+  for (int32_t k = 1; k < n / 2; ++k) {
+    out[2 * k] = bins[k].r;
+    out[2 * k + 1] = bins[k].i;
+  }
+  return out;
+}
+
+std::vector<float> kissBackward(const std::vector<float>& packed) {
+  const int32_t n = static_cast<int32_t>(packed.size());
+  kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 1, nullptr, nullptr);
+  std::vector<kiss_fft_cpx> bins(static_cast<size_t>(n / 2 + 1));
+  bins[0] = {packed[0], 0.0f};
+  bins[static_cast<size_t>(n / 2)] = {packed[1], 0.0f};
+  for (int32_t k = 1; k < n / 2; ++k) bins[k] = {packed[2 * k], packed[2 * k + 1]};
+  std::vector<float> out(packed.size());
+  kiss_fftri(cfg, bins.data(), out.data());
+  kiss_fftr_free(cfg);
+  return out;
+}
+
+// The largest difference over the largest magnitude of the reference.
+double relativeError(const float* got, const std::vector<float>& want) {
+  double peak = 0.0, error = 0.0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    peak = std::max(peak, std::fabs(static_cast<double>(want[i])));
+    error = std::max(error, std::fabs(static_cast<double>(got[i]) - want[i]));
+  }
+  return error / peak;
+}
+
+class RealFftSize : public ::testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override {
+    n = GetParam();
+    setup = rfft_create(n);
+    ASSERT_NE(setup, nullptr);
+    in = rfft_allocFloats(n);
+    out = rfft_allocFloats(n);
+  }
+  void TearDown() override {
+    rfft_freeFloats(in);
+    rfft_freeFloats(out);
+    rfft_free(setup);
+  }
+  int32_t n = 0;
+  RealFft_Setup* setup = nullptr;
+  float* in = nullptr;
+  float* out = nullptr;
+};
+
+TEST_P(RealFftSize, ForwardEqualsKissFftToAMillionthOfPeak) {
+  std::vector<std::vector<float>> frames = {noise(n, 1), noise(n, 2), std::vector<float>(n, 0.0f),
+                                            std::vector<float>(n, 0.5f)};
+  frames[2][static_cast<size_t>(n / 3)] = 1.0f;  // an impulse off the grid of any pass
+  for (size_t f = 0; f < frames.size(); ++f) {
+    std::copy(frames[f].begin(), frames[f].end(), in);
+    rfft_forward(setup, in, out);
+    EXPECT_LE(relativeError(out, kissForward(frames[f])), 1e-6) << "frame " << f;
+  }
+}
+
+TEST_P(RealFftSize, BackwardEqualsKissFftToAMillionthOfPeak) {
+  for (uint32_t seed = 10; seed < 13; ++seed) {
+    const std::vector<float> packed = kissForward(noise(n, seed));
+    std::copy(packed.begin(), packed.end(), in);
+    rfft_backward(setup, in, out);
+    EXPECT_LE(relativeError(out, kissBackward(packed)), 1e-6) << "seed " << seed;
+  }
+}
+
+TEST_P(RealFftSize, ForwardThenBackwardGivesTheSignalTimesTheSize) {
+  const std::vector<float> x = noise(n, 20);
+  std::copy(x.begin(), x.end(), in);
+  float* spectrum = rfft_allocFloats(n);
+  rfft_forward(setup, in, spectrum);
+  rfft_backward(setup, spectrum, out);
+  for (int32_t i = 0; i < n; ++i) ASSERT_NEAR(out[i] / n, x[i], 1e-5f) << i;
+  rfft_freeFloats(spectrum);
+}
+
+// 2048 is the convolution blocks' size; the others are the kernel's smaller
+// powers of two; 12 and 6 stay on KissFFT.
+INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSize, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 12, 6),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return "N" + std::to_string(info.param);
+                         });
+
+TEST(RealFft, MultiplyInPlaceEqualsMultiplyIntoAThirdArray) {
+  const int32_t n = 64;
+  std::vector<float> a = noise(n, 30), b = noise(n, 31), c(n);
+  rfft_multiply(a.data(), b.data(), c.data(), n, 0.5f);
+  EXPECT_FLOAT_EQ(c[0], a[0] * b[0] * 0.5f);
+  EXPECT_FLOAT_EQ(c[1], a[1] * b[1] * 0.5f);
+  EXPECT_NEAR(c[2], (a[2] * b[2] - a[3] * b[3]) * 0.5f, 1e-6f);
+  EXPECT_NEAR(c[3], (a[2] * b[3] + a[3] * b[2]) * 0.5f, 1e-6f);
+  rfft_multiply(a.data(), b.data(), a.data(), n, 0.5f);
+  for (int32_t i = 0; i < n; ++i) EXPECT_EQ(a[i], c[i]) << i;
+}
+
+TEST(RealFft, MultiplyAddAddsTheProductToWhatIsThere) {
+  const int32_t n = 64;
+  std::vector<float> a = noise(n, 32), b = noise(n, 33), acc = noise(n, 34), product(n);
+  const std::vector<float> before = acc;
+  rfft_multiply(a.data(), b.data(), product.data(), n, 1.0f);
+  rfft_multiplyAdd(a.data(), b.data(), acc.data(), n);
+  for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(acc[i], before[i] + product[i], 1e-6f) << i;
+}
+
+TEST(RealFft, OddOrTooSmallSizesHaveNoSetup) {
+  EXPECT_EQ(rfft_create(0), nullptr);
+  EXPECT_EQ(rfft_create(7), nullptr);
+  EXPECT_EQ(rfft_create(-8), nullptr);
+}
+
+}  // namespace
