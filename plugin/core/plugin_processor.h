@@ -349,4 +349,3 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   HistoryReplay historyReplay_{*this};
   QvUndoHistory undoHistory_{historyReplay_};
 };
-

@@ -50,7 +50,9 @@ void ReadText(const uint8_t* in, char* field, uint32_t bytes) {
   field[bytes - 1] = 0;
 }
 
-void WriteRecord(const QvIRRecord& record, uint8_t* out) { QvWriteIRRecord(record, out); }
+void WriteRecord(const QvIRRecord& record, uint8_t* out) {
+  QvWriteIRRecord(record, out);
+}
 
 void ReadRecord(const uint8_t* in, QvIRRecord& record) {
   record.pbn = static_cast<int32_t>(QvByteOrder::LoadU32LE(in + L::kIrPbnAt));

@@ -55,7 +55,8 @@ QvBuffer ImageBuffer(const QvPresetImage& image) {
 
 }  // namespace
 
-void QvPluginProcessor2::SetIRRecordStoreInfo(const QvVariant& info, uint32_t channel, QvPresetImage& image) const {
+void QvPluginProcessor2::SetIRRecordStoreInfo(const QvVariant& info, uint32_t channel,
+                                              QvPresetImage& image) const {
   QvSetIRRecordStoreInfo(image.ir[channel & 1], info);
 }
 
@@ -90,7 +91,8 @@ int32_t QvPluginProcessor2::LoadPresetImage(const uint8_t* image, uint64_t size,
 }
 
 int32_t QvPluginProcessor2::LoadPresetFromBuffer(const QvBuffer& data) {
-  const int32_t r = LoadPresetImage(data.GetBlock(), data.GetLength(), true, static_cast<int32_t>(GetCurrentSlot()));
+  const int32_t r =
+      LoadPresetImage(data.GetBlock(), data.GetLength(), true, static_cast<int32_t>(GetCurrentSlot()));
   if (r >= 0) {
     const uint32_t c = GetCurrentSlot();
     cleanModified_[c] = QvBoolValue(false);

@@ -26,7 +26,9 @@ bool AppendChunk(QvBuffer& out, uint32_t tag, const uint8_t* payload, uint64_t s
 }
 
 // The product's own standalone hosts keep their second layout value.
-bool IsOwnStandalone(uint32_t hostId) { return hostId >= 13 && hostId <= 15; }
+bool IsOwnStandalone(uint32_t hostId) {
+  return hostId >= 13 && hostId <= 15;
+}
 
 }  // namespace
 
@@ -69,16 +71,18 @@ int32_t QvPluginProcessor2::GetState(QvBuffer& out) {
   QvByteOrder::StoreU32LE(module, GetPackedModuleVersion());
   uint8_t globals[kGlobalsBytes];
   WriteGlobals(globals);
-  const bool written = out.Reserve(C::kStateBytes) && AppendChunk(out, C::kModuleTag, module, sizeof module) &&
+  const bool written = out.Reserve(C::kStateBytes) &&
+                       AppendChunk(out, C::kModuleTag, module, sizeof module) &&
                        AppendChunk(out, C::kGlobalsTag, globals, sizeof globals) &&
                        AppendChunk(out, C::kMidiTag, midiAssignments_, sizeof midiAssignments_) &&
                        BuildPresetChunk(0, out) && BuildPresetChunk(1, out);
   return written ? 0 : QvUndoHistory::kCannotStore;
 }
 
-int32_t QvPluginProcessor2::FindStateChunk(uint32_t tag, const void* data, uint64_t size, const void** payload,
-                                           QvStateChunkHeader* header) {
-  if (data == nullptr || size == 0 || payload == nullptr || header == nullptr) return QvCoreResult::kBadArgument;
+int32_t QvPluginProcessor2::FindStateChunk(uint32_t tag, const void* data, uint64_t size,
+                                           const void** payload, QvStateChunkHeader* header) {
+  if (data == nullptr || size == 0 || payload == nullptr || header == nullptr)
+    return QvCoreResult::kBadArgument;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   uint64_t at = 0;
   while (size - at >= C::kHeaderBytes) {
@@ -109,7 +113,8 @@ int32_t QvPluginProcessor2::LoadStateChunkPreset(uint32_t slot, const void* data
   if (FindStateChunk(slot == 0 ? C::kPresetATag : C::kPresetBTag, data, size, &payload, &header) != 0)
     return QvCoreResult::kBadArgument;
   if (header.version != C::kVersion) return 0;
-  return LoadPresetImage(static_cast<const uint8_t*>(payload), header.payloadSize, false, static_cast<int32_t>(slot));
+  return LoadPresetImage(static_cast<const uint8_t*>(payload), header.payloadSize, false,
+                         static_cast<int32_t>(slot));
 }
 
 int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {

@@ -12,7 +12,9 @@ constexpr int32_t kCabinetType = 0xB01;
 constexpr int32_t kIRChannel1 = 0x600;
 constexpr int32_t kIRChannel2 = 0x700;
 
-bool IsSolo(int32_t id) { return id == 0x803 || id == 0x808 || id == 0x80D; }
+bool IsSolo(int32_t id) {
+  return id == 0x803 || id == 0x808 || id == 0x80D;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ int32_t QvPluginProcessor2::UndoAmplifierType(const QvEditAction& entry) {
 int32_t QvPluginProcessor2::ReplayUndo(const QvEditAction& entry) {
   if (entry.group.count > 0) {
     for (int32_t k = 0; k < entry.group.count; ++k) {
-      const int32_t r = SetParameterFromHistory(static_cast<uint32_t>(entry.group.ids[k]), entry.group.oldValues[k]);
+      const int32_t r =
+          SetParameterFromHistory(static_cast<uint32_t>(entry.group.ids[k]), entry.group.oldValues[k]);
       if (r < 0) return r;
     }
     return 0;
@@ -85,7 +88,8 @@ int32_t QvPluginProcessor2::ReplayUndo(const QvEditAction& entry) {
       if (value != nullptr) *value = entry.linked.oldValues[0];
       int32_t hostIndex = -1;
       float hostValue = 0.0f;
-      if (shell_ != nullptr && PluginToHostParam(mute, &entry.linked.oldValues[0], &hostIndex, &hostValue) == 0 &&
+      if (shell_ != nullptr &&
+          PluginToHostParam(mute, &entry.linked.oldValues[0], &hostIndex, &hostValue) == 0 &&
           hostIndex >= 0) {
         lastReportedId_ = static_cast<int32_t>(mute);
         shell_->HostParameterChanged(static_cast<uint32_t>(hostIndex), hostValue, true);
@@ -103,7 +107,8 @@ int32_t QvPluginProcessor2::ReplayUndo(const QvEditAction& entry) {
 int32_t QvPluginProcessor2::ReplayRedo(const QvEditAction& entry) {
   if (entry.group.count > 0) {
     for (int32_t k = 0; k < entry.group.count; ++k) {
-      const int32_t r = SetParameterFromHistory(static_cast<uint32_t>(entry.group.ids[k]), entry.group.newValues[k]);
+      const int32_t r =
+          SetParameterFromHistory(static_cast<uint32_t>(entry.group.ids[k]), entry.group.newValues[k]);
       if (r < 0) return r;
     }
     return 0;

@@ -16,7 +16,9 @@ QvEditAction::QvEditAction(const QvEditAction& other)
       snapshot(other.snapshot != nullptr ? new QvPresetImage(*other.snapshot) : nullptr),
       group(other.group) {}
 
-QvEditAction::~QvEditAction() { delete snapshot; }
+QvEditAction::~QvEditAction() {
+  delete snapshot;
+}
 
 void QvEditAction::Reset() {
   id = -1;
@@ -49,7 +51,8 @@ int32_t QvUndoHistory::Commit() {
 }
 
 int32_t QvUndoHistory::PushParameterChange(uint32_t id, const TorsaCore_Param_Value& newValue,
-                                           const TorsaCore_Param_Value& oldValue, const QvLinkedChanges& linked) {
+                                           const TorsaCore_Param_Value& oldValue,
+                                           const QvLinkedChanges& linked) {
   if (newValue.type != oldValue.type || QvParamValuesEqual(newValue, oldValue))
     return QvCoreResult::kAcceptedNothingDone;
   if (linked.count < 0 || linked.count > QvLinkedChanges::kCapacity) return QvCoreResult::kBadArgument;
@@ -107,7 +110,8 @@ int32_t QvUndoHistory::PushGroup(const QvEditGroup& group, const QvLinkedChanges
 }
 
 int32_t QvUndoHistory::Undo() {
-  if (position_ < 0 || static_cast<uint32_t>(position_) >= entries_.GetCount()) return QvCoreResult::kBadArgument;
+  if (position_ < 0 || static_cast<uint32_t>(position_) >= entries_.GetCount())
+    return QvCoreResult::kBadArgument;
   // A copy: the replay re-enters the processor, which must not reach the
   // entry through the array while it runs.
   const QvEditAction entry(entries_[static_cast<uint32_t>(position_)]);

@@ -67,7 +67,8 @@ class QvUndoHistory final : public IQvProcessorHistory {
 
   int32_t PushParameterChange(uint32_t id, const TorsaCore_Param_Value& newValue,
                               const TorsaCore_Param_Value& oldValue, const QvLinkedChanges& linked) override;
-  int32_t PushPresetSnapshot(uint32_t id, const TorsaCore_Param_Value& value, const QvPresetImage& image) override;
+  int32_t PushPresetSnapshot(uint32_t id, const TorsaCore_Param_Value& value,
+                             const QvPresetImage& image) override;
   int32_t PushIRChange(uint32_t channel, const QvString& newPath, const QvString& oldPath) override;
   int32_t PushGroup(const QvEditGroup& group, const QvLinkedChanges& linked) override;
   int32_t Undo() override;

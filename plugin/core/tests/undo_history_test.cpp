@@ -41,7 +41,8 @@ TEST_F(History, StorageGrowsByThirtyTwoPastTheFirst128) {
   std::vector<uint32_t> capacities;
   for (int k = 0; k < 200; ++k) {
     ASSERT_EQ(Push(0x201, 0.0f, static_cast<float>(k + 1)), 0);
-    if (capacities.empty() || capacities.back() != history.GetCapacity()) capacities.push_back(history.GetCapacity());
+    if (capacities.empty() || capacities.back() != history.GetCapacity())
+      capacities.push_back(history.GetCapacity());
   }
   EXPECT_EQ(capacities, (std::vector<uint32_t>{128, 160, 192, 224}));
   EXPECT_EQ(history.GetPosition(), 199);

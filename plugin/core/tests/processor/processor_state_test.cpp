@@ -25,11 +25,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kOutputLevel = 0x201;
 
 Bytes Chunk(const char (&tag)[5], const Bytes& payload, uint32_t version = 1) {
-  Bytes out(16);
+  Bytes out(16 + payload.size());
   QvByteOrder::StoreU32LE(out.data(), C::Tag(tag));
   QvByteOrder::StoreU32LE(out.data() + 4, version);
   QvByteOrder::StoreU32LE(out.data() + 8, static_cast<uint32_t>(payload.size()));
-  out.insert(out.end(), payload.begin(), payload.end());
+  if (!payload.empty()) std::memcpy(out.data() + 16, payload.data(), payload.size());
   return out;
 }
 
@@ -79,7 +79,8 @@ struct State : ProcessorFixture {
   Bytes Payload(const Bytes& state, const char (&tag)[5]) {
     const void* payload = nullptr;
     QvStateChunkHeader header{};
-    EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::Tag(tag), state.data(), state.size(), &payload, &header), 0);
+    EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::Tag(tag), state.data(), state.size(), &payload, &header),
+              0);
     const uint8_t* p = static_cast<const uint8_t*>(payload);
     return Bytes(p, p + header.payloadSize);
   }
@@ -170,7 +171,8 @@ TEST_F(State, AChunkRunningPastTheEndIsAbsent) {
   EXPECT_EQ(SetState(state), -4);
   const void* payload = nullptr;
   QvStateChunkHeader header{};
-  EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::kPresetBTag, state.data(), state.size(), &payload, &header), -4);
+  EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::kPresetBTag, state.data(), state.size(), &payload, &header),
+            -4);
   EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::kModuleTag, state.data(), 15, &payload, &header), -4);
   EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::kModuleTag, nullptr, 20, &payload, &header), -4);
 }
@@ -229,15 +231,16 @@ TEST_P(Refused, TheSlotKeepsItsImage) {
   EXPECT_EQ(ImageOf(processor->GetPreset(1)), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, Refused,
-    ::testing::Values(RefusedImage{"OtherProduct", L::kProductAt, 1, L::kBytes, -425},
-                      RefusedImage{"Count300", L::kValueCountAt, 300, L::kBytes, -425},
-                      RefusedImage{"OtherSize", L::kSizeAt, 11531, L::kBytes, -425},
-                      RefusedImage{"OtherVersion", L::kVersionAt, 2, L::kBytes, -425},
-                      RefusedImage{"Short", L::kVersionAt, 1, L::kBytes - 1, -425},
-                      RefusedImage{"BelowEight", L::kVersionAt, 1, 7, -4}),
-    [](const ::testing::TestParamInfo<RefusedImage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, Refused,
+                         ::testing::Values(RefusedImage{"OtherProduct", L::kProductAt, 1, L::kBytes, -425},
+                                           RefusedImage{"Count300", L::kValueCountAt, 300, L::kBytes, -425},
+                                           RefusedImage{"OtherSize", L::kSizeAt, 11531, L::kBytes, -425},
+                                           RefusedImage{"OtherVersion", L::kVersionAt, 2, L::kBytes, -425},
+                                           RefusedImage{"Short", L::kVersionAt, 1, L::kBytes - 1, -425},
+                                           RefusedImage{"BelowEight", L::kVersionAt, 1, 7, -4}),
+                         [](const ::testing::TestParamInfo<RefusedImage>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(State, AnOldImageIsBroughtUpToDateAndTheHostsBytesAreLeftAlone) {
   QvPresetImage old = processor->GetPreset(0);

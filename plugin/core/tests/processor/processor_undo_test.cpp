@@ -188,7 +188,8 @@ struct UndoIR : Undo {
     return r;
   }
   TempFolder folder;
-  const std::vector<uint8_t> wav = IRTestImages::Wav(3, 1, 48000, 32, IRTestImages::Floats({0.5f, 0.25f}), "IR");
+  const std::vector<uint8_t> wav =
+      IRTestImages::Wav(3, 1, 48000, 32, IRTestImages::Floats({0.5f, 0.25f}), "IR");
 };
 
 TEST_F(UndoIR, UndoReloadsThePreviousPathOrClearsTheSlot) {

@@ -134,7 +134,8 @@ const IwProbeCommand kCommands[] = {
      "ROOT CHANNEL RELPATH: a processor under ROOT loads RELPATH; JSON of the load and the record",
      LoadUserIr},
     {"state", "ROOT STATE PRESET: a processor's host state and a saved preset file", State},
-    {"loadpreset", "ROOT PRESET: a processor loads a preset file; JSON of the result and the preset", LoadPreset},
+    {"loadpreset", "ROOT PRESET: a processor loads a preset file; JSON of the result and the preset",
+     LoadPreset},
 };
 
 }  // namespace
