@@ -177,6 +177,22 @@ TEST_F(State, AChunkRunningPastTheEndIsAbsent) {
   EXPECT_EQ(QvPluginProcessor2::FindStateChunk(C::kModuleTag, nullptr, 20, &payload, &header), -4);
 }
 
+TEST_F(State, TheProductsOwnStandaloneHostsKeepTheirSecondLayoutValue) {
+  const Bytes s = GetState();
+  Bytes globals = Payload(s, "VGCP");
+  QvByteOrder::StoreU32LE(globals.data() + C::kLayoutSecondAt + 4, 3);
+  const Bytes state = Join({Chunk("RHCP", Module()), Chunk("VGCP", globals)});
+  for (uint32_t host : {0u, 12u, 13u, 14u, 15u, 16u}) {
+    QvPluginProcessor2 other(host, nullptr, 2, 2);
+    other.Lock();
+    EXPECT_EQ(other.SetState(state.data(), state.size()), -4);
+    TorsaCore_Param_Value v{};
+    other.GetParameter(kQvIdLayoutSecond, &v);
+    other.Unlock();
+    EXPECT_EQ(v.value.i, host >= 13 && host <= 15 ? 0 : 3) << host;
+  }
+}
+
 struct StateIR : State {
   void SetUp() override {
     State::SetUp();
