@@ -21,6 +21,12 @@ class QvArray {
   typedef int32_t (*Comparator)(const T& a, const T& b);
 
   QvArray() { items_ = Allocate(capacity_); }
+  // Room for capacity elements at first, growing by growBy whenever an
+  // append finds it full (0: never grows). Throws kQvExceptionNoMemory when
+  // the first block cannot be had.
+  QvArray(uint32_t capacity, uint32_t growBy) : growBy_(growBy), capacity_(capacity) {
+    items_ = Allocate(capacity_);
+  }
   QvArray(const QvArray& other) : growBy_(other.growBy_), capacity_(other.capacity_) {
     items_ = CopyBlock(other);
     first_ = other.first_;

@@ -82,7 +82,7 @@ class Builder {
     for (uint32_t group : {0x900u, 0xa00u, 0x800u}) {
       if (!WriteGroup(group)) return false;
     }
-    const QvVariantData& variant = QvVariant();
+    const QvVariantData& variant = QvVariantRecord();
     uint32_t ampGroup = 0;
     bool driven = false;
     for (const QvAmpGroup& amp : variant.ampGroups) {
@@ -129,7 +129,7 @@ class Builder {
   }
 
   bool DefaultImage() {
-    const QvVariantData& variant = QvVariant();
+    const QvVariantData& variant = QvVariantRecord();
     if (variant.splitPosition < 0 || variant.splitPosition >= IMAGE_BRANCH_POSITIONS ||
         variant.joinPosition < 0 || variant.joinPosition >= IMAGE_BRANCH_POSITIONS) {
       return false;
@@ -203,7 +203,7 @@ class Builder {
     amp_ = QvAmpModel(dictionary_);
     QvChannelModels(dictionary_, &channel1_, &channel2_);
     const int32_t room = QvRoomModel(dictionary_);
-    for (const QvFixedModel& fixed : QvVariant().fixedModels) {
+    for (const QvFixedModel& fixed : QvVariantRecord().fixedModels) {
       if (fixed.placed && fixed.position != kQvPositionEq && !Place(fixed.position, fixed.model, fixed.enabled)) {
         return false;
       }
@@ -212,7 +212,7 @@ class Builder {
         !Place(kQvPositionChannel2, channel2_, 1) || !Place(kQvPositionRoom, room, 1)) {
       return false;
     }
-    for (const QvFixedModel& fixed : QvVariant().fixedModels) {
+    for (const QvFixedModel& fixed : QvVariantRecord().fixedModels) {
       if (fixed.placed && fixed.position == kQvPositionEq && !Place(fixed.position, fixed.model, fixed.enabled)) {
         return false;
       }

@@ -28,12 +28,12 @@ QvParamDictionary DictionaryOf(std::span<const QvParamEntry> table) {
 }  // namespace
 
 int32_t QvGetDefaultParamValue(uint32_t id, TorsaCore_Param_Value* out) {
-  return Lookup(QvVariant().defaults, id, out);
+  return Lookup(QvVariantRecord().defaults, id, out);
 }
 
 int32_t QvGetNeutralParamValue(uint32_t id, TorsaCore_Param_Value* out) {
-  return Lookup(QvVariant().neutral, id, out);
+  return Lookup(QvVariantRecord().neutral, id, out);
 }
 
-QvParamDictionary QvDefaultParamDictionary() { return DictionaryOf(QvVariant().defaults); }
-QvParamDictionary QvNeutralParamDictionary() { return DictionaryOf(QvVariant().neutral); }
+QvParamDictionary QvDefaultParamDictionary() { return DictionaryOf(QvVariantRecord().defaults); }
+QvParamDictionary QvNeutralParamDictionary() { return DictionaryOf(QvVariantRecord().neutral); }

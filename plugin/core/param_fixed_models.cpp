@@ -4,7 +4,7 @@
 #include "plugin/core/variant_data.h"
 
 int32_t QvFixedPositionModel(int32_t code) {
-  const QvVariantData& variant = QvVariant();
+  const QvVariantData& variant = QvVariantRecord();
   for (const QvFixedModel& fixed : variant.fixedModels) {
     if (fixed.position == code) return fixed.model;
   }

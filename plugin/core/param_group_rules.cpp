@@ -23,7 +23,7 @@ std::array<TorsaCore_Param_Value, 3> QvMixerSoloRule(const QvParamDictionary& di
 }
 
 QvGroupExpansionList QvGroupExpansion(bool pedals, bool switchValue, const QvParamDictionary& dictionary) {
-  const QvVariantData& variant = QvVariant();
+  const QvVariantData& variant = QvVariantRecord();
   const auto groups = pedals ? variant.pedalGroups : variant.postGroups;
   QvGroupExpansionList list;
   for (uint32_t group : groups) {

@@ -3,7 +3,7 @@
 #include "plugin/core/variant_data.h"
 
 int32_t QvParamRowIndex(uint32_t id) {
-  const auto rows = QvVariant().rows;
+  const auto rows = QvVariantRecord().rows;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].id == id) return static_cast<int32_t>(i);
   }
@@ -12,7 +12,7 @@ int32_t QvParamRowIndex(uint32_t id) {
 
 const QvParamDef* QvFindParamRow(uint32_t id) {
   const int32_t index = QvParamRowIndex(id);
-  return index < 0 ? nullptr : &QvVariant().rows[static_cast<size_t>(index)];
+  return index < 0 ? nullptr : &QvVariantRecord().rows[static_cast<size_t>(index)];
 }
 
 const char* QvParamName(uint32_t id) {

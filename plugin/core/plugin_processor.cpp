@@ -13,8 +13,6 @@
 #include "plugin/core/param_descriptors.h"
 #include "plugin/core/param_ids.h"
 #include "plugin/core/param_values.h"
-// Last: its accessor QvVariant() hides the foundation's class of that name
-// from here on.
 #include "plugin/core/variant_data.h"
 
 namespace {
@@ -39,7 +37,7 @@ QvPluginProcessor2::QvPluginProcessor2(uint32_t hostId, IQvPluginProcessShell* s
       shell_(shell),
       numInputs_(numInputs),
       numOutputs_(numOutputs),
-      adapter_(QvVariant().productName, &mapping_),
+      adapter_(QvVariantRecord().productName, &mapping_),
       notifications_(static_cast<int32_t>(kNotificationCapacity)),
       deferredQueue_(this) {
   pendingGroup_.Clear();
@@ -49,7 +47,7 @@ QvPluginProcessor2::QvPluginProcessor2(uint32_t hostId, IQvPluginProcessShell* s
 
   K47ExternalPluginNotificationCenter::Instance().Add(this);
 
-  const auto rows = QvVariant().rows;
+  const auto rows = QvVariantRecord().rows;
   paramCount_ = static_cast<uint32_t>(rows.size());
   params_ = new (std::nothrow) QvParamDef[paramCount_ > 0 ? paramCount_ : 1];
   if (params_ == nullptr) {
@@ -118,7 +116,7 @@ bool QvPluginProcessor2::InitLibrary(uint32_t packedModuleVersion) {
   library.packedModuleVersion = packedModuleVersion;
   // The engine's own code is not the caller's concern: a library that did
   // not start leaves every instance to render dry.
-  K47CoreAdapter::InitEngineLibrary(QvVariant().productName);
+  K47CoreAdapter::InitEngineLibrary(QvVariantRecord().productName);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "engine/interface/torsacore.h"
+#include "foundation/qv_buffer.h"
 #include "foundation/qv_lock.h"
 #include "foundation/qv_queue.h"
 #include "foundation/qv_string.h"
@@ -29,6 +30,8 @@
 #include "plugin/core/plugin_process_shell.h"
 #include "plugin/core/preset_image.h"
 #include "plugin/core/processor_history.h"
+#include "plugin/core/state_chunks.h"
+#include "plugin/core/undo_history.h"
 #include "plugin/core/variant_parameter_mapping.h"
 
 // The processor's own parameter ids: globals (0x1xxxx) and commands and
@@ -155,8 +158,9 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   void GetVersionInfo(int32_t* packedModuleVersion, char* flag, int32_t* engineResult,
                       char versionText[32]) const;
 
-  // The edit history; null puts back the one that keeps nothing. Not owned.
-  void SetHistory(IQvProcessorHistory* history) { history_ = history != nullptr ? history : &noHistory_; }
+  // The edit history pushes go to; null puts back the processor's own. Not
+  // owned.
+  void SetHistory(IQvProcessorHistory* history) { history_ = history != nullptr ? history : &undoHistory_; }
 
   // What the shells and tests read.
   uint32_t GetHostId() const { return hostId_; }
@@ -237,8 +241,7 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   char lastPresetPath_[4096] = {};
 
   // History and the pending change its next push records.
-  QvNoProcessorHistory noHistory_;
-  IQvProcessorHistory* history_ = &noHistory_;
+  IQvProcessorHistory* history_ = &undoHistory_;
   int32_t cleanPosition_[2] = {-1, -1};
   TorsaCore_Param_Value pendingOld_{};
   QvEditGroup pendingGroup_;
@@ -366,6 +369,84 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   // and no controller value is known without touching the constructor.
   bool midiMapReady_ = MakeEmptyMidiTables();
   bool MakeEmptyMidiTables();
+
+  // Presets A and B, undo and redo, state and preset files
+ public:
+  using EditAction = QvEditAction;
+  static constexpr uint32_t kPresetInfoBytes = 4240;
+  static constexpr uint32_t kGlobalsBytes = 4144;
+  static constexpr uint32_t kMidiAssignBytes = 2052;
+
+  // Slot 0 (A) over slot 1 (B) or back, without a history entry. -> -4 for
+  // a bad or equal slot, or the current preset as destination
+  int32_t CopyPreset(int32_t fromSlot, int32_t toSlot);
+  // The current preset's store fields, category, name and the last preset
+  // path, for the editor.
+  int32_t GetPresetInfo(uint8_t out[kPresetInfoBytes]) const;
+  int32_t SetModified(uint8_t modified);
+  // -> 0, -4 with nothing to replay, or the replay's failure
+  int32_t Undo() { return history_->Undo(); }
+  int32_t Redo() { return history_->Redo(); }
+  int32_t ClearHistory();
+  const QvUndoHistory& GetUndoHistory() const { return undoHistory_; }
+  // A replayed change: applied without an entry, and shown to the host.
+  int32_t SetParameterFromHistory(uint32_t id, const TorsaCore_Param_Value& value);
+  int32_t ReloadIRFromHistory(uint32_t channel, const QvString& relPath);
+
+  // The host state: five chunks, 29,340 bytes. GetState -> 0, -4 for a
+  // locked buffer, -2 when it cannot grow
+  int32_t GetState(QvBuffer& out);
+  int32_t SetState(const void* data, uint64_t size);
+  // The first chunk of tag whose payload lies inside the data. -> 0, or -4
+  // (a null argument, no data, no such chunk)
+  static int32_t FindStateChunk(uint32_t tag, const void* data, uint64_t size, const void** payload,
+                                QvStateChunkHeader* header);
+  int32_t LoadStateChunkPreset(uint32_t slot, const void* data, uint64_t size);
+  // An image in its byte form into slot 0 (A), 1 (B) or, for any other, the
+  // current preset; brought up to date on the way. -> -4, -425 for another
+  // size, version or variant, or the apply's result
+  int32_t LoadPresetImage(const uint8_t* image, uint64_t size, bool apply, int32_t slot);
+  int32_t LoadPresetFromBuffer(const QvBuffer& data);
+  int32_t LoadPresetFile(const char* path);
+  int32_t SavePresetFile(const char* path, const char* name, uint8_t category);
+  int32_t SavePresetToTradewellBuffer(QvBuffer& out) const;
+  void SetIRRecordStoreInfo(const QvVariant& info, uint32_t channel, QvPresetImage& image) const;
+  // One "ADCP" (slot 0) or "BDCP" (slot 1) chunk appended to out. -> false
+  // when out cannot take it
+  bool BuildPresetChunk(uint32_t slot, QvBuffer& out) const;
+  const char* GetLastPresetPath() const { return lastPresetPath_; }
+  // The "AMCP" payload as stored, for MIDI learn.
+  const uint8_t* GetMidiAssignments() const { return midiAssignments_; }
+
+ private:
+  // The processor's side of the history's replays.
+  class HistoryReplay final : public IQvHistoryReplay {
+   public:
+    explicit HistoryReplay(QvPluginProcessor2& processor) : processor_(processor) {}
+    int32_t ReplayUndo(const QvEditAction& entry) override { return processor_.ReplayUndo(entry); }
+    int32_t ReplayRedo(const QvEditAction& entry) override { return processor_.ReplayRedo(entry); }
+    void HistoryCommitted(const QvEditAction& entry, int32_t position) override {
+      processor_.HistoryCommitted(entry, position);
+    }
+    void HistoryUndone(const QvEditAction& entry, int32_t position) override {
+      processor_.HistoryUndone(entry, position);
+    }
+
+   private:
+    QvPluginProcessor2& processor_;
+  };
+  int32_t ReplayUndo(const QvEditAction& entry);
+  int32_t ReplayRedo(const QvEditAction& entry);
+  int32_t UndoAmplifierType(const QvEditAction& entry);
+  void HistoryCommitted(const QvEditAction& entry, int32_t position);
+  void HistoryUndone(const QvEditAction& entry, int32_t position);
+  void WriteGlobals(uint8_t out[kGlobalsBytes]) const;
+  void ReadGlobals(const uint8_t in[kGlobalsBytes]);
+  QvPresetImage* SlotImage(int32_t slot) { return slot == 0 ? &presetA_ : slot == 1 ? &presetB_ : current_; }
+
+  uint8_t midiAssignments_[kMidiAssignBytes] = {};
+  HistoryReplay historyReplay_{*this};
+  QvUndoHistory undoHistory_{historyReplay_};
 };
 
 // The bypass crossfade: from fades out as 1 - sqrt(t) while to fades in as

@@ -9,7 +9,7 @@ namespace L = QvPresetImageLayout;
 
 void QvMakeDefaultPresetImage(QvPresetImage& image) {
   std::memset(&image, 0, sizeof image);
-  const QvVariantData& variant = QvVariant();
+  const QvVariantData& variant = QvVariantRecord();
   image.size = L::kBytes;
   image.version = L::kVersion;
   image.product = variant.product;

@@ -5,7 +5,7 @@
 //
 // Each product links exactly one variant library (iw_variant_vorn and its
 // siblings), generated at build time from variants/<name>/, which defines
-// QvVariant().
+// QvVariantRecord().
 #pragma once
 
 #include <cstdint>
@@ -63,4 +63,4 @@ struct QvVariantData {
 };
 
 // The variant this program was linked with.
-const QvVariantData& QvVariant();
+const QvVariantData& QvVariantRecord();

@@ -144,7 +144,7 @@ std::string variantSource(const VariantSource& v, const std::string& name) {
   s += "    " + span("kPostGroups", v.postGroups.size()) + ",\n";
   s += "};\n\n";
   s += "}  // namespace\n\n";
-  s += "const QvVariantData& QvVariant() { return kVariant; }\n";
+  s += "const QvVariantData& QvVariantRecord() { return kVariant; }\n";
   return s;
 }
 

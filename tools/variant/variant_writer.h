@@ -1,5 +1,5 @@
 // The C++ source of a checked variant: one QvVariantData record and the
-// QvVariant() that hands it out.
+// QvVariantRecord() that hands it out.
 #pragma once
 
 #include <string>

@@ -31,7 +31,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const VariantExpectations& Expected() { return ExpectationsOf(QvVariant().productName); }
+const VariantExpectations& Expected() { return ExpectationsOf(QvVariantRecord().productName); }
 
 // The default cabinet of the variant, its responses a single tap.
 const std::vector<uint8_t>& Package() {
@@ -129,7 +129,7 @@ TEST_F(VariantEngine, LoadsTheDefaultPresetWithEveryModelInPlace) {
 
 TEST_F(VariantEngine, EveryAmplifierPlaysTheDiFiniteAndBelowClipping) {
   const std::vector<float> di = PluckDi(24000, 48000.0);
-  for (const QvAmpGroup& amp : QvVariant().ampGroups) {
+  for (const QvAmpGroup& amp : QvVariantRecord().ampGroups) {
     SCOPED_TRACE(amp.model);
     AmpChoice choice;
     ASSERT_TRUE(FindAmpChoice(amp.model, &choice));

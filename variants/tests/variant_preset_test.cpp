@@ -51,7 +51,7 @@ class VariantPreset : public ::testing::Test {
 
 TEST_F(VariantPreset, DefaultDictionaryPlacesTheVariantsModels) {
   ASSERT_TRUE(Build());
-  const VariantExpectations& e = ExpectationsOf(QvVariant().productName);
+  const VariantExpectations& e = ExpectationsOf(QvVariantRecord().productName);
   for (int32_t p = 1; p <= 8; ++p) {
     if (e.fixedModels[p] < 0) {
       EXPECT_EQ(Record(p).kind, IMAGE_KIND_EMPTY) << p;
@@ -71,7 +71,7 @@ TEST_F(VariantPreset, DefaultDictionaryPlacesTheVariantsModels) {
 }
 
 TEST_F(VariantPreset, EveryDrivenAmplifierBuildsInItsPlace) {
-  for (const QvAmpGroup& amp : QvVariant().ampGroups) {
+  for (const QvAmpGroup& amp : QvVariantRecord().ampGroups) {
     SCOPED_TRACE(amp.model);
     AmpChoice choice;
     ASSERT_TRUE(FindAmpChoice(amp.model, &choice));
@@ -85,7 +85,7 @@ TEST_F(VariantPreset, EveryDrivenAmplifierBuildsInItsPlace) {
 
 TEST_F(VariantPreset, AmplifiersOfNoOtherVariantAreBuilt) {
   std::set<int32_t> driven;
-  for (const QvAmpGroup& amp : QvVariant().ampGroups) driven.insert(amp.model);
+  for (const QvAmpGroup& amp : QvVariantRecord().ampGroups) driven.insert(amp.model);
   for (int32_t type = 0; type <= 11; ++type) {
     Set(kQvIdAmpType, QvIntValue(type));
     if (driven.count(QvAmpModel(dictionary_)) == 0) {
@@ -97,7 +97,7 @@ TEST_F(VariantPreset, AmplifiersOfNoOtherVariantAreBuilt) {
 // With every pedal and post effect on, each bypass turns off its own list's
 // positions and nothing else.
 TEST_F(VariantPreset, GroupBypassesSwitchExactlyTheVariantsLists) {
-  const VariantExpectations& e = ExpectationsOf(QvVariant().productName);
+  const VariantExpectations& e = ExpectationsOf(QvVariantRecord().productName);
   for (uint32_t g : e.pedalGroups) Set(g, QvBoolValue(true));
   for (uint32_t g : e.postGroups) Set(g, QvBoolValue(true));
   ASSERT_TRUE(Build());

@@ -15,10 +15,10 @@
 
 namespace {
 
-const VariantExpectations& Expected() { return ExpectationsOf(QvVariant().productName); }
+const VariantExpectations& Expected() { return ExpectationsOf(QvVariantRecord().productName); }
 
 TEST(VariantRecord, ProductExtensionsAndCounts) {
-  const QvVariantData& v = QvVariant();
+  const QvVariantData& v = QvVariantRecord();
   const VariantExpectations& e = Expected();
   ASSERT_STREQ(v.productName, e.productName);
   EXPECT_EQ(v.product, e.product);
@@ -32,7 +32,7 @@ TEST(VariantRecord, ProductExtensionsAndCounts) {
 
 TEST(VariantRecord, EveryRowHasADescriptorAndStandsOnce) {
   std::set<uint32_t> seen;
-  for (const QvParamDef& row : QvVariant().rows) {
+  for (const QvParamDef& row : QvVariantRecord().rows) {
     EXPECT_TRUE(seen.insert(row.id).second) << std::hex << row.id;
     if (QvIsProcessorParamId(row.id)) continue;
     EXPECT_NE(QvFindParamDescriptor(row.id, false, kQvModelNone, kQvModelNone, nullptr, nullptr), nullptr)
@@ -41,7 +41,7 @@ TEST(VariantRecord, EveryRowHasADescriptorAndStandsOnce) {
 }
 
 TEST(VariantRecord, BeginsWithTheCommonRowsAndHoldsTheCommonDefaults) {
-  const auto rows = QvVariant().rows;
+  const auto rows = QvVariantRecord().rows;
   const std::vector<uint32_t>& common = CommonRowIds();
   ASSERT_EQ(common.size(), 41u);
   ASSERT_GE(rows.size(), common.size());
@@ -57,7 +57,7 @@ TEST(VariantRecord, BeginsWithTheCommonRowsAndHoldsTheCommonDefaults) {
 // the ids the host never sees are the amplifier sub-model selectors and
 // the delay's mode and link.
 TEST(VariantRecord, ModelGroupsAreWholeInTheDefaults) {
-  const QvVariantData& v = QvVariant();
+  const QvVariantData& v = QvVariantRecord();
   std::set<uint32_t> groups(v.pedalGroups.begin(), v.pedalGroups.end());
   groups.insert(v.postGroups.begin(), v.postGroups.end());
   for (const QvAmpGroup& a : v.ampGroups) groups.insert(a.group);
@@ -89,7 +89,7 @@ TEST(VariantRecord, FixedModelsStandWhereTheVariantPutsThem) {
 }
 
 TEST(VariantRecord, SwitchedGroupsAreTheVariantsPedalsAndPosts) {
-  const QvVariantData& v = QvVariant();
+  const QvVariantData& v = QvVariantRecord();
   EXPECT_EQ(std::vector<uint32_t>(v.pedalGroups.begin(), v.pedalGroups.end()), Expected().pedalGroups);
   EXPECT_EQ(std::vector<uint32_t>(v.postGroups.begin(), v.postGroups.end()), Expected().postGroups);
   // Every switched group's model is the one placed at its position.

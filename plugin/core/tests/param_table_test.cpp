@@ -14,7 +14,7 @@
 namespace {
 
 TEST(VornVariant, RecordOfTheProduct) {
-  const QvVariantData& v = QvVariant();
+  const QvVariantData& v = QvVariantRecord();
   EXPECT_EQ(v.product, 3);
   EXPECT_STREQ(v.productName, "Vorn");
   ASSERT_EQ(v.presetExtensions.size(), 2u);
@@ -26,7 +26,7 @@ TEST(VornVariant, RecordOfTheProduct) {
 }
 
 TEST(VornVariant, HostRowsInHostOrder) {
-  const auto rows = QvVariant().rows;
+  const auto rows = QvVariantRecord().rows;
   EXPECT_EQ(rows[0].id, 0x200u);
   EXPECT_EQ(rows[3].id, 0x100u);
   EXPECT_EQ(rows[10].id, 0x1f000u);
@@ -67,7 +67,7 @@ TEST(VornVariant, RowsCarryNamesUnitsScalesAndFormatters) {
 }
 
 TEST(VornDefaults, InTheirOrderWithTheTellingValues) {
-  const auto defaults = QvVariant().defaults;
+  const auto defaults = QvVariantRecord().defaults;
   EXPECT_EQ(defaults.front().id, 0x0u);
   EXPECT_EQ(defaults[3].id, 0x202u);
   EXPECT_EQ(defaults.back().id, 0xd00u);
@@ -112,8 +112,8 @@ TEST(VornDefaults, InTheirOrderWithTheTellingValues) {
 }
 
 TEST(VornDefaults, NeutralTableOfTheSameIds) {
-  const auto defaults = QvVariant().defaults;
-  const auto neutral = QvVariant().neutral;
+  const auto defaults = QvVariantRecord().defaults;
+  const auto neutral = QvVariantRecord().neutral;
   for (size_t i = 0; i < defaults.size(); ++i) {
     EXPECT_EQ(defaults[i].id, neutral[i].id) << i;
     EXPECT_EQ(defaults[i].value.type, neutral[i].value.type) << defaults[i].id;

@@ -17,7 +17,7 @@ namespace {
 
 struct VariantMappingFixture : ::testing::Test {
   void SetUp() override {
-    for (const QvParamEntry& entry : QvVariant().defaults) dictionary.Set(entry.id, entry.value);
+    for (const QvParamEntry& entry : QvVariantRecord().defaults) dictionary.Set(entry.id, entry.value);
   }
   void TearDown() override { adapter->Stop(); }
 

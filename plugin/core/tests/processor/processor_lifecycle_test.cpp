@@ -18,7 +18,7 @@ using Lifecycle = ProcessorFixture;
 
 TEST_F(Lifecycle, RowsWithoutAKindTakeTheDescriptorsRangeAndThenThePresetDefault) {
   Make();
-  const auto rows = QvVariant().rows;
+  const auto rows = QvVariantRecord().rows;
   ASSERT_EQ(processor->GetParameterCount(), rows.size());
   uint32_t completed = 0;
   uint32_t fromDefaults = 0;
@@ -57,8 +57,8 @@ TEST_F(Lifecycle, ANewProcessorHoldsTheDefaultPresetInBothSlots) {
   for (uint32_t slot : {0u, 1u}) {
     const QvPresetImage& image = processor->GetPreset(slot);
     EXPECT_STREQ(image.name, "Default");
-    EXPECT_EQ(image.valueCount, QvVariant().defaults.size());
-    EXPECT_EQ(image.product, QvVariant().product);
+    EXPECT_EQ(image.valueCount, QvVariantRecord().defaults.size());
+    EXPECT_EQ(image.product, QvVariantRecord().product);
     EXPECT_EQ(image.ir[0].loadResult, 1);
     EXPECT_EQ(image.ir[1].loadResult, 1);
     EXPECT_FALSE(processor->IsModified(slot));

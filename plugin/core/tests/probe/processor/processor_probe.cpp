@@ -7,6 +7,12 @@
 //   loads RELPATH from the user IR folder and prints one JSON line with the
 //   start's result, the folder, the load's result and the channel's IR
 //   record as GetIRInfo gives it.
+// state ROOT STATE PRESET: a started Vorn processor sets the output level
+//   (0x201) to -6 dB on slot A, switches to B, saves B as the preset file
+//   PRESET named "Probe", category 3, and writes its host state to STATE;
+//   prints the results as JSON.
+// loadpreset ROOT PRESET: a started Vorn processor loads PRESET and prints
+//   the result and the current preset's store fields, name and output level.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,10 +75,67 @@ int LoadUserIr(int argc, char** argv) {
   return 0;
 }
 
+int State(int argc, char** argv) {
+  if (argc != 4) return 2;
+  if (::setenv("IRONWAKE_INSTALL_ROOT", argv[1], 1) != 0) return 1;
+  QvPluginProcessor2::InitLibrary(1);
+  int32_t start = 0, set = 0, state = 0, save = 0, written = 0;
+  {
+    QvPluginProcessor2 processor(0, nullptr, 2, 2);
+    start = processor.Start();
+    processor.Lock();
+    const TorsaCore_Param_Value level = QvFloatValue(-6.0f);
+    set = processor.SetParameter(0x201, &level, 0);
+    const TorsaCore_Param_Value b = QvIntValue(1);
+    set = set < 0 ? set : processor.SetParameter(kQvIdAbSelection, &b, 0);
+    save = processor.SavePresetFile(argv[3], "Probe", 3);
+    QvBuffer out;
+    state = processor.GetState(out);
+    processor.Unlock();
+    processor.Stop();
+    FILE* f = std::fopen(argv[2], "wb");
+    written = f != nullptr && std::fwrite(out.GetBlock(), 1, out.GetLength(), f) == out.GetLength();
+    if (f != nullptr) std::fclose(f);
+  }
+  QvPluginProcessor2::ExitLibrary();
+  std::printf("{\"start\": %d, \"set\": %d, \"state\": %d, \"save\": %d, \"written\": %d}\n", start, set,
+              state, save, written);
+  return 0;
+}
+
+int LoadPreset(int argc, char** argv) {
+  if (argc != 3) return 2;
+  if (::setenv("IRONWAKE_INSTALL_ROOT", argv[1], 1) != 0) return 1;
+  QvPluginProcessor2::InitLibrary(1);
+  int32_t start = 0, result = 0;
+  QvPresetImage image{};
+  TorsaCore_Param_Value level{};
+  {
+    QvPluginProcessor2 processor(0, nullptr, 2, 2);
+    start = processor.Start();
+    processor.Lock();
+    result = processor.LoadPresetFile(argv[2]);
+    processor.GetParameter(0x201, &level);
+    image = processor.GetPreset(processor.GetCurrentSlot());
+    processor.Unlock();
+    processor.Stop();
+  }
+  QvPluginProcessor2::ExitLibrary();
+  std::printf(
+      "{\"start\": %d, \"result\": %d, \"pbn\": %u, \"premium\": %u, \"original\": %u, \"name\": %s, "
+      "\"level\": %.3f}\n",
+      start, result, image.pbn, image.premium, image.original, Quoted(image.name).c_str(),
+      static_cast<double>(level.value.f));
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"loaduserir",
      "ROOT CHANNEL RELPATH: a processor under ROOT loads RELPATH; JSON of the load and the record",
      LoadUserIr},
+    {"state", "ROOT STATE PRESET: a processor's host state and a saved preset file", State},
+    {"loadpreset", "ROOT PRESET: a processor loads a preset file; JSON of the result and the preset",
+     LoadPreset},
 };
 
 }  // namespace
