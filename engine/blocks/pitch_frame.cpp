@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kBinWidth = kTwoPi / SPB_FRAME;  // radians per half-rate sample per bin
 constexpr int32_t kDecimation = 2;

@@ -31,10 +31,10 @@ int32_t QvVarnholtVST::GetInstanceCount() {
 }
 
 QvVarnholtVST::QvVarnholtVST()
-    : hostParamCount_(static_cast<uint32_t>(QvVariant().rows.size())),
-      stateTag_(QvVariantStateTag(QvVariant().productName)),
+    : hostParamCount_(static_cast<uint32_t>(QvVariantRecord().rows.size())),
+      stateTag_(QvVariantStateTag(QvVariantRecord().productName)),
       calls_(&QvComponentCoreCalls::Default()),
-      handler_(this, static_cast<int32_t>(QvVariant().rows.size())) {
+      handler_(this, static_cast<int32_t>(QvVariantRecord().rows.size())) {
   for (int8_t& v : controllerValues_) v = -1;
   g_instances.fetch_add(1);
   // The processor counts the engine's users: the first starts the library.
