@@ -415,8 +415,10 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   // when out cannot take it
   bool BuildPresetChunk(uint32_t slot, QvBuffer& out) const;
   const char* GetLastPresetPath() const { return lastPresetPath_; }
-  // The "AMCP" payload as stored, for MIDI learn.
-  const uint8_t* GetMidiAssignments() const { return midiAssignments_; }
+  // The MIDI assignment list in its "AMCP" byte form, and back: a count
+  // above 256 is refused (false) and the list stays as it was.
+  void WriteMidiAssignments(uint8_t out[kMidiAssignBytes]) const;
+  bool ReadMidiAssignments(const uint8_t in[kMidiAssignBytes]);
 
  private:
   // The processor's side of the history's replays.
@@ -444,7 +446,6 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   void ReadGlobals(const uint8_t in[kGlobalsBytes]);
   QvPresetImage* SlotImage(int32_t slot) { return slot == 0 ? &presetA_ : slot == 1 ? &presetB_ : current_; }
 
-  uint8_t midiAssignments_[kMidiAssignBytes] = {};
   HistoryReplay historyReplay_{*this};
   QvUndoHistory undoHistory_{historyReplay_};
 };

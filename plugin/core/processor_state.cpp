@@ -71,10 +71,12 @@ int32_t QvPluginProcessor2::GetState(QvBuffer& out) {
   QvByteOrder::StoreU32LE(module, GetPackedModuleVersion());
   uint8_t globals[kGlobalsBytes];
   WriteGlobals(globals);
+  uint8_t midi[kMidiAssignBytes];
+  WriteMidiAssignments(midi);
   const bool written = out.Reserve(C::kStateBytes) &&
                        AppendChunk(out, C::kModuleTag, module, sizeof module) &&
                        AppendChunk(out, C::kGlobalsTag, globals, sizeof globals) &&
-                       AppendChunk(out, C::kMidiTag, midiAssignments_, sizeof midiAssignments_) &&
+                       AppendChunk(out, C::kMidiTag, midi, sizeof midi) &&
                        BuildPresetChunk(0, out) && BuildPresetChunk(1, out);
   return written ? 0 : QvUndoHistory::kCannotStore;
 }
@@ -130,9 +132,8 @@ int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {
     ReadGlobals(static_cast<const uint8_t*>(payload));
 
   if (FindStateChunk(C::kMidiTag, data, size, &payload, &header) == 0 && header.version == C::kVersion &&
-      header.payloadSize == kMidiAssignBytes &&
-      QvByteOrder::LoadU32LE(static_cast<const uint8_t*>(payload)) <= C::kMidiMaxAssigns)
-    std::memcpy(midiAssignments_, payload, kMidiAssignBytes);
+      header.payloadSize == kMidiAssignBytes)
+    ReadMidiAssignments(static_cast<const uint8_t*>(payload));
 
   LoadStateChunkPreset(0, data, size);
   const int32_t result = LoadStateChunkPreset(1, data, size);
@@ -146,4 +147,28 @@ int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {
   ApplyPreset(current_, true, true);
   for (uint32_t s = 0; s < 2; ++s) modified_[s] = cleanModified_[s].value.bytes[0];
   return result;
+}
+
+void QvPluginProcessor2::WriteMidiAssignments(uint8_t out[kMidiAssignBytes]) const {
+  std::memset(out, 0, kMidiAssignBytes);
+  QvByteOrder::StoreU32LE(out, midiAssigns_.count);
+  for (uint32_t i = 0; i < midiAssigns_.count && i < kMaxMidiAssigns; ++i) {
+    uint8_t* entry = out + 4 + 8 * i;
+    QvByteOrder::StoreU32LE(entry, midiAssigns_.items[i].parameterId);
+    entry[4] = midiAssigns_.items[i].controller;
+  }
+}
+
+bool QvPluginProcessor2::ReadMidiAssignments(const uint8_t in[kMidiAssignBytes]) {
+  MidiAssignList list;
+  list.count = QvByteOrder::LoadU32LE(in);
+  if (list.count > kMaxMidiAssigns) return false;
+  for (uint32_t i = 0; i < list.count; ++i) {
+    const uint8_t* entry = in + 4 + 8 * i;
+    list.items[i].parameterId = QvByteOrder::LoadU32LE(entry);
+    list.items[i].controller = entry[4];
+  }
+  // Rebuilds the controller map; the last controller values stay.
+  SetMidiAssignList(list);
+  return true;
 }

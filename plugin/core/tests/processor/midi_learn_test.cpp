@@ -164,5 +164,32 @@ TEST_F(MidiLearn, AListFromStateRebuildsTheMapAndKeepsLastValues) {
   EXPECT_EQ(processor->GetMidiMapRow(5)[1], 0xffffffffu);
 }
 
+// The host state carries the assignments: a processor restored from it has
+// them without a new learn.
+TEST_F(MidiLearn, HostStateCarriesTheAssignments) {
+  const uint32_t id = FloatRow(0.0f, 1.0f);
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(Assign(id, 7), 0);
+  QvBuffer state;
+  processor->Lock();
+  ASSERT_EQ(processor->GetState(state), 0);
+  processor->Unlock();
+
+  QvPluginProcessor2 other(0, nullptr, 2, 2);
+  other.Lock();
+  ASSERT_EQ(other.SetState(state.GetBlock(), state.GetLength()), 0);
+  const QvPluginProcessor2::MidiAssignList& list = other.GetMidiAssignList();
+  ASSERT_EQ(list.count, processor->GetMidiAssignList().count);
+  bool found = false;
+  for (uint32_t i = 0; i < list.count; ++i) {
+    found = found || (list.items[i].parameterId == id && list.items[i].controller == 7);
+  }
+  EXPECT_TRUE(found);
+  uint8_t controller = 0;
+  EXPECT_EQ(other.GetMidiAssign(id, &controller), 0);
+  other.Unlock();
+  EXPECT_EQ(controller, 7);
+}
+
 }  // namespace
 }  // namespace processortest
