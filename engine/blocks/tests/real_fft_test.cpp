@@ -115,7 +115,11 @@ TEST_P(RealFftSize, ForwardThenBackwardGivesTheSignalTimesTheSize) {
 // powers of two; 12 and 6 stay on KissFFT.
 INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSize, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 12, 6),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return "N" + std::to_string(info.param);
+                           // Appended rather than "N" + ...: g++ 12 at -O3 warns of
+                           // overlapping copies inside that concatenation.
+                           std::string name = "N";
+                           name += std::to_string(info.param);
+                           return name;
                          });
 
 TEST(RealFft, MultiplyInPlaceEqualsMultiplyIntoAThirdArray) {
