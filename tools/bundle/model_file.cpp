@@ -353,7 +353,7 @@ struct Reader {
     const std::string digits = dot == std::string::npos ? "" : to.substr(dot + 1);
     if (dot == std::string::npos || dot == 0 || digits.empty() || digits.size() > 5 ||
         digits.find_first_not_of("0123456789") != std::string::npos) {
-      return fail(at + ".to", "must name \"block.parameter index\"");
+      return fail(at + ".to", "must name \"block.parameter index\" or \"node.inlet\"");
     }
     c.block = to.substr(0, dot);
     c.index = static_cast<uint32_t>(std::stoul(digits));
@@ -381,7 +381,7 @@ struct Reader {
     if (c.law == Law::kExponential && (c.to[0] <= 0 || c.to[1] <= 0)) {
       return fail(at + ".range", "the exponential law needs two positive ends");
     }
-    if ((c.law == Law::kDirect || c.law == Law::kSwitch) && c.fromGiven) {
+    if (c.law == Law::kDirect && c.fromGiven) {
       return fail(at + ".from", "is not used by the " + law + " law");
     }
     const Json::Value& points = v["points"];
@@ -413,6 +413,62 @@ struct Reader {
     if (!string(v["as"], at + ".as", as, false)) return false;
     if (!as.empty() && as != "int" && as != "float") return fail(at + ".as", "must be \"int\" or \"float\"");
     c.asInt = as == "int";
+    return true;
+  }
+
+  // A node: {"name", "node": a type id or one of the names below, "outlets",
+  // "args": numbers (floats), {"int": n} or {"port": "block"}}.
+  bool node(const Json::Value& v, const std::string& at, NodeUse& n) {
+    static const std::pair<const char*, uint32_t> kNames[] = {
+        {"add", 20},        {"addConst", 27},  {"mul", 24},       {"mulConst", 29},   {"div", 69},
+        {"divConst", 70},   {"pow", 71},       {"powConst", 72},  {"max", 45},        {"min", 44},
+        {"greater", 64},    {"toInt", 36},     {"dbToGain", 39},  {"gainToDb", 40},   {"switch", 42},
+        {"select3", 73},    {"select4", 53},   {"select8", 55},   {"select16", 102},  {"holder", 10},
+        {"panSinCos", 32},  {"listener", 2},   {"tempoPeriod", 84}, {"tempoRate", 85}, {"triangle", 22},
+        {"ramp", 23},       {"waveform", 57},  {"smoother", 58},  {"random", 46},     {"metronome", 51},
+    };
+    int32_t outlets = 1;
+    if (!keys(v, at, {"name", "node", "outlets", "args"}) || !string(v["name"], at + ".name", n.name, true) ||
+        !integer(v["outlets"], at + ".outlets", outlets, false)) {
+      return false;
+    }
+    if (n.name == "in" || n.name == "zero" || n.name.empty() || n.name.find('.') != std::string::npos) {
+      return fail(at + ".name", "\"" + n.name + "\" is reserved or holds a dot");
+    }
+    if (outlets < 0 || outlets > 16) return fail(at + ".outlets", "must lie in 0..16");
+    n.outlets = static_cast<uint32_t>(outlets);
+    const Json::Value& type = v["node"];
+    if (type.isUInt()) {
+      n.type = type.asUInt();
+    } else if (type.isString()) {
+      bool found = false;
+      for (const auto& [name, id] : kNames) {
+        if (type.asString() == name) {
+          n.type = id;
+          found = true;
+        }
+      }
+      if (!found) return fail(at + ".node", "\"" + type.asString() + "\" is not a node type name");
+    } else {
+      return fail(at + ".node", "must be a node type id or name");
+    }
+    const Json::Value& args = v["args"];
+    if (args.isNull()) return true;
+    if (!args.isArray()) return fail(at + ".args", "must be an array");
+    for (Json::ArrayIndex i = 0; i < args.size(); ++i) {
+      const std::string a = at + ".args[" + std::to_string(i) + "]";
+      NodeArg arg;
+      if (args[i].isObject() && args[i].isMember("port")) {
+        if (!keys(args[i], a, {"port"}) || !string(args[i]["port"], a + ".port", arg.block, true)) return false;
+        arg.kind = NodeArg::kPort;
+      } else {
+        bool isInt = false;
+        double x = 0;
+        if (!word(args[i], a, isInt, x)) return false;
+        arg.word = isInt ? static_cast<uint32_t>(static_cast<int32_t>(x)) : floatBits(x);
+      }
+      n.args.push_back(arg);
+    }
     return true;
   }
 
@@ -460,8 +516,8 @@ struct Reader {
 
   bool model(const Json::Value& v, ModelFile& m) {
     if (!keys(v, "", {"id", "kind", "name", "group", "category", "pending", "table", "special", "hostGroups",
-                      "parameters", "hostRows", "blocks", "outputs", "resources", "controls", "meters", "attributes",
-                      "ui"})) {
+                      "parameters", "hostRows", "blocks", "outputs", "resources", "nodes", "controls", "meters",
+                      "attributes", "ui"})) {
       return false;
     }
     if (!integer(v["id"], "id", m.id, true) || !integer(v["kind"], "kind", m.kind, true) ||
@@ -509,6 +565,12 @@ struct Reader {
           BlockUse b;
           if (!block(e, at, b)) return false;
           m.blocks.push_back(b);
+          return true;
+        }) ||
+        !list("nodes", [&](const Json::Value& e, const std::string& at) {
+          NodeUse n;
+          if (!node(e, at, n)) return false;
+          m.nodes.push_back(n);
           return true;
         }) ||
         !list("controls", [&](const Json::Value& e, const std::string& at) {

@@ -91,6 +91,8 @@ struct BlockUse {
 
 enum class Law { kDirect, kLinear, kDecibel, kExponential, kTable, kSwitch };
 
+// From a parameter or a node's outlet ("node" or "node.k"), through a law,
+// to a block parameter ("block.index") or a node's inlet ("node.inlet").
 struct Control {
   std::string param;
   std::string block;
@@ -103,6 +105,23 @@ struct Control {
   std::vector<double> points;                  // the 65 points of a table law
   std::vector<std::pair<bool, double>> values;  // switch values: {int?, value}
   bool asInt = false;
+};
+
+// A control node of the model's program beyond the parameters' holders:
+// a type, its outlets and its creation arguments (words, or the port of one
+// of the model's blocks).
+struct NodeArg {
+  enum Kind { kWord, kPort };
+  Kind kind = kWord;
+  uint32_t word = 0;
+  std::string block;
+};
+
+struct NodeUse {
+  std::string name;
+  uint32_t type = 0;
+  uint32_t outlets = 1;
+  std::vector<NodeArg> args;
 };
 
 struct Meter {
@@ -129,6 +148,7 @@ struct ModelFile {
   std::vector<BlockUse> blocks;
   std::vector<Ref> outputs;
   std::vector<std::pair<std::string, std::array<uint32_t, 3>>> resources;
+  std::vector<NodeUse> nodes;
   std::vector<Control> controls;
   std::vector<Meter> meters;
   std::vector<bundle::Attribute> attributes;

@@ -18,6 +18,7 @@ enum : uint32_t {
   kPassOn = 12,       // sends a message on unchanged (array parameters)
   kPoster = 15,       // graph event poster
   kAddConst = 27,     // left + right, right fixed
+  kAddConstInt = 28,  // the same on ints
   kMulConst = 29,     // left x right, right fixed
   kToInt = 36,        // float to int, truncated
   kDbToGain = 39,
@@ -247,27 +248,93 @@ struct Lowering {
     return from;
   }
 
+  // The model's own nodes, by name.
+  std::map<std::string, uint32_t> nodes = {};
+
+  bool makeNodes() {
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const NodeUse& u = m.nodes[i];
+      const std::string at = "nodes[" + std::to_string(i) + "]";
+      if (nodes.count(u.name) != 0 || placed.count(u.name) != 0) {
+        return fail(at + ".name", "\"" + u.name + "\" names a block or another node");
+      }
+      for (const Parameter& p : m.parameters) {
+        if (p.name == u.name) return fail(at + ".name", "\"" + u.name + "\" names a parameter");
+      }
+      std::vector<pi::Arg> args;
+      for (const NodeArg& a : u.args) {
+        if (a.kind == NodeArg::kWord) {
+          args.push_back(pi::word(a.word));
+          continue;
+        }
+        auto it = placed.find(a.block);
+        if (it == placed.end()) return fail(at + ".args", "\"" + a.block + "\" is not a block of the model");
+        args.push_back(portArg(it->second.ports[0]));
+      }
+      nodes[u.name] = node(u.type, u.outlets, args);
+    }
+    return true;
+  }
+
+  // A control's source: a parameter's holder, or a node's outlet ("name" or
+  // "name.k"; outlet k > 0 goes on through a holder of its own).
+  bool source(const std::string& name, const std::vector<uint32_t>& holders, const std::string& at,
+              const Parameter*& param, uint32_t& from) {
+    param = nullptr;
+    for (size_t i = 0; i < m.parameters.size(); ++i) {
+      if (m.parameters[i].name == name) {
+        param = &m.parameters[i];
+        from = holders[i];
+        return true;
+      }
+    }
+    std::string base = name;
+    uint32_t outlet = 0;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      base = name.substr(0, dot);
+      outlet = static_cast<uint32_t>(std::stoul(name.substr(dot + 1)));
+    }
+    auto it = nodes.find(base);
+    if (it == nodes.end()) return fail(at, "\"" + name + "\" is neither a parameter nor a node of the model");
+    from = it->second;
+    if (outlet >= root().nodes[from].outlets) return fail(at, "\"" + name + "\" names an outlet the node lacks");
+    if (outlet != 0) {
+      const uint32_t hold = node(kHolder, 1, {});
+      link(from, hold, outlet, 0);
+      from = hold;
+    }
+    return true;
+  }
+
   bool control(const Control& c, size_t n, const std::vector<uint32_t>& holders) {
     const std::string at = "controls[" + std::to_string(n) + "]";
-    size_t pi = m.parameters.size();
-    for (size_t i = 0; i < m.parameters.size(); ++i) {
-      if (m.parameters[i].name == c.param) pi = i;
-    }
-    if (pi == m.parameters.size()) return fail(at + ".param", "\"" + c.param + "\" is not a parameter of the model");
-    const Parameter& p = m.parameters[pi];
+    const Parameter* p = nullptr;
+    uint32_t last = 0;
+    if (!source(c.param, holders, at + ".param", p, last)) return false;
     auto target = placed.find(c.block);
-    if (target == placed.end()) return fail(at + ".to", "\"" + c.block + "\" is not a block of the model");
+    auto targetNode = nodes.find(c.block);
+    if (target == placed.end() && targetNode == nodes.end()) {
+      return fail(at + ".to", "\"" + c.block + "\" is not a block of the model, nor a node");
+    }
     const bool numeric = c.law == Law::kLinear || c.law == Law::kDecibel || c.law == Law::kExponential ||
                          c.law == Law::kTable;
-    if (numeric && p.kind != kFloat) return fail(at + ".law", "this law needs a float parameter");
-    if (p.kind == kArray && c.law != Law::kDirect) return fail(at + ".law", "an array parameter goes on directly");
-    double x0 = asFloat(p.range.min), x1 = asFloat(p.range.max);
+    if (p != nullptr && numeric && p->kind != kFloat) return fail(at + ".law", "this law needs a float parameter");
+    if (p != nullptr && p->kind == kArray && c.law != Law::kDirect) {
+      return fail(at + ".law", "an array parameter goes on directly");
+    }
+    // A node's values have no range of their own: laws that map one take it from "from".
+    const bool needsFrom = c.law == Law::kLinear || c.law == Law::kExponential || c.law == Law::kTable ||
+                           c.law == Law::kSwitch;
+    if (p == nullptr && needsFrom && !c.fromGiven) return fail(at + ".from", "a node's value needs its range here");
+    if (p != nullptr && c.law == Law::kSwitch && c.fromGiven) return fail(at + ".from", "is not used by the switch law");
+    double x0 = p != nullptr ? asFloat(p->range.min) : 0.0, x1 = p != nullptr ? asFloat(p->range.max) : 1.0;
     if (c.fromGiven) {
       x0 = c.from[0];
       x1 = c.from[1];
     }
-    if (numeric && x0 == x1) return fail(at + ".from", "the parameter spans no range");
-    uint32_t last = holders[pi];
+    if (numeric && x0 == x1 && (p != nullptr || c.fromGiven)) return fail(at + ".from", "the parameter spans no range");
     switch (c.law) {
       case Law::kDirect:
         break;
@@ -298,11 +365,22 @@ struct Lowering {
         break;
       }
       case Law::kSwitch: {
-        const int32_t lo = static_cast<int32_t>(p.range.min), hi = static_cast<int32_t>(p.range.max);
-        if (p.kind == kFloat) return fail(at + ".law", "the switch law needs a bool or int parameter");
-        if (lo != 0 || static_cast<size_t>(hi) + 1 != c.values.size()) {
-          return fail(at + ".values", "needs one value for each of the parameter's values 0.." + std::to_string(hi));
+        int32_t lo = 0, hi = 0;
+        if (p != nullptr) {
+          if (p->kind == kFloat) return fail(at + ".law", "the switch law needs a bool or int parameter");
+          lo = static_cast<int32_t>(p->range.min);
+          hi = static_cast<int32_t>(p->range.max);
+        } else {
+          lo = static_cast<int32_t>(c.from[0]);
+          hi = static_cast<int32_t>(c.from[1]);
+          if (lo != c.from[0] || hi != c.from[1] || hi < lo) return fail(at + ".from", "the switch law needs whole numbers");
         }
+        if (static_cast<int64_t>(hi) - lo + 1 != static_cast<int64_t>(c.values.size())) {
+          return fail(at + ".values", "needs one value for each of the values " + std::to_string(lo) + ".." +
+                                          std::to_string(hi));
+        }
+        // A range that does not start at 0 is moved there first.
+        if (lo != 0) last = then(last, kAddConstInt, {pi::word(static_cast<uint32_t>(-lo))});
         std::vector<pi::Arg> args;
         for (const auto& v : c.values) {
           args.push_back(pi::word(v.first ? static_cast<uint32_t>(static_cast<int32_t>(v.second)) : bits(v.second)));
@@ -322,6 +400,10 @@ struct Lowering {
     if (c.asInt) {
       last = affine(last, 1.0, 0.5);
       last = then(last, kToInt, {});
+    }
+    if (target == placed.end()) {
+      link(last, targetNode->second, 0, c.index);
+      return true;
     }
     for (uint32_t port : target->second.ports) {
       const uint32_t sink = node(kSink, 0, {portArg(port), pi::word(c.index), pi::word(0)});
@@ -409,6 +491,7 @@ struct Lowering {
       }
     }
     root().inletCount = static_cast<uint32_t>(m.parameters.size());
+    if (!makeNodes()) return false;
     for (size_t i = 0; i < m.controls.size(); ++i) {
       if (!control(m.controls[i], i, holders)) return false;
     }

@@ -1,9 +1,12 @@
 // iw_model_render: renders catalogue models through an engine instance made
 // on streams over Resources.bin, for checks in python.
 //
-//   iw_model_render render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]
+//   iw_model_render render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]
 //     places the model where its kind may stand, gives it the values, renders
-//     the raw float32 mono input and writes a two-channel float WAV.
+//     the raw float32 mono input and writes a two-channel float WAV; with
+//     --meter it then prints the model's meter reading ("meter VALUE", or
+//     "meter none" when the model's place has no reading); --tempo sets the
+//     instance's global and preset tempo before the model is placed.
 //   iw_model_render --all RESOURCES
 //     renders a test signal through every catalogue model and prints, per
 //     model, the peak of each channel, the RMS and the count of samples that
@@ -20,6 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "engine/catalog/model_catalog.h"
@@ -301,9 +306,68 @@ bool writeWav(const char* path, const std::vector<float>& left, const std::vecto
   return static_cast<bool>(out);
 }
 
+// The block meter record of a position in the meter area: its kind, then at
+// 24 and 28 the sum of the readings since the last read and their count.
+constexpr size_t kMeterRecordBytes = 56;
+constexpr int32_t kMeterBlockKind = 5;
+
+// The readings reach the meter area from the instance's message thread, a
+// little after the render that made them.
+void printMeter(int32_t index, int32_t position) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::vector<uint8_t> area(TORSACORE_METER_READINGS_BYTES);
+  const TorsaCore_Result r = yq_getYQGPMeterReadings(index, area.data(), area.size());
+  const uint8_t* record = area.data() + kMeterRecordBytes * static_cast<size_t>(position);
+  auto load32 = [record](size_t at) {
+    uint32_t w = 0;
+    for (int b = 0; b < 4; ++b) w |= static_cast<uint32_t>(record[at + b]) << (8 * b);
+    return w;
+  };
+  const uint32_t count = load32(28);
+  if (r < 0 || static_cast<int32_t>(load32(0)) != kMeterBlockKind || count == 0) {
+    std::printf("meter none\n");
+    return;
+  }
+  const uint32_t sum = load32(24);
+  float f = 0;
+  std::memcpy(&f, &sum, 4);
+  std::printf("meter %.4f\n", static_cast<double>(f) / count);
+}
+
+// Both tempo values, so that the one in use has it.
+bool setTempo(int32_t index, float bpm) {
+  TorsaCore_Param_Value v{};
+  v.type = 3;
+  v.value.f = bpm;
+  for (int32_t id : {15, 16}) {
+    const TorsaCore_Result r = yq_setGlobalParameter(index, id, &v);
+    if (r < 0) return fail("setting the tempo", r) == 0;
+  }
+  return true;
+}
+
 int runRender(int argc, char** argv) {
+  bool meter = false;
+  float tempo = 0.0f;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strcmp(argv[1], "--meter") == 0) {
+      meter = true;
+      --argc;
+      ++argv;
+    } else if (std::strcmp(argv[1], "--tempo") == 0 && argc > 2) {
+      tempo = std::strtof(argv[2], nullptr);
+      if (!(tempo >= 1.0f)) {
+        std::fprintf(stderr, "iw_model_render: --tempo takes beats per minute, at least 1\n");
+        return 2;
+      }
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
+    }
+  }
   if (argc < 5) {
-    std::fprintf(stderr, "usage: render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]\n");
+    std::fprintf(stderr, "usage: render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]\n");
     return 2;
   }
   std::vector<float> in;
@@ -311,6 +375,7 @@ int runRender(int argc, char** argv) {
   catalog_buildIdMap();
   Session s;
   if (!s.open(argv[1]) || !s.create()) return 1;
+  if (tempo > 0.0f && !setTempo(s.index(), tempo)) return 1;
   Placed at;
   const int32_t modelId = std::atoi(argv[2]);
   const TorsaCore_Result r = place(s.index(), modelId, at);
@@ -323,6 +388,11 @@ int runRender(int argc, char** argv) {
   if (!writeWav(argv[4], left, right)) {
     std::fprintf(stderr, "iw_model_render: cannot write %s\n", argv[4]);
     return 1;
+  }
+  if (meter && at.place == Place::kSlot) {
+    printMeter(s.index(), at.position);
+  } else if (meter) {
+    std::printf("meter none\n");
   }
   return 0;
 }
@@ -389,7 +459,9 @@ int runAll(int argc, char** argv) {
 }
 
 const IwProbeCommand kCommands[] = {
-    {"render", "render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]: one model to a stereo float WAV",
+    {"render",
+     "render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]: one model to a stereo "
+     "float WAV",
      runRender},
     {"--all", "--all RESOURCES: every catalogue model, its peaks, RMS and non-finite samples", runAll},
 };

@@ -138,6 +138,24 @@ const Fault kFaults[] = {
        });
      },
      "controls[1].points", "the table law needs 65 points"},
+    {"AnUnknownNodeType",
+     [](Descriptions& d) { return inModel(d, 385, [](Json::Value& v) { v["nodes"][0]["node"] = "wobble"; }); },
+     "nodes[0].node", "\"wobble\" is not a node type name"},
+    {"ANodeNamedLikeAParameter",
+     [](Descriptions& d) { return inModel(d, 385, [](Json::Value& v) { v["nodes"][0]["name"] = "Rate"; }); },
+     "nodes[0].name", "\"Rate\" names a parameter"},
+    {"ANodeValueMappedWithoutItsRange",
+     [](Descriptions& d) {
+       return inModel(d, 385, [](Json::Value& v) {
+         v["controls"][1]["law"] = "linear";
+         v["controls"][1]["range"][0] = 0.0;
+         v["controls"][1]["range"][1] = 1.0;
+       });
+     },
+     "controls[1].from", "a node's value needs its range here"},
+    {"AnOutletTheNodeLacks",
+     [](Descriptions& d) { return inModel(d, 385, [](Json::Value& v) { v["controls"][1]["param"] = "phase.1"; }); },
+     "controls[1].param", "\"phase.1\" names an outlet the node lacks"},
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
