@@ -39,7 +39,8 @@ class Renderer:
             reading = None
             for line in run.stdout.splitlines():
                 if line.startswith("meter "):
-                    reading = float(line.split()[1])
+                    word = line.split()[1]
+                    reading = None if word == "none" else float(word)
             return left, right, reading
         return left, right
 
