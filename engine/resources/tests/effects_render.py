@@ -100,3 +100,37 @@ def response_db(x, y, nperseg=16384):
     f, pxx = sps.welch(x, RATE, nperseg=nperseg)
     _, pxy = sps.csd(x, y, RATE, nperseg=nperseg)
     return f, 20 * np.log10(np.abs(pxy / pxx) + 1e-30)
+
+
+def lag_of(x, y):
+    """The lag (samples) at which y best matches x, from the peak of their
+    cross-correlation."""
+    n = 1 << int(np.ceil(np.log2(len(x) + len(y))))
+    c = np.fft.irfft(np.fft.rfft(y, n) * np.conj(np.fft.rfft(x, n)), n)
+    k = int(np.argmax(np.abs(c)))
+    return k if k < n // 2 else k - n
+
+
+def rt60(y, band=(707.0, 1414.0), fit=(-5.0, -25.0)):
+    """Schroeder decay time of an impulse response in an octave band: the
+    backward-integrated energy's slope between the fit levels, as the time
+    of 60 dB."""
+    sos = sps.butter(4, band, "bandpass", fs=RATE, output="sos")
+    z = sps.sosfiltfilt(sos, y)
+    e = np.cumsum((z ** 2)[::-1])[::-1]
+    level = 10 * np.log10(e / e[0] + 1e-30)
+    i0 = int(np.argmax(level <= fit[0]))
+    i1 = int(np.argmax(level <= fit[1]))
+    if i1 <= i0:
+        return float("nan")
+    slope = np.polyfit(np.arange(i0, i1) / RATE, level[i0:i1], 1)[0]
+    return -60.0 / slope
+
+
+def pitch_of(y):
+    """The frequency of the strongest spectral peak, interpolated."""
+    n = len(y)
+    s = np.abs(np.fft.rfft(y * np.hanning(n), 8 * n))
+    k = int(np.argmax(s[8:])) + 8
+    a, b, c = np.log(s[k - 1:k + 2] + 1e-30)
+    return (k + 0.5 * (a - c) / (a - 2 * b + c)) * RATE / (8 * n)
