@@ -42,7 +42,11 @@ constexpr int32_t kPathBSplit = 4;  // catalog index of the split that hands pat
 constexpr int32_t kMixerMute1 = 3;  // the stereo mixer's channel 1 mute
 constexpr int32_t kMonoMixer = 3;   // catalog index of the mono mixer
 constexpr int32_t kMonoMixerMute1 = 4;
-constexpr int32_t kPlainBlock = 28;  // catalog index of a plain block
+// A block that passes its signal unchanged: the Copper Boost (catalog index
+// 27) at 0 dB, its tilt at the middle and no presence, without latency, and
+// linear below its rails (0.9).
+constexpr int32_t kPlainBlock = 27;
+constexpr int32_t kPlainLevel = 0, kPlainPresence = 2;
 
 int fail(const char* what, int32_t code) {
   std::fprintf(stderr, "iw_model_render: %s: %d\n", what, code);
@@ -167,6 +171,20 @@ void store32(uint8_t* at, int32_t v) {
   for (int b = 0; b < 4; ++b) at[b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
 }
 
+// The plain block in a slot, at unity.
+TorsaCore_Result placePlain(int32_t index, int32_t position) {
+  TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
+  TorsaCore_Result r = yq_setModel(index, position, &plain);
+  TorsaCore_Param_Value zero{};
+  zero.type = 3;
+  zero.value.f = 0.0f;
+  for (int32_t param : {kPlainLevel, kPlainPresence}) {
+    const TorsaCore_Param_Id id{-2, param, 0};
+    if (r >= 0) r = yq_setParameter(index, position, &id, &zero);
+  }
+  return r;
+}
+
 TorsaCore_Result placeByPreset(int32_t index, int32_t position, int32_t catalogIndex, int32_t blockKind) {
   TorsaCore_Model_Ref ref{0, kPlainBlock, -1};
   TorsaCore_Result r = yq_setModel(index, position, &ref);
@@ -205,8 +223,7 @@ TorsaCore_Result place(int32_t index, int32_t modelId, Placed& at) {
       TorsaCore_Result r = yq_setSplit(index, 1);
       if (r >= 0) r = yq_setSplitType(index, 0, catalogIndex);
       if (r >= 0) r = yq_setJoin(index, 9);
-      TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
-      if (r >= 0) r = yq_setModel(index, 12, &plain);
+      if (r >= 0) r = placePlain(index, 12);
       return r >= 0 ? unmuteBus1(index) : r;
     }
     case 3: {
@@ -214,8 +231,7 @@ TorsaCore_Result place(int32_t index, int32_t modelId, Placed& at) {
       at = {Place::kJoin, 19};
       TorsaCore_Result r = openPathB(index);
       if (r >= 0) r = yq_setJoinType(index, 0, catalogIndex);
-      TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
-      if (r >= 0) r = yq_setModel(index, 12, &plain);
+      if (r >= 0) r = placePlain(index, 12);
       return r >= 0 ? unmuteBus1(index) : r;
     }
     default:
