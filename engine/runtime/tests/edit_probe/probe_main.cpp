@@ -68,7 +68,7 @@ TorsaCore_Engine_Config probeConfig() {
   TorsaCore_Engine_Settings& s = c.settings;
   s.graphBytes1 = 1 << 20;
   s.graphBytes2 = 1 << 20;
-  s.graphBytes3 = 1 << 22;
+  s.graphBytes3 = 1 << 25;
   s.graphRecords264 = 1024;
   s.programStateBytes = 1 << 20;
   s.programInstances = 1024;
