@@ -403,10 +403,17 @@ struct Reader {
     const Json::Value& args = v["args"];
     if (!args.isNull() && !args.isArray()) return fail(at + ".args", "must be an array");
     for (Json::ArrayIndex i = 0; i < args.size(); ++i) {
+      const std::string a = at + ".args[" + std::to_string(i) + "]";
+      std::string port;
       bool isInt = false;
       double x = 0;
-      if (!word(args[i], at + ".args[" + std::to_string(i) + "]", isInt, x)) return false;
+      if (args[i].isObject() && args[i].isMember("port")) {
+        if (!keys(args[i], a, {"port"}) || !string(args[i]["port"], a + ".port", port, true)) return false;
+      } else if (!word(args[i], a, isInt, x)) {
+        return false;
+      }
       n.args.push_back({isInt, x});
+      n.ports.push_back(port);
     }
     return true;
   }
@@ -425,7 +432,7 @@ struct Reader {
     const std::string digits = dot == std::string::npos ? "" : to.substr(dot + 1);
     if (dot == std::string::npos || dot == 0 || digits.empty() || digits.size() > 5 ||
         digits.find_first_not_of("0123456789") != std::string::npos) {
-      return fail(at + ".to", "must name \"block.parameter index\"");
+      return fail(at + ".to", "must name \"block.parameter index\" or \"node.inlet\"");
     }
     c.block = to.substr(0, dot);
     c.index = static_cast<uint32_t>(std::stoul(digits));
@@ -453,7 +460,7 @@ struct Reader {
     if (c.law == Law::kExponential && (c.to[0] <= 0 || c.to[1] <= 0)) {
       return fail(at + ".range", "the exponential law needs two positive ends");
     }
-    if ((c.law == Law::kDirect || c.law == Law::kSwitch) && c.fromGiven) {
+    if ((c.law == Law::kDirect || (c.law == Law::kSwitch && c.source.empty())) && c.fromGiven) {
       return fail(at + ".from", "is not used by the " + law + " law");
     }
     const Json::Value& points = v["points"];

@@ -99,7 +99,10 @@ struct NodeUse {
   std::string name;
   uint32_t type = 0;     // the control-node type id
   uint32_t outlets = 1;
-  std::vector<std::pair<bool, double>> args;  // creation arguments: {int?, value}
+  // Creation arguments: {int?, value}, or the port of one of the model's
+  // blocks where `ports` names one at the same place.
+  std::vector<std::pair<bool, double>> args;
+  std::vector<std::string> ports;
 };
 
 // What drives a block parameter or a node inlet: a parameter (or, with

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace iw::models {
 
@@ -59,10 +60,17 @@ struct Lowering {
   Lowered& out;
   std::string error = {};
 
-  uint32_t next = 0;  // next free channel
+  uint32_t next = 0;  // next channel never used
   int64_t zero = -1;  // the zero channel once made
   std::map<std::string, Placed> placed = {};
   std::map<std::string, uint32_t> nodes = {};  // the model's own control nodes by name
+  // Channels are few (a model's subgraph takes its channels from what its
+  // DSP has left), so a channel whose value has been read for the last time
+  // goes back to be used again by a later block. Values are named by keys:
+  // "zero", "blockname/k" (output k, or the output of instance k).
+  std::map<std::string, int32_t> readers = {};  // references still to come, per value
+  std::map<std::string, uint32_t> holder = {};  // the channel holding a value
+  std::set<uint32_t> spare = {};                // channels free again
 
   bool fail(const std::string& key, const std::string& why) {
     if (error.empty()) error = m.file + ": " + key + ": " + why;
@@ -84,16 +92,61 @@ struct Lowering {
     addPort(w);
   }
 
+  // n side-by-side channels: spare ones where a run of n is free, else new.
+  uint32_t take(uint32_t n) {
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+      uint32_t run = 1;
+      while (run < n && spare.count(*it + run) != 0) ++run;
+      if (run == n) {
+        const uint32_t first = *it;
+        for (uint32_t k = 0; k < n; ++k) spare.erase(first + k);
+        return first;
+      }
+    }
+    const uint32_t first = next;
+    next += n;
+    return first;
+  }
+
+  // A value was read once more; after its last reader its channel is spare.
+  void consumed(const std::string& key) {
+    auto it = readers.find(key);
+    if (it == readers.end() || --it->second > 0) return;
+    auto h = holder.find(key);
+    if (h != holder.end()) spare.insert(h->second);
+  }
+
+  // A value a block has just made: held on its channel, or spare at once
+  // when nothing reads it.
+  void made(const std::string& key, uint32_t ch) {
+    holder[key] = ch;
+    if (readers[key] <= 0) spare.insert(ch);
+  }
+
   uint32_t zeroChannel() {
     if (zero < 0) {
       gi::Port z;
       z.type = kZeroBlock;
       z.outputCount = 1;
-      z.firstOutput = next;
-      zero = next++;
+      z.firstOutput = take(1);
+      zero = z.firstOutput;
       addPort(z);
+      holder["zero"] = z.firstOutput;
     }
     return static_cast<uint32_t>(zero);
+  }
+
+  // The value a reference names, for instance c of a block with `channels`
+  // instances, without checking it; "" for the model's inputs.
+  std::string keyOf(const Ref& r, int32_t c, int32_t channels, int32_t refChannels) const {
+    switch (r.kind) {
+      case Ref::kZero: return "zero";
+      case Ref::kInput: return "";
+      case Ref::kBlock:
+        if (refChannels > 1) return r.block + "/" + std::to_string(r.index >= 0 ? r.index : (channels == refChannels ? c : 0));
+        return r.block + "/" + std::to_string(r.index >= 0 ? r.index : 0);
+    }
+    return "";
   }
 
   // The channel a reference names, for instance c of a block with
@@ -131,26 +184,25 @@ struct Lowering {
   }
 
   // The first of n side-by-side channels holding the sources, copying them
-  // next to each other when they are not.
-  uint32_t gather(const std::vector<uint32_t>& src) {
+  // next to each other when they are not; copies go into `copies`, to be
+  // spare again once the reader has run.
+  uint32_t gather(const std::vector<uint32_t>& src, std::vector<uint32_t>* copies = nullptr) {
     bool together = true;
     for (size_t i = 1; i < src.size(); ++i) together = together && src[i] == src[0] + i;
     if (together) return src.empty() ? 0 : src[0];
-    const uint32_t first = next;
-    next += static_cast<uint32_t>(src.size());
-    for (size_t i = 0; i < src.size(); ++i) wire(src[i], first + static_cast<uint32_t>(i));
+    const uint32_t first = take(static_cast<uint32_t>(src.size()));
+    for (size_t i = 0; i < src.size(); ++i) {
+      wire(src[i], first + static_cast<uint32_t>(i));
+      if (copies != nullptr) copies->push_back(first + static_cast<uint32_t>(i));
+    }
     return first;
   }
 
-  bool block(const BlockUse& b, size_t n, const std::string& previous) {
-    const std::string at = "blocks[" + std::to_string(n) + "]";
-    if (placed.count(b.name) != 0) return fail(at + ".name", "\"" + b.name + "\" stands twice");
-    BlockType t;
-    if (!lookup(b.block, t)) return fail(at + ".block", "\"" + b.block + "\" is not a registry block");
-    if (b.channels > 1 && (t.inputs > 1 || t.outputs != 1)) {
-      return fail(at + ".channels", "only a block with at most one input and one output runs on several channels");
-    }
-    std::vector<Ref> in = b.in;
+  // A block's input references: "in" as given, or the previous block's
+  // output (the model's input for the first block).
+  bool inputsOf(const BlockUse& b, const BlockType& t, const std::string& previous, const std::string& at,
+                std::vector<Ref>& in) {
+    in = b.in;
     if (!b.inGiven) {
       if (t.inputs > 1) return fail(at + ".in", "a block of " + std::to_string(t.inputs) + " inputs needs \"in\"");
       if (t.inputs == 1) {
@@ -165,6 +217,53 @@ struct Lowering {
         in.push_back(r);
       }
     }
+    return true;
+  }
+
+  // An input reference without a channel follows the instance.
+  static Ref forInstance(const Ref& r, const BlockUse& b, int32_t c) {
+    Ref each = r;
+    if (each.kind == Ref::kInput && b.channels > 1 && r.index <= 0 && !b.inGiven) each.index = c;
+    return each;
+  }
+
+  // How often each value is read, by the blocks and by the outputs; what
+  // does not resolve is left to the placing, which reports it.
+  void countReaders() {
+    std::map<std::string, int32_t> channelsOf;
+    std::string previous;
+    for (const BlockUse& b : m.blocks) {
+      BlockType t;
+      std::vector<Ref> in;
+      if (lookup(b.block, t) && inputsOf(b, t, previous, "", in)) {
+        for (int32_t c = 0; c < b.channels; ++c) {
+          for (const Ref& r : in) {
+            const Ref each = forInstance(r, b, c);
+            const std::string key = keyOf(each, c, b.channels, channelsOf.count(each.block) ? channelsOf[each.block] : 1);
+            if (!key.empty()) ++readers[key];
+          }
+        }
+      }
+      channelsOf[b.name] = b.channels;
+      previous = b.name;
+    }
+    error.clear();
+    for (const Ref& r : m.outputs) {
+      const std::string key = keyOf(r, 0, 1, channelsOf.count(r.block) ? channelsOf[r.block] : 1);
+      if (!key.empty()) readers[key] += 1 << 20;  // outputs are read after everything else
+    }
+  }
+
+  bool block(const BlockUse& b, size_t n, const std::string& previous) {
+    const std::string at = "blocks[" + std::to_string(n) + "]";
+    if (placed.count(b.name) != 0) return fail(at + ".name", "\"" + b.name + "\" stands twice");
+    BlockType t;
+    if (!lookup(b.block, t)) return fail(at + ".block", "\"" + b.block + "\" is not a registry block");
+    if (b.channels > 1 && (t.inputs > 1 || t.outputs != 1)) {
+      return fail(at + ".channels", "only a block with at most one input and one output runs on several channels");
+    }
+    std::vector<Ref> in;
+    if (!inputsOf(b, t, previous, at, in)) return false;
     if (in.size() != static_cast<size_t>(t.inputs)) {
       return fail(at + ".in", "\"" + b.block + "\" takes " + std::to_string(t.inputs) + " inputs, not " +
                                   std::to_string(in.size()));
@@ -187,27 +286,37 @@ struct Lowering {
     Placed p;
     p.channels = b.channels;
     p.outputs = t.outputs;
+    std::vector<std::string> read;
+    std::vector<uint32_t> copies;
     for (int32_t c = 0; c < b.channels; ++c) {
       std::vector<uint32_t> src;
       for (const Ref& r : in) {
-        Ref each = r;
-        // An input reference without a channel follows the instance.
-        if (each.kind == Ref::kInput && b.channels > 1 && r.index <= 0 && !b.inGiven) each.index = c;
+        const Ref each = forInstance(r, b, c);
         uint32_t ch = 0;
         if (!channelOf(each, c, b.channels, at + ".in", ch)) return false;
         src.push_back(ch);
+        const auto it = placed.find(each.block);
+        const std::string key = keyOf(each, c, b.channels, it != placed.end() ? it->second.channels : 1);
+        if (!key.empty()) read.push_back(key);
       }
       gi::Port port;
       port.type = t.type;
       port.inputCount = static_cast<uint32_t>(t.inputs);
-      port.firstInput = gather(src);
+      port.firstInput = gather(src, &copies);
       port.outputCount = static_cast<uint32_t>(t.outputs);
-      port.firstOutput = next;
-      next += static_cast<uint32_t>(t.outputs);
+      // Outputs never share a channel with what the block reads.
+      port.firstOutput = take(static_cast<uint32_t>(t.outputs));
       port.params = params;
       port.resource = resource;
       p.firstOut.push_back(port.firstOutput);
       p.ports.push_back(addPort(port));
+    }
+    for (const std::string& key : read) consumed(key);
+    for (uint32_t ch : copies) spare.insert(ch);
+    for (int32_t c = 0; c < b.channels; ++c) {
+      for (int32_t k = 0; k < (b.channels > 1 ? 1 : t.outputs); ++k) {
+        made(b.name + "/" + std::to_string(b.channels > 1 ? c : k), p.firstOut[static_cast<size_t>(c)] + static_cast<uint32_t>(k));
+      }
     }
     placed[b.name] = p;
     return true;
@@ -347,13 +456,22 @@ struct Lowering {
         break;
       }
       case Law::kSwitch: {
+        int32_t lo = 0, hi = static_cast<int32_t>(c.values.size()) - 1;
         if (p != nullptr) {
-          const int32_t lo = static_cast<int32_t>(p->range.min), hi = static_cast<int32_t>(p->range.max);
           if (p->kind == kFloat) return fail(at + ".law", "the switch law needs a bool or int parameter");
-          if (lo != 0 || static_cast<size_t>(hi) + 1 != c.values.size()) {
-            return fail(at + ".values", "needs one value for each of the parameter's values 0.." + std::to_string(hi));
-          }
+          lo = static_cast<int32_t>(p->range.min);
+          hi = static_cast<int32_t>(p->range.max);
+        } else if (c.fromGiven) {
+          lo = static_cast<int32_t>(c.from[0]);
+          hi = static_cast<int32_t>(c.from[1]);
+          if (lo != c.from[0] || hi != c.from[1] || hi < lo) return fail(at + ".from", "the switch law needs whole numbers");
         }
+        if (static_cast<int64_t>(hi) - lo + 1 != static_cast<int64_t>(c.values.size())) {
+          return fail(at + ".values", "needs one value for each of the values " + std::to_string(lo) + ".." +
+                                          std::to_string(hi));
+        }
+        // A range that does not start at 0 is moved there first.
+        if (lo != 0) last = then(last, kAddIntConst, {pi::word(static_cast<uint32_t>(-lo))});
         std::vector<pi::Arg> args;
         for (const auto& v : c.values) {
           args.push_back(pi::word(v.first ? static_cast<uint32_t>(static_cast<int32_t>(v.second)) : bits(v.second)));
@@ -416,6 +534,7 @@ struct Lowering {
     in.firstOutput = 0;
     addPort(in);
     next = inputs;
+    countReaders();
     for (size_t i = 0; i < m.resources.size(); ++i) out.tmpl.resources.push_back(m.resources[i].second);
     std::string previous;
     for (size_t i = 0; i < m.blocks.size(); ++i) {
@@ -471,7 +590,14 @@ struct Lowering {
         return fail(at + ".name", "\"" + u.name + "\" names a block or node already");
       }
       std::vector<pi::Arg> args;
-      for (const auto& a : u.args) {
+      for (size_t k = 0; k < u.args.size(); ++k) {
+        const auto& a = u.args[k];
+        if (!u.ports[k].empty()) {
+          auto it = placed.find(u.ports[k]);
+          if (it == placed.end()) return fail(at + ".args", "\"" + u.ports[k] + "\" is not a block of the model");
+          args.push_back(portArg(it->second.ports[0]));
+          continue;
+        }
         args.push_back(pi::word(a.first ? static_cast<uint32_t>(static_cast<int32_t>(a.second)) : bits(a.second)));
       }
       nodes[u.name] = node(u.type, u.outlets, args);

@@ -1,11 +1,14 @@
 // iw_model_render: renders catalogue models through an engine instance made
 // on streams over Resources.bin, for checks in python.
 //
-//   iw_model_render render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]
+//   iw_model_render render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...]
 //       [--cabinets=PACKAGE] [--ir=N:IR.f32...]
 //     places the model where its kind may stand, gives it the values, loads
 //     the impulse responses, renders the raw float32 mono input and writes a
-//     two-channel float WAV.
+//     two-channel float WAV; with --meter it then prints the model's meter
+//     reading ("meter VALUE", or "meter none" when the model's place has no
+//     reading); --tempo sets the instance's global and preset tempo before
+//     the model is placed.
 //   iw_model_render batch RESOURCES JOBS
 //     the same for each line of the job file (MODEL_ID IN.f32 OUT.wav
 //     [INDEX=VALUE...]), all on one engine start.
@@ -30,6 +33,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "engine/catalog/model_catalog.h"
@@ -47,7 +52,11 @@ constexpr int32_t kPathBSplit = 4;  // catalog index of the split that hands pat
 constexpr int32_t kMixerMute1 = 3;  // the stereo mixer's channel 1 mute
 constexpr int32_t kMonoMixer = 3;   // catalog index of the mono mixer
 constexpr int32_t kMonoMixerMute1 = 4;
-constexpr int32_t kPlainBlock = 28;  // catalog index of a plain block
+// A block that passes its signal unchanged: the Copper Boost (catalog index
+// 27) at 0 dB, its tilt at the middle and no presence, without latency, and
+// linear below its rails (0.9).
+constexpr int32_t kPlainBlock = 27;
+constexpr int32_t kPlainLevel = 0, kPlainPresence = 2;
 
 int fail(const char* what, int32_t code) {
   std::fprintf(stderr, "iw_model_render: %s: %d\n", what, code);
@@ -195,6 +204,20 @@ void store32(uint8_t* at, int32_t v) {
   for (int b = 0; b < 4; ++b) at[b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
 }
 
+// The plain block in a slot, at unity.
+TorsaCore_Result placePlain(int32_t index, int32_t position) {
+  TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
+  TorsaCore_Result r = yq_setModel(index, position, &plain);
+  TorsaCore_Param_Value zero{};
+  zero.type = 3;
+  zero.value.f = 0.0f;
+  for (int32_t param : {kPlainLevel, kPlainPresence}) {
+    const TorsaCore_Param_Id id{-2, param, 0};
+    if (r >= 0) r = yq_setParameter(index, position, &id, &zero);
+  }
+  return r;
+}
+
 TorsaCore_Result placeByPreset(int32_t index, int32_t position, int32_t catalogIndex, int32_t blockKind) {
   TorsaCore_Model_Ref ref{0, kPlainBlock, -1};
   TorsaCore_Result r = yq_setModel(index, position, &ref);
@@ -233,8 +256,7 @@ TorsaCore_Result place(int32_t index, int32_t modelId, Placed& at) {
       TorsaCore_Result r = yq_setSplit(index, 1);
       if (r >= 0) r = yq_setSplitType(index, 0, catalogIndex);
       if (r >= 0) r = yq_setJoin(index, 9);
-      TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
-      if (r >= 0) r = yq_setModel(index, 12, &plain);
+      if (r >= 0) r = placePlain(index, 12);
       return r >= 0 ? unmuteBus1(index) : r;
     }
     case 3: {
@@ -242,8 +264,7 @@ TorsaCore_Result place(int32_t index, int32_t modelId, Placed& at) {
       at = {Place::kJoin, 19};
       TorsaCore_Result r = openPathB(index);
       if (r >= 0) r = yq_setJoinType(index, 0, catalogIndex);
-      TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
-      if (r >= 0) r = yq_setModel(index, 12, &plain);
+      if (r >= 0) r = placePlain(index, 12);
       return r >= 0 ? unmuteBus1(index) : r;
     }
     default:
@@ -360,6 +381,46 @@ bool readOptions(int first, int argc, char** argv, Options& out) {
   return true;
 }
 
+// The block meter record of a position in the meter area: its kind, then at
+// 24 and 28 the sum of the readings since the last read and their count.
+constexpr size_t kMeterRecordBytes = 56;
+constexpr int32_t kMeterBlockKind = 5;
+
+// The readings reach the meter area from the instance's message thread, a
+// little after the render that made them.
+void printMeter(int32_t index, int32_t position) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::vector<uint8_t> area(TORSACORE_METER_READINGS_BYTES);
+  const TorsaCore_Result r = yq_getYQGPMeterReadings(index, area.data(), area.size());
+  const uint8_t* record = area.data() + kMeterRecordBytes * static_cast<size_t>(position);
+  auto load32 = [record](size_t at) {
+    uint32_t w = 0;
+    for (int b = 0; b < 4; ++b) w |= static_cast<uint32_t>(record[at + b]) << (8 * b);
+    return w;
+  };
+  const uint32_t count = load32(28);
+  if (r < 0 || static_cast<int32_t>(load32(0)) != kMeterBlockKind || count == 0) {
+    std::printf("meter none\n");
+    return;
+  }
+  const uint32_t sum = load32(24);
+  float f = 0;
+  std::memcpy(&f, &sum, 4);
+  std::printf("meter %.4f\n", static_cast<double>(f) / count);
+}
+
+// Both tempo values, so that the one in use has it.
+bool setTempo(int32_t index, float bpm) {
+  TorsaCore_Param_Value v{};
+  v.type = 3;
+  v.value.f = bpm;
+  for (int32_t id : {15, 16}) {
+    const TorsaCore_Result r = yq_setGlobalParameter(index, id, &v);
+    if (r < 0) return fail("setting the tempo", r) == 0;
+  }
+  return true;
+}
+
 bool loadIr(int32_t index, int32_t slot, const std::string& path) {
   std::vector<float> taps;
   if (!iw_readFloats(path.c_str(), &taps)) return false;
@@ -434,10 +495,29 @@ int runBatch(int argc, char** argv) {
 }
 
 int runRender(int argc, char** argv) {
+  bool meter = false;
+  float tempo = 0.0f;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strcmp(argv[1], "--meter") == 0) {
+      meter = true;
+      --argc;
+      ++argv;
+    } else if (std::strcmp(argv[1], "--tempo") == 0 && argc > 2) {
+      tempo = std::strtof(argv[2], nullptr);
+      if (!(tempo >= 1.0f)) {
+        std::fprintf(stderr, "iw_model_render: --tempo takes beats per minute, at least 1\n");
+        return 2;
+      }
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
+    }
+  }
   Options options;
   if (argc < 5 || !readOptions(5, argc, argv, options)) {
-    std::fprintf(stderr, "usage: render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] "
-                         "[--ir=N:IR.f32...]\n");
+    std::fprintf(stderr, "usage: render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] "
+                         "[--cabinets=PACKAGE] [--ir=N:IR.f32...]\n");
     return 2;
   }
   std::vector<float> in;
@@ -445,6 +525,7 @@ int runRender(int argc, char** argv) {
   catalog_buildIdMap();
   Session s;
   if (!s.open(argv[1], options.cabinets) || !s.create()) return 1;
+  if (tempo > 0.0f && !setTempo(s.index(), tempo)) return 1;
   Placed at;
   const int32_t modelId = std::atoi(argv[2]);
   const TorsaCore_Result r = place(s.index(), modelId, at);
@@ -460,6 +541,11 @@ int runRender(int argc, char** argv) {
   if (!writeWav(argv[4], left, right)) {
     std::fprintf(stderr, "iw_model_render: cannot write %s\n", argv[4]);
     return 1;
+  }
+  if (meter && at.place == Place::kSlot) {
+    printMeter(s.index(), at.position);
+  } else if (meter) {
+    std::printf("meter none\n");
   }
   return 0;
 }
@@ -528,8 +614,8 @@ int runAll(int argc, char** argv) {
 
 const IwProbeCommand kCommands[] = {
     {"render",
-     "render RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] [--ir=N:IR.f32...]: one model "
-     "to a stereo float WAV",
+     "render [--meter] [--tempo BPM] RESOURCES MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...] [--cabinets=PACKAGE] "
+     "[--ir=N:IR.f32...]: one model to a stereo float WAV",
      runRender},
     {"batch", "batch RESOURCES JOBS: one render per line of JOBS (MODEL_ID IN.f32 OUT.wav [INDEX=VALUE...])",
      runBatch},

@@ -13,7 +13,9 @@ namespace {
 
 using flowrig::Rig;
 
-const TorsaCore_Model_Key kPass = {1, 413, -1};
+// A cabinet passes its input unchanged when the instance has no package
+// holding its cabinet, as here.
+const TorsaCore_Model_Key kPass = {1, 494, -1};
 const TorsaCore_Model_Key kScale = {1, 405, -1};  // -6 dB
 
 // Drives one DSP by a small script and shows its links.

@@ -13,7 +13,7 @@ namespace {
 TEST(FlowEditsThreads, RenderingGoesOnThroughEdits) {
   flowrig::Rig rig;
   ASSERT_EQ(rig.started, TORSACORE_OK);
-  const TorsaCore_Model_Key pass = {1, 413, -1};
+  const TorsaCore_Model_Key pass = {1, 494, -1};  // a cabinet, which passes its input on without a package
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::atomic<int> blocks{0};

@@ -37,6 +37,9 @@ int32_t recordNumber(Rig& rig, int32_t dsp, const TorsaCore_Block_Record* block)
 
 const TorsaCore_Model_Key kPass = {1, 413, -1};
 const TorsaCore_Model_Key kScale = {1, 405, -1};
+// A cabinet whose cabinet the instance has no package for passes its input
+// unchanged (the Copper Boost's level stays well below its rails).
+const TorsaCore_Model_Key kFlat = {1, 494, -1};
 const TorsaCore_Model_Key kSpecial = {1, 390, -1};
 const TorsaCore_Model_Key kStereo = {8, 65, -1};
 const TorsaCore_Model_Key kCabinet = {17, 517, -1};
@@ -535,12 +538,12 @@ TEST(FlowHost, PlacedBlocksPlayInTheirSlot) {
   TorsaCore_Block_Record* block = place(rig, 0, 1, 3, kScale);
   ASSERT_NE(block, nullptr);
   EXPECT_NEAR(settled(), 0.50119f, 1e-3f);  // -6 dB
-  ASSERT_EQ(dspflow_changeBlockModel(&rig.host, block->head.index, &kPass, true), TORSACORE_OK);
-  EXPECT_NEAR(settled(), 1.0f, 1e-3f);
-  // The first parameter drives the gain.
+  // The first parameter, the level, drives the gain.
   TorsaCore_Flow_Item gain = {0, 0, floatValue(-20.0f)};
   ASSERT_EQ(dspflow_setBlockParams(&rig.host, block->head.index, &gain, 1), TORSACORE_OK);
   EXPECT_NEAR(settled(), 0.1f, 1e-3f);
+  ASSERT_EQ(dspflow_changeBlockModel(&rig.host, block->head.index, &kFlat, true), TORSACORE_OK);
+  EXPECT_NEAR(settled(), 1.0f, 1e-3f);
 }
 
 TEST(FlowHost, IndicesOfPlacedThingsByLocation) {

@@ -36,7 +36,7 @@ inline TorsaCore_Engine_Config rigConfig() {
   TorsaCore_Engine_Settings& s = c.settings;
   s.graphBytes1 = 1 << 20;
   s.graphBytes2 = 1 << 20;
-  s.graphBytes3 = 1 << 22;
+  s.graphBytes3 = 1 << 25;
   s.graphRecords264 = 1024;
   s.programStateBytes = 1 << 20;
   s.programInstances = 1024;

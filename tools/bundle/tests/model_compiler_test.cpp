@@ -163,6 +163,26 @@ const Fault kFaults[] = {
        });
      },
      "controls[7].from", "a law on a node's values needs the range they span"},
+    {"ANodePortOfABlockTheModelHasNot",
+     [](Descriptions& d) {
+       return inModel(d, 480, [](Json::Value& v) { v["nodes"][0]["args"][1]["port"] = "chorus"; });
+     },
+     "nodes[0].args", "\"chorus\" is not a block of the model"},
+    {"ASwitchOnANodeWithValuesOffItsRange",
+     [](Descriptions& d) {
+       return inModel(d, 480, [](Json::Value& v) {
+         Json::Value c;
+         c["source"] = "heard";
+         c["to"] = "swing.1";
+         c["law"] = "switch";
+         c["from"].append(1);
+         c["from"].append(3);
+         c["values"].append(1.0);
+         c["values"].append(-1.0);
+         v["controls"].append(c);
+       });
+     },
+     "controls[10].values", "needs one value for each of the values 1..3"},
     {"ATableLawWithTooFewPoints",
      [](Descriptions& d) {
        return inModel(d, 660, [](Json::Value& v) {

@@ -68,7 +68,7 @@ TorsaCore_Engine_Config probeConfig() {
   TorsaCore_Engine_Settings& s = c.settings;
   s.graphBytes1 = 1 << 20;
   s.graphBytes2 = 1 << 20;
-  s.graphBytes3 = 1 << 22;
+  s.graphBytes3 = 1 << 25;
   s.graphRecords264 = 1024;
   s.programStateBytes = 1 << 20;
   s.programInstances = 1024;
@@ -124,7 +124,7 @@ int probe_edits(int argc, char** argv) {
   os_setSettleSleepHook(settleByPlaying);
 
   TorsaCore_Dsp_Flow* flow = &host.data->dsps[0];
-  const TorsaCore_Model_Key pass = {1, 413, -1};
+  const TorsaCore_Model_Key pass = {1, 494, -1};  // a cabinet, which passes its input on without a package
   const size_t step = g_stream.in.size() / 12;
   int failures = 0;
   auto report = [&failures](const char* what, TorsaCore_Result r) {
