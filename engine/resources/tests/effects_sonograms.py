@@ -4,7 +4,7 @@ the phaser's notches swing across the spectrum at its rate, the reverb's
 tail fades evenly without ringing lines. The check passes when sox has
 written both pictures.
 
-Usage: effects_spectrograms.py MODEL_RENDER RESOURCES OUTDIR
+Usage: effects_sonograms.py MODEL_RENDER RESOURCES OUTDIR
 """
 import os
 import subprocess
