@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 
+#include "tools/json_fields/json_field_reader.h"
+
 namespace iw::models {
 
 namespace {
@@ -21,39 +23,7 @@ uint32_t floatBits(double d) {
   return u;
 }
 
-struct Reader {
-  std::string file;
-  std::string error;
-
-  bool fail(const std::string& key, const std::string& why) {
-    if (error.empty()) error = file + ": " + key + ": " + why;
-    return false;
-  }
-
-  bool keys(const Json::Value& v, const std::string& at, std::initializer_list<const char*> allowed) {
-    if (!v.isObject()) return fail(at, "must be an object");
-    for (const std::string& name : v.getMemberNames()) {
-      bool known = false;
-      for (const char* k : allowed) known = known || name == k;
-      if (!known) return fail(at.empty() ? name : at + "." + name, "unknown key");
-    }
-    return true;
-  }
-
-  bool string(const Json::Value& v, const std::string& at, std::string& out, bool required) {
-    if (v.isNull()) return !required || fail(at, "is required");
-    if (!v.isString()) return fail(at, "must be a string");
-    out = v.asString();
-    return true;
-  }
-
-  bool integer(const Json::Value& v, const std::string& at, int32_t& out, bool required) {
-    if (v.isNull()) return !required || fail(at, "is required");
-    if (!v.isInt()) return fail(at, "must be a 32-bit integer");
-    out = v.asInt();
-    return true;
-  }
-
+struct Reader : iw::json::FieldReader {
   bool number(const Json::Value& v, const std::string& at, double& out) {
     if (!v.isNumeric() || v.isBool()) return fail(at, "must be a number");
     out = v.asDouble();
