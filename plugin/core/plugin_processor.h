@@ -396,6 +396,9 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   // The host state: five chunks, 29,340 bytes. GetState -> 0, -4 for a
   // locked buffer, -2 when it cannot grow
   int32_t GetState(QvBuffer& out);
+  // -> the slot B load's result; -4 without a sound module chunk and -425
+  // for a state whose A or B chunk holds another variant's image, both
+  // with nothing changed
   int32_t SetState(const void* data, uint64_t size);
   // The first chunk of tag whose payload lies inside the data. -> 0, or -4
   // (a null argument, no data, no such chunk)

@@ -7,10 +7,15 @@
 #include "plugin/core/param_values.h"
 #include "plugin/core/plugin_processor.h"
 #include "plugin/core/preset_image_bytes.h"
+#include "plugin/core/preset_image_layout.h"
+#include "plugin/core/variant_data.h"
 
 namespace C = QvStateChunks;
+namespace L = QvPresetImageLayout;
 
 namespace {
+
+constexpr int32_t kOtherVariantsImage = -425;
 
 void WriteHeader(uint8_t out[C::kHeaderBytes], uint32_t tag, uint64_t payloadSize) {
   QvByteOrder::StoreU32LE(out, tag);
@@ -23,6 +28,20 @@ bool AppendChunk(QvBuffer& out, uint32_t tag, const uint8_t* payload, uint64_t s
   uint8_t header[C::kHeaderBytes];
   WriteHeader(header, tag, size);
   return out.Append(header, sizeof header) && out.Append(payload, size);
+}
+
+// Whether the state's slot chunk of tag, one LoadStateChunkPreset would
+// read, holds a well-formed image another variant made.
+bool HoldsOtherVariantsImage(uint32_t tag, const void* data, uint64_t size) {
+  const void* payload = nullptr;
+  QvStateChunkHeader header{};
+  if (QvPluginProcessor2::FindStateChunk(tag, data, size, &payload, &header) != 0 ||
+      header.version != C::kVersion || header.payloadSize < L::kBytes)
+    return false;
+  const uint8_t* image = static_cast<const uint8_t*>(payload);
+  return QvByteOrder::LoadU32LE(image + L::kSizeAt) == L::kBytes &&
+         QvByteOrder::LoadU32LE(image + L::kVersionAt) == L::kVersion &&
+         image[L::kProductAt] != QvVariantRecord().product;
 }
 
 // The product's own standalone hosts keep their second layout value.
@@ -126,6 +145,11 @@ int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {
   if (FindStateChunk(C::kModuleTag, data, size, &payload, &header) != 0 || header.version != C::kVersion ||
       header.payloadSize != C::kModuleBytes)
     return QvCoreResult::kBadArgument;
+  // Another variant's state is refused whole: its globals and controller
+  // assignments name that variant's parameters, and its presets can never be
+  // loaded here.
+  if (HoldsOtherVariantsImage(C::kPresetATag, data, size) || HoldsOtherVariantsImage(C::kPresetBTag, data, size))
+    return kOtherVariantsImage;
 
   if (FindStateChunk(C::kGlobalsTag, data, size, &payload, &header) == 0 && header.version == C::kVersion &&
       header.payloadSize == kGlobalsBytes)

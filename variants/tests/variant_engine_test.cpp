@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
 #include "plugin/core/engine_preset_builder.h"
 #include "plugin/core/param_defaults.h"
 #include "plugin/core/variant_data.h"
-#include "tools/bundle/cabinet_package.h"
 #include "variants/tests/amp_choices.h"
+#include "variants/tests/default_cabinet_package.h"
 #include "variants/tests/pluck_di.h"
 #include "variants/tests/variant_expectations.h"
 
@@ -33,21 +32,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 const VariantExpectations& Expected() { return ExpectationsOf(QvVariantRecord().productName); }
 
-// The default cabinet of the variant, its responses a single tap.
-const std::vector<uint8_t>& Package() {
-  static const std::vector<uint8_t> bytes = [] {
-    std::vector<float> grid(CABPKG_GRID_FLOATS, 0.0f);
-    for (uint64_t i = 0; i < grid.size(); i += CABPKG_TAPS) grid[i] = 0.5f;
-    const int32_t cab = cabpkg_cabIndexForModel(Expected().cabinetCatalogId);
-    EXPECT_NE(cab, CABPKG_NO_CABINET);
-    std::string error;
-    std::vector<uint8_t> out = iw::bundle::writeCabinetPackage({{cabpkg_cabKeys[cab], grid}}, error);
-    EXPECT_EQ(error, "");
-    return out;
-  }();
-  return bytes;
-}
-
 class VariantEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,8 +45,8 @@ class VariantEngine : public ::testing::Test {
       return kind >= 0 && kind < 3 ? self->streams_[kind]->get() : nullptr;
     };
     source_.getCabinetPackage = [](void*, void** data, int32_t* size) {
-      *data = const_cast<uint8_t*>(Package().data());
-      *size = static_cast<int32_t>(Package().size());
+      *data = const_cast<uint8_t*>(DefaultCabinetPackage().data());
+      *size = static_cast<int32_t>(DefaultCabinetPackage().size());
     };
     ASSERT_EQ(yq_create(&source_, &index_), 0);
   }
