@@ -224,8 +224,11 @@ void QvVarnholtRequestHandler::GroupQuery(IMessage* request, IAttributeList* att
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
-  const int64_t first =
-      static_cast<int64_t>(static_cast<uint32_t>(paramClass) | static_cast<uint32_t>(group));
+  // The class counts in units of 0x10000, as the processing core numbers
+  // its groups: class 1, group 0xF000 begins at 0x1F000. (Or-ing the class
+  // into the group would begin it at 0xF001, ids of no group.)
+  const int64_t first = static_cast<int64_t>(static_cast<uint32_t>(paramClass)) * 0x10000 +
+                        static_cast<int64_t>(static_cast<uint32_t>(group));
   int64_t count = static_cast<int64_t>(last) - first + 1;
   if (count < 0) count = 0;
   if (count > kQvParamGroupCapacity) count = kQvParamGroupCapacity;
