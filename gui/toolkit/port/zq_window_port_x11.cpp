@@ -236,6 +236,13 @@ void ZqWindowPortX11::DispatchDisplayEvents() {
     XNextEvent(dpy, &event);
     // The input method's own events (composing) end here.
     if (XFilterEvent(&event, None)) continue;
+    // A program that types characters the keyboard lacks (xdotool, input
+    // tools) remaps spare key codes: Xlib's copy of the map must follow,
+    // or the next key reads the old symbol.
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
     if (auto* port = dynamic_cast<ZqWindowPortX11*>(ZqFindWindowPort(Handle(event.xany.window)))) {
       port->HandleXEvent(&event);
     }
@@ -275,8 +282,10 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       if (inputContext_) XSetICFocus(inputContext_);
       break;
     case FocusOut:
-      // Focus moving into a child of ours stays ours.
-      if (event->xfocus.detail == NotifyInferior) break;
+      // Focus moving into a child of ours stays ours; with the focus on
+      // the pointer's window, the pointer-focus notices around a real
+      // focus change are no loss either.
+      if (event->xfocus.detail == NotifyInferior || event->xfocus.detail == NotifyPointer) break;
       if (inputContext_) XUnsetICFocus(inputContext_);
       HandleFocusOut();
       break;
