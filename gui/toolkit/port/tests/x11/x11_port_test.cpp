@@ -267,6 +267,40 @@ TEST_F(X11PortTest, EveryCursorShowsWithoutAnError) {
   EXPECT_EQ(ZqX11Errors().count, before);
 }
 
+TEST_F(X11PortTest, ARunOfMotionIsHandledAsItsLastPosition) {
+  SendButton(port_->GetXWindow(), Button1, 10, 10, ButtonPress);
+  Sync();
+  log_.clear();
+  for (int x : {20, 30, 40}) {
+    XMotionEvent m{};
+    m.type = MotionNotify;
+    m.display = dpy_;
+    m.window = port_->GetXWindow();
+    m.root = DefaultRootWindow(dpy_);
+    m.x = x;
+    m.y = 10;
+    m.state = Button1Mask;
+    m.same_screen = True;
+    XSendEvent(dpy_, m.window, False, PointerMotionMask, reinterpret_cast<XEvent*>(&m));
+  }
+  Sync();
+  EXPECT_EQ(log_, (Lines{"drag 40,10"}));
+}
+
+TEST_F(X11PortTest, AClientAreaBeyondTheScreenRegrowsTheBackBuffer) {
+  EXPECT_EQ(port_->GetBackBufferSize(), ZqPoint(1280, 800));
+  port_->SetClientSize(1600, 900);
+  ASSERT_TRUE(port_->RunUntil([&] { return port_->GetClientSize() == ZqPoint(1600, 900); }, 2000));
+  EXPECT_EQ(port_->GetBackBufferSize(), ZqPoint(1600, 900));
+}
+
+TEST_F(X11PortTest, ThePointerMovesWhereItIsPutAndHeldKeysRepeatDetectably) {
+  ZqSetCursorPos(ZqPoint(123, 45));
+  EXPECT_EQ(ZqGetCursorPos(), ZqPoint(123, 45));
+  EXPECT_TRUE(ZqX11OpenedDisplay()->detectableAutoRepeat);
+  EXPECT_EQ(ZqGetWorkArea(port_.get()), ZqRect(0, 0, 1280, 800));
+}
+
 TEST_F(X11PortTest, ATopLevelHasItsTitleAndOwner) {
   auto owned = ZqWindowPortX11::CreateTopLevel("Grüße", 200, 100, port_->GetXWindow());
   ASSERT_TRUE(owned);
