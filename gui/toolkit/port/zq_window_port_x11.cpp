@@ -63,7 +63,8 @@ ZqWindowPortX11::~ZqWindowPortX11() {
     }
     trap.Failed();
   }
-  if (inputContext_) XDestroyIC(inputContext_);
+  // A closed connection took its input method and contexts with it.
+  if (inputContext_ && dpy) XDestroyIC(inputContext_);
   inputContext_ = nullptr;
   Detach();
   FreeCursors();
@@ -121,6 +122,7 @@ bool ZqWindowPortX11::AttachTo(Window window, bool ownWindow) {
     if (trap.Failed()) XSelectInput(dpy, window, attrs.your_event_mask | kSharedEventMask);
   }
   display_ = d;
+  displayGeneration_ = d->generation;
   xwindow_ = window;
   ownWindow_ = ownWindow;
   lastConfigured_ = ZqPoint(attrs.width, attrs.height);
@@ -140,6 +142,16 @@ bool ZqWindowPortX11::AttachTo(Window window, bool ownWindow) {
 void ZqWindowPortX11::SetCloseCallback(void (*callback)(ZqWindowPortX11*, void*), void* userData) {
   closeCallback_ = callback;
   closeUserData_ = userData;
+}
+
+Display* ZqWindowPortX11::GetDisplay() const {
+  const ZqX11Display* open = ZqX11OpenedDisplay();
+  return open && open == display_ && open->generation == displayGeneration_ ? open->display : nullptr;
+}
+
+bool ZqWindowPortX11::NativeEventsQueued() const {
+  Display* dpy = GetDisplay();
+  return dpy && XEventsQueued(dpy, QueuedAlready) > 0;
 }
 
 uint32_t ZqWindowPortX11::NativeMilliseconds() const { return ZqGetMilliseconds(); }
@@ -358,8 +370,6 @@ void ZqWindowPortX11::HandleKeyEvent(XKeyEvent* key) {
     const int n = XLookupString(key, latin1, sizeof latin1, &sym, nullptr);
     if (press && !inputContext_) text = Latin1ToUtf8(latin1, n);
   }
-  // Alt with a key is a shortcut, not typing (AltGr is another modifier).
-  if ((key->state & Mod1Mask) && !(key->state & ControlMask)) text.clear();
   ZqNativeEvent e = NativeRecord(press ? kZqNativeKeyPress : kZqNativeKeyRelease, key->time, key->x, key->y,
                                  key->state);
   e.keysym = static_cast<uint32_t>(sym);
@@ -397,6 +407,6 @@ bool ZqWindowPortX11::RunUntil(const std::function<bool()>& done, uint32_t timeo
     std::vector<pollfd> fds;
     for (int fd : GetFds()) fds.push_back({fd, POLLIN, 0});
     const uint32_t wait = std::min(GetTimeoutMs(), timeoutMs - spent);
-    poll(fds.data(), fds.size(), static_cast<int>(std::max<uint32_t>(wait, 1)));
+    if (wait > 0) poll(fds.data(), fds.size(), static_cast<int>(wait));
   }
 }

@@ -31,7 +31,8 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   bool RunUntil(const std::function<bool()>& done, uint32_t timeoutMs) override;
 
   Window GetXWindow() const { return xwindow_; }
-  Display* GetDisplay() const { return display_ ? display_->display : nullptr; }
+  // Null once the toolkit's connection closed under the port.
+  Display* GetDisplay() const;
   // A window-manager close request ends the window unless this is set; it
   // runs instead.
   void SetCloseCallback(void (*callback)(ZqWindowPortX11* port, void* userData), void* userData);
@@ -46,6 +47,7 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void NativeFds(std::vector<int>* fds) const override;
   void DrainNativeEvents() override { DispatchDisplayEvents(); }
   void NativeFlush() override;
+  bool NativeEventsQueued() const override;
 
  private:
   ZqWindowPortX11();
@@ -57,6 +59,7 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void FreeCursors();
 
   ZqX11Display* display_ = nullptr;
+  uint64_t displayGeneration_ = 0;
   Window xwindow_ = 0;
   bool ownWindow_ = false;
   // The last size the server told, kept while unmapped.

@@ -321,3 +321,19 @@ TEST_F(X11PortTest, ATopLevelHasItsTitleAndOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(X11PortLifetime, APortOutlivingTheToolkitsConnectionMakesNoXCalls) {
+  ZqToolkitInit(0);
+  auto port = ZqWindowPortX11::CreateTopLevel("outliving", 100, 100, 0);
+  ASSERT_TRUE(port);
+  port->SetCursor(kZqCursorCustomB);
+  ZqToolkitShutdown();
+  EXPECT_EQ(port->GetDisplay(), nullptr);
+  port->SetCursor(kZqCursorHand);
+  port->Dispatch();
+  port.reset();
+}
+
+}  // namespace
