@@ -229,5 +229,4 @@ class ZqWindowPortBase : public ZqWindowPort {
   ZqPoint gripStart_;
   ZqPoint gripStartSize_;
 
-  friend class ZqWindowPortBaseAccess;
 };
