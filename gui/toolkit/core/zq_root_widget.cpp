@@ -345,6 +345,18 @@ void ZqRootWidget::RebuildLayers() {}
 
 void ZqRootWidget::PopLayer() {}
 
+void ZqRootWidget::Dismiss(uint32_t flags) {
+  if (flags & kZqDismissPopLayer) PopLayer();
+  // No layer carries the auto-close flag while there are no layers.
+  if (flags & kZqDismissCapture) capture_ = nullptr;
+  if (!port_) return;
+  if (flags & kZqDismissTextEntry) port_->EndTextEdit();
+  if (flags & kZqDismissDrag) {
+    dropTarget_ = nullptr;
+    port_->CancelDrag();
+  }
+}
+
 void ZqRootWidget::DeferDelete(ZqWidget* object) {
   if (object) deferred_.push_back(object);
 }

@@ -17,6 +17,15 @@
 class ZqBackingLayer;
 class ZqWindowPort;
 
+// The bits of ZqRootWidget::Dismiss.
+enum ZqDismissFlags : uint32_t {
+  kZqDismissPopLayer = 0x1,
+  kZqDismissTextEntry = 0x2,
+  kZqDismissDrag = 0x4,
+  kZqDismissCapture = 0x8,
+  kZqDismissAutoCloseLayer = 0x10,
+};
+
 class ZqRootWidget : public ZqWidget {
  public:
   // The host's modifier state, for hosts whose own view keeps the keyboard
@@ -103,6 +112,11 @@ class ZqRootWidget : public ZqWidget {
 
   // Pops the top UI layer; there are no layers yet.
   void PopLayer();
+  // Resets transient state, in this order: 0x1 pops the top layer; 0x10
+  // closes a single auto-close layer; 0x8 clears the capture; 0x2 ends
+  // native text entry; 0x4 clears the drop target and cancels a running
+  // drag. Without a window port only 0x1, 0x10 and 0x8 act.
+  void Dismiss(uint32_t flags);
   // Deleted at the end of the current (non-wheel) mouse event, so that a
   // handler may end the object it runs in.
   void DeferDelete(ZqWidget* object);

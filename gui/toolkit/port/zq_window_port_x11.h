@@ -1,0 +1,69 @@
+// ZqWindowPortX11: the window port on an X window of the toolkit's shared
+// connection. It selects the window's input, turns X events into the
+// native record of the input translation (motion compressed, characters
+// through the input method, auto-repeat detectable), takes the keyboard
+// focus on a press (the implicit grab is the capture), shows cursors, and
+// passes keys up the window tree with XSendEvent when the options ask.
+// X is called on the UI thread only; other threads only post.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+#include "gui/toolkit/port/x11_display.h"
+#include "gui/toolkit/port/zq_window_port_base.h"
+
+class ZqWindowPortX11 : public ZqWindowPortBase {
+ public:
+  // A port on an existing window, owned by the caller; null when the
+  // toolkit is not running, there is no X server, the id is no window or
+  // it has a port already.
+  static std::unique_ptr<ZqWindowPortX11> Create(Window window);
+  // A new mapped top-level of this client size with a title and, when
+  // owner is not 0, WM_TRANSIENT_FOR the owner; owned by the caller.
+  static std::unique_ptr<ZqWindowPortX11> CreateTopLevel(const char* title, int32_t width, int32_t height,
+                                                        Window owner);
+  ~ZqWindowPortX11() override;
+
+  void SetClientSize(int32_t width, int32_t height) override;
+  bool RunUntil(const std::function<bool()>& done, uint32_t timeoutMs) override;
+
+  Window GetXWindow() const { return xwindow_; }
+  Display* GetDisplay() const { return display_ ? display_->display : nullptr; }
+  // A window-manager close request ends the window unless this is set; it
+  // runs instead.
+  void SetCloseCallback(void (*callback)(ZqWindowPortX11* port, void* userData), void* userData);
+  // Drains the connection: every window's events go to its own port. UI
+  // thread only.
+  static void DispatchDisplayEvents();
+
+ protected:
+  uint32_t NativeMilliseconds() const override;
+  void NativeTakeFocus() override;
+  void NativeShowCursor(ZqCursorId cursor) override;
+  void NativeFds(std::vector<int>* fds) const override;
+  void DrainNativeEvents() override { DispatchDisplayEvents(); }
+  void NativeFlush() override;
+
+ private:
+  ZqWindowPortX11();
+  bool AttachTo(Window window, bool ownWindow);
+  void HandleXEvent(XEvent* event);
+  void HandleKeyEvent(XKeyEvent* event);
+  void ForwardKey(XKeyEvent* event, int32_t levels);
+  Cursor CursorFor(ZqCursorId id);
+  void FreeCursors();
+
+  ZqX11Display* display_ = nullptr;
+  Window xwindow_ = 0;
+  bool ownWindow_ = false;
+  // The last size the server told, kept while unmapped.
+  ZqPoint lastConfigured_;
+  XIC inputContext_ = nullptr;
+  Cursor fontCursors_[10] = {};
+  Cursor customCursors_[2] = {};
+  void (*closeCallback_)(ZqWindowPortX11*, void*) = nullptr;
+  void* closeUserData_ = nullptr;
+};
