@@ -97,3 +97,17 @@ function(iw_fuzz_target target)
   endif()
   add_dependencies(iw_fuzz_targets ${target})
 endfunction()
+
+# A test that needs an X server: it runs under a virtual one of its own
+# (xvfb-run picks a free display), labelled x11. Without xvfb-run the test
+# is not registered.
+find_program(IW_XVFB_RUN xvfb-run)
+function(iw_x11_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  if(NOT IW_XVFB_RUN)
+    message(STATUS "xvfb-run not found: ${name} is not registered")
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND "${IW_XVFB_RUN}" -a -s "-screen 0 1280x800x24" ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS x11 TIMEOUT ${IW_TEST_TIMEOUT})
+endfunction()

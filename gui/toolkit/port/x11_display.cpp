@@ -9,6 +9,7 @@
 namespace {
 
 ZqX11Display* gDisplay = nullptr;
+uint64_t gGenerations = 0;
 XErrorHandler gPreviousHandler = nullptr;
 // Written by the handler on the UI thread; read by tests from any.
 std::atomic<uint64_t> gErrorCount{0};
@@ -36,6 +37,7 @@ ZqX11Display* ZqX11SharedDisplay() {
   if (!display) return nullptr;
   auto* d = new ZqX11Display;
   d->display = display;
+  d->generation = ++gGenerations;
   gDisplay = d;
   gPreviousHandler = XSetErrorHandler(RecordError);
   if (gPreviousHandler == RecordError) gPreviousHandler = nullptr;

@@ -9,6 +9,9 @@
 
 struct ZqX11Display {
   Display* display = nullptr;
+  // Counts the connections opened in the process: a port that outlived
+  // its connection sees a different one and makes no X calls on it.
+  uint64_t generation = 0;
   XIM inputMethod = nullptr;
   Atom wmProtocols = 0;
   Atom wmDeleteWindow = 0;

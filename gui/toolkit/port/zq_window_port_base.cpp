@@ -122,6 +122,7 @@ std::vector<int> ZqWindowPortBase::GetFds() const {
 }
 
 uint32_t ZqWindowPortBase::GetTimeoutMs() const {
+  if (NativeEventsQueued()) return 0;
   const uint32_t now = Now();
   uint32_t wait = kTickMilliseconds - std::min(now - lastTick_, kTickMilliseconds);
   for (const Timer& t : timers_) {
@@ -266,7 +267,9 @@ int32_t ZqWindowPortBase::HandleNativeKey(const ZqNativeEvent& event, const char
   if (root_->IsKeyboardEnabled() && kind != kZqKeyEventNone && key != kZqKeyNoKey) {
     root_->HandleKey(kind, key, modifiers);
   }
-  // The characters follow their key, one whole character at a time.
+  // The characters follow their key, one whole character at a time. Alt
+  // with a key is a shortcut, not typing (AltGr is another modifier).
+  if ((event.state & kZqNativeMod1Mask) && !(event.state & kZqNativeControlMask)) count = 0;
   for (int32_t i = 0; utf8 && i < count && root_;) {
     const int32_t n = std::min(Utf8Length(static_cast<uint8_t>(utf8[i])), count - i);
     root_->HandleChar(utf8 + i, n);

@@ -77,7 +77,8 @@ class ZqWindowPortBase : public ZqWindowPort {
   // The descriptors the caller's loop watches for reading: the backend's
   // (the X connection) and the posted-message wake-up. Empty once detached.
   std::vector<int> GetFds() const;
-  // Milliseconds until the next tick or window timer is due (0: now).
+  // Milliseconds until the next tick or window timer is due, 0 while the
+  // window system holds events already read (which no descriptor shows).
   uint32_t GetTimeoutMs() const;
   // One step: the window system's pending events, then the posted
   // messages, then the due tick and timers, then one paint. Never blocks;
@@ -132,7 +133,8 @@ class ZqWindowPortBase : public ZqWindowPort {
   // A press, release or motion; screenPoint for the resize grip.
   void HandleNativeMouse(const ZqNativeEvent& event, ZqPoint screenPoint);
   // A press or release and the characters the press typed (UTF-8, any
-  // number of whole characters). Returns how far up the window tree the
+  // number of whole characters; with Alt and without Ctrl the key is a
+  // shortcut and types none). Returns how far up the window tree the
   // key is to be passed on: 0 not, 1 the parent, 2 the parent and the
   // grandparent.
   int32_t HandleNativeKey(const ZqNativeEvent& event, const char* utf8, int32_t count);
@@ -157,6 +159,8 @@ class ZqWindowPortBase : public ZqWindowPort {
   virtual void NativeInvalidate(const ZqRect&) {}
   // Sends what the step asked of the window system.
   virtual void NativeFlush() {}
+  // Events read from the window system and not handled yet.
+  virtual bool NativeEventsQueued() const { return false; }
 
   // ---- Painting ----
 

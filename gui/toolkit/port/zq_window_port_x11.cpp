@@ -64,7 +64,8 @@ ZqWindowPortX11::~ZqWindowPortX11() {
     }
     trap.Failed();
   }
-  if (inputContext_) XDestroyIC(inputContext_);
+  // A closed connection took its input method and contexts with it.
+  if (inputContext_ && dpy) XDestroyIC(inputContext_);
   inputContext_ = nullptr;
   Detach();
   FreeCursors();
@@ -122,6 +123,7 @@ bool ZqWindowPortX11::AttachTo(Window window, bool ownWindow) {
     if (trap.Failed()) XSelectInput(dpy, window, attrs.your_event_mask | kSharedEventMask);
   }
   display_ = d;
+  displayGeneration_ = d->generation;
   xwindow_ = window;
   ownWindow_ = ownWindow;
   lastConfigured_ = ZqPoint(attrs.width, attrs.height);
@@ -148,6 +150,16 @@ ZqWindowCopyTarget* ZqWindowPortX11::GetCopyTarget() {
 void ZqWindowPortX11::SetCloseCallback(void (*callback)(ZqWindowPortX11*, void*), void* userData) {
   closeCallback_ = callback;
   closeUserData_ = userData;
+}
+
+Display* ZqWindowPortX11::GetDisplay() const {
+  const ZqX11Display* open = ZqX11OpenedDisplay();
+  return open && open == display_ && open->generation == displayGeneration_ ? open->display : nullptr;
+}
+
+bool ZqWindowPortX11::NativeEventsQueued() const {
+  Display* dpy = GetDisplay();
+  return dpy && XEventsQueued(dpy, QueuedAlready) > 0;
 }
 
 uint32_t ZqWindowPortX11::NativeMilliseconds() const { return ZqGetMilliseconds(); }
@@ -244,6 +256,13 @@ void ZqWindowPortX11::DispatchDisplayEvents() {
     XNextEvent(dpy, &event);
     // The input method's own events (composing) end here.
     if (XFilterEvent(&event, None)) continue;
+    // A program that types characters the keyboard lacks (xdotool, input
+    // tools) remaps spare key codes: Xlib's copy of the map must follow,
+    // or the next key reads the old symbol.
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
     if (auto* port = dynamic_cast<ZqWindowPortX11*>(ZqFindWindowPort(Handle(event.xany.window)))) {
       port->HandleXEvent(&event);
     }
@@ -283,8 +302,10 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       if (inputContext_) XSetICFocus(inputContext_);
       break;
     case FocusOut:
-      // Focus moving into a child of ours stays ours.
-      if (event->xfocus.detail == NotifyInferior) break;
+      // Focus moving into a child of ours stays ours; with the focus on
+      // the pointer's window, the pointer-focus notices around a real
+      // focus change are no loss either.
+      if (event->xfocus.detail == NotifyInferior || event->xfocus.detail == NotifyPointer) break;
       if (inputContext_) XUnsetICFocus(inputContext_);
       HandleFocusOut();
       break;
@@ -358,8 +379,6 @@ void ZqWindowPortX11::HandleKeyEvent(XKeyEvent* key) {
     const int n = XLookupString(key, latin1, sizeof latin1, &sym, nullptr);
     if (press && !inputContext_) text = Latin1ToUtf8(latin1, n);
   }
-  // Alt with a key is a shortcut, not typing (AltGr is another modifier).
-  if ((key->state & Mod1Mask) && !(key->state & ControlMask)) text.clear();
   ZqNativeEvent e = NativeRecord(press ? kZqNativeKeyPress : kZqNativeKeyRelease, key->time, key->x, key->y,
                                  key->state);
   e.keysym = static_cast<uint32_t>(sym);
@@ -397,6 +416,6 @@ bool ZqWindowPortX11::RunUntil(const std::function<bool()>& done, uint32_t timeo
     std::vector<pollfd> fds;
     for (int fd : GetFds()) fds.push_back({fd, POLLIN, 0});
     const uint32_t wait = std::min(GetTimeoutMs(), timeoutMs - spent);
-    poll(fds.data(), fds.size(), static_cast<int>(std::max<uint32_t>(wait, 1)));
+    if (wait > 0) poll(fds.data(), fds.size(), static_cast<int>(wait));
   }
 }

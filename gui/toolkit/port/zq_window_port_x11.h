@@ -32,7 +32,8 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   bool RunUntil(const std::function<bool()>& done, uint32_t timeoutMs) override;
 
   Window GetXWindow() const { return xwindow_; }
-  Display* GetDisplay() const { return display_ ? display_->display : nullptr; }
+  // Null once the toolkit's connection closed under the port.
+  Display* GetDisplay() const;
   // A window-manager close request ends the window unless this is set; it
   // runs instead.
   void SetCloseCallback(void (*callback)(ZqWindowPortX11* port, void* userData), void* userData);
@@ -48,6 +49,7 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void DrainNativeEvents() override { DispatchDisplayEvents(); }
   void NativeFlush() override;
   ZqWindowCopyTarget* GetCopyTarget() override;
+  bool NativeEventsQueued() const override;
 
  private:
   ZqWindowPortX11();
@@ -59,6 +61,7 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void FreeCursors();
 
   ZqX11Display* display_ = nullptr;
+  uint64_t displayGeneration_ = 0;
   Window xwindow_ = 0;
   bool ownWindow_ = false;
   // The last size the server told, kept while unmapped.

@@ -1,13 +1,35 @@
 #include "gui/toolkit/testing/test_event_log_widget.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "gui/toolkit/core/zq_widget_flags.h"
 
 namespace {
 
-std::string Where(ZqPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-std::string Mods(uint8_t m) { return "m" + std::to_string(m); }
+// Words joined by blanks, built by appending: the Release build's overlap
+// warning misreads chains of + on short strings.
+std::string Line(std::initializer_list<std::string> words) {
+  std::string out;
+  for (const std::string& w : words) {
+    if (!out.empty()) out.append(" ");
+    out.append(w);
+  }
+  return out;
+}
+
+std::string Where(ZqPoint p) {
+  std::string out = std::to_string(p.x);
+  out.append(",");
+  out.append(std::to_string(p.y));
+  return out;
+}
+
+std::string Mods(uint8_t m) {
+  std::string out = "m";
+  out.append(std::to_string(m));
+  return out;
+}
 
 }  // namespace
 
@@ -23,29 +45,29 @@ void ZqTestEventLogWidget::Write(const std::string& line) {
 }
 
 void ZqTestEventLogWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
-  Write("press " + std::to_string(button) + " " + Where(point) + " " + Mods(modifiers));
+  Write(Line({"press", std::to_string(button), Where(point), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnMouseUp(bool, ZqPoint point, int32_t button, uint8_t modifiers) {
-  Write("release " + std::to_string(button) + " " + Where(point) + " " + Mods(modifiers));
+  Write(Line({"release", std::to_string(button), Where(point), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t modifiers) {
-  Write("double " + std::to_string(button) + " " + Where(point) + " " + Mods(modifiers));
+  Write(Line({"double", std::to_string(button), Where(point), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnMouseWheel(ZqPoint, int32_t delta, uint8_t modifiers) {
-  Write("wheel " + std::to_string(delta) + " " + Mods(modifiers));
+  Write(Line({"wheel", std::to_string(delta), Mods(modifiers)}));
 }
 
-void ZqTestEventLogWidget::OnMouseDrag(bool, ZqPoint, ZqPoint point, uint8_t) { Write("drag " + Where(point)); }
+void ZqTestEventLogWidget::OnMouseDrag(bool, ZqPoint, ZqPoint point, uint8_t) { Write(Line({"drag", Where(point)})); }
 
 void ZqTestEventLogWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool repeat) {
-  Write(std::string(repeat ? "repeat " : "down ") + std::to_string(key) + " " + Mods(modifiers));
+  Write(Line({repeat ? "repeat" : "down", std::to_string(key), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnKeyUp(ZqKeyCode key, uint8_t modifiers) {
-  Write("up " + std::to_string(key) + " " + Mods(modifiers));
+  Write(Line({"up", std::to_string(key), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnChar(const char* utf8, int32_t count) {
@@ -59,14 +81,14 @@ void ZqTestEventLogWidget::OnChar(const char* utf8, int32_t count) {
 }
 
 void ZqTestEventLogWidget::OnRawKey(ZqKeyCode key, uint8_t modifiers) {
-  Write("raw " + std::to_string(key) + " " + Mods(modifiers));
+  Write(Line({"raw", std::to_string(key), Mods(modifiers)}));
 }
 
 void ZqTestEventLogWidget::OnWindowEvent(uint32_t code) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08x", code);
-  Write(std::string("window ") + hex);
+  Write(Line({"window", hex}));
   ZqWidget::OnWindowEvent(code);
 }
 
-void ZqTestEventLogWidget::OnTimer(uint32_t milliseconds) { Write("tick " + std::to_string(milliseconds)); }
+void ZqTestEventLogWidget::OnTimer(uint32_t milliseconds) { Write(Line({"tick", std::to_string(milliseconds)})); }

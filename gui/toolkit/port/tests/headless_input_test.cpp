@@ -74,8 +74,10 @@ TEST_F(HeadlessPortTest, KeysThenTheirCharactersOneByOne) {
 TEST_F(HeadlessPortTest, KeypadEnterIsEnterUnderTheOptionAndModifiersTravel) {
   Root().SetFocus(widget_, false);
   port_->InjectKey(true, kKeyPadEnter, 0, "\r");
-  port_->InjectKey(true, kKeyF, kAlt);
-  EXPECT_EQ(log_, (Lines{"down 52 m0", "char 0d", "down 6 m4"}));
+  port_->InjectKey(true, kKeyF, kAlt, "f");  // a shortcut types nothing
+  port_->InjectKey(true, kKeyF, kAlt | 4, "\x06");
+  // Ctrl+Alt (AltGr on some keyboards) types, and the root drops control bytes.
+  EXPECT_EQ(log_, (Lines{"down 52 m0", "char 0d", "down 6 m4", "down 6 m6"}));
 }
 
 TEST_F(HeadlessPortTest, RawKeysReachOnlyTheRawKeyReceiver) {
