@@ -17,6 +17,7 @@
 #include "gui/toolkit/draw/zq_draw_context.h"
 #include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/testing/test_color_widget.h"
+#include "gui/toolkit/testing/test_scroll_container.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ struct LayerCase {
   std::string name;
   bool widgetVisible;
   bool parentVisible;
+  bool wrapped;  // in a scroll container that is hidden
   bool hidden;
 };
 
@@ -309,6 +311,7 @@ TEST_P(PortBackingLayers, StartHiddenWhenTheWidgetIsNotShown) {
   auto* inner = new ZqTestColorWidget(7, ZqRect(5, 5, 45, 35), kBlue);
   a->AddChild(inner, false);
   inner->SetVisible(c.widgetVisible, false);
+  if (c.wrapped) ZqTestScrollContainer::Wrap(inner)->SetVisible(false, false);
   std::unique_ptr<ZqBackingLayer> layer(port->CreateBackingLayer(kZqLayerWidget, inner, nullptr));
   auto* cairoLayer = dynamic_cast<ZqBackingLayerCairo*>(layer.get());
   ASSERT_NE(cairoLayer, nullptr);
@@ -322,9 +325,10 @@ TEST_P(PortBackingLayers, StartHiddenWhenTheWidgetIsNotShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Visibility, PortBackingLayers,
-                         ::testing::Values(LayerCase{"Shown", true, true, false},
-                                           LayerCase{"Hidden", false, true, true},
-                                           LayerCase{"InHiddenParent", true, false, true}),
+                         ::testing::Values(LayerCase{"Shown", true, true, false, false},
+                                           LayerCase{"Hidden", false, true, false, true},
+                                           LayerCase{"InHiddenParent", true, false, false, true},
+                                           LayerCase{"InHiddenContainer", true, true, true, true}),
                          [](const ::testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 
 TEST_F(WindowPainting, SurfaceChangesMarkTheWindowUnlessThePortPaints) {
