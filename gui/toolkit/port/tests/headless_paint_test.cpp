@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/toolkit/core/tests/rect_print.h"
@@ -72,6 +73,41 @@ TEST_F(HeadlessPaint, InvalidationsBetweenTwoPassesMakeOnePaint) {
   port->RunPending();
   EXPECT_EQ(Paints(), paints + 1) << "an idle pass paints nothing";
 }
+
+struct CopyCase {
+  const char* name;
+  int32_t widgets;
+  bool bounding;
+};
+
+class HeadlessCopies : public HeadlessPaint, public ::testing::WithParamInterface<CopyCase> {};
+
+// n small widgets apart from one another, each invalidated once.
+TEST_P(HeadlessCopies, FewRectanglesOneByOneManyAsTheirBounds) {
+  const CopyCase& c = GetParam();
+  std::vector<ZqRect> rects;
+  for (int32_t i = 0; i < c.widgets; ++i) {
+    const ZqRect r(10 + (i % 9) * 40, 220 + (i / 9) * 30, 30 + (i % 9) * 40, 240 + (i / 9) * 30);
+    auto* w = new ZqTestColorWidget(100 + i, r, kBlue, &log);
+    Root().AddChild(w, false);
+    rects.push_back(r);
+  }
+  for (int32_t i = 0; i < c.widgets; ++i) Root().GetChildAt(2 + i)->Invalidate();
+  port->RunPending();
+  EXPECT_EQ(static_cast<int32_t>(log.size()), c.widgets);
+  if (c.bounding) {
+    ZqRect bounds;
+    for (const ZqRect& r : rects) bounds = bounds.Union(r);
+    EXPECT_EQ(port->Shown().copies, std::vector<ZqRect>{bounds});
+  } else {
+    EXPECT_EQ(port->Shown().copies, rects);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HeadlessCopies,
+                         ::testing::Values(CopyCase{"Three", 3, false}, CopyCase{"Sixteen", 16, false},
+                                           CopyCase{"Seventeen", 17, true}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessPaint, ExposeIsCopiedFromTheBackBufferWithoutDrawing) {
   port->InjectExpose(ZqRect(0, 0, 250, 150));
