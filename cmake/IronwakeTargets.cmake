@@ -109,5 +109,7 @@ function(iw_x11_test name)
     return()
   endif()
   add_test(NAME ${name} COMMAND "${IW_XVFB_RUN}" -a -s "-screen 0 1280x800x24" ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS x11 TIMEOUT ${IW_TEST_TIMEOUT})
+  # One at a time: xvfb-run -a picks its display by looking, which two
+  # starting together may both pick.
+  set_tests_properties(${name} PROPERTIES LABELS x11 TIMEOUT ${IW_TEST_TIMEOUT} RESOURCE_LOCK xvfb)
 endfunction()

@@ -219,5 +219,4 @@ class ZqWindowPortBase : public ZqWindowPort {
   ZqPoint gripStart_;
   ZqPoint gripStartSize_;
 
-  friend class ZqWindowPortBaseAccess;
 };

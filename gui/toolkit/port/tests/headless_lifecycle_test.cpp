@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/draw/draw_options.h"
 #include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/toolkit/port/tests/port_fixture.h"
 #include "gui/toolkit/port/zq_window_functions.h"
 #include "gui/toolkit/port/zq_window_registry.h"
@@ -96,6 +97,17 @@ TEST(ToolkitStartTest, StartsAreCountedAndTheFirstOptionsHold) {
   EXPECT_EQ(ZqToolkitStartCount(), 0);
   EXPECT_EQ(ZqWindowPortHeadless::Create(10, 10), nullptr);
   ZqSetToolkitOptions(0);
+}
+
+TEST(ToolkitStartTest, TheLastShutDownFreesTheImageDatabase) {
+  ZqToolkitInit(0);
+  ZqToolkitInit(0);
+  ZqImageDB::Instance()->AddImageFile("knob.png", 1);
+  ZqToolkitShutdown();
+  EXPECT_EQ(ZqImageDB::Instance()->ImageFileCount(), 1u);
+  ZqToolkitShutdown();
+  EXPECT_EQ(ZqImageDB::Instance()->ImageFileCount(), 0u);
+  ZqImageDB::Shutdown();
 }
 
 TEST(ToolkitStartTest, OptionKeepsTheGraphicsRuntimeRunning) {

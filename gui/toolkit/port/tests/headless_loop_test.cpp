@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -77,7 +79,6 @@ class PortThreads : public HeadlessPortTest {};
 TEST_F(PortThreads, FourThreadsPostingTenThousandEachAllArriveEachInOrder) {
   ThreadCounter counter;
   port_->SetMsgHandler(&counter, nullptr);
-  bool failed = false;
   std::vector<std::thread> threads;
   std::atomic<int32_t> failures{0};
   for (int32_t t = 0; t < ThreadCounter::kThreads; ++t) {
@@ -88,7 +89,7 @@ TEST_F(PortThreads, FourThreadsPostingTenThousandEachAllArriveEachInOrder) {
     });
   }
   const uint32_t expected = ThreadCounter::kThreads * ThreadCounter::kPosts;
-  while (counter.total < expected && !failed) {
+  while (counter.total < expected && failures.load() == 0) {
     port_->RunPending();
     std::this_thread::yield();
   }
