@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/core/zq_backing_layer.h"
 #include "gui/toolkit/core/zq_widget.h"
+#include "gui/toolkit/core/zq_window_port.h"
 
 namespace {
 
@@ -89,10 +90,11 @@ ZqRect ZqBackingSurfaceCairo::ToWindow(const ZqRect& rect) const {
   return moved;
 }
 
-void ZqBackingSurfaceCairo::InvalidateWindow(const ZqRect&) {
+void ZqBackingSurfaceCairo::InvalidateWindow(const ZqRect& windowRect) {
   // The window's part: the window port collects the rectangle for its next
   // paint, except while it paints itself. A surface without a port has no
   // window to tell.
+  if (port_ && !port_->IsPainting()) ZqInvalidateWindowRect(port_, windowRect);
 }
 
 void ZqBackingSurfaceCairo::Invalidate(const ZqRect* rect) {

@@ -2,7 +2,13 @@
 
 #include <chrono>
 
+void ZqWindowPort::MarkWindowDamage(const ZqRect&) {}
+
 uint32_t ZqWindowPort::GetMilliseconds() const { return ZqGetMilliseconds(); }
+
+void ZqInvalidateWindowRect(ZqWindowPort* port, const ZqRect& rect) {
+  if (port && !rect.IsEmpty()) port->MarkWindowDamage(rect);
+}
 
 uint32_t ZqGetMilliseconds() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

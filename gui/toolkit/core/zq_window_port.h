@@ -73,11 +73,22 @@ class ZqWindowPort {
   // rect null: the widget's area.
   virtual ZqBackingLayer* CreateBackingLayer(int32_t kind, ZqWidget* widget, const ZqRect* rect) = 0;
 
+  // rect (client coordinates) is to be copied to the window again at the
+  // next paint, with nothing repainted: what a backing surface asks when
+  // its pixels changed. Nothing here.
+  virtual void MarkWindowDamage(const ZqRect& rect);
+  // True while the port prepares its layers for a paint: surfaces then ask
+  // for no window damage, the paint copies what changed anyway.
+  virtual bool IsPainting() const { return false; }
+
   // The millisecond clock the root stamps its events with and the tick
   // counts on: the system's here; a backend or a test may run its own.
   virtual uint32_t GetMilliseconds() const;
 };
 
+// Marks rect in port's window for the next copy, bypassing the pending
+// paint list; port may be null.
+void ZqInvalidateWindowRect(ZqWindowPort* port, const ZqRect& rect);
 // The system's millisecond clock (monotonic, wrapping at 2^32).
 uint32_t ZqGetMilliseconds();
 // The longest pause between the presses of a double click, in milliseconds.

@@ -81,10 +81,6 @@ void ZqDestroyWindow(ZqNativeWindow window) {
   trap.Failed();
 }
 
-void ZqInvalidateWindowRect(ZqWindowPort* port, const ZqRect& rect) {
-  if (auto* base = dynamic_cast<ZqWindowPortBase*>(port)) base->InvalidateNative(rect);
-}
-
 void ZqSetCursorPos(ZqPoint point) {
   ZqX11Display* d = ZqX11OpenedDisplay();
   if (!d) {

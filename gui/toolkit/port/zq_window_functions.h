@@ -17,9 +17,8 @@ ZqRootWidget* ZqCreateChildWindow(ZqNativeWindow parent, ZqNativeWindow* window)
 ZqRootWidget* ZqAttachWindow(ZqNativeWindow window);
 // The window system destroys it; its port hears it as any destruction.
 void ZqDestroyWindow(ZqNativeWindow window);
-// Marks rect (client coordinates) of the port's window for painting,
-// passing the port's own collection by.
-void ZqInvalidateWindowRect(ZqWindowPort* port, const ZqRect& rect);
+// ZqInvalidateWindowRect (marking the window past the pending paint list)
+// is the core's, in zq_window_port.h.
 
 // The pointer in screen coordinates: the X pointer while the toolkit's
 // connection is open, else a position the headless screen records.

@@ -37,7 +37,7 @@ bool ZqWindowPortBase::Attach(ZqNativeWindow window, ZqPoint clientSize, bool ma
   lastTick_ = 0;
   mapped_ = mapped;
   clientSize_ = ZqPoint(std::max(clientSize.x, 0), std::max(clientSize.y, 0));
-  MakeBackBuffer(ZqPoint(std::max(screenSize.x, clientSize_.x), std::max(screenSize.y, clientSize_.y)));
+  painter_.CreateBackBuffer(ZqPoint(std::max(screenSize.x, clientSize_.x), std::max(screenSize.y, clientSize_.y)));
   root_ = std::make_unique<ZqRootWidget>(this, clientSize_.x, clientSize_.y);
   return true;
 }
@@ -49,7 +49,7 @@ void ZqWindowPortBase::Detach() {
   posted_.Close();
   timers_.clear();
   mapped_ = false;
-  FreeBackBuffer();
+  painter_.FreeBackBuffer();
   if (root_) {
     root_->PopLayer();
     root_->BroadcastWindowEvent(kZqWindowEventRootDetached);
@@ -57,83 +57,29 @@ void ZqWindowPortBase::Detach() {
   }
 }
 
-// ---- Back buffer and its draw context ----
+// ---- Back buffer and painting ----
 
-void ZqWindowPortBase::MakeBackBuffer(ZqPoint size) {
-  FreeBackBuffer();
-  if (size.x <= 0 || size.y <= 0) return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return;
-  }
-  backBuffer_ = surface;
-  backGraphics_.cr = cairo_create(surface);
-  backGraphics_.lastStatus = CAIRO_STATUS_SUCCESS;
-}
+ZqPoint ZqWindowPortBase::GetBackBufferSize() const { return painter_.BackBuffer().Size(); }
 
-void ZqWindowPortBase::FreeBackBuffer() {
-  if (drawContext_) drawContext_->Detach();
-  // A context handed out and not given back stays alive detached: drawing
-  // into it does nothing.
-  if (!contextInUse_) drawContext_.reset();
-  if (backGraphics_.cr) cairo_destroy(backGraphics_.cr);
-  backGraphics_.cr = nullptr;
-  if (backBuffer_) cairo_surface_destroy(backBuffer_);
-  backBuffer_ = nullptr;
-}
+ZqDrawContext* ZqWindowPortBase::GetDrawContext() { return painter_.GetDrawContext(); }
 
-ZqPoint ZqWindowPortBase::GetBackBufferSize() const {
-  if (!backBuffer_) return ZqPoint();
-  return ZqPoint(cairo_image_surface_get_width(backBuffer_), cairo_image_surface_get_height(backBuffer_));
-}
-
-ZqDrawContext* ZqWindowPortBase::GetDrawContext() {
-  if (contextInUse_ || !backBuffer_) return nullptr;
-  if (!drawContext_) drawContext_ = std::make_unique<ZqDrawContextCairo>();
-  drawContext_->Attach(&backGraphics_);
-  drawContext_->ResetTransform();
-  contextInUse_ = true;
-  return drawContext_.get();
-}
-
-void ZqWindowPortBase::ReleaseDrawContext() {
-  if (!contextInUse_) return;
-  contextInUse_ = false;
-  if (drawContext_) drawContext_->Detach();
-  if (!backBuffer_) drawContext_.reset();
-}
-
-// ---- Painting ----
+void ZqWindowPortBase::ReleaseDrawContext() { painter_.ReleaseDrawContext(); }
 
 void ZqWindowPortBase::InvalidateRect(const ZqRect* rect) {
   if (!root_) return;
-  ZqRect area = rect ? *rect : ZqRect(0, 0, clientSize_.x, clientSize_.y);
-  area = area.Intersect(ZqRect(0, 0, clientSize_.x, clientSize_.y));
-  if (area.IsEmpty()) return;
-  dirty_ = needsPaint_ ? dirty_.Union(area) : area;
-  needsPaint_ = true;
-  NativeInvalidate(area);
+  painter_.InvalidateRect(rect);
 }
 
 void ZqWindowPortBase::PaintPending() {
-  if (!needsPaint_ || !mapped_ || !root_) return;
-  const ZqRect rect = dirty_;
-  needsPaint_ = false;
-  dirty_ = ZqRect();
-  painting_ = true;
-  PaintWindow(rect);
-  painting_ = false;
+  if (!mapped_ || !root_ || !painter_.NeedsPaint()) return;
+  painter_.Paint(GetCopyTarget());
 }
 
-void ZqWindowPortBase::PaintWindow(const ZqRect& rect) {
-  root_->PaintRect(rect);
-  PresentRect(rect);
+ZqImage* ZqWindowPortBase::CaptureRect(const ZqRect& rect) { return painter_.CaptureRect(rect); }
+
+ZqBackingLayer* ZqWindowPortBase::CreateBackingLayer(int32_t kind, ZqWidget* widget, const ZqRect* rect) {
+  return painter_.CreateBackingLayer(kind, widget, rect);
 }
-
-ZqImage* ZqWindowPortBase::CaptureRect(const ZqRect&) { return nullptr; }
-
-ZqBackingLayer* ZqWindowPortBase::CreateBackingLayer(int32_t, ZqWidget*, const ZqRect*) { return nullptr; }
 
 // ---- Posting ----
 
@@ -353,10 +299,7 @@ void ZqWindowPortBase::HandleResize(ZqPoint size) {
   size = ZqPoint(std::max(size.x, 0), std::max(size.y, 0));
   if (size == clientSize_) return;
   clientSize_ = size;
-  const ZqPoint buffer = GetBackBufferSize();
-  if (size.x > buffer.x || size.y > buffer.y) {
-    MakeBackBuffer(size);
-  }
+  painter_.OnClientSize(size);
   root_->OnWindowResized(ZqRect(0, 0, size.x, size.y));
   if (!root_) return;
   root_->BroadcastWindowEvent(kZqWindowEventResized);

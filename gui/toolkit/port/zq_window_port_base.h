@@ -5,12 +5,9 @@
 // posted-message queue, the tick and the window's timers, and the loop
 // step Dispatch that drains events, runs posted messages, ticks and paints.
 //
-// Painting: InvalidateRect collects, Dispatch calls PaintPending once per
-// step while the window is mapped, PaintPending calls PaintWindow, and
-// PaintWindow hands each finished rectangle of the back buffer to
-// PresentRect, which puts it on the screen. GetDrawContext draws into the
-// back buffer. These are the places the compositing of backing layers
-// fills in.
+// Painting is the shared ZqWindowPainter's: InvalidateRect collects, and
+// Dispatch paints once per step while the window is mapped, after the
+// events are drained; the paint's copies go to the backend's copy target.
 #pragma once
 
 #include <cairo.h>
@@ -23,6 +20,7 @@
 
 #include "gui/toolkit/core/zq_input_translation.h"
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_window_painter.h"
 #include "gui/toolkit/core/zq_window_port.h"
 #include "gui/toolkit/draw/zq_draw_context_cairo.h"
 #include "gui/toolkit/port/zq_post_queue.h"
@@ -69,6 +67,8 @@ class ZqWindowPortBase : public ZqWindowPort {
   void SetCursor(ZqCursorId cursor) override;
   void SetKeyboardInput(bool raw) override { rawKeys_ = raw; }
   ZqBackingLayer* CreateBackingLayer(int32_t kind, ZqWidget* widget, const ZqRect* rect) override;
+  void MarkWindowDamage(const ZqRect& rect) override { painter_.MarkWindowDamage(rect); }
+  bool IsPainting() const override { return painter_.IsPainting(); }
   // Counted from the port's creation on the backend's clock.
   uint32_t GetMilliseconds() const override { return Now(); }
 
@@ -111,7 +111,8 @@ class ZqWindowPortBase : public ZqWindowPort {
   // The back buffer's size: the screen's at attaching, or a larger client
   // area's.
   ZqPoint GetBackBufferSize() const;
-  cairo_surface_t* BackBuffer() const { return backBuffer_; }
+  cairo_surface_t* BackBuffer() const { return painter_.BackBuffer().Surface(); }
+  const ZqWindowPainter& Painter() const { return painter_; }
 
  protected:
   explicit ZqWindowPortBase(uint32_t options);
@@ -163,16 +164,13 @@ class ZqWindowPortBase : public ZqWindowPort {
 
   // ---- Painting ----
 
-  // Paints what InvalidateRect collected; runs while mapped only.
+  // Paints what was collected; runs while mapped only.
   virtual void PaintPending();
-  // Redraws rect of the tree into the back buffer and presents it.
-  virtual void PaintWindow(const ZqRect& rect);
-  // Puts rect of the back buffer on the screen.
-  virtual void PresentRect(const ZqRect&) {}
-  // The window system lost rect of the window's pixels.
-  virtual void HandleExpose(const ZqRect& rect) { InvalidateRect(&rect); }
-
-  bool painting_ = false;
+  // Where a paint's copies go; null: nowhere.
+  virtual ZqWindowCopyTarget* GetCopyTarget() { return nullptr; }
+  // The window system lost rect of the window's pixels: it is copied again
+  // from the back buffer, nothing is redrawn.
+  virtual void HandleExpose(const ZqRect& rect) { painter_.AddExposed(rect); }
 
  private:
   struct Timer {
@@ -183,8 +181,6 @@ class ZqWindowPortBase : public ZqWindowPort {
     void* userData;
   };
 
-  void MakeBackBuffer(ZqPoint size);
-  void FreeBackBuffer();
   void DeliverPosted();
   void RunTicks();
   bool FilterSwallows(const ZqNativeEvent& event);
@@ -197,13 +193,7 @@ class ZqWindowPortBase : public ZqWindowPort {
   ZqPoint clientSize_;
   std::unique_ptr<ZqRootWidget> root_;
 
-  cairo_surface_t* backBuffer_ = nullptr;
-  ZqCairoGraphics backGraphics_;
-  std::unique_ptr<ZqDrawContextCairo> drawContext_;
-  bool contextInUse_ = false;
-  // Until the compositing of layers takes over: one bounding rectangle.
-  bool needsPaint_ = false;
-  ZqRect dirty_;
+  ZqWindowPainter painter_{this};
 
   ZqPostQueue posted_;
   std::deque<ZqPostQueue::Message> delivering_;

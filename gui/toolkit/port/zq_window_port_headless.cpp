@@ -124,6 +124,13 @@ void ZqWindowPortHeadless::InjectMapped(bool mapped) {
   if (mapped && ZqHeadlessGetWindow(window, &info)) HandleResize(info.size);
 }
 
+ZqWindowCopyTarget* ZqWindowPortHeadless::GetCopyTarget() {
+  // A window of a new size shows nothing until the next copies, as on a
+  // screen.
+  if (shown_.Size() != GetClientSize()) shown_.Resize(GetClientSize());
+  return &shown_;
+}
+
 bool ZqWindowPortHeadless::DumpPng(const char* path) const {
   cairo_surface_t* buffer = BackBuffer();
   const ZqPoint size = GetClientSize();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/toolkit/core/zq_memory_window.h"
 #include "gui/toolkit/port/zq_window_port_base.h"
 
 class ZqWindowPortHeadless : public ZqWindowPortBase {
@@ -39,10 +40,16 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   // The window system's size notice, as for a size the user dragged.
   void InjectResize(ZqPoint size);
   void InjectMapped(bool mapped);
+  // The window system lost rect of the window's pixels.
+  void InjectExpose(const ZqRect& rect) { HandleExpose(rect); }
 
   // ---- What a screen would show ----
   ZqCursorId ShownCursor() const { return shownCursor_; }
   int32_t FocusTakenCount() const { return focusTaken_; }
+  // The window's pixels as the paints' copies left them, with the record
+  // of every rectangle copied.
+  const ZqMemoryWindow& Shown() const { return shown_; }
+  void ForgetCopies() { shown_.ClearRecord(); }
   struct ForwardedKey {
     ZqNativeWindow window;
     ZqNativeEvent event;
@@ -63,6 +70,7 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   uint32_t NativeMilliseconds() const override;
   void NativeTakeFocus() override { ++focusTaken_; }
   void NativeShowCursor(ZqCursorId cursor) override { shownCursor_ = cursor; }
+  ZqWindowCopyTarget* GetCopyTarget() override;
 
  private:
   ZqWindowPortHeadless();
@@ -73,4 +81,5 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   ZqCursorId shownCursor_ = kZqCursorArrow;
   int32_t focusTaken_ = 0;
   std::vector<ForwardedKey> forwarded_;
+  ZqMemoryWindow shown_;
 };

@@ -52,6 +52,7 @@ std::string Latin1ToUtf8(const char* bytes, int count) {
 ZqWindowPortX11::ZqWindowPortX11() : ZqWindowPortBase(ZqGetToolkitOptions()) {}
 
 ZqWindowPortX11::~ZqWindowPortX11() {
+  copy_.reset();
   Display* dpy = GetDisplay();
   if (dpy && IsAttached()) {
     ZqX11ErrorTrap trap(dpy);
@@ -136,7 +137,14 @@ bool ZqWindowPortX11::AttachTo(Window window, bool ownWindow) {
     inputContext_ = XCreateIC(d->inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                               window, XNFocusWindow, window, nullptr);
   }
+  copy_ = std::make_unique<ZqXlibWindowCopy>(dpy, window);
   return true;
+}
+
+ZqWindowCopyTarget* ZqWindowPortX11::GetCopyTarget() {
+  if (!copy_) return nullptr;
+  copy_->SetSize(GetClientSize());
+  return copy_.get();
 }
 
 void ZqWindowPortX11::SetCloseCallback(void (*callback)(ZqWindowPortX11*, void*), void* userData) {
@@ -323,6 +331,7 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       if (event->xdestroywindow.window != xwindow_) break;
       if (inputContext_) XDestroyIC(inputContext_);
       inputContext_ = nullptr;
+      copy_.reset();
       HandleDestroyed();
       break;
     case ClientMessage:

@@ -14,6 +14,7 @@
 
 #include "gui/toolkit/port/x11_display.h"
 #include "gui/toolkit/port/zq_window_port_base.h"
+#include "gui/toolkit/port/zq_xlib_window_copy.h"
 
 class ZqWindowPortX11 : public ZqWindowPortBase {
  public:
@@ -47,6 +48,7 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void NativeFds(std::vector<int>* fds) const override;
   void DrainNativeEvents() override { DispatchDisplayEvents(); }
   void NativeFlush() override;
+  ZqWindowCopyTarget* GetCopyTarget() override;
   bool NativeEventsQueued() const override;
 
  private:
@@ -65,6 +67,8 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   // The last size the server told, kept while unmapped.
   ZqPoint lastConfigured_;
   XIC inputContext_ = nullptr;
+  // The paints' copies to the window; gone before the window is.
+  std::unique_ptr<ZqXlibWindowCopy> copy_;
   Cursor fontCursors_[10] = {};
   Cursor customCursors_[2] = {};
   void (*closeCallback_)(ZqWindowPortX11*, void*) = nullptr;
