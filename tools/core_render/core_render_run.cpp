@@ -107,16 +107,7 @@ void PrintSummary(const CoreRenderOptions& o, uint32_t rate, const Rendered& don
   const size_t frames = done.out.samples[0].size();
   std::printf("%s: 2 channels, %zu frames (%.3f s) at %u Hz, latency included\n", o.output.c_str(), frames,
               static_cast<double>(frames) / rate, rate);
-  for (uint32_t c = 0; c < 2; ++c) {
-    float peak = 0.0f;
-    for (float s : done.out.samples[c]) peak = std::max(peak, std::fabs(s));
-    if (peak > 0.0f) {
-      std::printf("  channel %u peak: %.6f (%.1f dBFS)\n", c + 1, static_cast<double>(peak),
-                  20.0 * std::log10(static_cast<double>(peak)));
-    } else {
-      std::printf("  channel %u peak: 0 (silent)\n", c + 1);
-    }
-  }
+  printChannelPeaks(done.out);
 }
 
 }  // namespace

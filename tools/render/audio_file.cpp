@@ -1,5 +1,8 @@
 #include "tools/render/audio_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -144,4 +147,17 @@ bool writeAudio(const std::string& path, const Audio& audio) {
     for (size_t f = 0; f < frames; ++f) putFloat(out, audio.samples[0][f]);
   }
   return writeBytes(path, out);
+}
+
+void printChannelPeaks(const Audio& audio) {
+  for (size_t c = 0; c < audio.samples.size(); ++c) {
+    float peak = 0.0f;
+    for (float s : audio.samples[c]) peak = std::max(peak, std::fabs(s));
+    if (peak > 0.0f) {
+      std::printf("  channel %zu peak: %.6f (%.1f dBFS)\n", c + 1, static_cast<double>(peak),
+                  20.0 * std::log10(static_cast<double>(peak)));
+    } else {
+      std::printf("  channel %zu peak: 0 (silent)\n", c + 1);
+    }
+  }
 }

@@ -16,3 +16,5 @@ bool readAudio(const std::string& path, Audio& audio, std::string& error);
 // A float WAV carries the 18-byte format chunk and a fact chunk with the
 // frame count, the form readers expect of a format other than PCM.
 bool writeAudio(const std::string& path, const Audio& audio);
+// Each channel's peak, linear and in dBFS, one indented line per channel.
+void printChannelPeaks(const Audio& audio);

@@ -106,16 +106,7 @@ void printSummary(const std::string& path, const Audio& audio, int32_t latency, 
               audio.channels == 1 ? "" : "s", frames, static_cast<double>(frames) / audio.rate, audio.rate,
               aligned ? "latency trimmed" : "latency included");
   std::printf("  engine latency: %d samples\n", latency);
-  for (uint32_t c = 0; c < audio.channels; ++c) {
-    float peak = 0.0f;
-    for (float s : audio.samples[c]) peak = std::max(peak, std::fabs(s));
-    if (peak > 0.0f) {
-      std::printf("  channel %u peak: %.6f (%.1f dBFS)\n", c + 1, static_cast<double>(peak),
-                  20.0 * std::log10(static_cast<double>(peak)));
-    } else {
-      std::printf("  channel %u peak: 0 (silent)\n", c + 1);
-    }
-  }
+  printChannelPeaks(audio);
 }
 
 }  // namespace
