@@ -51,7 +51,7 @@ struct RotFdn12Core {
   SpbFirstOrder lowDecay;
   SpbBiquadNum num[ROTFDN12_LINES];
   SpbBiquadDen den;
-  float filterState[2 * 16];
+  float filterState[2 * 16];  // first states of the lines at [k], second at [16 + k]
   float phase[ROTFDN12_PLANES];  // cycles
   float phaseStep[ROTFDN12_PLANES];  // cycles per matrix rebuild
   int32_t dirty;
@@ -59,7 +59,7 @@ struct RotFdn12Core {
   float* matrix;       // scratch area 1
   float* accumulator;  // scratch area 1, after the matrix
   float* lineOut;      // scratch area 2
-  float* readAhead;    // scratch area 2, after the line outputs
+  float* readAhead;    // scratch area 2, after the line outputs: slot t of line k at 12 t + k
   float* memory;       // large buffer
 };
 
