@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -134,23 +135,29 @@ struct Kernels {
   void (*runEarly)(RotFdn16Core*, const float*);
 };
 
-// Chosen once, the first time it is asked for: a table of our own rather
-// than the loader's ifunc, whose resolvers run before the sanitizers'
-// runtimes are up.
-const Kernels& kernels() {
+const Kernels kBaseline = Kernels{fdn16_base::allpassCoefficients, fdn16_base::runNetwork, fdn16_base::runEarly};
+
+// The machine's best set, chosen once, the first time it is asked for: a
+// table of our own rather than the loader's ifunc, whose resolvers run
+// before the sanitizers' runtimes are up.
+const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN16_HAVE_WIDE
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
-      return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
-    }
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
 #endif
-    return Kernels{fdn16_base::allpassCoefficients, fdn16_base::runNetwork, fdn16_base::runEarly};
+    return kBaseline;
   }();
-  return chosen;
+  return &chosen;
 }
 
+std::atomic<bool> g_baseline{false};
+
+const Kernels& kernels() { return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels(); }
+
 }  // namespace
+
+void fdn16_selectBaseline(bool baseline) { g_baseline.store(baseline, std::memory_order_relaxed); }
 
 const Fdn16TapSet* fdn16_tapSet(int32_t set) { return &kTapSets[set == 1 ? 1 : 0]; }
 

@@ -100,6 +100,11 @@ struct Fdn16TapSet {
 };
 const Fdn16TapSet* fdn16_tapSet(int32_t set);
 
+// Which build of the loops runs: the x86-64 baseline, or (the default) the
+// best the machine has, AVX2 with FMA where it can. For tests that hold the
+// two against each other; results differ by float rounding only.
+void fdn16_selectBaseline(bool baseline);
+
 // J = 1.2 + 0.1 (phi^2 / 12 - 0.822434) phi, K = sqrt(2 - J^2).
 void fdn16_butterfly(float phi, float* j, float* k);
 

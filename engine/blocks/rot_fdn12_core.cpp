@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -135,21 +136,25 @@ struct Kernels {
   void (*runTicks)(RotFdn12Core*, const float*);
 };
 
-// Chosen once, the first time it is asked for: a table of our own rather
-// than the loader's ifunc, whose resolvers run before the sanitizers'
-// runtimes are up.
-const Kernels& kernels() {
+const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runTicks};
+
+// The machine's best set, chosen once, the first time it is asked for: a
+// table of our own rather than the loader's ifunc, whose resolvers run
+// before the sanitizers' runtimes are up.
+const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN12_HAVE_WIDE
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
-      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
-    }
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
 #endif
-    return Kernels{fdn12_base::buildMatrix, fdn12_base::runTicks};
+    return kBaseline;
   }();
-  return chosen;
+  return &chosen;
 }
+
+std::atomic<bool> g_baseline{false};
+
+const Kernels& kernels() { return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels(); }
 
 }  // namespace
 
@@ -158,6 +163,8 @@ const int32_t* rotFdn12_delaySet(int32_t set, int32_t* refLine) {
   *refLine = kRefLines[set];
   return kDelaySets[set];
 }
+
+void rotFdn12_selectBaseline(bool baseline) { g_baseline.store(baseline, std::memory_order_relaxed); }
 
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix) {
   kernels().buildMatrix(phases, matrix);

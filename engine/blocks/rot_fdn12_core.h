@@ -73,6 +73,11 @@ const float* rotFdn12_sinTable(int32_t plane);
 const float* rotFdn12_basisU(int32_t plane);
 const float* rotFdn12_basisV(int32_t plane);
 
+// Which build of the loops runs: the x86-64 baseline, or (the default) the
+// best the machine has, AVX2 with FMA where it can. For tests that hold the
+// two against each other; results differ by float rounding only.
+void rotFdn12_selectBaseline(bool baseline);
+
 // M = sum over planes of 2 sin(2 pi phase_l) S_l + 2 cos(2 pi phase_l) C_l.
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix);
 
