@@ -236,8 +236,8 @@ Spread SpreadOf(std::vector<double> v) {
 
 // One row of the table: ours and the peer's figures per round, and their
 // ratio within each round. Empty vectors mean the figure is missing.
-void PrintRow(std::string* table, const char* part, const std::vector<double>& ours, const std::vector<double>& peer,
-              benchmark::State& state) {
+void PrintRow(std::string* table, const char* part, const std::vector<double>& ours,
+              const std::vector<double>& peer, benchmark::State& state) {
   if (ours.empty()) return;
   const Spread o = SpreadOf(ours);
   Append(table, "%-8s  ours %7.1f [%7.1f %7.1f]", part, o.median, o.low, o.high);
@@ -248,10 +248,11 @@ void PrintRow(std::string* table, const char* part, const std::vector<double>& o
   }
   const Spread p = SpreadOf(peer);
   std::vector<double> ratios;
-  for (size_t r = 0; r < ours.size() && r < peer.size(); ++r) ratios.push_back(peer[r] > 0.0 ? ours[r] / peer[r] : 0.0);
+  for (size_t r = 0; r < ours.size() && r < peer.size(); ++r)
+    ratios.push_back(peer[r] > 0.0 ? ours[r] / peer[r] : 0.0);
   const Spread q = SpreadOf(ratios);
-  Append(table, "   peer %7.1f [%7.1f %7.1f]   ratio %5.2f [%5.2f %5.2f]\n", p.median, p.low, p.high, q.median, q.low,
-         q.high);
+  Append(table, "   peer %7.1f [%7.1f %7.1f]   ratio %5.2f [%5.2f %5.2f]\n", p.median, p.low, p.high,
+         q.median, q.low, q.high);
   state.counters[std::string(part) + "_peer"] = p.median;
   state.counters[std::string(part) + "_ratio"] = q.median;
 }
@@ -296,13 +297,16 @@ void BM_PeersInterleaved(benchmark::State& state) {
     for (size_t r = 0; r < v.size(); ++r) v[r] -= frame[r];
     return v;
   };
-  const std::vector<double> gxAmp = rounds("gx_amp"), gxCab = rounds("gx_cabinet"), gxVerb = rounds("gx_reverb_stereo");
+  const std::vector<double> gxAmp = rounds("gx_amp"), gxCab = rounds("gx_cabinet"),
+                            gxVerb = rounds("gx_reverb_stereo");
   std::vector<double> peers;
   if (!gxAmp.empty() && !gxCab.empty() && !gxVerb.empty()) {
     for (size_t r = 0; r < gxAmp.size(); ++r) peers.push_back(gxAmp[r] + gxCab[r] + gxVerb[r]);
   }
   std::string table;
-  Append(&table, "\nns per sample over %d interleaved rounds of %d frames: median [min max]; ratio ours / peer, paired by round\n",
+  Append(&table,
+         "\nns per sample over %d interleaved rounds of %d frames: median [min max]; ratio ours / peer, "
+         "paired by round\n",
          static_cast<int>(frame.size()), static_cast<int>(kBlocksPerRound * kBlock));
   PrintRow(&table, "amp", part("amp"), gxAmp, state);
   PrintRow(&table, "cabinet", part("cabinet"), gxCab, state);
@@ -343,15 +347,17 @@ void BM_FullPresetBlocks(benchmark::State& state) {
   std::sort(blockNs.begin(), blockNs.end());
   const double budget = kEngineBlock / kRate * 1e9;
   const auto quantile = [&](double q) {
-    return blockNs[std::min(blockNs.size() - 1, static_cast<size_t>(q * static_cast<double>(blockNs.size())))];
+    return blockNs[std::min(blockNs.size() - 1,
+                            static_cast<size_t>(q * static_cast<double>(blockNs.size())))];
   };
   const double median = quantile(0.5), p999 = quantile(0.999), worst = blockNs.back();
   TheReports().blocks.clear();
   Append(&TheReports().blocks,
-         "\nfull preset, %zu blocks of %d frames: median %.1f us (%.1f%%), p99.9 %.1f us (%.1f%%), max %.1f us (%.1f%%) "
+         "\nfull preset, %zu blocks of %d frames: median %.1f us (%.1f%%), p99.9 %.1f us (%.1f%%), max %.1f "
+         "us (%.1f%%) "
          "of the %.1f us a block lasts\n",
-         blockNs.size(), kEngineBlock, median / 1e3, 100.0 * median / budget, p999 / 1e3, 100.0 * p999 / budget,
-         worst / 1e3, 100.0 * worst / budget, budget / 1e3);
+         blockNs.size(), kEngineBlock, median / 1e3, 100.0 * median / budget, p999 / 1e3,
+         100.0 * p999 / budget, worst / 1e3, 100.0 * worst / budget, budget / 1e3);
   state.counters["median_us"] = median / 1e3;
   state.counters["p99.9_us"] = p999 / 1e3;
   state.counters["max_us"] = worst / 1e3;

@@ -135,7 +135,8 @@ struct Kernels {
   void (*runEarly)(RotFdn16Core*, const float*);
 };
 
-const Kernels kBaseline = Kernels{fdn16_base::allpassCoefficients, fdn16_base::runNetwork, fdn16_base::runEarly};
+const Kernels kBaseline =
+    Kernels{fdn16_base::allpassCoefficients, fdn16_base::runNetwork, fdn16_base::runEarly};
 
 // The machine's best set, chosen once, the first time it is asked for: a
 // table of our own rather than the loader's ifunc, whose resolvers run
@@ -144,7 +145,8 @@ const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN16_HAVE_WIDE
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+      return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
 #endif
     return kBaseline;
   }();
@@ -153,11 +155,15 @@ const Kernels* bestKernels() {
 
 std::atomic<bool> g_baseline{false};
 
-const Kernels& kernels() { return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels(); }
+const Kernels& kernels() {
+  return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels();
+}
 
 }  // namespace
 
-void fdn16_selectBaseline(bool baseline) { g_baseline.store(baseline, std::memory_order_relaxed); }
+void fdn16_selectBaseline(bool baseline) {
+  g_baseline.store(baseline, std::memory_order_relaxed);
+}
 
 const Fdn16TapSet* fdn16_tapSet(int32_t set) { return &kTapSets[set == 1 ? 1 : 0]; }
 

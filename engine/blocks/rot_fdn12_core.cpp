@@ -145,7 +145,8 @@ const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN12_HAVE_WIDE
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
 #endif
     return kBaseline;
   }();
@@ -154,7 +155,9 @@ const Kernels* bestKernels() {
 
 std::atomic<bool> g_baseline{false};
 
-const Kernels& kernels() { return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels(); }
+const Kernels& kernels() {
+  return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels();
+}
 
 }  // namespace
 
@@ -164,7 +167,9 @@ const int32_t* rotFdn12_delaySet(int32_t set, int32_t* refLine) {
   return kDelaySets[set];
 }
 
-void rotFdn12_selectBaseline(bool baseline) { g_baseline.store(baseline, std::memory_order_relaxed); }
+void rotFdn12_selectBaseline(bool baseline) {
+  g_baseline.store(baseline, std::memory_order_relaxed);
+}
 
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix) {
   kernels().buildMatrix(phases, matrix);

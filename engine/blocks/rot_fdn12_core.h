@@ -51,7 +51,7 @@ struct RotFdn12Core {
   SpbFirstOrder lowDecay;
   SpbBiquadNum num[ROTFDN12_LINES];
   SpbBiquadDen den;
-  float filterState[2 * 16];  // first states of the lines at [k], second at [16 + k]
+  float filterState[2 * 16];     // first states of the lines at [k], second at [16 + k]
   float phase[ROTFDN12_PLANES];  // cycles
   float phaseStep[ROTFDN12_PLANES];  // cycles per matrix rebuild
   int32_t dirty;

@@ -349,7 +349,8 @@ TEST_F(RotFdn12, TheBaselineAndTheBestLoopsAgree) {
   }
   EXPECT_GT(peak, 0.5);
   EXPECT_LT(worst, 1e-5 * peak);
-  EXPECT_EQ(std::memcmp(coreOf(baseline)->writePos, coreOf(best)->writePos, sizeof(coreOf(best)->writePos)), 0);
+  EXPECT_EQ(std::memcmp(coreOf(baseline)->writePos, coreOf(best)->writePos, sizeof(coreOf(best)->writePos)),
+            0);
 }
 
 TEST_F(RotFdn12, UnknownIndexesChangeNothing) {
