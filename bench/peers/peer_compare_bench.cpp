@@ -16,10 +16,13 @@
 // The full preset's real-time margin is measured apart, in the engine's own
 // 16-frame blocks (one render call each, control work included): the cost
 // of every block, at the median, the 99.9th percentile and the maximum,
-// against the 333 us a block lasts. On a shared machine the maximum also
-// catches the scheduler.
+// against the 333 us a block lasts. On a shared machine the wall clock's
+// maximum also catches the scheduler; the thread's CPU clock leaves that
+// out.
 #include <benchmark/benchmark.h>
 #include <xmmintrin.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -330,38 +333,51 @@ void BM_FullPresetBlocks(benchmark::State& state) {
     state.SkipWithError("the full preset flow does not build");
     return;
   }
-  // Each iteration is one block.
-  std::vector<double> blockNs;
+  // Each iteration is one block, timed by the wall clock and by the
+  // thread's own CPU clock, which leaves out the time the scheduler gave to
+  // others (read outside the wall-clock pair, so the wall figure does not
+  // carry its cost).
+  std::vector<double> blockNs, blockCpuNs;
   size_t at = 0;
   for (auto _ : state) {
     const float* in = h.di.data() + at;
     at += kEngineBlock;
     if (at + kEngineBlock > h.di.size()) at = 0;
+    timespec cpuStart, cpuEnd;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
     const auto start = std::chrono::steady_clock::now();
     h.engine.Render(flow, in, h.left.data(), h.right.data(), kEngineBlock);
     const auto end = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
     blockNs.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    blockCpuNs.push_back(static_cast<double>(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e9 +
+                         static_cast<double>(cpuEnd.tv_nsec - cpuStart.tv_nsec));
     benchmark::DoNotOptimize(h.left.data());
   }
   if (blockNs.empty()) return;
   std::sort(blockNs.begin(), blockNs.end());
+  std::sort(blockCpuNs.begin(), blockCpuNs.end());
   const double budget = kEngineBlock / kRate * 1e9;
-  const auto quantile = [&](double q) {
-    return blockNs[std::min(blockNs.size() - 1,
-                            static_cast<size_t>(q * static_cast<double>(blockNs.size())))];
+  const auto quantile = [](const std::vector<double>& v, double q) {
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
   };
-  const double median = quantile(0.5), p999 = quantile(0.999), worst = blockNs.back();
+  const double median = quantile(blockNs, 0.5), p999 = quantile(blockNs, 0.999), worst = blockNs.back();
+  const double cpuP999 = quantile(blockCpuNs, 0.999), cpuWorst = blockCpuNs.back();
   TheReports().blocks.clear();
   Append(&TheReports().blocks,
-         "\nfull preset, %zu blocks of %d frames: median %.1f us (%.1f%%), p99.9 %.1f us (%.1f%%), max %.1f "
-         "us (%.1f%%) "
-         "of the %.1f us a block lasts\n",
-         blockNs.size(), kEngineBlock, median / 1e3, 100.0 * median / budget, p999 / 1e3,
-         100.0 * p999 / budget, worst / 1e3, 100.0 * worst / budget, budget / 1e3);
+         "\nfull preset, %zu blocks of %d frames, of the %.1f us a block lasts:\n"
+         "  wall clock   median %6.1f us (%4.1f%%)  p99.9 %6.1f us (%4.1f%%)  max %6.1f us (%5.1f%%)\n",
+         blockNs.size(), kEngineBlock, budget / 1e3, median / 1e3, 100.0 * median / budget, p999 / 1e3,
+         100.0 * p999 / budget, worst / 1e3, 100.0 * worst / budget);
+  Append(&TheReports().blocks,
+         "  thread CPU   median %6.1f us (%4.1f%%)  p99.9 %6.1f us (%4.1f%%)  max %6.1f us (%5.1f%%)\n",
+         quantile(blockCpuNs, 0.5) / 1e3, 100.0 * quantile(blockCpuNs, 0.5) / budget, cpuP999 / 1e3,
+         100.0 * cpuP999 / budget, cpuWorst / 1e3, 100.0 * cpuWorst / budget);
   state.counters["median_us"] = median / 1e3;
   state.counters["p99.9_us"] = p999 / 1e3;
   state.counters["max_us"] = worst / 1e3;
   state.counters["max_of_budget"] = worst / budget;
+  state.counters["cpu_max_us"] = cpuWorst / 1e3;
 }
 
 BENCHMARK(BM_PeersInterleaved)->Unit(benchmark::kMillisecond);
