@@ -338,6 +338,10 @@ void BM_FullPresetBlocks(benchmark::State& state) {
   // others (read outside the wall-clock pair, so the wall figure does not
   // carry its cost).
   std::vector<double> blockNs, blockCpuNs;
+  // Room for every block first: a growing vector would copy itself between
+  // blocks and leave the next one with cold caches.
+  blockNs.reserve(static_cast<size_t>(state.max_iterations));
+  blockCpuNs.reserve(static_cast<size_t>(state.max_iterations));
   size_t at = 0;
   for (auto _ : state) {
     const float* in = h.di.data() + at;
