@@ -48,6 +48,12 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   float* out = ctx->output;
   const float pull = (1.0f - c) * target;
   float g = state->gain;
+  // Settled: once a step leaves the gain where it is, so does every later
+  // step, and the block is a plain scaling the compiler can vectorise.
+  if (g * c + pull == g) {
+    for (int32_t i = 0; i < n; ++i) out[i] = g * in[i];
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     out[i] = g * in[i];
     g = g * c + pull;

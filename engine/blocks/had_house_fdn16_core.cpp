@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -39,11 +40,10 @@ int32_t readInt(const void* value) {
   return v;
 }
 
-float clampOut(float x) { return std::fmin(10.0f, std::fmax(-10.0f, x)); }
-
-int32_t wrapHistory(int32_t pos) {
-  pos %= FDN16_HISTORY;
-  return pos < 0 ? pos + FDN16_HISTORY : pos;
+// fmin(10, fmax(-10, x)) without the library calls: NaN gives -10 too.
+float clampOut(float x) {
+  const float low = x > -10.0f ? x : -10.0f;
+  return low < 10.0f ? low : 10.0f;
 }
 
 // The quadratic 10^x makes the passes decay more slowly than a true 60 dB
@@ -111,188 +111,59 @@ void glideParameters(RotFdn16Core* c) {
   }
 }
 
-// Four butterfly stages, then the 1/sqrt(16) that makes them orthogonal.
-void mix(const float* in, float* x, float j, float k) {
-  for (int32_t m = 0; m < FDN16_LINES; ++m) x[m] = in[m];
-  for (int32_t u = 8; u >= 1; u /= 2) {
-    for (int32_t g = 0; g < FDN16_LINES; g += 2 * u) {
-      for (int32_t m = 0; m < u; ++m) {
-        const float a = x[g + m];
-        const float b = x[g + u + m];
-        x[g + m] = j * a + k * b;
-        x[g + u + m] = k * a - j * b;
-      }
-    }
-  }
-  for (int32_t m = 0; m < FDN16_LINES; ++m) x[m] *= 0.25f;
+namespace fdn16_base {
+#include "engine/blocks/fdn_lanes.inc"
+#include "engine/blocks/had_house_fdn16_kernels.inc"
+}  // namespace fdn16_base
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FDN16_HAVE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace fdn16_wide {
+#define FDN_FUSED 1
+#include "engine/blocks/fdn_lanes.inc"
+#include "engine/blocks/had_house_fdn16_kernels.inc"
+#undef FDN_FUSED
+}  // namespace fdn16_wide
+#pragma GCC pop_options
+#endif
+
+struct Kernels {
+  void (*allpassCoefficients)(RotFdn16Core*, float*);
+  void (*runNetwork)(RotFdn16Core*, const float*, const float*);
+  void (*runEarly)(RotFdn16Core*, const float*);
+};
+
+const Kernels kBaseline =
+    Kernels{fdn16_base::allpassCoefficients, fdn16_base::runNetwork, fdn16_base::runEarly};
+
+// The machine's best set, chosen once, the first time it is asked for: a
+// table of our own rather than the loader's ifunc, whose resolvers run
+// before the sanitizers' runtimes are up.
+const Kernels* bestKernels() {
+  static const Kernels chosen = [] {
+#ifdef FDN16_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+      return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
+#endif
+    return kBaseline;
+  }();
+  return &chosen;
 }
 
-void runNetwork(RotFdn16Core* c, const float* input, const float* allpassCoef) {
-  const int32_t b = c->samplesPerBlock;
-  float* const y = c->lineOut;
-  float* const acc = c->accumulator;
-  float* const ra = c->readAhead;
-  const bool allpass = c->depth.target >= 0.0f;
-  for (int32_t i = 0; i < b; i += 2) {
-    const int32_t t = (i / 2) & 3;
-    if (t == 0) {
-      for (int32_t k = 0; k < FDN16_LINES; ++k) {
-        const float* line = c->delay + fdn16_offsets[k];
-        int32_t pos = c->writePos[k];
-        for (int32_t s = 0; s < 4; ++s) {
-          ra[4 * k + s] = line[pos];
-          if (++pos >= fdn16_lengths[k]) pos = 0;
-        }
-      }
-    }
-    float left = 0.0f, right = 0.0f;
-    for (int32_t k = 0; k < FDN16_LINES; ++k) {
-      y[k] = spb_runTransposedBiquad(&c->num[k], &c->den, &c->filterState[2 * k], ra[4 * k + t]);
-      if ((k & 1) == 0) {
-        left += y[k];
-      } else {
-        right += y[k];
-      }
-    }
-    acc[i] = left;
-    acc[b + i] = right;
+std::atomic<bool> g_baseline{false};
 
-    float* x = c->work + FDN16_LINES * t;
-    mix(y, x, c->butterflyJ, c->butterflyK);
-    if (c->householder != 0) {
-      float sum = 0.0f;
-      for (int32_t m = 0; m < FDN16_LINES; ++m) sum += x[m];
-      const float r = sum * (2.0f / 16.0f);
-      for (int32_t m = 0; m < FDN16_LINES; ++m) x[m] -= r;
-    }
-    if (allpass) {
-      for (int32_t m = 0; m < FDN16_LINES; ++m) {
-        const float a = allpassCoef[m];
-        float* s = &c->allpassState[FDN16_ALLPASS_STAGES * m];
-        float v = x[m];
-        for (int32_t st = 0; st < FDN16_ALLPASS_STAGES; ++st) {
-          const float out = a * v + s[st];
-          s[st] = v - a * out;
-          v = out;
-        }
-        x[m] = v;
-      }
-    }
-    if (t == 3) {
-      // The four rows of this group go in at once, each with its own input
-      // sample; every line receives the same input.
-      const float* in = input + (i - 6);
-      for (int32_t k = 0; k < FDN16_LINES; ++k) {
-        float* line = c->delay + fdn16_offsets[k];
-        int32_t pos = c->writePos[k] - 3;
-        if (pos < 0) pos += fdn16_lengths[k];
-        for (int32_t r = 0; r < 4; ++r) {
-          line[pos] = c->work[FDN16_LINES * r + k] + in[2 * r];
-          if (++pos >= fdn16_lengths[k]) pos = 0;
-        }
-      }
-    }
-    for (int32_t k = 0; k < FDN16_LINES; ++k) {
-      if (++c->writePos[k] >= fdn16_lengths[k]) c->writePos[k] = 0;
-    }
-  }
-}
-
-void runEarly(RotFdn16Core* c, const float* input) {
-  const int32_t b = c->samplesPerBlock;
-  const int32_t ticks = b / 2;
-  // The network is done with its work rows: they hold the early sums now.
-  float* const el = c->work;
-  float* const er = c->work + ticks;
-  for (int32_t n = 0; n < ticks; ++n) el[n] = er[n] = 0.0f;
-  if (c->earlyTaps != 0) {
-    for (int32_t n = 0; n < ticks; ++n) {
-      const int32_t t = n & 3;
-      if (t == 0) {
-        for (int32_t k = 0; k < FDN16_LINES; ++k) {
-          int32_t pos = wrapHistory(c->historyPos + n - fdn16_lengths[k]);
-          for (int32_t s = 0; s < 4; ++s) {
-            c->earlyRead[4 * k + s] = c->history[pos];
-            if (++pos >= FDN16_HISTORY) pos = 0;
-          }
-        }
-      }
-      for (int32_t k = 0; k < FDN16_LINES; k += 2) {
-        el[n] += c->earlyGain[k] * c->earlyRead[4 * k + t];
-        er[n] += c->earlyGain[k + 1] * c->earlyRead[4 * (k + 1) + t];
-      }
-    }
-  }
-
-  const Fdn16TapSet* taps = fdn16_tapSet(c->tapSet);
-  const float h = c->earlyLevel;
-  float tapGain[FDN16_INPUT_TAPS];
-  float level = h;
-  for (int32_t j = 0; j < FDN16_INPUT_TAPS; ++j) {
-    tapGain[j] = level * ((j & 1) == 0 ? taps->leftSign[j / 2] : taps->rightSign[j / 2]);
-    level *= 0.955f;
-  }
-  const float w = h * 0.5f / 0.8f;
-  float shortGain[7];
-  float g = w;
-  for (int32_t k = 6; k >= 0; --k) {
-    g *= -1.1f;
-    shortGain[k] = g;
-  }
-  const SpbFirstOrder* d = &c->damp;
-  float* const acc = c->accumulator;
-  for (int32_t i = 0; i < b; i += 2) {
-    const int32_t n = i / 2;
-    const int32_t t = n & 3;
-    if (t == 0) {
-      for (int32_t j = 0; j < FDN16_INPUT_TAPS; ++j) {
-        int32_t pos = wrapHistory(c->historyPos - taps->inputTap[j]);
-        for (int32_t s = 0; s < 4; ++s) {
-          c->tapRead[4 * j + s] = c->history[pos];
-          if (++pos >= FDN16_HISTORY) pos = 0;
-        }
-      }
-    }
-    const float* tap = c->tapRead + t;  // tap j at tap[4 j]
-    float l = el[n];
-    float r = er[n];
-    for (int32_t m = 0; m < 4; ++m) {
-      l += tapGain[2 * m] * tap[4 * (2 * m)];
-      r += tapGain[2 * m + 1] * tap[4 * (2 * m + 1)];
-    }
-    l += c->short1[c->shortPos1];
-    r += c->short2[c->shortPos2];
-    // Scattered writes: tap k comes out 200 - a[k] (99 - b[k]) ticks later.
-    const float last = w * tap[4 * 7];
-    c->short1[c->shortPos1] = last;
-    c->short2[c->shortPos2] = last;
-    for (int32_t k = 6; k >= 0; --k) {
-      const float v = shortGain[k] * tap[4 * k];
-      int32_t p1 = c->shortPos1 - taps->short1Offset[k];
-      if (p1 < 0) p1 += FDN16_SHORT1;
-      int32_t p2 = c->shortPos2 - taps->short2Offset[k];
-      if (p2 < 0) p2 += FDN16_SHORT2;
-      c->short1[p1] += v;
-      c->short2[p2] += v;
-    }
-    if (++c->shortPos1 >= FDN16_SHORT1) c->shortPos1 = 0;
-    if (++c->shortPos2 >= FDN16_SHORT2) c->shortPos2 = 0;
-
-    const float ly = d->b0 * l + d->b1 * c->outState[0] - d->a1 * c->outState[1];
-    c->outState[0] = l;
-    c->outState[1] = ly;
-    const float ry = d->b0 * r + d->b1 * c->outState[2] - d->a1 * c->outState[3];
-    c->outState[2] = r;
-    c->outState[3] = ry;
-    acc[i] += ly;
-    acc[b + i] += ry;
-
-    c->history[c->historyPos] = input[i];
-    if (++c->historyPos >= FDN16_HISTORY) c->historyPos = 0;
-  }
+const Kernels& kernels() {
+  return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels();
 }
 
 }  // namespace
+
+void fdn16_selectBaseline(bool baseline) {
+  g_baseline.store(baseline, std::memory_order_relaxed);
+}
 
 const Fdn16TapSet* fdn16_tapSet(int32_t set) { return &kTapSets[set == 1 ? 1 : 0]; }
 
@@ -325,8 +196,6 @@ int32_t fdn16_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn16Core**
   c->lineOut = static_cast<float*>(spb_memTake(&memory->region[2], FDN16_LINES));
   c->accumulator = static_cast<float*>(spb_memTake(&memory->region[2], 2u * static_cast<uint32_t>(b)));
   c->work = static_cast<float*>(spb_memTake(&memory->region[2], 4 * FDN16_LINES));
-  c->earlyRead = static_cast<float*>(spb_memTake(&memory->region[2], 4 * FDN16_LINES));
-  c->tapRead = static_cast<float*>(spb_memTake(&memory->region[2], 4 * FDN16_INPUT_TAPS));
   c->readAhead = static_cast<float*>(spb_memTake(&memory->region[3], 4 * FDN16_LINES));
   c->delay = static_cast<float*>(spb_memTake(&memory->region[4], FDN16_DELAY_WORDS));
   c->history = static_cast<float*>(spb_memTake(&memory->region[4], FDN16_HISTORY));
@@ -337,6 +206,11 @@ int32_t fdn16_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn16Core**
   const float alpha = std::exp(-args.blockDuration / 0.02f);
   c->negAlpha = -alpha;
   c->oneMinusAlpha = 1.0f - alpha;
+  float step = spb::kTwoPi * c->blockDuration;
+  for (int32_t k = 0; k < FDN16_LINES; ++k) {
+    c->modStep[k] = step;
+    step *= 1.05f;
+  }
   c->built = 1;
   return 0;
 }
@@ -406,22 +280,15 @@ void fdn16_process(void* core, const float* input, float* output) {
   glideParameters(c);
 
   // Held within +-0.59 so every all-pass coefficient stays inside (-1, 1),
-  // also while a negative depth glides back up.
-  c->depth.value = std::fmax(-0.59f, std::fmin(c->depth.value, 0.59f));
-  float allpassCoef[FDN16_LINES];
-  float step = spb::kTwoPi * c->blockDuration;
-  for (int32_t k = 0; k < FDN16_LINES; ++k) {
-    const float psi = c->modPhase[k];
-    const float v = ((psi * psi * 0.083333f - 0.822434f) * psi) * c->depth.value + 0.6f;
-    allpassCoef[k] = (1.0f - v) / (1.0f + v);
-    float next = psi + step;
-    if (next > spb::kPi) next -= spb::kTwoPi;
-    c->modPhase[k] = next;
-    step *= 1.05f;
-  }
+  // also while a negative depth glides back up (and a NaN at 0.59, as
+  // fmax(-0.59, fmin(depth, 0.59)) puts it).
+  const float below = c->depth.value < 0.59f ? c->depth.value : 0.59f;
+  c->depth.value = below > -0.59f ? below : -0.59f;
+  alignas(16) float allpassCoef[FDN16_LINES];
+  kernels().allpassCoefficients(c, allpassCoef);
 
-  runNetwork(c, input, allpassCoef);
-  runEarly(c, input);
+  kernels().runNetwork(c, input, allpassCoef);
+  kernels().runEarly(c, input);
 
   for (int32_t e = 0; e < b; e += 2) {
     output[e] = clampOut(c->accumulator[e]);

@@ -59,9 +59,10 @@ struct RotFdn16Core {
   SpbFirstOrder lowDecay;
   SpbBiquadNum num[FDN16_LINES];
   SpbBiquadDen den;
-  float filterState[2 * FDN16_LINES];
-  float allpassState[FDN16_ALLPASS_STAGES * FDN16_LINES];
+  float filterState[2 * FDN16_LINES];  // first states of the lines at [k], second at [16 + k]
+  float allpassState[FDN16_ALLPASS_STAGES * FDN16_LINES];  // stage s of line k at [16 s + k]
   float modPhase[FDN16_LINES];  // radians
+  float modStep[FDN16_LINES];   // radians per block: 2 pi T_b 1.05^k
   float butterflyJ;
   float butterflyK;
   float rotPhase;  // radians
@@ -75,10 +76,8 @@ struct RotFdn16Core {
   float* short2;
   float* lineOut;     // scratch area 1
   float* accumulator;
-  float* work;        // 4 rows of 16; the early accumulators once the network is done
-  float* earlyRead;   // 4 history samples per line
-  float* tapRead;     // 4 history samples per input tap
-  float* readAhead;   // scratch area 2: 4 samples per line
+  float* work;        // the mixing stage's 4 rows: row t of line k at 16 t + k
+  float* readAhead;   // scratch area 2: slot t of line k at 16 t + k
   float* delay;       // large buffer
   float* history;
 };
@@ -100,6 +99,11 @@ struct Fdn16TapSet {
   float rightSign[4];
 };
 const Fdn16TapSet* fdn16_tapSet(int32_t set);
+
+// Which build of the loops runs: the x86-64 baseline, or (the default) the
+// best the machine has, AVX2 with FMA where it can. For tests that hold the
+// two against each other; results differ by float rounding only.
+void fdn16_selectBaseline(bool baseline);
 
 // J = 1.2 + 0.1 (phi^2 / 12 - 0.822434) phi, K = sqrt(2 - J^2).
 void fdn16_butterfly(float phi, float* j, float* k);

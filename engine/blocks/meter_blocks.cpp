@@ -54,10 +54,31 @@ void meterProcess(TorsaCore_Block_Ctx* ctx) {
   MeterState* state = spb::stateOf<MeterState>(ctx);
   const int32_t n = spb::blockLength(ctx);
   const float* in = ctx->input;
-  float a = 0.0f;
-  for (int32_t i = 0; i < n; ++i) a = std::fmax(a, std::fabs(in[i]));
-  state->maximum = std::fmax(state->maximum, a);
-  state->peak = std::fmax(state->peak, a);
+  // fmax without the library calls: a NaN sample is passed over as fmax
+  // passes it over, and the order of a maximum never changes it, so four
+  // running maxima give the same peak.
+  typedef float Four __attribute__((vector_size(16)));
+  typedef int32_t FourBits __attribute__((vector_size(16)));
+  Four lanes = {0.0f, 0.0f, 0.0f, 0.0f};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    FourBits bits;
+    std::memcpy(&bits, in + i, sizeof bits);
+    bits &= 0x7fffffff;  // fabs
+    Four v;
+    std::memcpy(&v, &bits, sizeof v);
+    lanes = v > lanes ? v : lanes;
+  }
+  float lane[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+  for (; i < n; ++i) {
+    const float v = std::fabs(in[i]);
+    lane[0] = v > lane[0] ? v : lane[0];
+  }
+  const float low = lane[1] > lane[0] ? lane[1] : lane[0];
+  const float high = lane[3] > lane[2] ? lane[3] : lane[2];
+  const float a = high > low ? high : low;
+  state->maximum = a > state->maximum ? a : state->maximum;
+  state->peak = a > state->peak ? a : state->peak;
   if (++state->counter >= coef->period) {
     spb::postFloat(ctx, state->peak);
     state->counter = 0;

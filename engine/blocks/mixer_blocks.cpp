@@ -40,6 +40,13 @@ void mixProcess(TorsaCore_Block_Ctx* ctx) {
   const float t2 = coef->target[1] * 0.01653f;
   float g1 = state->gain[0];
   float g2 = state->gain[1];
+  // Both gains at rest: once a step leaves a gain where it is, so does every
+  // later step, and the block is a plain weighted sum the compiler can
+  // vectorise.
+  if (g1 * 0.98347f + t1 == g1 && g2 * 0.98347f + t2 == g2) {
+    for (int32_t i = 0; i < n; ++i) out[i] = g1 * a[i] + g2 * b[i];
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     g1 = g1 * 0.98347f + t1;
     g2 = g2 * 0.98347f + t2;

@@ -139,12 +139,23 @@ float spb_dbToLinear(float db) { return spb_exp2Approx(db / 6.0206f); }
 
 void spb_sinCosApprox(float x, float* sinOut, float* cosOut) {
   float r = x * 0.63661975f;
-  const float q = std::round(r);
+  float q;
+  int32_t k;
+  if (std::fabs(r) < 8388608.0f) {
+    // round() and the quadrant without the library calls: below 2^23 the
+    // truncation and the differences are exact.
+    const float t = static_cast<float>(static_cast<int32_t>(r));
+    const float d = r - t;
+    q = d >= 0.5f ? t + 1.0f : (d <= -0.5f ? t - 1.0f : t);
+    k = static_cast<int32_t>(q) & 3;
+  } else {
+    q = std::round(r);
+    k = spb::saturatingInt(q - 4.0f * std::floor(q * 0.25f)) & 3;
+  }
   r = r - q;
   const float c = r * r;
   const float s = (((-0.004600231f * c + 0.079679705f) * c - 0.6459635f) * c + 1.5707964f) * r;
   const float co = ((-0.02042724f * c + 0.2536067f) * c - 1.233698f) * c + 1.0f;
-  const int32_t k = spb::saturatingInt(q - 4.0f * std::floor(q * 0.25f)) & 3;
   switch (k) {
     case 0: *sinOut = s; *cosOut = co; break;
     case 1: *sinOut = co; *cosOut = -s; break;

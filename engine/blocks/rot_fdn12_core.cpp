@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -27,7 +28,11 @@ int32_t readInt(const void* value) {
   return v;
 }
 
-float clampOut(float x) { return std::fmin(10.0f, std::fmax(-10.0f, x)); }
+// fmin(10, fmax(-10, x)) without the library calls: NaN gives -10 too.
+float clampOut(float x) {
+  const float low = x > -10.0f ? x : -10.0f;
+  return low < 10.0f ? low : 10.0f;
+}
 
 // The loop gain of a line of `length` samples for the decay time, from the
 // quadratic 10^x: the passes decay more slowly than a true 60 dB over the
@@ -64,14 +69,14 @@ void loadDelaySet(RotFdn12Core* c, int32_t set) {
   }
 }
 
-void rebuildMatrix(RotFdn12Core* c) {
+// One step of every plane's phase, before a matrix rebuild.
+void advancePhases(RotFdn12Core* c) {
   for (int32_t l = 0; l < ROTFDN12_PLANES; ++l) {
     c->phase[l] += c->phaseStep[l];
     if (c->phase[l] > 1.0f) c->phase[l] -= 1.0f;
     // A negative rate turns the other way; keep its phase in range too.
     if (c->phase[l] < 0.0f) c->phase[l] += 1.0f;
   }
-  rotFdn12_buildMatrix(c->phase, c->matrix);
 }
 
 void glideParameters(RotFdn12Core* c) {
@@ -108,6 +113,52 @@ void glideParameters(RotFdn12Core* c) {
   }
 }
 
+namespace fdn12_base {
+#include "engine/blocks/fdn_lanes.inc"
+#include "engine/blocks/rot_fdn12_kernels.inc"
+}  // namespace fdn12_base
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FDN12_HAVE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace fdn12_wide {
+#define FDN_FUSED 1
+#include "engine/blocks/fdn_lanes.inc"
+#include "engine/blocks/rot_fdn12_kernels.inc"
+#undef FDN_FUSED
+}  // namespace fdn12_wide
+#pragma GCC pop_options
+#endif
+
+struct Kernels {
+  void (*buildMatrix)(const float*, float*);
+  void (*runTicks)(RotFdn12Core*, const float*);
+};
+
+const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runTicks};
+
+// The machine's best set, chosen once, the first time it is asked for: a
+// table of our own rather than the loader's ifunc, whose resolvers run
+// before the sanitizers' runtimes are up.
+const Kernels* bestKernels() {
+  static const Kernels chosen = [] {
+#ifdef FDN12_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
+#endif
+    return kBaseline;
+  }();
+  return &chosen;
+}
+
+std::atomic<bool> g_baseline{false};
+
+const Kernels& kernels() {
+  return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels();
+}
+
 }  // namespace
 
 const int32_t* rotFdn12_delaySet(int32_t set, int32_t* refLine) {
@@ -116,16 +167,12 @@ const int32_t* rotFdn12_delaySet(int32_t set, int32_t* refLine) {
   return kDelaySets[set];
 }
 
+void rotFdn12_selectBaseline(bool baseline) {
+  g_baseline.store(baseline, std::memory_order_relaxed);
+}
+
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix) {
-  for (int32_t i = 0; i < ROTFDN12_MATRIX; ++i) matrix[i] = 0.0f;
-  for (int32_t l = 0; l < ROTFDN12_PLANES; ++l) {
-    float s, c;
-    spb_sinCosApprox(spb::kTwoPi * phases[l], &s, &c);
-    const float s2 = 2.0f * s, c2 = 2.0f * c;
-    const float* st = rotFdn12_sinTable(l);
-    const float* ct = rotFdn12_cosTable(l);
-    for (int32_t i = 0; i < ROTFDN12_MATRIX; ++i) matrix[i] += s2 * st[i] + c2 * ct[i];
-  }
+  kernels().buildMatrix(phases, matrix);
 }
 
 int32_t rotFdn12_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn12Core** out) {
@@ -217,52 +264,15 @@ int32_t rotFdn12_setParam(void* core, int32_t index, const void* value, int32_t 
 
 void rotFdn12_process(void* core, const float* input, float* output) {
   RotFdn12Core* c = static_cast<RotFdn12Core*>(core);
+  const int32_t b = c->samplesPerBlock;
   if (c->built == 0) {
     // Silence rather than whatever the buffers held.
-    for (int32_t e = 0; e < c->samplesPerBlock; e += 2) output[e] = output[c->samplesPerBlock + e] = 0.0f;
+    for (int32_t e = 0; e < b; e += 2) output[e] = output[b + e] = 0.0f;
     return;
   }
-  const int32_t b = c->samplesPerBlock;
   glideParameters(c);
-  float* const m = c->matrix;
-  float* const y = c->lineOut;
-  float* const ra = c->readAhead;
-  float* const acc = c->accumulator;
-  float* const mem = c->memory;
-  const float* const lineIn = input + 2 * b;
-  for (int32_t e = 0; e < b; e += 2) {
-    if ((e & (b / 2 - 1)) == 0) rebuildMatrix(c);
-    const int32_t slot = (e / 2) & 3;
-    if (slot == 0) {
-      for (int32_t k = 0; k < ROTFDN12_LINES; ++k) {
-        const float* line = mem + c->offset[k];
-        int32_t pos = c->writePos[k];
-        for (int32_t j = 0; j < 4; ++j) {
-          ra[4 * k + j] = line[pos];
-          if (++pos >= c->length[k]) pos = 0;
-        }
-      }
-    }
-    float left = input[e];
-    float right = input[b + e];
-    for (int32_t k = 0; k < ROTFDN12_LINES; ++k) {
-      y[k] = spb_runTransposedBiquad(&c->num[k], &c->den, &c->filterState[2 * k], ra[4 * k + slot]);
-    }
-    for (int32_t p = 0; p < ROTFDN12_LINES / 2; ++p) {
-      const float sign = (p & 1) != 0 ? -1.0f : 1.0f;
-      left += sign * y[2 * p];
-      right += sign * y[2 * p + 1];
-    }
-    for (int32_t k = 0; k < ROTFDN12_LINES; ++k) {
-      const float* row = m + k * ROTFDN12_LINES;
-      float v = lineIn[k * b + e];
-      for (int32_t j = 0; j < ROTFDN12_LINES; ++j) v += row[j] * y[j];
-      mem[c->offset[k] + c->writePos[k]] = v;
-      if (++c->writePos[k] >= c->length[k]) c->writePos[k] = 0;
-    }
-    acc[e] = left;
-    acc[b + e] = right;
-  }
+  kernels().runTicks(c, input);
+  const float* const acc = c->accumulator;
   for (int32_t e = 0; e < b; e += 2) {
     output[e] = clampOut(acc[e]);
     output[b + e] = clampOut(acc[b + e]);

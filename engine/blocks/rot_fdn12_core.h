@@ -51,7 +51,7 @@ struct RotFdn12Core {
   SpbFirstOrder lowDecay;
   SpbBiquadNum num[ROTFDN12_LINES];
   SpbBiquadDen den;
-  float filterState[2 * 16];
+  float filterState[2 * 16];     // first states of the lines at [k], second at [16 + k]
   float phase[ROTFDN12_PLANES];  // cycles
   float phaseStep[ROTFDN12_PLANES];  // cycles per matrix rebuild
   int32_t dirty;
@@ -59,7 +59,7 @@ struct RotFdn12Core {
   float* matrix;       // scratch area 1
   float* accumulator;  // scratch area 1, after the matrix
   float* lineOut;      // scratch area 2
-  float* readAhead;    // scratch area 2, after the line outputs
+  float* readAhead;    // scratch area 2, after the line outputs: slot t of line k at 12 t + k
   float* memory;       // large buffer
 };
 
@@ -72,6 +72,11 @@ const float* rotFdn12_sinTable(int32_t plane);
 // The plane basis vectors u_l and v_l the tables come from (12 floats each).
 const float* rotFdn12_basisU(int32_t plane);
 const float* rotFdn12_basisV(int32_t plane);
+
+// Which build of the loops runs: the x86-64 baseline, or (the default) the
+// best the machine has, AVX2 with FMA where it can. For tests that hold the
+// two against each other; results differ by float rounding only.
+void rotFdn12_selectBaseline(bool baseline);
 
 // M = sum over planes of 2 sin(2 pi phase_l) S_l + 2 cos(2 pi phase_l) C_l.
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix);

@@ -39,7 +39,8 @@ constexpr float kV[ROTFDN12_PLANES][ROTFDN12_LINES] = {
      0.096383f, -0.469552f},
 };
 
-struct PlaneTables {
+// Whole cache lines, so the matrix build's vector loads never straddle one.
+struct alignas(64) PlaneTables {
   float c[ROTFDN12_PLANES][ROTFDN12_MATRIX];
   float s[ROTFDN12_PLANES][ROTFDN12_MATRIX];
 };

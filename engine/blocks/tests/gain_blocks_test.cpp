@@ -115,6 +115,32 @@ TEST_F(HostTest, SilenceBelowTheLowestDbIsExact) {
   for (int32_t i = 0; i < BLOCKHOST_N; ++i) EXPECT_EQ(blockHost_out(block, 0)[i], 0.0f);
 }
 
+// A gain that has come to rest scales each sample by exactly that gain, and
+// a new target starts the glide again from it.
+TEST_F(HostTest, AGainAtRestGlidesAgainToANewTarget) {
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(kLinearGain);
+  blockHost_setFloat(block, 1, 0.5f);
+  blockHost_setImmediate(&engine, false);
+  float* in = blockHost_in(block, 0);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = 0.25f * static_cast<float>(i) - 1.5f;
+  float g = 0.5f;
+  const float c = 0.9976f;
+  const auto run = [&](int32_t blocks, float target) {
+    for (int32_t b = 0; b < blocks; ++b) {
+      blockHost_process(block);
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+        ASSERT_EQ(blockHost_out(block, 0)[i], g * in[i]) << "block " << b << " sample " << i;
+        g = g * c + (1.0f - c) * target;
+      }
+    }
+  };
+  run(3, 0.5f);
+  blockHost_setFloat(block, 1, 2.0f);
+  run(40, 2.0f);
+  EXPECT_GT(g, 1.5f);
+}
+
 TEST_F(HostTest, FadeInWaitsForTheEngineToLeaveItsImmediateState) {
   blockHost_setImmediate(&engine, true);
   BlockHost_Block* block = place(kFadeIn);

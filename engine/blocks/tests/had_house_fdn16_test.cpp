@@ -338,6 +338,53 @@ TEST_F(Fdn16, DepthAndRotationStayInTheirRanges) {
   EXPECT_LT(energy, 100.0 * 10.0);
 }
 
+// The baseline build of the loops and the machine's best (AVX2 with FMA
+// where it has it) play the same reverb: the same positions, and outputs
+// apart by float rounding only, with the butterfly turning, the all-passes
+// modulated, gliding parameters, and the other tap set and switches.
+TEST_F(Fdn16, TheBaselineAndTheBestLoopsAgree) {
+  BlockHost_Block* baseline = place(kType);
+  BlockHost_Block* best = place(kType);
+  uint32_t seed = 31;
+  double worst = 0.0, peak = 0.0;
+  for (int32_t b = 0; b < 1500; ++b) {
+    if (b == 400 || b == 1000) {
+      for (BlockHost_Block* block : {baseline, best}) {
+        blockHost_setFloat(block, 0, b == 400 ? 5.0f : 1.0f);
+        blockHost_setFloat(block, 1, b == 400 ? 3000.0f : 9000.0f);
+        blockHost_setFloat(block, 2, b == 400 ? 3.0f : -1.5f);
+        blockHost_setInt(block, 6, b == 400 ? 1 : 0);
+        blockHost_setInt(block, 8, b == 400 ? 0 : 1);
+        blockHost_setInt(block, 7, b == 400 ? 1 : 0);
+      }
+    }
+    for (int32_t i = 0; i < N; ++i) {
+      const float v = 0.4f * noise(&seed);
+      blockHost_in(baseline, 0)[i] = v;
+      blockHost_in(best, 0)[i] = v;
+    }
+    fdn16_selectBaseline(true);
+    blockHost_process(baseline);
+    fdn16_selectBaseline(false);
+    blockHost_process(best);
+    for (int32_t ch = 0; ch < 2; ++ch) {
+      for (int32_t i = 0; i < N; i += 2) {
+        const double a = blockHost_out(baseline, ch)[i], d = blockHost_out(best, ch)[i];
+        worst = std::fmax(worst, std::fabs(a - d));
+        peak = std::fmax(peak, std::fabs(a));
+      }
+    }
+  }
+  EXPECT_GT(peak, 0.5);
+  EXPECT_LT(worst, 1e-5 * peak);
+  const RotFdn16Core* a = coreOf(baseline);
+  const RotFdn16Core* d = coreOf(best);
+  EXPECT_EQ(std::memcmp(a->writePos, d->writePos, sizeof(a->writePos)), 0);
+  EXPECT_EQ(a->historyPos, d->historyPos);
+  EXPECT_EQ(a->shortPos1, d->shortPos1);
+  EXPECT_EQ(a->shortPos2, d->shortPos2);
+}
+
 TEST_F(Fdn16, UnknownIndexesAreRefused) {
   BlockHost_Block* block = place(kType);
   const float v = 1.0f;

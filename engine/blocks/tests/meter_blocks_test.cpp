@@ -82,6 +82,21 @@ TEST_F(HostTest, PeakMeterClearsOnlyItsRunningMaximum) {
   EXPECT_EQ(stateFloat(meter, 4), 0.2f);
 }
 
+// The block peak wherever in the block it falls, with samples that are not
+// numbers passed over as fmax passes them over.
+TEST_F(HostTest, PeakMeterFindsThePeakAtEveryPlaceAndPassesOverNaN) {
+  BlockHost_Block* meter = place(kPeakMeter);
+  for (int32_t at = 0; at < BLOCKHOST_N; ++at) {
+    blockHost_setInt(meter, 1, 1);
+    float* in = blockHost_in(meter, 0);
+    fill(in, 0.1f);
+    in[(at + 5) % BLOCKHOST_N] = std::nanf("");
+    in[at] = -(0.2f + 0.01f * static_cast<float>(at));
+    blockHost_process(meter);
+    EXPECT_EQ(stateFloat(meter, 4), 0.2f + 0.01f * static_cast<float>(at)) << at;
+  }
+}
+
 // A tone through a tuner, enabled at placement; returns the posted values.
 std::vector<float> tunerPosts(BlockHost_Block* tuner, BlockHost_Engine* engine, float hz, float amplitude,
                               int32_t blocks) {

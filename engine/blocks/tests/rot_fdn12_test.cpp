@@ -308,6 +308,51 @@ TEST_F(RotFdn12, WithoutTheImmediateFlagTheDecayGlidesEverySixteenBlocks) {
   EXPECT_NEAR(c->gain[0], spb_exp10Quad(-3.0f * 361.0f / 24000.0f), 1e-5f);
 }
 
+// The baseline build of the loops and the machine's best (AVX2 with FMA
+// where it has it) play the same network: the same positions, and outputs
+// apart by float rounding only, through a turning matrix, gliding
+// parameters and a change of delay set.
+TEST_F(RotFdn12, TheBaselineAndTheBestLoopsAgree) {
+  BlockHost_Block* baseline = place(kType);
+  BlockHost_Block* best = place(kType);
+  blockHost_setFloat(baseline, 3, 7.0f);
+  blockHost_setFloat(best, 3, 7.0f);
+  uint32_t seed = 77;
+  double worst = 0.0, peak = 0.0;
+  for (int32_t b = 0; b < 1500; ++b) {
+    if (b == 300 || b == 900) {
+      for (BlockHost_Block* block : {baseline, best}) {
+        blockHost_setInt(block, 0, b == 300 ? 2 : 1);
+        blockHost_setFloat(block, 1, b == 300 ? 4.0f : 1.0f);
+        blockHost_setFloat(block, 2, b == 300 ? 3000.0f : 9000.0f);
+        blockHost_setFloat(block, 5, b == 300 ? 1.8f : 0.6f);
+      }
+    }
+    for (int32_t ch = 0; ch < 14; ++ch) {
+      for (int32_t i = 0; i < N; ++i) {
+        const float v = 0.3f * noise(&seed);
+        blockHost_in(baseline, ch)[i] = v;
+        blockHost_in(best, ch)[i] = v;
+      }
+    }
+    rotFdn12_selectBaseline(true);
+    blockHost_process(baseline);
+    rotFdn12_selectBaseline(false);
+    blockHost_process(best);
+    for (int32_t ch = 0; ch < 2; ++ch) {
+      for (int32_t i = 0; i < N; i += 2) {
+        const double a = blockHost_out(baseline, ch)[i], d = blockHost_out(best, ch)[i];
+        worst = std::fmax(worst, std::fabs(a - d));
+        peak = std::fmax(peak, std::fabs(a));
+      }
+    }
+  }
+  EXPECT_GT(peak, 0.5);
+  EXPECT_LT(worst, 1e-5 * peak);
+  EXPECT_EQ(std::memcmp(coreOf(baseline)->writePos, coreOf(best)->writePos, sizeof(coreOf(best)->writePos)),
+            0);
+}
+
 TEST_F(RotFdn12, UnknownIndexesChangeNothing) {
   BlockHost_Block* block = place(kType);
   const RotFdn12Core* c = coreOf(block);

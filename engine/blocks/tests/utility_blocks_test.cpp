@@ -63,6 +63,36 @@ TEST_F(HostTest, MixerFadesInBothInputsWithTheirOwnGains) {
   }
 }
 
+// Each gain follows its own glide: one at rest does not hold the other, and
+// once both rest the output is exactly their weighted sum.
+TEST_F(HostTest, MixerGlidesOneGainWhileTheOtherRests) {
+  BlockHost_Block* mix = place(137);
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(mix, 1, -6.0f);
+  blockHost_setImmediate(&engine, false);
+  blockHost_setFloat(mix, 2, 3.0f);
+  const float* target = static_cast<const float*>(mix->ctx.coef);
+  float g1 = static_cast<const float*>(mix->ctx.state)[0];
+  float g2 = static_cast<const float*>(mix->ctx.state)[1];
+  ASSERT_EQ(g1, target[0]);
+  ASSERT_EQ(g2, 0.0f);
+  float* a = blockHost_in(mix, 0);
+  float* b = blockHost_in(mix, 1);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+    a[i] = 0.1f * static_cast<float>(i) - 0.7f;
+    b[i] = 0.5f - 0.05f * static_cast<float>(i);
+  }
+  for (int32_t block = 0; block < 400; ++block) {
+    blockHost_process(mix);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      g1 = g1 * 0.98347f + target[0] * 0.01653f;
+      g2 = g2 * 0.98347f + target[1] * 0.01653f;
+      ASSERT_EQ(blockHost_out(mix, 0)[i], g1 * a[i] + g2 * b[i]) << "block " << block << " sample " << i;
+    }
+  }
+  EXPECT_NEAR(g2, target[1], 1e-5f);
+}
+
 TEST_F(HostTest, GlobalInputAndOutputMoveOneEngineChannel) {
   BlockHost_Block* in = place(11000);
   BlockHost_Block* out = place(11001);

@@ -168,10 +168,9 @@ static void runBlock(TorsaCore_Dsp_Engine* e) {
   e->samples += e->blockLength;
   if (e->samples - e->lastMark >= e->controlInterval) {
     e->lastMark = e->samples;
-    if (!e->controlDue) {
-      e->controlDue = 1;
-      os_condBroadcast(e->workerCond);
-    }
+    // No wake here: the control run below takes the work itself and wakes
+    // the worker only for what it has to leave.
+    e->controlDue = 1;
   }
   os_mutexUnlock(&e->controlLock);
   dsp_runControl(e, 0);

@@ -274,6 +274,28 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   unlock(&graph->runLock);
 }
 
+// One or two channels of a 16-sample block: copied inline through a
+// temporary, which is safe for overlapping channels as memmove is, without
+// the library call that would cost more than the copy.
+template <uint32_t Bytes>
+static void moveSmall(void* dst, const void* src) {
+  struct Chunk {
+    unsigned char bytes[Bytes];
+  } chunk;
+  std::memcpy(&chunk, src, Bytes);
+  std::memcpy(dst, &chunk, Bytes);
+}
+
+static void moveChannels(void* dst, const void* src, uint64_t total) {
+  if (total == 64) {
+    moveSmall<64>(dst, src);
+  } else if (total == 128) {
+    moveSmall<128>(dst, src);
+  } else {
+    std::memmove(dst, src, total);
+  }
+}
+
 static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   const uint64_t bytes = graph->blockBytes;
   const TorsaCore_Graph_Entry* e = sub->list;
@@ -283,10 +305,14 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
         if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
         break;
       case GRAPH_OP_COPY:
-        std::memmove(e->copy.dst, e->copy.src, e->copy.count * bytes);
+        moveChannels(e->copy.dst, e->copy.src, e->copy.count * bytes);
         break;
       case GRAPH_OP_ZERO:
-        std::memset(e->zero.dst, 0, e->zero.count * bytes);
+        if (e->zero.count * bytes == 64) {
+          std::memset(e->zero.dst, 0, 64);
+        } else {
+          std::memset(e->zero.dst, 0, e->zero.count * bytes);
+        }
         break;
       case GRAPH_OP_NESTED:
         if (depth < GRAPH_MAX_DEPTH) runList(graph, e->nested.sub, depth + 1);
