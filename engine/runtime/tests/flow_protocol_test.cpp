@@ -7,6 +7,7 @@
 
 #include "engine/runtime/dsp/command_server.h"
 #include "engine/runtime/flow/flow_edits.h"
+#include "engine/runtime/os/os_mutex.h"
 #include "engine/runtime/tests/flow_rig.h"
 
 namespace {
@@ -50,10 +51,19 @@ struct Recorded : Rig {
     g_recording = dspcmd_client;
     g_recording.sendValue = recordValue;
     g_recording.setEngineValue = recordEngineValue;
-    instance->links[0].server->client = &g_recording;
+    useClient(&g_recording);
     g_writes.clear();
   }
-  ~Recorded() { instance->links[0].server->client = &dspcmd_client; }
+  ~Recorded() { useClient(&dspcmd_client); }
+
+  // The message thread is already draining replies through the table; it
+  // reads it only under the link's drain lock.
+  void useClient(const TorsaCore_Dsp_Client* client) {
+    TorsaCore_Engine_Link* link = &instance->links[0];
+    os_mutexLock(&link->drainLock);
+    link->server->client = client;
+    os_mutexUnlock(&link->drainLock);
+  }
 
   // The writes to DSP d's node and the engine values, by name.
   std::vector<std::string> mirror(int32_t d) {
