@@ -136,43 +136,68 @@ bool overlaps(const float* p, int32_t pCount, const float* q, int32_t qCount) {
   return a < b + sizeof(float) * static_cast<uintptr_t>(qCount) && b < a + sizeof(float) * static_cast<uintptr_t>(pCount);
 }
 
-// Base rate -> 6x (2x with slot up1, then 3x with slot up2), n samples of
-// in to 6n samples of out. The 6 samples of input i land at 6i, ahead of
-// the inputs still to be read only if in lies at or above out + 5n.
-void upTo6x(const float* in, float* out, int32_t n, float* osState) {
+// The filters of the 6x way up and way down, held in registers across a
+// block.
+struct Up6 {
   Pair half;
-  half.load(osState + kSlotUp1, 1);  // branch B makes the first sample
   Thirds third;
-  third.load(osState + kSlotUp2, false);
-  for (int32_t i = 0; i < n; ++i) {
-    const __m128 pair = half.run(_mm_set1_ps(in[i]));
+
+  explicit Up6(const float* osState) {
+    half.load(osState + kSlotUp1, 1);  // branch B makes the first sample
+    third.load(osState + kSlotUp2, false);
+  }
+  void store(float* osState) const {
+    half.store(osState + kSlotUp1, 1);
+    third.store(osState + kSlotUp2, false);
+  }
+  // One base-rate sample to its six high-rate samples.
+  inline void run(float x, float* out) {
+    const __m128 pair = half.run(_mm_set1_ps(x));
     const __m128 first = section(third.c, third.s, broadcast0(pair));
     const __m128 second = section(third.c, third.s, broadcast1(pair));
-    // out[6i .. 6i+6) = first[0..3), second[0..3)
+    // out[0 .. 6) = first[0..3), second[0..3)
     const __m128 t = _mm_shuffle_ps(second, first, _MM_SHUFFLE(2, 2, 0, 0));
-    _mm_storeu_ps(out + 6 * i, _mm_shuffle_ps(first, t, _MM_SHUFFLE(0, 2, 1, 0)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(out + 6 * i + 4), _mm_shuffle_ps(second, second, _MM_SHUFFLE(3, 3, 2, 1)));
+    _mm_storeu_ps(out, _mm_shuffle_ps(first, t, _MM_SHUFFLE(0, 2, 1, 0)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_shuffle_ps(second, second, _MM_SHUFFLE(3, 3, 2, 1)));
   }
-  half.store(osState + kSlotUp1, 1);
-  third.store(osState + kSlotUp2, false);
-}
+};
 
-// 6x -> base rate (3x with slot downFirst, then 2x with slot downLast): 6n
-// samples of in to n samples of out; out may be in.
-void downFrom6x(const float* in, float* out, int32_t n, float* osState) {
+struct Down6 {
   Thirds third;
-  third.load(osState + kSlotDownFirst, true);
   Pair half;
-  half.load(osState + kSlotDownLast, 0);  // branch A takes the first sample
-  for (int32_t i = 0; i < n; ++i) {
-    const __m128 x0 = _mm_loadu_ps(in + 6 * i);      // x0 x1 x2 x3
-    const __m128 x2 = _mm_loadu_ps(in + 6 * i + 2);  // x2 x3 x4 x5
+
+  explicit Down6(const float* osState) {
+    third.load(osState + kSlotDownFirst, true);
+    half.load(osState + kSlotDownLast, 0);  // branch A takes the first sample
+  }
+  void store(float* osState) const {
+    third.store(osState + kSlotDownFirst, true);
+    half.store(osState + kSlotDownLast, 0);
+  }
+  // Six high-rate samples to one base-rate sample.
+  inline float run(const float* in) {
+    const __m128 x0 = _mm_loadu_ps(in);      // x0 x1 x2 x3
+    const __m128 x2 = _mm_loadu_ps(in + 2);  // x2 x3 x4 x5
     const float d0 = thirdSum(section(third.c, third.s, x0));
     const float d1 = thirdSum(section(third.c, third.s, _mm_shuffle_ps(x2, x2, _MM_SHUFFLE(3, 3, 2, 1))));
-    out[i] = halfSum(half.run(_mm_setr_ps(d0, d1, 0.0f, 0.0f)));
+    return halfSum(half.run(_mm_setr_ps(d0, d1, 0.0f, 0.0f)));
   }
-  third.store(osState + kSlotDownFirst, true);
-  half.store(osState + kSlotDownLast, 0);
+};
+
+// Base rate -> 6x, n samples of in to 6n samples of out. The 6 samples of
+// input i land at 6i, ahead of the inputs still to be read only if in lies
+// at or above out + 5n.
+void upTo6x(const float* in, float* out, int32_t n, float* osState) {
+  Up6 up(osState);
+  for (int32_t i = 0; i < n; ++i) up.run(in[i], out + 6 * i);
+  up.store(osState);
+}
+
+// 6x -> base rate: 6n samples of in to n samples of out; out may be in.
+void downFrom6x(const float* in, float* out, int32_t n, float* osState) {
+  Down6 down(osState);
+  for (int32_t i = 0; i < n; ++i) out[i] = down.run(in + 6 * i);
+  down.store(osState);
 }
 
 }  // namespace

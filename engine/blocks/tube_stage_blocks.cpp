@@ -7,6 +7,7 @@
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
 #include "engine/blocks/oversampling.h"
+#include "engine/blocks/tube_loops.h"
 #include "engine/blocks/valve_math.h"
 
 using spb::describe;
@@ -328,6 +329,7 @@ void z30FeedbackFilter(const TorsaCore_Block_Ctx* ctx, Z30Coef* c) {
 }
 
 void z30Init(TorsaCore_Block_Ctx* ctx) {
+  tubeLoops();  // chosen here, off the render path
   Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
   const float rate = spb::sampleRate(ctx);
   c->index = 0;
@@ -445,35 +447,55 @@ void z30FeedbackSetParam(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
-void z30Plain(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
-  Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
-  Z30State* st = spb::stateOf<Z30State>(ctx);
-  const float bias = st->bias;
-  float fbValue = c->feedbackValue;
-  float bp = st->bandPass, lp = st->lowPassFb;
-  const bool feedback = c->feedback != 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const float b = bias + fbValue + src[i];
-    float y = c->drive * b;
-    if (y > c->threshUp) y = c->slope * b + c->offsetUp - inv(y * c->kneeUpK2 + c->kneeUpC);
-    if (y < -c->threshDown) y = c->slope * b - c->offsetDown - inv(y * c->kneeDownK2 - c->kneeDownC);
-    dst[i] = y;
-    if (feedback) {
-      bp = bp + c->feedbackF * (y - c->damping * bp - lp);
-      fbValue = bp * c->feedbackGain;
-      lp = lp + c->feedbackF * bp;
-    }
-  }
-  c->feedbackValue = fbValue;
-  st->bandPass = bp;
-  st->lowPassFb = lp;
+// The transfer's constants, copied out of the coefficient area for the
+// loops.
+TubeLoops_Z30Curve z30Curve(const Z30Coef* c) {
+  TubeLoops_Z30Curve k;
+  k.drive = c->drive;
+  k.slope = c->slope;
+  k.threshUp = c->threshUp;
+  k.kneeUpK2 = c->kneeUpK2;
+  k.kneeUpC = c->kneeUpC;
+  k.offsetUp = c->offsetUp;
+  k.threshDown = -c->threshDown;
+  k.kneeDownK2 = c->kneeDownK2;
+  k.kneeDownC = c->kneeDownC;
+  k.offsetDown = c->offsetDown;
+  return k;
 }
 
-void z30Rectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
-  z30Plain(ctx, src, dst, n);
+void z30Plain(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  const Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
+  const TubeLoops_Z30Curve k = z30Curve(c);
+  tubeLoops()->z30Plain(&k, spb::stateOf<Z30State>(ctx)->bias + c->feedbackValue, src, dst, n);
+}
+
+void z30Feedback(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
+  Z30State* st = spb::stateOf<Z30State>(ctx);
+  const TubeLoops_Z30Curve k = z30Curve(c);
+  TubeLoops_Z30Feedback fb{st->bias, c->feedbackF, c->feedbackGain, c->damping,
+                           c->feedbackValue, st->bandPass, st->lowPassFb};
+  tubeLoops()->z30Feedback(&k, &fb, src, dst, n);
+  c->feedbackValue = fb.value;
+  st->bandPass = fb.bandPass;
+  st->lowPassFb = fb.lowPass;
+}
+
+void z30Rectify(TorsaCore_Block_Ctx* ctx, float* dst, int32_t n) {
   const Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
   spb::valve::dcBlock(dst, n, c->rectPole, &spb::stateOf<Z30State>(ctx)->rectState);
   for (int32_t i = 0; i < n; ++i) dst[i] = std::fabs(dst[i]);
+}
+
+void z30PlainRectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  z30Plain(ctx, src, dst, n);
+  z30Rectify(ctx, dst, n);
+}
+
+void z30FeedbackRectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  z30Feedback(ctx, src, dst, n);
+  z30Rectify(ctx, dst, n);
 }
 
 void z30Process(TorsaCore_Block_Ctx* ctx) {
@@ -481,8 +503,10 @@ void z30Process(TorsaCore_Block_Ctx* ctx) {
   Z30State* st = spb::stateOf<Z30State>(ctx);
   const int32_t n = spb::blockLength(ctx);
   st->bias = 0.0024f * c->biasTarget + 0.9976f * st->bias;
-  spb_oversampleBy(kZ30Factor[c->index], ctx->input, ctx->output, st->os, ctx->audio->blockLength,
-                   c->rectifier != 0 ? z30Rectifying : z30Plain, ctx);
+  const bool feedback = c->feedback != 0;
+  const SPB_Oversample_Kernel kernel = c->rectifier != 0 ? (feedback ? z30FeedbackRectifying : z30PlainRectifying)
+                                                         : (feedback ? z30Feedback : z30Plain);
+  spb_oversampleBy(kZ30Factor[c->index], ctx->input, ctx->output, st->os, ctx->audio->blockLength, kernel, ctx);
   if (c->highPass != 0) spb::valve::dcBlock(ctx->output, n, c->highPole, &st->highState);
   if (c->lowPass != 0) spb::valve::lowPass(ctx->output, n, c->lowPole, &st->lowState);
 }
