@@ -1,6 +1,8 @@
 // The single-input tube stages: TubeSim with its eight transfer kernels, and
 // the two Z30 triode stages (plain, and with a band-pass feedback path).
 // The non-linear part runs at the base rate or oversampled 2x, 4x or 6x.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -197,9 +199,31 @@ void kernelRectified(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int
   state->prevOut5 = hPrev;
 }
 
+// The knees run four samples to an SSE register, each lane dividing and
+// then choosing (the compiler would keep the division behind a branch); the
+// values are those of the one-sample form that finishes each block.
+inline __m128 kneeLanes(__m128 m, __m128 t, __m128 b2, __m128 c) {
+  const __m128 z = _mm_add_ps(_mm_mul_ps(m, b2), c);
+  const __m128 r = _mm_andnot_ps(_mm_cmpeq_ps(z, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), z));
+  const __m128 knee = _mm_sub_ps(_mm_set1_ps(1.0f), r);
+  const __m128 above = _mm_cmpgt_ps(m, t);
+  return _mm_or_ps(_mm_and_ps(above, knee), _mm_andnot_ps(above, m));
+}
+
 void kernelKnee(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
   const TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
-  for (int32_t i = 0; i < n; ++i) {
+  const __m128 t = _mm_set1_ps(coef->kneeT), b2 = _mm_set1_ps(coef->kneeB2), c = _mm_set1_ps(coef->kneeC);
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_xor_ps(_mm_loadu_ps(src + i), signBit);
+    const __m128 sign = _mm_and_ps(v, signBit);
+    const __m128 m = _mm_andnot_ps(signBit, v);
+    // sign * value, for a sign of +1 or -1: the value with its sign bit flipped
+    // where v's is set
+    _mm_storeu_ps(dst + i, _mm_xor_ps(sign, kneeLanes(m, t, b2, c)));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     const float sign = std::copysign(1.0f, v);
     float m = std::fabs(v);
@@ -211,7 +235,16 @@ void kernelKnee(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t 
 // The knee above, a hard floor at -1 below.
 void kernelKneeFloor(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
   const TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
-  for (int32_t i = 0; i < n; ++i) {
+  const __m128 t = _mm_set1_ps(coef->kneeT), b2 = _mm_set1_ps(coef->kneeB2), c = _mm_set1_ps(coef->kneeC);
+  const __m128 floor = _mm_set1_ps(-1.0f);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 u = _mm_xor_ps(_mm_loadu_ps(src + i), _mm_set1_ps(-0.0f));
+    const __m128 below = _mm_cmplt_ps(u, floor);
+    const __m128 v = _mm_or_ps(_mm_and_ps(below, floor), _mm_andnot_ps(below, u));
+    _mm_storeu_ps(dst + i, kneeLanes(v, t, b2, c));
+  }
+  for (; i < n; ++i) {
     float v = -src[i];
     if (v < -1.0f) v = -1.0f;
     if (v > coef->kneeT) v = 1.0f - inv(v * coef->kneeB2 + coef->kneeC);
