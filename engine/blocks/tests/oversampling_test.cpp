@@ -164,8 +164,11 @@ TEST_F(HostTest, TooLittleScratchFallsBackToTheBaseRate) {
 
 
 // The filters written the plain way, one allpass section after another per
-// sample: the drivers and filters must give exactly these values, whatever
-// lanes they run the sections in.
+// sample: the drivers and filters must give these values, whatever lanes
+// they run the sections in. Built for the baseline they give them bit for
+// bit; with FMA each product-sum rounds once instead of twice, so they may
+// differ by float rounding, which kTolerance bounds (the signals stay
+// within a few units).
 namespace plain {
 
 constexpr float kA[4] = {0.2059323f, 0.5693394f, 0.8229593f, 0.9694535f};
@@ -218,6 +221,20 @@ void drive6(const float* in, float* out, int32_t n, float* st, void (*kernel)(fl
 
 }  // namespace plain
 
+constexpr float kTolerance = 1e-5f;
+
+// The largest difference between two runs of equal length.
+float worst(const float* a, const float* b, size_t n) {
+  float w = 0.0f;
+  for (size_t i = 0; i < n; ++i) w = std::fmax(w, std::fabs(a[i] - b[i]));
+  return w;
+}
+
+float worst(const std::vector<float>& a, const std::vector<float>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  return worst(a.data(), b.data(), std::min(a.size(), b.size()));
+}
+
 std::vector<float> noise(size_t count, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(-1.5f, 1.5f);
@@ -235,7 +252,7 @@ void clipKernelSame(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t 
   clipInPlace(dst, count);
 }
 
-TEST(OversamplerFilters, EqualThePlainSectionLoopsBitForBit) {
+TEST(OversamplerFilters, FollowThePlainSectionLoops) {
   const std::vector<float> x = noise(999, 5);
   // Odd lengths and state carried over from call to call.
   for (int32_t n : {1, 7, 16, 333}) {
@@ -245,25 +262,25 @@ TEST(OversamplerFilters, EqualThePlainSectionLoopsBitForBit) {
       spb_interpolate2x(&x[at], &a[2 * at], n, 1, st);
       plain::up2(&x[at], &b[2 * at], n, ref);
     }
-    ASSERT_EQ(a, b) << "2x up, n = " << n;
-    ASSERT_EQ(0, std::memcmp(st, ref, sizeof st));
+    ASSERT_LE(worst(a, b), kTolerance) << "2x up, n = " << n;
+    ASSERT_LE(worst(st, ref, 8), kTolerance);
     for (size_t at = 0; at + 2 * n <= x.size(); at += 2 * n) {
       spb_decimate2x(&x[at], &a[at / 2], n, 1, st);
       plain::down2(&x[at], &b[at / 2], n, ref);
     }
-    ASSERT_EQ(a, b) << "2x down, n = " << n;
+    ASSERT_LE(worst(a, b), kTolerance) << "2x down, n = " << n;
     float t[3] = {}, tref[3] = {};
     for (size_t at = 0; at + n <= x.size(); at += n) {
       spb_interpolate3x(&x[at], &a[3 * at], n, t);
       plain::up3(&x[at], &b[3 * at], n, tref);
     }
-    ASSERT_EQ(a, b) << "3x up, n = " << n;
+    ASSERT_LE(worst(a, b), kTolerance) << "3x up, n = " << n;
     for (size_t at = 0; at + 3 * n <= x.size(); at += 3 * n) {
       spb_decimate3x(&x[at], &a[at / 3], n, t);
       plain::down3(&x[at], &b[at / 3], n, tref);
     }
-    ASSERT_EQ(a, b) << "3x down, n = " << n;
-    ASSERT_EQ(0, std::memcmp(t, tref, sizeof t));
+    ASSERT_LE(worst(a, b), kTolerance) << "3x down, n = " << n;
+    ASSERT_LE(worst(t, tref, 3), kTolerance);
   }
 }
 
@@ -276,14 +293,17 @@ TEST(OversamplerFilters, StridedFormsWorkInPlace) {
   std::vector<float> even(32);
   for (int i = 0; i < 32; ++i) even[i] = x[2 * i];
   plain::up2(even.data(), b.data(), 32, ref);
-  EXPECT_EQ(a, b);
+  EXPECT_LE(worst(a, b), kTolerance);
   a = x;
   spb_decimate2x(a.data(), a.data(), 32, 2, st);
   plain::down2(x.data(), b.data(), 32, ref);
-  for (int i = 0; i < 32; ++i) ASSERT_EQ(a[2 * i], b[i]) << i;
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_NEAR(a[2 * i], b[i], kTolerance) << i;
+    ASSERT_EQ(a[2 * i + 1], x[2 * i + 1]) << i;  // the odd places untouched
+  }
 }
 
-TEST_F(HostTest, SixTimesDriverEqualsThePlainFiltersBitForBit) {
+TEST_F(HostTest, SixTimesDriverFollowsThePlainFilters) {
   TorsaCore_Block_Ctx ctx{};
   ctx.audio = &engine.audio;
   const std::vector<float> x = noise(BLOCKHOST_N * 30, 3);
@@ -296,9 +316,9 @@ TEST_F(HostTest, SixTimesDriverEqualsThePlainFiltersBitForBit) {
     std::memcpy(in, &x[at], sizeof out);
     plain::drive6(&x[at], want, BLOCKHOST_N, ref, clipInPlace);
     spb_oversample6x(in, out, st, BLOCKHOST_N, clipKernelSame, &ctx);
-    for (int32_t i = 0; i < BLOCKHOST_N; ++i) ASSERT_EQ(out[i], want[i]) << at + i;
+    ASSERT_LE(worst(out, want, BLOCKHOST_N), kTolerance) << at;
   }
-  EXPECT_EQ(0, std::memcmp(st, ref, sizeof st));
+  EXPECT_LE(worst(st, ref, SPB_OVERSAMPLER_STATE_WORDS), kTolerance);
 }
 
 }  // namespace
