@@ -68,6 +68,8 @@ bool overlaps(const float* p, int32_t pCount, const float* q, int32_t qCount) {
 
 }  // namespace
 
+void spb_oversampleSetUp(void) { filters(); }
+
 void spb_interpolate2x(const float* in, float* out, int32_t n, int32_t inStride, float* state) {
   filters().interpolate2x(in, out, n, inStride, state);
 }

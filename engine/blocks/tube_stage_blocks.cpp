@@ -60,6 +60,7 @@ void tubeSimKnee(TubeSimCoef* coef, float db) {
 }
 
 void tubeSimInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
   const float rate = spb::sampleRate(ctx);
   coef->kernel = 2;
@@ -362,7 +363,8 @@ void z30FeedbackFilter(const TorsaCore_Block_Ctx* ctx, Z30Coef* c) {
 }
 
 void z30Init(TorsaCore_Block_Ctx* ctx) {
-  tubeLoops();  // chosen here, off the render path
+  tubeLoops();  // the loops' build chosen here, off the render path
+  spb_oversampleSetUp();
   Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
   const float rate = spb::sampleRate(ctx);
   c->index = 0;

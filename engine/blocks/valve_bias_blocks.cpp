@@ -177,6 +177,7 @@ void pentodeSlope(PentodeCoef* c) {
 }
 
 void pentodeInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   PentodeCoef* c = spb::coefOf<PentodeCoef>(ctx);
   c->factor = 1;
   c->invFactor = 1.0f;
@@ -344,6 +345,7 @@ struct JawnState {
 static_assert(sizeof(JawnCoef) <= 168 && sizeof(JawnState) <= 144);
 
 void jawnInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   JawnCoef* c = spb::coefOf<JawnCoef>(ctx);
   const float rate = spb::sampleRate(ctx);
   c->up.limit = c->down.limit = 1.0f;
