@@ -16,8 +16,10 @@ namespace tube_wide {
 #pragma GCC pop_options
 #endif
 
-#define TUBE_LOOPS(ns) \
-  TubeLoops { ns::z30Plain, ns::z30Feedback }
+#define TUBE_LOOPS(ns)            \
+  TubeLoops {                     \
+    ns::z30Plain, ns::z30Feedback \
+  }
 
 }  // namespace
 

@@ -26,10 +26,12 @@ struct TubeLoops_Z30Feedback {
 };
 
 struct TubeLoops {
-  // The Z30 transfer without the feedback path, from input b - q: every
-  // sample on its own.
+  // The Z30 transfer without the feedback path, every sample on its own; q
+  // (the smoothed bias and the feedback value) is added to each input.
+  // src may be dst.
   void (*z30Plain)(const TubeLoops_Z30Curve* k, float q, const float* src, float* dst, int32_t n);
-  // The Z30 transfer with the feedback path, one long recurrence.
+  // The Z30 transfer with the feedback path, one long recurrence; src may
+  // be dst.
   void (*z30Feedback)(const TubeLoops_Z30Curve* k, TubeLoops_Z30Feedback* fb, const float* src, float* dst,
                       int32_t n);
 };
