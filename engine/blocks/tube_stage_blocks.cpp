@@ -139,19 +139,51 @@ void kernelInvert(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n)
   for (int32_t i = 0; i < n; ++i) dst[i] = -src[i];
 }
 
+// The polynomial curves run four samples to an SSE register, each lane
+// working out the polynomial and then choosing it or the clip; the values
+// are those of the one-sample forms that finish each block.
+inline __m128 clipOr(__m128 v, __m128 curve) {
+  const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+  const __m128 above = _mm_cmpgt_ps(v, one), below = _mm_cmplt_ps(v, minusOne);
+  const __m128 inner = _mm_or_ps(_mm_and_ps(below, minusOne), _mm_andnot_ps(below, curve));
+  return _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, inner));
+}
+
+inline __m128 negated(const float* src) { return _mm_xor_ps(_mm_loadu_ps(src), _mm_set1_ps(-0.0f)); }
+
 void kernelSquare(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    _mm_storeu_ps(dst + i, clipOr(v, _mm_mul_ps(v, _mm_sub_ps(_mm_set1_ps(2.0f), m))));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     dst[i] = (v > 1.0f || v < -1.0f) ? clip1(v) : v * (2.0f - std::fabs(v));
   }
 }
 
 void kernelCubic(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) dst[i] = cubic(-src[i]);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 curve = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(v, v)), _mm_mul_ps(_mm_set1_ps(0.5f), v));
+    _mm_storeu_ps(dst + i, clipOr(v, curve));
+  }
+  for (; i < n; ++i) dst[i] = cubic(-src[i]);
 }
 
 void kernelQuintic(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 v2 = _mm_mul_ps(v, v);
+    const __m128 curve =
+        _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(5.0f), _mm_mul_ps(v2, v2)), _mm_mul_ps(_mm_set1_ps(0.25f), v));
+    _mm_storeu_ps(dst + i, clipOr(v, curve));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     const float v2 = v * v;
     dst[i] = (v > 1.0f || v < -1.0f) ? clip1(v) : (5.0f - v2 * v2) * (0.25f * v);
