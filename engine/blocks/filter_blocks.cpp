@@ -226,6 +226,7 @@ void dual1PProcess(TorsaCore_Block_Ctx* ctx) {
 // QvSPB_HalfRate and QvSPB_Interpol2x: the half-band pair between the
 // engine rate and the even samples of a buffer.
 void halfBandClear(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   float* s = spb::stateOf<float>(ctx);
   for (int32_t i = 0; i < SPB_HALFBAND_STATE_WORDS; ++i) s[i] = 0.0f;
 }

@@ -1,34 +1,55 @@
 #include "engine/blocks/oversampling.h"
 
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
-// Branch coefficients of the 2x half-band pair, sections in series order.
-constexpr float kBranchA[4] = {0.2059323f, 0.5693394f, 0.8229593f, 0.9694535f};
-constexpr float kBranchB[4] = {0.057516854f, 0.39220408f, 0.71391267f, 0.9042698f};
-// The three 3x branches; state word k belongs to coefficient k.
-constexpr float kThird[3] = {0.1013f, 0.3513f, 0.7396f};
-constexpr float kThirdScale = 0.33333334f;
+namespace os_base {
+#include "engine/blocks/oversampling_kernels.inc"
+}  // namespace os_base
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define OS_HAVE_WIDE 1
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace os_wide {
+#include "engine/blocks/oversampling_kernels.inc"
+}  // namespace os_wide
+#pragma GCC pop_options
+#endif
 
 // Slots of the oversampler state.
-constexpr int32_t kSlotUp1 = 0;     // base rate -> 2x
-constexpr int32_t kSlotUp2 = 8;     // 2x -> 4x, or 2x -> 6x
+constexpr int32_t kSlotUp1 = 0;        // base rate -> 2x
+constexpr int32_t kSlotUp2 = 8;        // 2x -> 4x
 constexpr int32_t kSlotDownLast = 16;  // 2x -> base rate
 constexpr int32_t kSlotDownFirst = 24;  // from the highest rate
 
-// First-order allpass (c + z^-1) / (1 + c z^-1) in the form the branches
-// use; unity gain at DC.
-inline float section(float c, float& s, float x) {
-  const float w = x - c * s;
-  const float y = c * w + s;
-  s = w;
-  return y;
-}
+struct Filters {
+  void (*interpolate2x)(const float*, float*, int32_t, int32_t, float*);
+  void (*decimate2x)(const float*, float*, int32_t, int32_t, float*);
+  void (*interpolate3x)(const float*, float*, int32_t, float*);
+  void (*decimate3x)(const float*, float*, int32_t, float*);
+  void (*upTo6x)(const float*, float*, int32_t, float*);
+  void (*downFrom6x)(const float*, float*, int32_t, float*);
+};
 
-inline float branch(const float* c, float* s, float x) {
-  x = section(c[0], s[0], x);
-  x = section(c[1], s[1], x);
-  x = section(c[2], s[2], x);
-  return section(c[3], s[3], x);
+#define OS_FILTERS(ns) \
+  Filters { ns::interpolate2x, ns::decimate2x, ns::interpolate3x, ns::decimate3x, ns::upTo6x, ns::downFrom6x }
+
+// Chosen once, the first time it is asked for: with FMA the sections round
+// once where the baseline rounds twice.
+const Filters& filters() {
+  static const Filters chosen = [] {
+#ifdef OS_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return OS_FILTERS(os_wide);
+#endif
+    return OS_FILTERS(os_base);
+  }();
+  return chosen;
 }
 
 // The kernel's high-rate buffer needs 6N floats of scratch whatever the
@@ -40,51 +61,28 @@ bool scratchHolds(const TorsaCore_Block_Ctx* ctx, int32_t n) {
          static_cast<int64_t>(audio->scratch1Words) >= static_cast<int64_t>(n) * SPB_OVERSAMPLER_SCRATCH_BLOCKS;
 }
 
+bool overlaps(const float* p, int32_t pCount, const float* q, int32_t qCount) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(q);
+  return a < b + sizeof(float) * static_cast<uintptr_t>(qCount) && b < a + sizeof(float) * static_cast<uintptr_t>(pCount);
+}
+
 }  // namespace
 
+void spb_oversampleSetUp(void) { filters(); }
+
 void spb_interpolate2x(const float* in, float* out, int32_t n, int32_t inStride, float* state) {
-  float* a = state;
-  float* b = state + 4;
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = in[i * inStride];
-    const float first = branch(kBranchB, b, x);
-    const float second = branch(kBranchA, a, x);
-    out[2 * i] = first;
-    out[2 * i + 1] = second;
-  }
+  filters().interpolate2x(in, out, n, inStride, state);
 }
 
 void spb_decimate2x(const float* in, float* out, int32_t n, int32_t outStride, float* state) {
-  float* a = state;
-  float* b = state + 4;
-  for (int32_t i = 0; i < n; ++i) {
-    const float x0 = in[2 * i];
-    const float x1 = in[2 * i + 1];
-    out[i * outStride] = 0.5f * (branch(kBranchA, a, x0) + branch(kBranchB, b, x1));
-  }
+  filters().decimate2x(in, out, n, outStride, state);
 }
 
 void spb_interpolate3x(const float* in, float* out, int32_t n, float* state) {
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    const float y0 = section(kThird[0], state[0], x);
-    const float y1 = section(kThird[1], state[1], x);
-    const float y2 = section(kThird[2], state[2], x);
-    out[3 * i] = y0;
-    out[3 * i + 1] = y1;
-    out[3 * i + 2] = y2;
-  }
+  filters().interpolate3x(in, out, n, state);
 }
 
-void spb_decimate3x(const float* in, float* out, int32_t n, float* state) {
-  for (int32_t i = 0; i < n; ++i) {
-    const float x0 = in[3 * i];
-    const float x1 = in[3 * i + 1];
-    const float x2 = in[3 * i + 2];
-    out[i] = kThirdScale * (section(kThird[2], state[2], x0) + section(kThird[1], state[1], x1) +
-                            section(kThird[0], state[0], x2));
-  }
-}
+void spb_decimate3x(const float* in, float* out, int32_t n, float* state) { filters().decimate3x(in, out, n, state); }
 
 void spb_oversample1x(const float* in, float* out, float* /*osState*/, int32_t n, SPB_Oversample_Kernel kernel,
                       TorsaCore_Block_Ctx* ctx) {
@@ -118,27 +116,21 @@ void spb_oversample6x(const float* in, float* out, float* osState, int32_t n, SP
                       TorsaCore_Block_Ctx* ctx) {
   if (!scratchHolds(ctx, n)) return kernel(ctx, in, out, n);
   float* s = ctx->audio->scratch1;
-  float* mid = s + 4 * n;
-  spb_interpolate2x(in, mid, n, 1, osState + kSlotUp1);
-  // Writing 3 samples per input from the start of the area never overtakes
-  // the inputs still to be read at 4N on.
-  spb_interpolate3x(mid, s, 2 * n, osState + kSlotUp2);
+  // An input inside the scratch area (a block that prepared it there) moves
+  // to the area's last N floats, which the way up overwrites only after
+  // reading them.
+  if (overlaps(in, n, s, 6 * n) && in != s + 5 * n) {
+    std::memmove(s + 5 * n, in, sizeof(float) * static_cast<size_t>(n));
+    in = s + 5 * n;
+  }
+  filters().upTo6x(in, s, n, osState);
   kernel(ctx, s, s, 6 * n);
-  spb_decimate3x(s, s, 2 * n, osState + kSlotDownFirst);
-  spb_decimate2x(s, out, n, 1, osState + kSlotDownLast);
+  filters().downFrom6x(s, out, n, osState);
 }
 
 void spb_decimate6xTail(const float* in, float* out, float* osState, int32_t n, SPB_Oversample_Kernel /*kernel*/,
                         TorsaCore_Block_Ctx* /*ctx*/) {
-  // Two 3x results make one 2x pair; done pair by pair it needs no scratch
-  // and stays safe when out is in.
-  float* third = osState + kSlotDownFirst;
-  float* half = osState + kSlotDownLast;
-  for (int32_t i = 0; i < n; ++i) {
-    float pair[2];
-    spb_decimate3x(in + 6 * i, pair, 2, third);
-    spb_decimate2x(pair, out + i, 1, 1, half);
-  }
+  filters().downFrom6x(in, out, n, osState);
 }
 
 void spb_oversampleBy(int32_t factor, const float* in, float* out, float* osState, int32_t n,

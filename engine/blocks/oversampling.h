@@ -24,6 +24,11 @@ enum {
 // src to dst. The drivers always pass src == dst (the scratch area).
 typedef void (*SPB_Oversample_Kernel)(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t count);
 
+// Chooses the filters' build for this machine (baseline, or AVX2 with FMA)
+// if that is not done yet. The blocks that use the filters call it from
+// init, so that the first render does not.
+void spb_oversampleSetUp(void);
+
 // n samples read at the given stride -> 2n contiguous samples.
 void spb_interpolate2x(const float* in, float* out, int32_t n, int32_t inStride, float* state);
 // 2n contiguous samples -> n samples written at the given stride.

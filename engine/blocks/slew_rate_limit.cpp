@@ -29,6 +29,7 @@ float quarter(float v) { return static_cast<float>(static_cast<double>(v) * 0.25
 float limit(float v, float fs) { return static_cast<float>(1000000.0 / static_cast<double>(fs) * v * 0.25); }
 
 void slewInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   const float fs = spb::sampleRate(ctx);
   *spb::stateOf<SlewState>(ctx) = SlewState{};
   const float r = limit(100.0f, fs);

@@ -333,8 +333,25 @@ void toneProcess(TorsaCore_Block_Ctx* ctx, bool full) {
     for (int32_t i = 0; i < n; ++i) out[i] = in[i];
     return;
   }
+  // The design is a function of the smoothed controls alone (the table and
+  // mode stand still while a block runs), and once the controls have glided
+  // to their targets they repeat exactly from sample to sample: a design for
+  // the same controls as the last one is then taken as it stands, with the
+  // controls rewritten as that design left them.
+  double designedFrom[3], designedTo[3];
+  bool designed = false;
   for (int32_t i = 0; i < n; ++i) {
-    if (!Design(c, st)) toPassThrough(c, st);
+    if (designed && std::memcmp(designedFrom, st->smooth, sizeof designedFrom) == 0) {
+      std::memcpy(st->smooth, designedTo, sizeof designedTo);
+    } else {
+      std::memcpy(designedFrom, st->smooth, sizeof designedFrom);
+      designed = Design(c, st);
+      if (designed) {
+        std::memcpy(designedTo, st->smooth, sizeof designedTo);
+      } else {
+        toPassThrough(c, st);
+      }
+    }
     const double beta = (!full && c->mode == 11) ? kFastGlide : kSlowGlide;
     const double pull = 1.0 - beta;
     for (int k = 0; k < 3; ++k) st->smooth[k] = beta * st->smooth[k] + pull * c->target[k];

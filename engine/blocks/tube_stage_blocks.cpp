@@ -1,12 +1,15 @@
 // The single-input tube stages: TubeSim with its eight transfer kernels, and
 // the two Z30 triode stages (plain, and with a band-pass feedback path).
 // The non-linear part runs at the base rate or oversampled 2x, 4x or 6x.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
 #include "engine/blocks/oversampling.h"
+#include "engine/blocks/tube_loops.h"
 #include "engine/blocks/valve_math.h"
 
 using spb::describe;
@@ -57,6 +60,7 @@ void tubeSimKnee(TubeSimCoef* coef, float db) {
 }
 
 void tubeSimInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
   const float rate = spb::sampleRate(ctx);
   coef->kernel = 2;
@@ -135,19 +139,51 @@ void kernelInvert(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n)
   for (int32_t i = 0; i < n; ++i) dst[i] = -src[i];
 }
 
+// The polynomial curves run four samples to an SSE register, each lane
+// working out the polynomial and then choosing it or the clip; the values
+// are those of the one-sample forms that finish each block.
+inline __m128 clipOr(__m128 v, __m128 curve) {
+  const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+  const __m128 above = _mm_cmpgt_ps(v, one), below = _mm_cmplt_ps(v, minusOne);
+  const __m128 inner = _mm_or_ps(_mm_and_ps(below, minusOne), _mm_andnot_ps(below, curve));
+  return _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, inner));
+}
+
+inline __m128 negated(const float* src) { return _mm_xor_ps(_mm_loadu_ps(src), _mm_set1_ps(-0.0f)); }
+
 void kernelSquare(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 m = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    _mm_storeu_ps(dst + i, clipOr(v, _mm_mul_ps(v, _mm_sub_ps(_mm_set1_ps(2.0f), m))));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     dst[i] = (v > 1.0f || v < -1.0f) ? clip1(v) : v * (2.0f - std::fabs(v));
   }
 }
 
 void kernelCubic(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) dst[i] = cubic(-src[i]);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 curve = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(v, v)), _mm_mul_ps(_mm_set1_ps(0.5f), v));
+    _mm_storeu_ps(dst + i, clipOr(v, curve));
+  }
+  for (; i < n; ++i) dst[i] = cubic(-src[i]);
 }
 
 void kernelQuintic(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = negated(src + i);
+    const __m128 v2 = _mm_mul_ps(v, v);
+    const __m128 curve =
+        _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(5.0f), _mm_mul_ps(v2, v2)), _mm_mul_ps(_mm_set1_ps(0.25f), v));
+    _mm_storeu_ps(dst + i, clipOr(v, curve));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     const float v2 = v * v;
     dst[i] = (v > 1.0f || v < -1.0f) ? clip1(v) : (5.0f - v2 * v2) * (0.25f * v);
@@ -196,9 +232,31 @@ void kernelRectified(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int
   state->prevOut5 = hPrev;
 }
 
+// The knees run four samples to an SSE register, each lane dividing and
+// then choosing (the compiler would keep the division behind a branch); the
+// values are those of the one-sample form that finishes each block.
+inline __m128 kneeLanes(__m128 m, __m128 t, __m128 b2, __m128 c) {
+  const __m128 z = _mm_add_ps(_mm_mul_ps(m, b2), c);
+  const __m128 r = _mm_andnot_ps(_mm_cmpeq_ps(z, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), z));
+  const __m128 knee = _mm_sub_ps(_mm_set1_ps(1.0f), r);
+  const __m128 above = _mm_cmpgt_ps(m, t);
+  return _mm_or_ps(_mm_and_ps(above, knee), _mm_andnot_ps(above, m));
+}
+
 void kernelKnee(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
   const TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
-  for (int32_t i = 0; i < n; ++i) {
+  const __m128 t = _mm_set1_ps(coef->kneeT), b2 = _mm_set1_ps(coef->kneeB2), c = _mm_set1_ps(coef->kneeC);
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_xor_ps(_mm_loadu_ps(src + i), signBit);
+    const __m128 sign = _mm_and_ps(v, signBit);
+    const __m128 m = _mm_andnot_ps(signBit, v);
+    // sign * value, for a sign of +1 or -1: the value with its sign bit flipped
+    // where v's is set
+    _mm_storeu_ps(dst + i, _mm_xor_ps(sign, kneeLanes(m, t, b2, c)));
+  }
+  for (; i < n; ++i) {
     const float v = -src[i];
     const float sign = std::copysign(1.0f, v);
     float m = std::fabs(v);
@@ -210,7 +268,16 @@ void kernelKnee(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t 
 // The knee above, a hard floor at -1 below.
 void kernelKneeFloor(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
   const TubeSimCoef* coef = spb::coefOf<TubeSimCoef>(ctx);
-  for (int32_t i = 0; i < n; ++i) {
+  const __m128 t = _mm_set1_ps(coef->kneeT), b2 = _mm_set1_ps(coef->kneeB2), c = _mm_set1_ps(coef->kneeC);
+  const __m128 floor = _mm_set1_ps(-1.0f);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 u = _mm_xor_ps(_mm_loadu_ps(src + i), _mm_set1_ps(-0.0f));
+    const __m128 below = _mm_cmplt_ps(u, floor);
+    const __m128 v = _mm_or_ps(_mm_and_ps(below, floor), _mm_andnot_ps(below, u));
+    _mm_storeu_ps(dst + i, kneeLanes(v, t, b2, c));
+  }
+  for (; i < n; ++i) {
     float v = -src[i];
     if (v < -1.0f) v = -1.0f;
     if (v > coef->kneeT) v = 1.0f - inv(v * coef->kneeB2 + coef->kneeC);
@@ -328,6 +395,8 @@ void z30FeedbackFilter(const TorsaCore_Block_Ctx* ctx, Z30Coef* c) {
 }
 
 void z30Init(TorsaCore_Block_Ctx* ctx) {
+  tubeLoops();  // the loops' build chosen here, off the render path
+  spb_oversampleSetUp();
   Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
   const float rate = spb::sampleRate(ctx);
   c->index = 0;
@@ -445,35 +514,55 @@ void z30FeedbackSetParam(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
-void z30Plain(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
-  Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
-  Z30State* st = spb::stateOf<Z30State>(ctx);
-  const float bias = st->bias;
-  float fbValue = c->feedbackValue;
-  float bp = st->bandPass, lp = st->lowPassFb;
-  const bool feedback = c->feedback != 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const float b = bias + fbValue + src[i];
-    float y = c->drive * b;
-    if (y > c->threshUp) y = c->slope * b + c->offsetUp - inv(y * c->kneeUpK2 + c->kneeUpC);
-    if (y < -c->threshDown) y = c->slope * b - c->offsetDown - inv(y * c->kneeDownK2 - c->kneeDownC);
-    dst[i] = y;
-    if (feedback) {
-      bp = bp + c->feedbackF * (y - c->damping * bp - lp);
-      fbValue = bp * c->feedbackGain;
-      lp = lp + c->feedbackF * bp;
-    }
-  }
-  c->feedbackValue = fbValue;
-  st->bandPass = bp;
-  st->lowPassFb = lp;
+// The transfer's constants, copied out of the coefficient area for the
+// loops.
+TubeLoops_Z30Curve z30Curve(const Z30Coef* c) {
+  TubeLoops_Z30Curve k;
+  k.drive = c->drive;
+  k.slope = c->slope;
+  k.threshUp = c->threshUp;
+  k.kneeUpK2 = c->kneeUpK2;
+  k.kneeUpC = c->kneeUpC;
+  k.offsetUp = c->offsetUp;
+  k.threshDown = -c->threshDown;
+  k.kneeDownK2 = c->kneeDownK2;
+  k.kneeDownC = c->kneeDownC;
+  k.offsetDown = c->offsetDown;
+  return k;
 }
 
-void z30Rectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
-  z30Plain(ctx, src, dst, n);
+void z30Plain(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  const Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
+  const TubeLoops_Z30Curve k = z30Curve(c);
+  tubeLoops()->z30Plain(&k, spb::stateOf<Z30State>(ctx)->bias + c->feedbackValue, src, dst, n);
+}
+
+void z30Feedback(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
+  Z30State* st = spb::stateOf<Z30State>(ctx);
+  const TubeLoops_Z30Curve k = z30Curve(c);
+  TubeLoops_Z30Feedback fb{st->bias, c->feedbackF, c->feedbackGain, c->damping,
+                           c->feedbackValue, st->bandPass, st->lowPassFb};
+  tubeLoops()->z30Feedback(&k, &fb, src, dst, n);
+  c->feedbackValue = fb.value;
+  st->bandPass = fb.bandPass;
+  st->lowPassFb = fb.lowPass;
+}
+
+void z30Rectify(TorsaCore_Block_Ctx* ctx, float* dst, int32_t n) {
   const Z30Coef* c = spb::coefOf<Z30Coef>(ctx);
   spb::valve::dcBlock(dst, n, c->rectPole, &spb::stateOf<Z30State>(ctx)->rectState);
   for (int32_t i = 0; i < n; ++i) dst[i] = std::fabs(dst[i]);
+}
+
+void z30PlainRectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  z30Plain(ctx, src, dst, n);
+  z30Rectify(ctx, dst, n);
+}
+
+void z30FeedbackRectifying(TorsaCore_Block_Ctx* ctx, const float* src, float* dst, int32_t n) {
+  z30Feedback(ctx, src, dst, n);
+  z30Rectify(ctx, dst, n);
 }
 
 void z30Process(TorsaCore_Block_Ctx* ctx) {
@@ -481,8 +570,10 @@ void z30Process(TorsaCore_Block_Ctx* ctx) {
   Z30State* st = spb::stateOf<Z30State>(ctx);
   const int32_t n = spb::blockLength(ctx);
   st->bias = 0.0024f * c->biasTarget + 0.9976f * st->bias;
-  spb_oversampleBy(kZ30Factor[c->index], ctx->input, ctx->output, st->os, ctx->audio->blockLength,
-                   c->rectifier != 0 ? z30Rectifying : z30Plain, ctx);
+  const bool feedback = c->feedback != 0;
+  const SPB_Oversample_Kernel kernel = c->rectifier != 0 ? (feedback ? z30FeedbackRectifying : z30PlainRectifying)
+                                                         : (feedback ? z30Feedback : z30Plain);
+  spb_oversampleBy(kZ30Factor[c->index], ctx->input, ctx->output, st->os, ctx->audio->blockLength, kernel, ctx);
   if (c->highPass != 0) spb::valve::dcBlock(ctx->output, n, c->highPole, &st->highState);
   if (c->lowPass != 0) spb::valve::lowPass(ctx->output, n, c->lowPole, &st->lowState);
 }

@@ -1,6 +1,8 @@
 // The multi-input valve stages (Pentode, TubeJawn), whose control input
 // divides the signal before a square-law curve and multiplies it after, and
 // the grid-current bias-shift blocks.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -56,11 +58,33 @@ void kneeConstants(KneeSide* k) {
   k->c = q.c;
 }
 
+// Lane by lane choice and guarded reciprocal: the knees below run four
+// samples to an SSE register, each lane dividing and then choosing (the
+// compiler would keep the division behind a branch); the values are those
+// of the one-sample forms that finish each run.
+inline __m128 chooseLanes(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+inline __m128 invLanes(__m128 z) {
+  return _mm_andnot_ps(_mm_cmpeq_ps(z, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), z));
+}
+
 // Interpolated control offset plus the square law, per running-rate sample;
 // shared by both valve stages. The offset moves linearly from the previous
 // base-rate sample's value to this one's across its m running samples.
 void offsetSquareLaw(const float* x2, int32_t factor, float invFactor, float p0, float p1, const SquareLaw& s,
                      float a, float* cPrevInOut, const float* src, float* dst, int32_t count) {
+  // The curve first, four samples to an SSE register; the offsets are added
+  // after, in the same order of operations as in one expression.
+  const __m128 p = _mm_set1_ps(s.p), q = _mm_set1_ps(s.q), ax = _mm_set1_ps(s.ax), va = _mm_set1_ps(a);
+  int32_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m128 v = _mm_loadu_ps(src + k);
+    const __m128 curve = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ax, v), va), v);
+    _mm_storeu_ps(dst + k, chooseLanes(_mm_cmpge_ps(v, p), curve, q));
+  }
+  for (; k < count; ++k) dst[k] = squareOf(s, a, src[k]);
   float cPrev = *cPrevInOut;
   const int32_t baseCount = count / factor;
   for (int32_t n = 0; n < baseCount; ++n) {
@@ -68,8 +92,8 @@ void offsetSquareLaw(const float* x2, int32_t factor, float invFactor, float p0,
     float t = 0.0f;
     for (int32_t j = 0; j < factor; ++j) {
       t += invFactor;
-      const int32_t k = n * factor + j;
-      dst[k] = (1.0f - t) * cPrev + t * c + squareOf(s, a, src[k]);
+      float& y = dst[n * factor + j];
+      y = (1.0f - t) * cPrev + t * c + y;
     }
     cPrev = c;
   }
@@ -77,11 +101,26 @@ void offsetSquareLaw(const float* x2, int32_t factor, float invFactor, float p0,
 }
 
 void kneesUp(float* d, int32_t n, const KneeSide& k) {
-  for (int32_t i = 0; i < n; ++i) d[i] = spb::valve::kneeUp(d[i], k.thresh, k.limit, k.k2, k.c);
+  const __m128 t = _mm_set1_ps(k.thresh), l = _mm_set1_ps(k.limit), k2 = _mm_set1_ps(k.k2), c = _mm_set1_ps(k.c);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_loadu_ps(d + i);
+    const __m128 knee = _mm_sub_ps(l, invLanes(_mm_add_ps(_mm_mul_ps(k2, v), c)));
+    _mm_storeu_ps(d + i, chooseLanes(_mm_cmpgt_ps(v, t), knee, v));
+  }
+  for (; i < n; ++i) d[i] = spb::valve::kneeUp(d[i], k.thresh, k.limit, k.k2, k.c);
 }
 
 void kneesDown(float* d, int32_t n, const KneeSide& k) {
-  for (int32_t i = 0; i < n; ++i) d[i] = spb::valve::kneeDown(d[i], k.thresh, k.limit, k.k2, k.c);
+  const __m128 t = _mm_set1_ps(-k.thresh), l = _mm_set1_ps(-k.limit), k2 = _mm_set1_ps(k.k2),
+               c = _mm_set1_ps(k.c);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_loadu_ps(d + i);
+    const __m128 knee = _mm_sub_ps(l, invLanes(_mm_sub_ps(_mm_mul_ps(k2, v), c)));
+    _mm_storeu_ps(d + i, chooseLanes(_mm_cmplt_ps(v, t), knee, v));
+  }
+  for (; i < n; ++i) d[i] = spb::valve::kneeDown(d[i], k.thresh, k.limit, k.k2, k.c);
 }
 
 // w = x1 / (1 - D x2) into the scratch area; a zero divisor gives 0.
@@ -138,6 +177,7 @@ void pentodeSlope(PentodeCoef* c) {
 }
 
 void pentodeInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   PentodeCoef* c = spb::coefOf<PentodeCoef>(ctx);
   c->factor = 1;
   c->invFactor = 1.0f;
@@ -305,6 +345,7 @@ struct JawnState {
 static_assert(sizeof(JawnCoef) <= 168 && sizeof(JawnState) <= 144);
 
 void jawnInit(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
   JawnCoef* c = spb::coefOf<JawnCoef>(ctx);
   const float rate = spb::sampleRate(ctx);
   c->up.limit = c->down.limit = 1.0f;

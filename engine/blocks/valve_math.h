@@ -11,6 +11,13 @@ namespace spb::valve {
 // A zero divisor gives 0: every division by a computed value goes through here.
 inline float inv(float z) { return z != 0.0f ? 1.0f / z : 0.0f; }
 
+// inv with the division done whatever z is, then the result chosen: the same
+// values, but a loop of it has no branch and vectorises.
+inline float invEager(float z) {
+  const float r = 1.0f / z;
+  return z != 0.0f ? r : 0.0f;
+}
+
 // exp(-2 pi f / r); 0 for a rate at or near zero. A negative (or NaN)
 // frequency is taken as 0, a pole of 1: beyond 1 the one-pole filters and
 // followers built on it would grow without bound.
@@ -39,12 +46,14 @@ inline Knee knee(float t, float l) {
 }
 
 inline float kneeUp(float v, float t, float l, float k2, float c) {
-  return v > t ? l - inv(k2 * v + c) : v;
+  const float knee = l - invEager(k2 * v + c);
+  return v > t ? knee : v;
 }
 
 // The mirror image below -t towards -l.
 inline float kneeDown(float v, float t, float l, float k2, float c) {
-  return v < -t ? -l - inv(k2 * v - c) : v;
+  const float knee = -l - invEager(k2 * v - c);
+  return v < -t ? knee : v;
 }
 
 // First-order DC blocker with pole p, unity gain at half the sample rate.

@@ -162,4 +162,163 @@ TEST_F(HostTest, TooLittleScratchFallsBackToTheBaseRate) {
   engine.audio.scratch1Words = BLOCKHOST_SCRATCH1_WORDS;
 }
 
+
+// The filters written the plain way, one allpass section after another per
+// sample: the drivers and filters must give these values, whatever lanes
+// they run the sections in. Built for the baseline they give them bit for
+// bit; with FMA each product-sum rounds once instead of twice, so they may
+// differ by float rounding, which kTolerance bounds (the signals stay
+// within a few units).
+namespace plain {
+
+constexpr float kA[4] = {0.2059323f, 0.5693394f, 0.8229593f, 0.9694535f};
+constexpr float kB[4] = {0.057516854f, 0.39220408f, 0.71391267f, 0.9042698f};
+constexpr float kT[3] = {0.1013f, 0.3513f, 0.7396f};
+
+float section(float c, float& s, float x) {
+  const float w = x - c * s;
+  const float y = c * w + s;
+  s = w;
+  return y;
+}
+
+float branch(const float* c, float* s, float x) {
+  for (int k = 0; k < 4; ++k) x = section(c[k], s[k], x);
+  return x;
+}
+
+void up2(const float* in, float* out, int32_t n, float* st) {
+  for (int32_t i = 0; i < n; ++i) {
+    out[2 * i] = branch(kB, st + 4, in[i]);
+    out[2 * i + 1] = branch(kA, st, in[i]);
+  }
+}
+
+void down2(const float* in, float* out, int32_t n, float* st) {
+  for (int32_t i = 0; i < n; ++i) out[i] = 0.5f * (branch(kA, st, in[2 * i]) + branch(kB, st + 4, in[2 * i + 1]));
+}
+
+void up3(const float* in, float* out, int32_t n, float* st) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) out[3 * i + k] = section(kT[k], st[k], in[i]);
+}
+
+void down3(const float* in, float* out, int32_t n, float* st) {
+  for (int32_t i = 0; i < n; ++i)
+    out[i] = 0.33333334f * (section(kT[2], st[2], in[3 * i]) + section(kT[1], st[1], in[3 * i + 1]) +
+                            section(kT[0], st[0], in[3 * i + 2]));
+}
+
+// The 6x driver: slots up 2x, up 3x, down 2x, down 3x.
+void drive6(const float* in, float* out, int32_t n, float* st, void (*kernel)(float*, int32_t)) {
+  std::vector<float> mid(2 * n), high(6 * n), back(2 * n);
+  up2(in, mid.data(), n, st);
+  up3(mid.data(), high.data(), 2 * n, st + 8);
+  kernel(high.data(), 6 * n);
+  down3(high.data(), back.data(), 2 * n, st + 24);
+  down2(back.data(), out, n, st + 16);
+}
+
+}  // namespace plain
+
+constexpr float kTolerance = 1e-5f;
+
+// The largest difference between two runs of equal length.
+float worst(const float* a, const float* b, size_t n) {
+  float w = 0.0f;
+  for (size_t i = 0; i < n; ++i) w = std::fmax(w, std::fabs(a[i] - b[i]));
+  return w;
+}
+
+float worst(const std::vector<float>& a, const std::vector<float>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  return worst(a.data(), b.data(), std::min(a.size(), b.size()));
+}
+
+std::vector<float> noise(size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(-1.5f, 1.5f);
+  std::vector<float> x(count);
+  for (float& v : x) v = u(rng);
+  return x;
+}
+
+void clipInPlace(float* x, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) x[i] = x[i] > 1.0f ? 1.0f : (x[i] < -1.0f ? -1.0f : x[i]);
+}
+
+void clipKernelSame(TorsaCore_Block_Ctx*, const float* src, float* dst, int32_t count) {
+  std::memmove(dst, src, sizeof(float) * static_cast<size_t>(count));
+  clipInPlace(dst, count);
+}
+
+TEST(OversamplerFilters, FollowThePlainSectionLoops) {
+  const std::vector<float> x = noise(999, 5);
+  // Odd lengths and state carried over from call to call.
+  for (int32_t n : {1, 7, 16, 333}) {
+    float st[8] = {}, ref[8] = {};
+    std::vector<float> a(3 * x.size()), b(3 * x.size());
+    for (size_t at = 0; at + n <= x.size(); at += n) {
+      spb_interpolate2x(&x[at], &a[2 * at], n, 1, st);
+      plain::up2(&x[at], &b[2 * at], n, ref);
+    }
+    ASSERT_LE(worst(a, b), kTolerance) << "2x up, n = " << n;
+    ASSERT_LE(worst(st, ref, 8), kTolerance);
+    for (size_t at = 0; at + 2 * n <= x.size(); at += 2 * n) {
+      spb_decimate2x(&x[at], &a[at / 2], n, 1, st);
+      plain::down2(&x[at], &b[at / 2], n, ref);
+    }
+    ASSERT_LE(worst(a, b), kTolerance) << "2x down, n = " << n;
+    float t[3] = {}, tref[3] = {};
+    for (size_t at = 0; at + n <= x.size(); at += n) {
+      spb_interpolate3x(&x[at], &a[3 * at], n, t);
+      plain::up3(&x[at], &b[3 * at], n, tref);
+    }
+    ASSERT_LE(worst(a, b), kTolerance) << "3x up, n = " << n;
+    for (size_t at = 0; at + 3 * n <= x.size(); at += 3 * n) {
+      spb_decimate3x(&x[at], &a[at / 3], n, t);
+      plain::down3(&x[at], &b[at / 3], n, tref);
+    }
+    ASSERT_LE(worst(a, b), kTolerance) << "3x down, n = " << n;
+    ASSERT_LE(worst(t, tref, 3), kTolerance);
+  }
+}
+
+// The strided forms the half-rate blocks use, in place.
+TEST(OversamplerFilters, StridedFormsWorkInPlace) {
+  const std::vector<float> x = noise(64, 9);
+  std::vector<float> a = x, b(64);
+  float st[8] = {}, ref[8] = {};
+  spb_interpolate2x(a.data(), a.data(), 32, 2, st);
+  std::vector<float> even(32);
+  for (int i = 0; i < 32; ++i) even[i] = x[2 * i];
+  plain::up2(even.data(), b.data(), 32, ref);
+  EXPECT_LE(worst(a, b), kTolerance);
+  a = x;
+  spb_decimate2x(a.data(), a.data(), 32, 2, st);
+  plain::down2(x.data(), b.data(), 32, ref);
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_NEAR(a[2 * i], b[i], kTolerance) << i;
+    ASSERT_EQ(a[2 * i + 1], x[2 * i + 1]) << i;  // the odd places untouched
+  }
+}
+
+TEST_F(HostTest, SixTimesDriverFollowsThePlainFilters) {
+  TorsaCore_Block_Ctx ctx{};
+  ctx.audio = &engine.audio;
+  const std::vector<float> x = noise(BLOCKHOST_N * 30, 3);
+  float st[SPB_OVERSAMPLER_STATE_WORDS] = {}, ref[SPB_OVERSAMPLER_STATE_WORDS] = {};
+  for (size_t at = 0; at < x.size(); at += BLOCKHOST_N) {
+    float out[BLOCKHOST_N], want[BLOCKHOST_N];
+    // Every other block starts from the scratch area, as the valve stages
+    // hand it their divided input.
+    float* in = ctx.audio->scratch1 + (at / BLOCKHOST_N % 2 == 0 ? 0 : 3);
+    std::memcpy(in, &x[at], sizeof out);
+    plain::drive6(&x[at], want, BLOCKHOST_N, ref, clipInPlace);
+    spb_oversample6x(in, out, st, BLOCKHOST_N, clipKernelSame, &ctx);
+    ASSERT_LE(worst(out, want, BLOCKHOST_N), kTolerance) << at;
+  }
+  EXPECT_LE(worst(st, ref, SPB_OVERSAMPLER_STATE_WORDS), kTolerance);
+}
+
 }  // namespace

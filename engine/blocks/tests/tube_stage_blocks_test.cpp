@@ -299,6 +299,44 @@ TEST_F(HostTest, Z30FeedbackPathStartsOnButSilentUntilItsGainArrives) {
   EXPECT_EQ(run(plain2, x), run(place(kZ30), x));
 }
 
+// The feedback stage's loop is regrouped for speed; it must still follow
+// the transfer written the plain way, sample by sample, to float rounding.
+// The reference reads the block's own coefficient words.
+TEST_F(HostTest, Z30FeedbackFollowsThePlainTransfer) {
+  BlockHost_Block* z = place(kZ30Fb);
+  blockHost_setFloat(z, 1, 12.0f);
+  blockHost_setFloat(z, 4, -3.0f);
+  blockHost_setFloat(z, 11, 0.2f);
+  blockHost_setFloat(z, 12, 0.05f);
+  blockHost_setFloat(z, 15, 700.0f);
+  blockHost_setFloat(z, 16, 2.0f);
+  blockHost_setFloat(z, 17, -6.0f);
+  const std::vector<float> x = sine(4800, 0.7f, 330.0f);
+  const std::vector<float> y = run(z, x);
+
+  const float* w = static_cast<const float*>(z->ctx.coef);
+  const float drive = w[2], slope = w[3], target = w[4];
+  const float k2Up = w[6], cUp = w[7], oUp = w[8], tUp = w[9];
+  const float k2Down = w[12], cDown = w[13], oDown = w[14], tDown = w[15];
+  const float f = w[27], damping = w[28], gain = w[29];
+  const auto inv = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
+  float bias = 0.0f, fb = 0.0f, bp = 0.0f, lp = 0.0f, peak = 0.0f, worst = 0.0f;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (i % BLOCKHOST_N == 0) bias = 0.0024f * target + 0.9976f * bias;
+    const float b = bias + fb + x[i];
+    float v = drive * b;
+    if (v > tUp) v = slope * b + oUp - inv(v * k2Up + cUp);
+    if (v < -tDown) v = slope * b - oDown - inv(v * k2Down - cDown);
+    bp = bp + f * (v - damping * bp - lp);
+    fb = bp * gain;
+    lp = lp + f * bp;
+    peak = std::fmax(peak, std::fabs(v));
+    worst = std::fmax(worst, std::fabs(y[i] - v));
+  }
+  EXPECT_GT(peak, 0.5f);
+  EXPECT_LT(worst, 1e-5f * peak);
+}
+
 TEST_F(HostTest, Z30OutputFilters) {
   BlockHost_Block* z = place(kZ30);
   blockHost_setInt(z, 9, 1);
