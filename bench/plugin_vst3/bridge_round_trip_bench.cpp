@@ -161,6 +161,8 @@ class MessagePool {
 // else.
 class LeanProcessor : public IQvRequestProcessor {
  public:
+  void LockForRequest() override {}
+  void UnlockAfterRequest() override {}
   bool GetHostParamRow(int32_t, QvHostParamRow*) override { return false; }
   float ParamValueToHostValue(const QvHostParamRow&, const TorsaCore_Param_Value&) override { return 0; }
   int32_t HostToPluginParam(int32_t, float, int32_t*, TorsaCore_Param_Value*) override { return -4; }

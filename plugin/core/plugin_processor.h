@@ -332,6 +332,10 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   void SetMidiAssignList(const MidiAssignList& list);
   // The parameter ids a controller drives, ended by 0xFFFFFFFF.
   const uint32_t* GetMidiMapRow(uint8_t controller) const { return midiMap_[controller & 0x7f]; }
+  // The value last received on controller 0..127; -1 when none came.
+  int8_t GetLastMidiValue(uint8_t controller) const {
+    return controller < kMidiControllers ? lastMidiValue_[controller] : int8_t{-1};
+  }
 
  private:
   // SetupProcessing's format, kept so that Start can prepare the render

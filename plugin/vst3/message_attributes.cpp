@@ -71,14 +71,14 @@ bool GetUInt8(IAttributeList* list, const char* id, uint8_t* value) {
 
 bool SetParamValue(IAttributeList* list, const char* id, const TorsaCore_Param_Value& value) {
   uint8_t bytes[kQvParamValueBytes];
-  QvWriteParamValue(value, bytes);
+  QvWriteParamValueBytes(value, bytes);
   return SetBytes(list, id, bytes, sizeof bytes);
 }
 
 bool GetParamValue(IAttributeList* list, const char* id, TorsaCore_Param_Value* value) {
   const uint8_t* at = Exact(list, id, kQvParamValueBytes);
   if (at == nullptr) return false;
-  *value = QvReadParamValue(at);
+  *value = QvReadParamValueBytes(at);
   return true;
 }
 

@@ -342,7 +342,7 @@ int32_t QvVarnholtPluginProcessorBridgeVST::GetParameter(int32_t pluginParamId, 
   }
   uint8_t reply[kQvParamValueReplyBytes];
   const int32_t result = SendRequest(message.get(), reply, sizeof reply, kWaitForTurn);
-  if (result >= 0 && out != nullptr) *out = QvReadParamValue(reply);
+  if (result >= 0 && out != nullptr) *out = QvReadParamValueBytes(reply);
   return result;
 }
 

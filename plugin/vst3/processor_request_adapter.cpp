@@ -71,26 +71,41 @@ int32_t QvProcessorRequestAdapter::GetParamGroupLastId(int32_t paramClass, int32
 }
 
 void QvProcessorRequestAdapter::GetMidiAssigns(QvMidiAssignList* list) {
-  // The processor keeps no assignment list yet: an empty one.
-  if (list != nullptr) list->count = 0;
+  if (list == nullptr) return;
+  const QvPluginProcessor2::MidiAssignList& stored = processor_->GetMidiAssignList();
+  list->count = stored.count < QvMidiAssignList::kCapacity ? stored.count : QvMidiAssignList::kCapacity;
+  for (uint32_t i = 0; i < list->count; ++i)
+    list->entries[i] = {stored.items[i].parameterId, stored.items[i].controller};
 }
 
-void QvProcessorRequestAdapter::StoreMidiAssigns(const QvMidiAssignList&) {}
-
-int8_t QvProcessorRequestAdapter::GetLastControllerValue(uint8_t controller) {
-  return controller < 128 && controllerValues_ != nullptr ? controllerValues_[controller] : int8_t{-1};
+void QvProcessorRequestAdapter::StoreMidiAssigns(const QvMidiAssignList& list) {
+  QvPluginProcessor2::MidiAssignList stored;
+  stored.count = list.count < QvMidiAssignList::kCapacity ? list.count : QvMidiAssignList::kCapacity;
+  for (uint32_t i = 0; i < stored.count; ++i)
+    stored.items[i] = {list.entries[i].paramId, list.entries[i].controller};
+  // Keeps the last controller values; the map is made again from the list.
+  processor_->SetMidiAssignList(stored);
 }
 
-int32_t QvProcessorRequestAdapter::LoadPresetFile(const QvString&) {
-  return QvBridgeResult::kNotProvided;
+int32_t QvProcessorRequestAdapter::LoadPresetFile(const QvString& path) {
+  return processor_->LoadPresetFile(path.CStr());
 }
 
-int32_t QvProcessorRequestAdapter::SavePresetFile(const QvString&, const QvString&, int32_t) {
-  return QvBridgeResult::kNotProvided;
+// The category is one byte of the preset image: a number outside it would
+// be saved as another category.
+int32_t QvProcessorRequestAdapter::SavePresetFile(const QvString& path, const QvString& name,
+                                                  int32_t category) {
+  if (category < 0 || category > 255) return QvBridgeResult::kBadArgument;
+  return processor_->SavePresetFile(path.CStr(), name.CStr(), static_cast<uint8_t>(category));
 }
 
 void QvProcessorRequestAdapter::GetCurrentPreset(QvPresetInfo* info, QvIRInfo* irSlots) {
-  if (info != nullptr) std::memset(info, 0, sizeof(*info));
+  if (info != nullptr) {
+    uint8_t bytes[QvPluginProcessor2::kPresetInfoBytes];
+    static_assert(sizeof(bytes) == kQvPresetInfoBytes);
+    processor_->GetPresetInfo(bytes);
+    if (!QvReadPresetInfo(bytes, sizeof bytes, info)) std::memset(info, 0, sizeof(*info));
+  }
   if (irSlots != nullptr) {
     uint8_t stored[QvPluginProcessor2::kIRInfoBytes];
     processor_->GetIRInfo(stored);
@@ -106,8 +121,12 @@ int32_t QvProcessorRequestAdapter::LoadUserIR(int32_t channel, const QvString& u
 }
 
 int32_t QvProcessorRequestAdapter::GetRealTimeStatus(QvRealTimeStatus* status) {
-  if (status != nullptr) std::memset(status, 0, sizeof(*status));
-  return QvBridgeResult::kNotProvided;
+  uint8_t bytes[QvPluginProcessor2::kRealTimeStatusBytes];
+  static_assert(sizeof(bytes) == kQvRealTimeStatusBytes);
+  const int32_t r = processor_->GetRealTimeStatus(bytes);
+  if (status != nullptr && !QvReadRealTimeStatus(bytes, sizeof bytes, status))
+    std::memset(status, 0, sizeof(*status));
+  return r;
 }
 
 void QvProcessorRequestAdapter::BroadcastExternalNotification(const EXTERNAL_PLUGIN_NOTIFY& notification) {
@@ -115,6 +134,8 @@ void QvProcessorRequestAdapter::BroadcastExternalNotification(const EXTERNAL_PLU
 }
 
 void QvProcessorRequestAdapter::PopExternalNotifications(QvExternalNotifications* out) {
-  // The processor's queue has no reader yet.
-  if (out != nullptr) out->count = 0;
+  uint8_t bytes[QvPluginProcessor2::kNotificationReplyBytes];
+  static_assert(sizeof(bytes) == kQvExternalNotificationsBytes);
+  processor_->PopExternalNotifications(bytes);
+  if (out != nullptr && !QvReadExternalNotifications(bytes, sizeof bytes, out)) out->count = 0;
 }

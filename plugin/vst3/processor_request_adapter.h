@@ -1,9 +1,7 @@
 // The processor component's QvPluginProcessor2 as its request handling sees
-// it. What the processor offers is passed through; the operations it does
-// not offer yet (preset files, the MIDI assignment list and map, the
-// real-time status, the notification queue's reading) answer
-// QvBridgeResult::kNotProvided or leave their out records empty. The
-// controller values are the component's own table, which its process keeps.
+// it: each operation on the processor's own, the processor's lock taken
+// around the requests the handler marks, the byte records the processor
+// writes read back into the bridge's records.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +11,10 @@
 
 class QvProcessorRequestAdapter : public IQvRequestProcessor {
  public:
-  // controllerValues: 128 values, negative for none received; not owned.
-  QvProcessorRequestAdapter(QvPluginProcessor2* processor, const int8_t* controllerValues)
-      : processor_(processor), controllerValues_(controllerValues) {}
+  explicit QvProcessorRequestAdapter(QvPluginProcessor2* processor) : processor_(processor) {}
 
+  void LockForRequest() override { processor_->Lock(); }
+  void UnlockAfterRequest() override { processor_->Unlock(); }
   bool GetHostParamRow(int32_t index, QvHostParamRow* row) override;
   float ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) override;
   int32_t HostToPluginParam(int32_t hostIndex, float displayValue, int32_t* pluginParamId,
@@ -28,9 +26,9 @@ class QvProcessorRequestAdapter : public IQvRequestProcessor {
   int32_t GetParamGroupLastId(int32_t paramClass, int32_t groupBase) override;
   void GetMidiAssigns(QvMidiAssignList* list) override;
   void StoreMidiAssigns(const QvMidiAssignList& list) override;
-  void RebuildMidiMap() override {}
-  int8_t GetLastControllerValue(uint8_t controller) override;
-  void HandleMidiCC(uint8_t, uint8_t) override {}
+  void RebuildMidiMap() override { processor_->RebuildMidiMap(); }
+  int8_t GetLastControllerValue(uint8_t controller) override { return processor_->GetLastMidiValue(controller); }
+  void HandleMidiCC(uint8_t controller, uint8_t value) override { processor_->HandleMidiCC(controller, value); }
   int32_t LoadPresetFile(const QvString& path) override;
   int32_t SavePresetFile(const QvString& path, const QvString& name, int32_t category) override;
   void GetCurrentPreset(QvPresetInfo* info, QvIRInfo* irSlots) override;
@@ -42,5 +40,4 @@ class QvProcessorRequestAdapter : public IQvRequestProcessor {
 
  private:
   QvPluginProcessor2* processor_;
-  const int8_t* controllerValues_;
 };

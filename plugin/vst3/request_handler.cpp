@@ -54,27 +54,27 @@ int32_t FindAssign(const QvMidiAssignList& list, uint32_t paramId) {
 }  // namespace
 
 const QvVarnholtRequestHandler::Route QvVarnholtRequestHandler::kRoutes[] = {
-    {Msg::kHostParamCount, false, &QvVarnholtRequestHandler::HostParamCount},
-    {Msg::kHostParamInfo, true, &QvVarnholtRequestHandler::HostParamInfo},
-    {Msg::kHostToPluginParam, true, &QvVarnholtRequestHandler::HostToPluginParam},
-    {Msg::kPluginToHostParam, true, &QvVarnholtRequestHandler::PluginToHostParam},
-    {Msg::kSetParameter, true, &QvVarnholtRequestHandler::SetParameter},
-    {Msg::kGetParameter, true, &QvVarnholtRequestHandler::GetParameter},
-    {Msg::kGetParametersForGroup, true, &QvVarnholtRequestHandler::ParametersForGroup},
-    {Msg::kMIDIAssignsForGroup, true, &QvVarnholtRequestHandler::MIDIAssignsForGroup},
-    {Msg::kGetMIDIAssign, true, &QvVarnholtRequestHandler::GetMIDIAssign},
-    {Msg::kSetMIDIAssign, true, &QvVarnholtRequestHandler::SetMIDIAssign},
-    {Msg::kLoadPreset, true, &QvVarnholtRequestHandler::LoadPreset},
-    {Msg::kSavePreset, true, &QvVarnholtRequestHandler::SavePreset},
-    {Msg::kHostId, false, &QvVarnholtRequestHandler::HostId},
-    {Msg::kHostVersion, false, &QvVarnholtRequestHandler::HostVersion},
-    {Msg::kPresetInfo, true, &QvVarnholtRequestHandler::PresetInfo},
-    {Msg::kIRInfo, true, &QvVarnholtRequestHandler::IRInfo},
-    {Msg::kPluginVersionInfo, true, &QvVarnholtRequestHandler::PluginVersionInfo},
-    {Msg::kRealTimeStatus, true, &QvVarnholtRequestHandler::RealTimeStatus},
-    {Msg::kLoadIRFile, true, &QvVarnholtRequestHandler::LoadIRFile},
-    {Msg::kBroadcastExternalNotification, true, &QvVarnholtRequestHandler::BroadcastExternalNotification},
-    {Msg::kExternalNotifications, true, &QvVarnholtRequestHandler::ExternalNotifications},
+    {Msg::kHostParamCount, false, false, &QvVarnholtRequestHandler::HostParamCount},
+    {Msg::kHostParamInfo, true, false, &QvVarnholtRequestHandler::HostParamInfo},
+    {Msg::kHostToPluginParam, true, false, &QvVarnholtRequestHandler::HostToPluginParam},
+    {Msg::kPluginToHostParam, true, false, &QvVarnholtRequestHandler::PluginToHostParam},
+    {Msg::kSetParameter, true, true, &QvVarnholtRequestHandler::SetParameter},
+    {Msg::kGetParameter, true, true, &QvVarnholtRequestHandler::GetParameter},
+    {Msg::kGetParametersForGroup, true, true, &QvVarnholtRequestHandler::ParametersForGroup},
+    {Msg::kMIDIAssignsForGroup, true, true, &QvVarnholtRequestHandler::MIDIAssignsForGroup},
+    {Msg::kGetMIDIAssign, true, true, &QvVarnholtRequestHandler::GetMIDIAssign},
+    {Msg::kSetMIDIAssign, true, true, &QvVarnholtRequestHandler::SetMIDIAssign},
+    {Msg::kLoadPreset, true, true, &QvVarnholtRequestHandler::LoadPreset},
+    {Msg::kSavePreset, true, true, &QvVarnholtRequestHandler::SavePreset},
+    {Msg::kHostId, false, false, &QvVarnholtRequestHandler::HostId},
+    {Msg::kHostVersion, false, false, &QvVarnholtRequestHandler::HostVersion},
+    {Msg::kPresetInfo, true, true, &QvVarnholtRequestHandler::PresetInfo},
+    {Msg::kIRInfo, true, true, &QvVarnholtRequestHandler::IRInfo},
+    {Msg::kPluginVersionInfo, true, false, &QvVarnholtRequestHandler::PluginVersionInfo},
+    {Msg::kRealTimeStatus, true, false, &QvVarnholtRequestHandler::RealTimeStatus},
+    {Msg::kLoadIRFile, true, true, &QvVarnholtRequestHandler::LoadIRFile},
+    {Msg::kBroadcastExternalNotification, true, false, &QvVarnholtRequestHandler::BroadcastExternalNotification},
+    {Msg::kExternalNotifications, true, false, &QvVarnholtRequestHandler::ExternalNotifications},
 };
 
 QvVarnholtRequestHandler::QvVarnholtRequestHandler(IQvMessageEndpoint* component, int32_t hostParamCount)
@@ -101,6 +101,10 @@ bool QvVarnholtRequestHandler::Notify(IMessage* message, tresult* answer) {
     }
     if (route.needsProcessor && processor_ == nullptr) {
       SendResponse(message, Result::kNotDelivered, nullptr, 0);
+    } else if (route.locksProcessor) {
+      processor_->LockForRequest();
+      (this->*route.handle)(message, attributes);
+      processor_->UnlockAfterRequest();
     } else {
       (this->*route.handle)(message, attributes);
     }
@@ -200,7 +204,7 @@ void QvVarnholtRequestHandler::GetParameter(IMessage* request, IAttributeList* a
   TorsaCore_Param_Value value{};
   const int32_t result = processor_->GetParameter(id, &value);
   uint8_t bytes[kQvParamValueReplyBytes];
-  QvWriteParamValue(value, bytes);
+  QvWriteParamValueBytes(value, bytes);
   SendResponse(request, result, bytes, sizeof bytes);
 }
 
@@ -220,8 +224,11 @@ void QvVarnholtRequestHandler::GroupQuery(IMessage* request, IAttributeList* att
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
-  const int64_t first =
-      static_cast<int64_t>(static_cast<uint32_t>(paramClass) | static_cast<uint32_t>(group));
+  // The class counts in units of 0x10000, as the processing core numbers
+  // its groups: class 1, group 0xF000 begins at 0x1F000. (Or-ing the class
+  // into the group would begin it at 0xF001, ids of no group.)
+  const int64_t first = static_cast<int64_t>(static_cast<uint32_t>(paramClass)) * 0x10000 +
+                        static_cast<int64_t>(static_cast<uint32_t>(group));
   int64_t count = static_cast<int64_t>(last) - first + 1;
   if (count < 0) count = 0;
   if (count > kQvParamGroupCapacity) count = kQvParamGroupCapacity;

@@ -50,6 +50,7 @@ class QvVarnholtRequestHandler {
   struct Route {
     const char* id;
     bool needsProcessor;
+    bool locksProcessor;
     Handler handle;
   };
   static const Route kRoutes[];

@@ -49,6 +49,14 @@ class IQvRequestProcessor {
  public:
   virtual ~IQvRequestProcessor() = default;
 
+  // The processor's lock, held around each request that reads or changes
+  // parameter values, presets, impulse responses or the MIDI assignment
+  // list, so that a read-modify-write of the list is whole. Recursive. The
+  // host table, the status record and the notification queues go without
+  // it: the editor's polls must not make the audio thread's blocks busy.
+  virtual void LockForRequest() = 0;
+  virtual void UnlockAfterRequest() = 0;
+
   // Row index of the host table; false outside it.
   virtual bool GetHostParamRow(int32_t index, QvHostParamRow* row) = 0;
   // A row's value as a display value: bool 0 or 1, int value - minimum,

@@ -34,9 +34,7 @@ int32_t QvVarnholtVST::GetInstanceCount() {
 QvVarnholtVST::QvVarnholtVST()
     : hostParamCount_(static_cast<uint32_t>(QvVariantRecord().rows.size())),
       stateTag_(QvVariantStateTag(QvVariantRecord().productName)),
-      calls_(&QvComponentCoreCalls::Default()),
       handler_(this, static_cast<int32_t>(QvVariantRecord().rows.size())) {
-  for (int8_t& v : controllerValues_) v = -1;
   setControllerClass(QvVariantClassIds().controller);
   g_instances.fetch_add(1);
   // The processor counts the engine's users: the first starts the library.
@@ -89,12 +87,11 @@ tresult QvVarnholtVST::initialize(FUnknown* context) {
   pendingValues_.assign(hostParamCount_ + 256, std::numeric_limits<double>::quiet_NaN());
   anyPending_ = false;
   pendingTempo_ = TempoChange::kNone;
-  SizeBlockTables(static_cast<uint32_t>(processSetup_.maxSamplesPerBlock));
 
   int32_t r = 0;
   if (processor_ == nullptr) {
     processor_ = new QvPluginProcessor2(static_cast<uint32_t>(hostId_), this, inputs, outputs);
-    requestProcessor_ = new QvProcessorRequestAdapter(processor_, controllerValues_);
+    requestProcessor_ = new QvProcessorRequestAdapter(processor_);
     handler_.SetProcessor(requestProcessor_);
     r = processor_->Start();
   }
@@ -121,11 +118,6 @@ int32_t QvVarnholtVST::SetupProcessor(uint32_t inputs, uint32_t outputs, bool fo
   return processor_->SetupProcessing(static_cast<float>(processSetup_.sampleRate),
                                      static_cast<uint32_t>(processSetup_.maxSamplesPerBlock), inputs, outputs,
                                      force);
-}
-
-void QvVarnholtVST::SizeBlockTables(uint32_t maxBlock) {
-  dryFrames_ = maxBlock;
-  dry_.assign(static_cast<size_t>(maxBlock) * 2, 0.0f);
 }
 
 void QvVarnholtVST::ReplaceAudioBuses(const char16_t* in, SpeakerArrangement inArr, const char16_t* out,
@@ -184,7 +176,6 @@ tresult QvVarnholtVST::setupProcessing(ProcessSetup& setup) {
     if (r < 0) return kResultFalse;
   }
   processSetup_ = setup;
-  SizeBlockTables(setup.maxSamplesPerBlock > 0 ? static_cast<uint32_t>(setup.maxSamplesPerBlock) : 0);
   return kResultOk;
 }
 
@@ -196,12 +187,12 @@ tresult QvVarnholtVST::setProcessing(TBool) {
   return kResultOk;
 }
 
+// The handler takes the processor lock for the requests that need it: the
+// editor's status and notification polls must not make the audio thread's
+// blocks busy.
 tresult QvVarnholtVST::notify(IMessage* message) {
-  if (processor_ != nullptr) processor_->Lock();
   tresult answer = kResultFalse;
-  const bool handled = handler_.Notify(message, &answer);
-  if (processor_ != nullptr) processor_->Unlock();
-  return handled ? answer : AudioEffect::notify(message);
+  return handler_.Notify(message, &answer) ? answer : AudioEffect::notify(message);
 }
 
 tresult QvVarnholtVST::receiveText(const char* text) {

@@ -20,7 +20,6 @@
 #include "platform/vst3/sdk/audio_effect.h"
 #include "plugin/core/plugin_process_shell.h"
 #include "plugin/core/plugin_processor.h"
-#include "plugin/vst3/component_core_calls.h"
 #include "plugin/vst3/message_endpoint.h"
 #include "plugin/vst3/processor_request_adapter.h"
 #include "plugin/vst3/request_handler.h"
@@ -49,7 +48,12 @@ class QvVarnholtVST : public AudioEffect, public IQvPluginProcessShell, public I
   tresult setProcessing(TBool state) override;
   tresult process(ProcessData& data) override;
 
+  // The editor's requests go to the request handler, which answers each
+  // through SendResponse; anything else to the component base.
   tresult notify(IMessage* message) override;
+  void SendResponse(IMessage* request, int32_t result, const void* data, uint32_t size) {
+    handler_.SendResponse(request, result, data, size);
+  }
   tresult receiveText(const char* text) override;
 
   void PresetContentsChanged() override;
@@ -63,14 +67,6 @@ class QvVarnholtVST : public AudioEffect, public IQvPluginProcessShell, public I
   int32_t GetHostId() const { return hostId_; }
   uint32_t GetHostParamCount() const { return hostParamCount_; }
   uint32_t GetStateTag() const { return stateTag_; }
-  int8_t GetControllerValue(uint8_t controller) const {
-    return controller < 128 ? controllerValues_[controller] : int8_t{-1};
-  }
-  uint8_t GetLastController() const { return lastController_.load(std::memory_order_relaxed); }
-  // Not owned; null puts the default back.
-  void SetCoreCalls(QvComponentCoreCalls* calls) {
-    calls_ = calls != nullptr ? calls : &QvComponentCoreCalls::Default();
-  }
   static int32_t GetInstanceCount();
 
  protected:
@@ -84,7 +80,6 @@ class QvVarnholtVST : public AudioEffect, public IQvPluginProcessShell, public I
   void ReplaceAudioBuses(const char16_t* in, SpeakerArrangement inArr, const char16_t* out,
                          SpeakerArrangement outArr);
   int32_t SetupProcessor(uint32_t inputs, uint32_t outputs, bool force);
-  void SizeBlockTables(uint32_t maxBlock);
   void ApplyHostValue(uint32_t id, double normalized, bool playing);
   void ApplyPending(bool playing);
   void KeepPending(uint32_t id, double normalized);
@@ -98,23 +93,15 @@ class QvVarnholtVST : public AudioEffect, public IQvPluginProcessShell, public I
   QvString hostVersion_;
   const uint32_t hostParamCount_;
   const uint32_t stateTag_;
-  QvComponentCoreCalls* calls_;
 
   QvProcessorRequestAdapter* requestProcessor_ = nullptr;
   QvVarnholtRequestHandler handler_;
 
-  // The audio thread's own: controller values, values and tempo kept while
-  // busy, and a copy of the dry input for the fades of in-place buffers.
-  int8_t controllerValues_[128];
-  std::atomic<uint8_t> lastController_{255};
+  // The audio thread's own: host values and tempo kept while busy.
   std::vector<double> pendingValues_;
   bool anyPending_ = false;
   TempoChange pendingTempo_ = TempoChange::kNone;
   double pendingBpm_ = 0.0;
-  std::vector<float> dry_;
-  uint32_t dryFrames_ = 0;
-  bool busyFaded_ = false;
-  std::atomic<bool> bypassed_{false};
 
   // Set while process runs with the lock: changes the processor reports on
   // that thread go into the block's output changes.

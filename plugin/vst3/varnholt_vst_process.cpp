@@ -1,11 +1,11 @@
 // The component's audio thread: host values, controllers and tempo into the
-// processor, then each bus pair through the core, dry while bypassed, with
-// the bypass fades and the busy block. Nothing here waits or allocates.
+// processor, then each bus pair through the processor's audio entry, which
+// copies dry while bypassed, makes the bypass fades and the busy block.
+// Nothing here waits or allocates.
 #include <cmath>
 #include <cstring>
 
 #include "plugin/vst3/host_display_range.h"
-#include "plugin/vst3/sqrt_crossfade.h"
 #include "plugin/vst3/varnholt_vst.h"
 
 namespace Steinberg::Vst {
@@ -48,10 +48,9 @@ void QvVarnholtVST::ApplyHostValue(uint32_t id, double normalized, bool playing)
   const double scaled = std::trunc(normalized * 127.0 + 0.5);
   const uint8_t g = static_cast<uint8_t>(scaled < 0.0 ? 0.0 : scaled > 127.0 ? 127.0 : scaled);
   // While the transport plays, automation replays controllers: they must
-  // not take the place of the one the user moved last (MIDI learn).
-  if (!playing) lastController_.store(static_cast<uint8_t>(controller), std::memory_order_relaxed);
-  controllerValues_[controller] = static_cast<int8_t>(g);
-  calls_->HandleMidiCC(*processor_, static_cast<uint8_t>(controller), g);
+  // not take the place of the one the user moved last (MIDI learn). The
+  // value is kept either way, for an assignment made later.
+  processor_->OnMidiCC(controller, g, playing);
 }
 
 void QvVarnholtVST::KeepPending(uint32_t id, double normalized) {
@@ -73,8 +72,8 @@ void QvVarnholtVST::ApplyPending(bool playing) {
 }
 
 void QvVarnholtVST::ApplyTempo(TempoChange change, double bpm) {
-  if (change == TempoChange::kValid) calls_->SetHostTempo(*processor_, true, bpm);
-  if (change == TempoChange::kInvalid) calls_->SetHostTempo(*processor_, false, 0.0);
+  if (change == TempoChange::kValid) processor_->SetHostTempo(true, bpm);
+  if (change == TempoChange::kInvalid) processor_->SetHostTempo(false, 0.0);
 }
 
 tresult QvVarnholtVST::process(ProcessData& data) {
@@ -126,7 +125,6 @@ tresult QvVarnholtVST::process(ProcessData& data) {
 
   if (data.numInputs > 0 && data.numOutputs > 0 && data.numSamples > 0 && data.inputs != nullptr &&
       data.outputs != nullptr) {
-    if (locked) bypassed_.store(calls_->IsBypassed(*processor_), std::memory_order_relaxed);
     const int32 pairs = data.numInputs < data.numOutputs ? data.numInputs : data.numOutputs;
     for (int32 b = 0; b < pairs; ++b)
       RenderBus(data.inputs[b], data.outputs[b], static_cast<uint32_t>(data.numSamples), locked);
@@ -142,59 +140,21 @@ tresult QvVarnholtVST::process(ProcessData& data) {
 
 void QvVarnholtVST::RenderBus(const AudioBusBuffers& in, AudioBusBuffers& out, uint32_t frames, bool locked) {
   if (in.channelBuffers32 == nullptr || out.channelBuffers32 == nullptr) return;
-  // Host buffers may be narrower than the processor's set-up.
-  uint32_t numIn = processor_->GetNumInputs();
-  uint32_t numOut = processor_->GetNumOutputs();
-  if (in.numChannels >= 0 && static_cast<uint32_t>(in.numChannels) < numIn)
-    numIn = static_cast<uint32_t>(in.numChannels);
-  if (out.numChannels >= 0 && static_cast<uint32_t>(out.numChannels) < numOut)
-    numOut = static_cast<uint32_t>(out.numChannels);
-  if (numIn == 0 || numOut == 0) return;
-  const float* const* input = in.channelBuffers32;
-  float* const* output = out.channelBuffers32;
+  // Host buffers may be narrower than the processor's set-up: the
+  // processor's channels beyond the host's take its inputs in turn, and its
+  // outputs there are null, which it skips.
+  const uint32_t hostIn = in.numChannels > 0 ? static_cast<uint32_t>(in.numChannels) : 0;
+  const uint32_t hostOut = out.numChannels > 0 ? static_cast<uint32_t>(out.numChannels) : 0;
+  if (hostIn == 0 || hostOut == 0) return;
+  float* inputs[2] = {nullptr, nullptr};
+  float* outputs[2] = {nullptr, nullptr};
+  for (uint32_t c = 0; c < 2; ++c) {
+    inputs[c] = in.channelBuffers32[c % hostIn];
+    outputs[c] = c < hostOut ? out.channelBuffers32[c] : nullptr;
+  }
   out.silenceFlags = 0;
-
-  const bool bypassed = bypassed_.load(std::memory_order_relaxed);
-  // The fade marks are taken only by a block that renders.
-  if (bypassed && !(locked && processor_->TakeBypassEngagePending())) {
-    for (uint32_t c = 0; c < numOut; ++c) {
-      const float* from = input[c % numIn];
-      if (from == nullptr || output[c] == nullptr || from == output[c]) continue;
-      std::memcpy(output[c], from, frames * sizeof(float));
-    }
-    return;
-  }
-  if (!locked) {
-    calls_->RenderBusy(*processor_, input, output, frames, numIn, numOut, !busyFaded_);
-    busyFaded_ = true;
-    return;
-  }
-  busyFaded_ = false;
-
-  // The fades need the dry input after the render, which may have written
-  // over it (in-place buffers): a copy, when the block fits the set-up.
-  const bool engaging = bypassed;  // its mark was taken above
-  const bool releasing = !bypassed && processor_->TakeBypassReleasePending();
-  const float* dry[2] = {nullptr, nullptr};
-  const bool fading = (engaging || releasing) && frames <= dryFrames_;
-  if (fading) {
-    for (uint32_t c = 0; c < numIn && c < 2; ++c) {
-      if (input[c] == nullptr) continue;
-      float* copy = dry_.data() + static_cast<size_t>(c) * dryFrames_;
-      std::memcpy(copy, input[c], frames * sizeof(float));
-      dry[c] = copy;
-    }
-  }
-  processor_->GetAdapter().Render(input, output, frames, numIn, numOut);
-  if (fading && dry[0] != nullptr) {
-    const uint32_t dryCount = dry[1] != nullptr ? (numIn < 2 ? numIn : 2) : 1;
-    if (engaging) {
-      QvSqrtCrossfade(output, numOut, dry, dryCount, output, numOut, frames);
-    } else {
-      QvSqrtCrossfade(dry, dryCount, output, numOut, output, numOut, frames);
-    }
-  }
-  processor_->firstBlockAfterChange.store(false, std::memory_order_relaxed);
+  processor_->Render(inputs, outputs, frames, !locked);
+  if (locked) processor_->firstBlockAfterChange.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace Steinberg::Vst

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/qv_buffer.h"
 #include "plugin/core/byte_order.h"
 #include "plugin/vst3/varnholt_vst.h"
 
@@ -48,16 +49,17 @@ tresult ReadAll(IBStream* stream, uint8_t* into, int64 size, int64* got) {
 
 tresult QvVarnholtVST::getState(IBStream* state) {
   if (state == nullptr || processor_ == nullptr) return kResultFalse;
-  std::vector<uint8_t> blob;
+  QvBuffer blob;
   processor_->Lock();
-  const int32_t r = calls_->GetState(*processor_, &blob);
+  const int32_t r = processor_->GetState(blob);
   processor_->Unlock();
-  if (r < 0 || blob.size() > std::numeric_limits<uint32_t>::max()) return kResultFalse;
+  if (r < 0 || blob.GetLength() > std::numeric_limits<uint32_t>::max()) return kResultFalse;
+  const auto length = static_cast<uint32_t>(blob.GetLength());
   uint8_t head[8];
   QvByteOrder::StoreU32LE(head, stateTag_);
-  QvByteOrder::StoreU32LE(head + 4, static_cast<uint32_t>(blob.size()));
+  QvByteOrder::StoreU32LE(head + 4, length);
   if (!WriteAll(state, head, sizeof head)) return kResultFalse;
-  if (!blob.empty() && !WriteAll(state, blob.data(), static_cast<uint32_t>(blob.size()))) return kResultFalse;
+  if (length > 0 && !WriteAll(state, blob.GetBlock(), length)) return kResultFalse;
   return kResultOk;
 }
 
@@ -78,7 +80,7 @@ tresult QvVarnholtVST::setState(IBStream* state) {
   if (length > static_cast<uint64_t>(got) - 8) return kResultFalse;
   if (processor_ == nullptr) return kResultFalse;
   processor_->Lock();
-  const int32_t r = calls_->SetState(*processor_, bytes.data() + 8, length);
+  const int32_t r = processor_->SetState(bytes.data() + 8, length);
   processor_->Unlock();
   return r < 0 ? kResultFalse : kResultOk;
 }

@@ -14,7 +14,7 @@ void QvWriteParamGroupReply(const QvParamGroupReply& reply, uint8_t* out) {
     uint8_t* at = out + 12 + i * kQvParamGroupEntryBytes;
     if (i < count) {
       QvLe::PutI32(at, reply.entries[i].paramId);
-      QvWriteParamValue(reply.entries[i].value, at + 4);
+      QvWriteParamValueBytes(reply.entries[i].value, at + 4);
     } else {
       std::memset(at, 0, kQvParamGroupEntryBytes);
     }
@@ -31,7 +31,7 @@ bool QvReadParamGroupReply(const uint8_t* in, uint32_t size, QvParamGroupReply* 
   for (uint32_t i = 0; i < kQvParamGroupCapacity; ++i) {
     const uint8_t* at = in + 12 + i * kQvParamGroupEntryBytes;
     reply->entries[i].paramId = QvLe::GetI32(at);
-    reply->entries[i].value = QvReadParamValue(at + 4);
+    reply->entries[i].value = QvReadParamValueBytes(at + 4);
   }
   return true;
 }

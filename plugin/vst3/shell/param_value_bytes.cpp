@@ -2,7 +2,7 @@
 
 #include "plugin/vst3/shell/le_fields.h"
 
-void QvWriteParamValue(const TorsaCore_Param_Value& value, uint8_t* out) {
+void QvWriteParamValueBytes(const TorsaCore_Param_Value& value, uint8_t* out) {
   QvLe::PutI32(out, value.type);
   switch (value.type) {
     case QvParamKind::kBool:
@@ -17,7 +17,7 @@ void QvWriteParamValue(const TorsaCore_Param_Value& value, uint8_t* out) {
   }
 }
 
-TorsaCore_Param_Value QvReadParamValue(const uint8_t* in) {
+TorsaCore_Param_Value QvReadParamValueBytes(const uint8_t* in) {
   TorsaCore_Param_Value value{};
   value.type = QvLe::GetI32(in);
   switch (value.type) {

@@ -20,9 +20,10 @@ constexpr uint32_t kQvNotificationBytes = 16;
 
 // Kinds 1 (bool, its byte first), 2 (int) and 3 (float) write their own
 // member; any other kind writes the integer member, so a kind-0 value holding
-// a number keeps it.
-void QvWriteParamValue(const TorsaCore_Param_Value& value, uint8_t* out);
-TorsaCore_Param_Value QvReadParamValue(const uint8_t* in);
+// a number keeps it. (The processing core's state chunks write values their
+// own way, with every byte of a bool: these are the bridge's.)
+void QvWriteParamValueBytes(const TorsaCore_Param_Value& value, uint8_t* out);
+TorsaCore_Param_Value QvReadParamValueBytes(const uint8_t* in);
 
 void QvWriteNotification(const EXTERNAL_PLUGIN_NOTIFY& notification, uint8_t* out);
 EXTERNAL_PLUGIN_NOTIFY QvReadNotification(const uint8_t* in);

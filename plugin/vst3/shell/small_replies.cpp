@@ -5,13 +5,13 @@
 
 void QvWriteHostToPluginReply(const QvHostToPluginReply& reply, uint8_t* out) {
   QvLe::PutI32(out, reply.paramId);
-  QvWriteParamValue(reply.value, out + 4);
+  QvWriteParamValueBytes(reply.value, out + 4);
 }
 
 bool QvReadHostToPluginReply(const uint8_t* in, uint32_t size, QvHostToPluginReply* reply) {
   if (in == nullptr || reply == nullptr || size != kQvHostToPluginReplyBytes) return false;
   reply->paramId = QvLe::GetI32(in);
-  reply->value = QvReadParamValue(in + 4);
+  reply->value = QvReadParamValueBytes(in + 4);
   return true;
 }
 

@@ -18,7 +18,7 @@ using Bridge = QvVarnholtPluginProcessorBridgeVST;
 
 Bytes ValueBytes(const TorsaCore_Param_Value& value) {
   Bytes bytes(kQvParamValueBytes);
-  QvWriteParamValue(value, bytes.data());
+  QvWriteParamValueBytes(value, bytes.data());
   return bytes;
 }
 

@@ -35,6 +35,11 @@ class FakeRequestProcessor : public IQvRequestProcessor {
   explicit FakeRequestProcessor(FakeNotificationCenter* center = nullptr);
   ~FakeRequestProcessor() override;
 
+  void LockForRequest() override {
+    ++lockDepth;
+    ++locks;
+  }
+  void UnlockAfterRequest() override { --lockDepth; }
   bool GetHostParamRow(int32_t index, QvHostParamRow* row) override;
   float ParamValueToHostValue(const QvHostParamRow& row, const TorsaCore_Param_Value& value) override;
   int32_t HostToPluginParam(int32_t hostIndex, float displayValue, int32_t* pluginParamId,
@@ -45,7 +50,10 @@ class FakeRequestProcessor : public IQvRequestProcessor {
   int32_t GetParameter(int32_t pluginParamId, TorsaCore_Param_Value* value) override;
   int32_t GetParamGroupLastId(int32_t paramClass, int32_t groupBase) override;
   void GetMidiAssigns(QvMidiAssignList* list) override { *list = assigns; }
-  void StoreMidiAssigns(const QvMidiAssignList& list) override { assigns = list; }
+  void StoreMidiAssigns(const QvMidiAssignList& list) override {
+    if (lockDepth == 0) ++unlockedListWrites;
+    assigns = list;
+  }
   void RebuildMidiMap() override { ++rebuilds; }
   int8_t GetLastControllerValue(uint8_t controller) override {
     return controller < 128 ? lastValues[controller] : -1;
@@ -83,6 +91,11 @@ class FakeRequestProcessor : public IQvRequestProcessor {
   QvMidiAssignList assigns;
   int8_t lastValues[128];
   int rebuilds = 0;
+  // How often the lock was taken, how deep it is held now, and the list
+  // writes made without it.
+  int locks = 0;
+  int lockDepth = 0;
+  int unlockedListWrites = 0;
   std::vector<std::pair<uint8_t, uint8_t>> controllerCalls;
   std::vector<SetCall> setCalls;
   // The preset, IR and status operations, one line each: "LoadPresetFile

@@ -290,7 +290,7 @@ Answer TenfoldValue(const Recorded& request) {
   Answer answer;
   const Bytes& id = request.blobs.at(Attr::kPluginParamId);
   Bytes value(kQvParamValueBytes);
-  QvWriteParamValue(QvParamInt(QvParamKind::kInt, QvLe::GetI32(id.data()) * 10), value.data());
+  QvWriteParamValueBytes(QvParamInt(QvParamKind::kInt, QvLe::GetI32(id.data()) * 10), value.data());
   answer.data = value;
   return answer;
 }

@@ -33,7 +33,7 @@ Answer TenfoldValue(const Recorded& request) {
   const auto id = request.blobs.find(Attr::kPluginParamId);
   if (id == request.blobs.end()) return answer;
   Bytes value(kQvParamValueBytes);
-  QvWriteParamValue(QvParamInt(QvParamKind::kInt, QvLe::GetI32(id->second.data()) * 10), value.data());
+  QvWriteParamValueBytes(QvParamInt(QvParamKind::kInt, QvLe::GetI32(id->second.data()) * 10), value.data());
   answer.data = value;
   return answer;
 }

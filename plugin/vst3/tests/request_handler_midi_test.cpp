@@ -46,11 +46,11 @@ TEST_F(GroupRequestTest, AnUnknownGroupIsABadArgumentWithCountZero) {
 }
 
 TEST_F(GroupRequestTest, TheClassIsPartOfTheFirstIdAndAGroupHoldsAtMost64) {
-  processor_.AddGroup(0x10000, 0x100, 0x10100 + 99);
+  processor_.AddGroup(1, 0x100, 0x10100 + 99);
   processor_.values[0x10100] = QvParamFloat(1.5f);
   QvParamGroupEntry entries[64];
   uint32_t count = 64;
-  EXPECT_EQ(bridge_.GetParametersForGroup(0x10000, 0x100, entries, &count), 0);
+  EXPECT_EQ(bridge_.GetParametersForGroup(1, 0x100, entries, &count), 0);
   EXPECT_EQ(count, 64u);
   EXPECT_EQ(entries[0].paramId, 0x10100);
   EXPECT_EQ(entries[0].value.value.f, 1.5f);
@@ -115,6 +115,9 @@ TEST_F(MidiAssignRequestTest, ANewIdWith256StoredIsRefusedAndTheListKept) {
   EXPECT_EQ(processor_.assigns.entries[10].controller, 99);
   EXPECT_EQ(processor_.assigns.count, 256u);
   EXPECT_EQ(processor_.rebuilds, 1);
+  // The list is read, changed and written back under the processor's lock.
+  EXPECT_EQ(processor_.unlockedListWrites, 0);
+  EXPECT_EQ(processor_.lockDepth, 0);
 }
 
 TEST_F(MidiAssignRequestTest, NoControllerStaysAnEntryAndAnIdIsNeeded) {

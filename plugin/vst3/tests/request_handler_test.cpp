@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "plugin/vst3/host_display_range.h"
@@ -65,6 +66,34 @@ TEST_P(RequestWithoutProcessor, AnswersNotDeliveredUnlessItNeedsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RequestWithoutProcessor, ::testing::ValuesIn(Operations()),
+                         [](const ::testing::TestParamInfo<OperationCase>& info) { return info.param.name; });
+
+// The requests on parameter values, presets, impulse responses and the MIDI
+// assignment list run under the processor's lock; the host table, the
+// identity, the versions, the status and the notifications go without it,
+// so that the editor's polls never make an audio block busy.
+class RequestLocking : public RequestTest, public ::testing::WithParamInterface<OperationCase> {};
+
+TEST_P(RequestLocking, HoldsTheProcessorLockOnlyWhereTheProcessorNeedsIt) {
+  const OperationCase& c = GetParam();
+  static const std::set<std::string> kLocked = {
+      Msg::kSetParameter, Msg::kGetParameter, Msg::kGetParametersForGroup, Msg::kMIDIAssignsForGroup,
+      Msg::kGetMIDIAssign, Msg::kSetMIDIAssign, Msg::kLoadPreset,          Msg::kSavePreset,
+      Msg::kPresetInfo,    Msg::kIRInfo,      Msg::kLoadIRFile};
+  processor_.AddGroup(0, 0x500, 0x503);
+  EXPECT_EQ(Deliver(c.messageId,
+                    [&](IAttributeList* a) {
+                      for (const auto& [id, bytes] : c.blobs)
+                        QvMessageAttr::SetBytes(a, id.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+                      for (const auto& [id, value] : c.ints) a->setInt(id.c_str(), value);
+                    }),
+            Steinberg::kResultOk);
+  ASSERT_EQ(controller_->responses(), 1);
+  EXPECT_EQ(processor_.locks, kLocked.count(c.messageId) != 0 ? 1 : 0);
+  EXPECT_EQ(processor_.lockDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RequestLocking, ::testing::ValuesIn(Operations()),
                          [](const ::testing::TestParamInfo<OperationCase>& info) { return info.param.name; });
 
 TEST_F(RequestTest, OtherMessagesGoToTheComponentsBase) {

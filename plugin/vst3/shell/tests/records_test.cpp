@@ -77,23 +77,23 @@ TEST(ParamValueBytes, EachKindKeepsItsValue) {
   TorsaCore_Param_Value flag = QvParamInt(QvParamKind::kBool, 0);
   flag.value.bytes[0] = 1;
   flag.value.bytes[1] = 0x77;  // not part of a bool: must not travel
-  QvWriteParamValue(flag, bytes);
+  QvWriteParamValueBytes(flag, bytes);
   EXPECT_EQ(QvLe::GetI32(bytes), 1);
   EXPECT_EQ(QvLe::GetU32(bytes + 4), 1u);
-  TorsaCore_Param_Value back = QvReadParamValue(bytes);
+  TorsaCore_Param_Value back = QvReadParamValueBytes(bytes);
   EXPECT_EQ(back.type, QvParamKind::kBool);
   EXPECT_EQ(back.value.b, 1);
 
-  QvWriteParamValue(QvParamFloat(-0.25f), bytes);
+  QvWriteParamValueBytes(QvParamFloat(-0.25f), bytes);
   EXPECT_EQ(QvLe::GetU32(bytes + 4), 0xBE800000u);
-  EXPECT_EQ(QvReadParamValue(bytes).value.f, -0.25f);
+  EXPECT_EQ(QvReadParamValueBytes(bytes).value.f, -0.25f);
 
-  QvWriteParamValue(QvParamInt(QvParamKind::kInt, -70000), bytes);
-  EXPECT_EQ(QvReadParamValue(bytes).value.i, -70000);
+  QvWriteParamValueBytes(QvParamInt(QvParamKind::kInt, -70000), bytes);
+  EXPECT_EQ(QvReadParamValueBytes(bytes).value.i, -70000);
 
   // The MIDI form's "no controller": kind 0 holding 255.
-  QvWriteParamValue(QvParamInt(QvParamKind::kNone, 255), bytes);
-  back = QvReadParamValue(bytes);
+  QvWriteParamValueBytes(QvParamInt(QvParamKind::kNone, 255), bytes);
+  back = QvReadParamValueBytes(bytes);
   EXPECT_EQ(back.type, QvParamKind::kNone);
   EXPECT_EQ(back.value.i, 255);
 }

@@ -73,9 +73,7 @@ class FixedChanges : public HostKit::KitObject<Vst::IParameterChanges> {
 TEST_F(ComponentTest, ProcessAllocatesNothing) {
   if (!HooksAvailable()) GTEST_SKIP() << "no sanitizer runtime to count allocations";
   const uint32_t index = FloatRow();
-  calls.onCC = [&](QvPluginProcessor2&, uint8_t, uint8_t) {
-    component->HostParameterChanged(index, 0.0f, true);
-  };
+  Assign(index, 5);
   auto* out = new FixedChanges;
   Block block(256);
   for (size_t i = 0; i < block.inputs[0].size(); ++i)
@@ -89,9 +87,6 @@ TEST_F(ComponentTest, ProcessAllocatesNothing) {
   changes->add(component->GetHostParamCount() + 5, 0, 0.5);
   changes->add(component->GetHostParamCount() + 128, 0, 0.5);
   block.data.inputParameterChanges = changes;
-  // The test's own records are made room for beforehand.
-  calls.ccCalls.reserve(calls.ccCalls.size() + 16);
-  calls.tempoCalls.reserve(calls.tempoCalls.size() + 16);
   out->count = 0;
   t_allocations = 0;
   t_counting = true;

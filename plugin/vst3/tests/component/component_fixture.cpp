@@ -1,5 +1,8 @@
 #include "component_fixture.h"
 
+#include <cstring>
+
+#include "platform/vst3/testing/memory_stream.h"
 #include "plugin/core/core_clock.h"
 #include "plugin/core/param_ids.h"
 #include "plugin/vst3/host_display_range.h"
@@ -57,7 +60,6 @@ void ComponentTest::Make(const std::u16string& hostName) {
   outChanges = new HostKit::ParameterChanges;
   g_qvCoreClock.store(&TestClock);
   component = new QvVarnholtVST;
-  component->SetCoreCalls(&calls);
   ASSERT_EQ(component->initialize(host), kResultOk);
   ASSERT_EQ(component->connect(peer), kResultOk);
   Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.0};
@@ -119,6 +121,44 @@ uint32_t ComponentTest::FloatRow() const {
   }
   ADD_FAILURE() << "no float row";
   return 0;
+}
+
+std::vector<uint8_t> ComponentTest::Status() {
+  std::vector<uint8_t> status(QvPluginProcessor2::kRealTimeStatusBytes);
+  EXPECT_EQ(Processor().GetRealTimeStatus(status.data()), 0);
+  return status;
+}
+
+float ComponentTest::StatusTempo() {
+  const std::vector<uint8_t> status = Status();
+  float tempo = 0.0f;
+  std::memcpy(&tempo, status.data() + 116, sizeof tempo);
+  return tempo;
+}
+
+bool ComponentTest::StatusTempoIsPreset() {
+  return Status()[120] != 0;
+}
+
+void ComponentTest::Assign(uint32_t index, uint8_t controller) {
+  Processor().Lock();
+  EXPECT_EQ(Processor().SetMidiAssign(Processor().GetParamRow(index)->id, controller), 0);
+  Processor().Unlock();
+}
+
+std::vector<uint8_t> ComponentTest::State() {
+  auto* stream = new HostKit::MemoryStream;
+  std::vector<uint8_t> bytes;
+  if (component->getState(stream) == kResultOk) bytes = stream->bytes();
+  stream->release();
+  return bytes;
+}
+
+tresult ComponentTest::SetState(std::vector<uint8_t> bytes) {
+  auto* stream = new HostKit::MemoryStream(std::move(bytes));
+  const tresult r = component->setState(stream);
+  stream->release();
+  return r;
 }
 
 }  // namespace componenttest

@@ -1,5 +1,5 @@
-// One processor component of the Vorn variant on a host-kit context, its
-// core calls recorded, with a peer that records what the component sends.
+// One processor component of the Vorn variant on a host-kit context, with a
+// peer that records what the component sends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,47 +21,6 @@ namespace componenttest {
 
 using namespace Steinberg;
 using Vst::QvVarnholtVST;
-
-struct TempoCall {
-  bool valid;
-  double bpm;
-};
-
-// The core calls with a record of each, passing on to the real ones but for
-// the state, which the test supplies.
-class RecordingCoreCalls : public QvComponentCoreCalls {
- public:
-  int32_t GetState(QvPluginProcessor2&, std::vector<uint8_t>* out) override {
-    if (stateResult < 0) return stateResult;
-    *out = stateBlob;
-    return 0;
-  }
-  int32_t SetState(QvPluginProcessor2&, const uint8_t* data, uint32_t size) override {
-    appliedStates.emplace_back(data, data + size);
-    return stateResult;
-  }
-  int32_t SetHostTempo(QvPluginProcessor2& processor, bool valid, double bpm) override {
-    tempoCalls.push_back({valid, bpm});
-    return QvComponentCoreCalls::SetHostTempo(processor, valid, bpm);
-  }
-  void HandleMidiCC(QvPluginProcessor2& processor, uint8_t controller, uint8_t value) override {
-    ccCalls.push_back({controller, value});
-    if (onCC) onCC(processor, controller, value);
-  }
-  void RenderBusy(QvPluginProcessor2& processor, const float* const* in, float* const* out, uint32_t frames,
-                  uint32_t numIn, uint32_t numOut, bool fadeDry) override {
-    ++busyBlocks;
-    QvComponentCoreCalls::RenderBusy(processor, in, out, frames, numIn, numOut, fadeDry);
-  }
-
-  std::vector<uint8_t> stateBlob;
-  int32_t stateResult = 0;
-  std::vector<std::vector<uint8_t>> appliedStates;
-  std::vector<TempoCall> tempoCalls;
-  std::vector<std::pair<uint8_t, uint8_t>> ccCalls;
-  std::function<void(QvPluginProcessor2&, uint8_t, uint8_t)> onCC;
-  int busyBlocks = 0;
-};
 
 // What the component sends its controller.
 class RecordingPeer : public HostKit::KitObject<Vst::IConnectionPoint> {
@@ -106,12 +65,21 @@ class ComponentTest : public ::testing::Test {
   // A float row of the host table.
   uint32_t FloatRow() const;
   QvPluginProcessor2& Processor() { return *component->GetProcessor(); }
+  // The processor's real-time status record, as the editor polls it.
+  std::vector<uint8_t> Status();
+  float StatusTempo();
+  // Whether the status says the preset's tempo runs rather than the host's.
+  bool StatusTempoIsPreset();
+  // Assigns controller to the parameter of host index, as MIDI learn does.
+  void Assign(uint32_t index, uint8_t controller);
+  // The component's state stream, or empty when getState refuses.
+  std::vector<uint8_t> State();
+  tresult SetState(std::vector<uint8_t> bytes);
 
   HostKit::HostApplication* host = nullptr;
   HostKit::RecordingComponentHandler* handler = nullptr;
   RecordingPeer* peer = nullptr;
   QvVarnholtVST* component = nullptr;
-  RecordingCoreCalls calls;
   HostKit::ParameterChanges* changes = nullptr;
   HostKit::ParameterChanges* outChanges = nullptr;
 };

@@ -47,25 +47,29 @@ TEST_F(ComponentTest, AftertouchAndPitchBendIdsAreIgnored) {
   changes->add(n + 129, 0, 0.5);
   Block block(64);
   ASSERT_EQ(Run(block), kResultOk);
-  EXPECT_TRUE(calls.ccCalls.empty());
-  for (uint8_t c = 0; c < 128; ++c) EXPECT_EQ(component->GetControllerValue(c), -1);
+  for (uint8_t c = 0; c < 128; ++c) EXPECT_EQ(Processor().GetLastMidiValue(c), -1);
+  EXPECT_EQ(Status()[2], QvPluginProcessor2::kMidiUnassigned);
   EXPECT_TRUE(Processor().controllerFromHost.load());
 }
 
 TEST_F(ComponentTest, ControllerWhilePlayingKeepsTheLastControllerButUpdatesItsValue) {
+  const uint32_t index = FloatRow();
+  const QvParamDef* row = Processor().GetParamRow(index);
+  Assign(index, 7);
   const uint32_t n = component->GetHostParamCount();
   changes->add(n + 3, 0, 1.0);
   Block block(64);
   ASSERT_EQ(Run(block), kResultOk);
-  ASSERT_EQ(component->GetLastController(), 3);
 
   changes->add(n + 7, 0, 0.5);
   block.context.state = Vst::ProcessContext::kPlaying;
   ASSERT_EQ(Run(block), kResultOk);
-  EXPECT_EQ(component->GetLastController(), 3);
-  EXPECT_EQ(component->GetControllerValue(7), 64);
-  ASSERT_EQ(calls.ccCalls.size(), 2u);
-  EXPECT_EQ(calls.ccCalls[1], (std::pair<uint8_t, uint8_t>{7, 64}));
+  EXPECT_EQ(Status()[2], 3);
+  EXPECT_EQ(Processor().GetLastMidiValue(7), 64);
+  // The controller reached the parameter assigned to it.
+  const float lo = row->displayScale * row->min.value.f + row->displayOffset;
+  const float hi = row->displayScale * row->max.value.f + row->displayOffset;
+  EXPECT_NEAR(DisplayOf(Processor(), index), lo + (hi - lo) * 64.0f / 127.0f, std::fabs(hi - lo) * 1e-4f);
 }
 
 TEST_F(ComponentTest, OtherHostsWithoutTempoKeepTheirTempo) {
@@ -75,9 +79,8 @@ TEST_F(ComponentTest, OtherHostsWithoutTempoKeepTheirTempo) {
   ASSERT_EQ(Run(block), kResultOk);
   block.context.state = 0;
   ASSERT_EQ(Run(block), kResultOk);
-  ASSERT_EQ(calls.tempoCalls.size(), 1u);
-  EXPECT_TRUE(calls.tempoCalls[0].valid);
-  EXPECT_EQ(calls.tempoCalls[0].bpm, 97.0);
+  EXPECT_EQ(StatusTempo(), 97.0f);
+  EXPECT_FALSE(StatusTempoIsPreset());
 }
 
 class ComponentStandalone : public ComponentTest, public ::testing::WithParamInterface<const char16_t*> {
@@ -88,11 +91,15 @@ class ComponentStandalone : public ComponentTest, public ::testing::WithParamInt
 TEST_P(ComponentStandalone, WithoutTempoFlagEachBlockEndsTheHostTempo) {
   EXPECT_TRUE(component->GetHostId() >= 13 && component->GetHostId() <= 15);
   Block block(64);
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(Run(block), kResultOk);
-  ASSERT_EQ(calls.tempoCalls.size(), 3u);
-  for (const TempoCall& t : calls.tempoCalls) {
-    EXPECT_FALSE(t.valid);
-    EXPECT_EQ(t.bpm, 0.0);
+  for (int i = 0; i < 3; ++i) {
+    block.context.state = Vst::ProcessContext::kTempoValid;
+    block.context.tempo = 90.0 + i;
+    ASSERT_EQ(Run(block), kResultOk);
+    EXPECT_EQ(StatusTempo(), static_cast<float>(90 + i));
+    EXPECT_FALSE(StatusTempoIsPreset());
+    block.context.state = 0;
+    ASSERT_EQ(Run(block), kResultOk);
+    EXPECT_TRUE(StatusTempoIsPreset());
   }
 }
 
@@ -139,10 +146,16 @@ TEST_F(ComponentThreads, BusyBlockKeepsItsChangesAndTempoForTheNextLockedBlock) 
   changes->add(n + 11, 0, 1.0);
   block.context.state = Vst::ProcessContext::kTempoValid;
   block.context.tempo = 133.0;
+  const float tempoBefore = StatusTempo();
   ASSERT_EQ(Run(block), kResultOk);
-  EXPECT_EQ(calls.busyBlocks, 1);
-  EXPECT_TRUE(calls.tempoCalls.empty());
-  EXPECT_TRUE(calls.ccCalls.empty());
+  // The busy block: the dry input fading out.
+  const double step = -8.0 / 128.0;
+  for (size_t c = 0; c < 2; ++c)
+    for (size_t i = 0; i < 128; ++i)
+      ASSERT_NEAR(block.outputs[c][i], block.inputs[c][i] * std::exp2(step * static_cast<double>(i)), 1e-6)
+          << c << " " << i;
+  EXPECT_EQ(StatusTempo(), tempoBefore);
+  EXPECT_EQ(Processor().GetLastMidiValue(11), -1);
   {
     std::lock_guard<std::mutex> g(m);
     done = true;
@@ -153,11 +166,9 @@ TEST_F(ComponentThreads, BusyBlockKeepsItsChangesAndTempoForTheNextLockedBlock) 
 
   block.context.state = 0;
   ASSERT_EQ(Run(block), kResultOk);
-  EXPECT_EQ(calls.busyBlocks, 1);
   EXPECT_NEAR(DisplayOf(Processor(), index), wanted, std::fabs(hi - lo) * 1e-3f);
-  ASSERT_EQ(calls.tempoCalls.size(), 1u);
-  EXPECT_EQ(calls.tempoCalls[0].bpm, 133.0);
-  EXPECT_EQ(component->GetControllerValue(11), 127);
+  EXPECT_EQ(StatusTempo(), 133.0f);
+  EXPECT_EQ(Processor().GetLastMidiValue(11), 127);
 }
 
 TEST_F(ComponentTest, BypassedMonoInputIsCopiedToBothOutputs) {
@@ -226,10 +237,9 @@ TEST_F(ComponentTest, ChangeInsideProcessGoesOutWithTheBlock) {
   const QvParamDef* row = Processor().GetParamRow(index);
   const float lo = row->displayScale * row->min.value.f + row->displayOffset;
   const float hi = row->displayScale * row->max.value.f + row->displayOffset;
-  calls.onCC = [&](QvPluginProcessor2&, uint8_t, uint8_t) {
-    component->HostParameterChanged(index, lo + 0.25f * (hi - lo), true);
-  };
-  changes->add(component->GetHostParamCount() + 1, 0, 0.5);
+  // A learned controller: the processor reports the change it makes.
+  Assign(index, 1);
+  changes->add(component->GetHostParamCount() + 1, 0, 0.25);
   Block block(64);
   ASSERT_EQ(Run(block), kResultOk);
   EXPECT_TRUE(handler->calls().empty());
@@ -242,7 +252,7 @@ TEST_F(ComponentTest, ChangeInsideProcessGoesOutWithTheBlock) {
   Vst::ParamValue v = 0.0;
   ASSERT_EQ(queue->getPoint(0, offset, v), kResultOk);
   EXPECT_EQ(offset, 0);
-  EXPECT_NEAR(v, 0.25, 1e-5);
+  EXPECT_NEAR(v, Normalized(index, lo + (hi - lo) * 32.0f / 127.0f), 1e-5);
 }
 
 TEST_F(ComponentTest, PresetContentsChangedNotifiesTheController) {

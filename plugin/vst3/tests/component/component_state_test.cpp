@@ -1,99 +1,137 @@
+#include <string>
 #include <vector>
 
 #include "component_fixture.h"
 #include "platform/vst3/testing/memory_stream.h"
 #include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/param_host_values.h"
+#include "plugin/core/state_chunks.h"
 
 namespace componenttest {
 namespace {
 
-std::vector<uint8_t> Stream(uint32_t tag, uint32_t length, const std::vector<uint8_t>& blob) {
-  std::vector<uint8_t> bytes;
-  for (uint32_t v : {tag, length})
-    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
-  bytes.insert(bytes.end(), blob.begin(), blob.end());
-  return bytes;
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int b = 3; b >= 0; --b) v = v << 8 | bytes[at + static_cast<size_t>(b)];
+  return v;
 }
 
-tresult SetState(QvVarnholtVST* c, std::vector<uint8_t> bytes) {
-  auto* stream = new HostKit::MemoryStream(std::move(bytes));
-  const tresult r = c->setState(stream);
-  stream->release();
-  return r;
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+  for (int b = 0; b < 4; ++b) bytes[at + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
 }
 
-TEST_F(ComponentTest, TagIsTheVariantsWrittenLittleEndian) {
-  calls.stateBlob = {1, 2, 3};
-  auto* stream = new HostKit::MemoryStream;
-  ASSERT_EQ(component->getState(stream), kResultOk);
-  const std::vector<uint8_t> expected = {'N', 'R', 'V', 'R', 3, 0, 0, 0, 1, 2, 3};
-  EXPECT_EQ(stream->bytes(), expected);
-  stream->release();
+// The display value of host index i, read back from the processor.
+float DisplayOf(QvPluginProcessor2& p, uint32_t index) {
+  const QvParamDef* row = p.GetParamRow(index);
+  TorsaCore_Param_Value v{};
+  p.Lock();
+  EXPECT_EQ(p.GetParameter(row->id, &v), 0);
+  p.Unlock();
+  return QvParamValueToHostValue(*row, v);
 }
 
-TEST_F(ComponentTest, StateRoundTripsTheBlob) {
-  calls.stateBlob = std::vector<uint8_t>(300, 0x5a);
+class ComponentState : public ComponentTest {
+ protected:
+  // A float row moved away from where the saved state has it.
+  float MoveFloatRow(uint32_t index, float fraction) {
+    const QvParamDef* row = Processor().GetParamRow(index);
+    const float lo = row->displayScale * row->min.value.f + row->displayOffset;
+    const float hi = row->displayScale * row->max.value.f + row->displayOffset;
+    changes->add(index, 0, Normalized(index, lo + fraction * (hi - lo)));
+    Block block(64);
+    EXPECT_EQ(Run(block), kResultOk);
+    return DisplayOf(Processor(), index);
+  }
+};
+
+TEST_F(ComponentState, StreamIsTheTagTheLengthAndTheProcessorsChunks) {
+  const std::vector<uint8_t> state = State();
+  ASSERT_EQ(state.size(), 8u + QvStateChunks::kStateBytes);
+  EXPECT_EQ(std::string(state.begin(), state.begin() + 4), "NRVR");
+  EXPECT_EQ(U32At(state, 4), state.size() - 8);
+  EXPECT_EQ(U32At(state, 8), QvStateChunks::kModuleTag);
+}
+
+TEST_F(ComponentState, RoundTripRestoresTheValuesAndTheSameBytes) {
+  const uint32_t index = FloatRow();
+  const float saved = MoveFloatRow(index, 0.2f);
+  Assign(index, 21);
   auto* stream = new HostKit::MemoryStream;
   stream->setChunkSize(7);
   ASSERT_EQ(component->getState(stream), kResultOk);
   const std::vector<uint8_t> written = stream->bytes();
   stream->release();
-  ASSERT_EQ(SetState(component, written), kResultOk);
-  ASSERT_EQ(calls.appliedStates.size(), 1u);
-  EXPECT_EQ(calls.appliedStates[0], calls.stateBlob);
+
+  EXPECT_NE(MoveFloatRow(index, 0.9f), saved);
+  Assign(index, 22);
+  ASSERT_EQ(SetState(written), kResultOk);
+  EXPECT_NEAR(DisplayOf(Processor(), index), saved, 1e-5f);
+  uint8_t controller = 0;
+  Processor().GetMidiAssign(Processor().GetParamRow(index)->id, &controller);
+  EXPECT_EQ(controller, 21);
+  EXPECT_EQ(State(), written);
 }
 
 struct StateCase {
   const char* name;
   bool foreignTag;
-  uint32_t bytes;       // total size of the stream
+  int64_t bytes;        // total size of the stream; -1 the whole state
   int32_t lengthDelta;  // the stored length L minus (size - 8)
   tresult answer;
 };
 
-class ComponentSetState : public ComponentTest, public ::testing::WithParamInterface<StateCase> {};
+class ComponentSetState : public ComponentState, public ::testing::WithParamInterface<StateCase> {};
 
-TEST_P(ComponentSetState, AppliesNothing) {
+// A stream made before a change, which the refused or ignored set-up must
+// not bring back.
+TEST_P(ComponentSetState, LeavesTheProcessorUntouched) {
   const StateCase& c = GetParam();
-  const uint32_t tag = c.foreignTag ? 0x524b5348u : component->GetStateTag();
-  const uint32_t blob = c.bytes > 8 ? c.bytes - 8 : 0;
-  std::vector<uint8_t> bytes = Stream(tag, static_cast<uint32_t>(static_cast<int32_t>(blob) + c.lengthDelta),
-                                      std::vector<uint8_t>(blob, 9));
-  bytes.resize(c.bytes);
-  EXPECT_EQ(SetState(component, bytes), c.answer);
-  EXPECT_TRUE(calls.appliedStates.empty());
+  const uint32_t index = FloatRow();
+  MoveFloatRow(index, 0.2f);
+  std::vector<uint8_t> bytes = State();
+  ASSERT_FALSE(bytes.empty());
+  const float moved = MoveFloatRow(index, 0.8f);
+  const std::vector<uint8_t> before = State();
+  if (c.bytes >= 0) bytes.resize(static_cast<size_t>(c.bytes));
+  if (bytes.size() >= 8) {
+    if (c.foreignTag) PutU32At(bytes, 0, 0x524b5348u);  // "RKSH", Kesh's
+    PutU32At(bytes, 4, static_cast<uint32_t>(static_cast<int64_t>(bytes.size()) - 8 + c.lengthDelta));
+  }
+  EXPECT_EQ(SetState(bytes), c.answer);
+  EXPECT_EQ(DisplayOf(Processor(), index), moved);
+  EXPECT_EQ(State(), before);
 }
 
 const StateCase kStates[] = {
-    {"ForeignTag", true, 40, 0, kResultOk},
+    {"ForeignTag", true, -1, 0, kResultOk},
     {"EightBytes", false, 8, 0, kResultOk},
     {"Empty", false, 0, 0, kResultOk},
-    {"LengthPastTheBytes", false, 40, 1, kResultFalse},
+    {"LengthIsSizeMinusSeven", false, -1, 1, kResultFalse},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComponentSetState, ::testing::ValuesIn(kStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ComponentTest, RefusedChunksAreReportedAsFalse) {
-  calls.stateResult = -4;
-  EXPECT_EQ(SetState(component, Stream(component->GetStateTag(), 4, {1, 2, 3, 4})), kResultFalse);
+TEST_F(ComponentState, RefusedChunksAreReportedAsFalse) {
+  std::vector<uint8_t> bytes = {0, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4};
+  PutU32At(bytes, 0, component->GetStateTag());
+  EXPECT_EQ(SetState(bytes), kResultFalse);
 }
 
-TEST_F(ComponentTest, FullStreamMakesGetStateFalse) {
-  calls.stateBlob = std::vector<uint8_t>(200, 1);
+TEST_F(ComponentState, FullStreamMakesGetStateFalse) {
   auto* stream = new HostKit::MemoryStream;
   stream->failWritesAfter(100);
   EXPECT_EQ(component->getState(stream), kResultFalse);
   stream->release();
 }
 
-TEST_F(ComponentTest, FailingProcessorStateWritesNothing) {
-  calls.stateResult = -3;
+TEST_F(ComponentState, WithoutStreamOrProcessorNothingIsWritten) {
+  EXPECT_EQ(component->getState(nullptr), kResultFalse);
+  EXPECT_EQ(component->setState(nullptr), kResultFalse);
+  component->terminate();
   auto* stream = new HostKit::MemoryStream;
   EXPECT_EQ(component->getState(stream), kResultFalse);
   EXPECT_TRUE(stream->bytes().empty());
-  EXPECT_EQ(component->getState(nullptr), kResultFalse);
-  EXPECT_EQ(component->setState(nullptr), kResultFalse);
   stream->release();
 }
 
