@@ -61,6 +61,7 @@ tresult QvVarnholtVSTEditController::queryInterface(const TUID queried, void** o
 tresult QvVarnholtVSTEditController::terminate() {
   built_ = false;
   hostParamCount_ = 0;
+  coreIds_.clear();
   return EditController::terminate();
 }
 
@@ -79,6 +80,7 @@ void QvVarnholtVSTEditController::BuildParameters() {
   if (bridge_->GetHostId(&hostId) < 0) hostId = 0;
   hostId_ = hostId;
   hostParamCount_ = bridge_->GetHostParamCount();
+  coreIds_.assign(static_cast<size_t>(hostParamCount_), 0);
   for (int32_t i = 0; i < hostParamCount_; ++i) AddHostParameter(i);
   for (int32_t c = 0; c < kCountCtrlNumber; ++c) AddControllerParameter(c);
 }
@@ -86,6 +88,7 @@ void QvVarnholtVSTEditController::BuildParameters() {
 void QvVarnholtVSTEditController::AddHostParameter(int32_t index) {
   QvHostParamInfo record{};
   if (bridge_->GetHostParamInfo(index, &record) < 0) std::memset(&record, 0, sizeof record);
+  coreIds_[static_cast<size_t>(index)] = record.paramId;
   const std::string name = Field(record.name, sizeof record.name);
   ParameterInfo info = BaseInfo(static_cast<ParamID>(index), name.c_str());
   info.defaultNormalizedValue = DefaultNormalized(record);
@@ -170,6 +173,24 @@ tresult QvVarnholtVSTEditController::notify(IMessage* message) {
     return kResultOk;
   }
   return EditController::notify(message);
+}
+
+tresult QvVarnholtVSTEditController::setComponentState(IBStream* state) {
+  if (state == nullptr) return kInvalidArgument;
+  if (!built_) return kResultFalse;
+  for (int32_t i = 0; i < hostParamCount_; ++i) {
+    Parameter* parameter = parameters_.getParameter(static_cast<ParamID>(i));
+    const auto coreId = static_cast<int32_t>(coreIds_[static_cast<size_t>(i)]);
+    TorsaCore_Param_Value value{};
+    if (parameter == nullptr || bridge_->GetParameter(coreId, &value) < 0) continue;
+    int32_t hostIndex = -1;
+    float display = 0.0f;
+    if (bridge_->PluginToHostParam(coreId, value, &hostIndex, &display) < 0 || hostIndex != i) continue;
+    // Past the base's override: the value comes from the component, not
+    // from the host, so nothing is sent back.
+    EditController::setParamNormalized(static_cast<ParamID>(i), parameter->toNormalized(display));
+  }
+  return kResultOk;
 }
 
 IPlugView* QvVarnholtVSTEditController::createView(FIDString) {

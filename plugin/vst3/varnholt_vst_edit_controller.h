@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/vst3/edit_controller.h"
 #include "platform/vst3/sdk/edit_controller.h"
@@ -44,6 +45,12 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   // parameter without going back to the editor.
   tresult notify(IMessage* message) override;
   IPlugView* createView(FIDString name) override;
+  // The host hands over the component's state after giving it to the
+  // component: the controller reads each host parameter's value back from
+  // the component, so that a host that restores a project from that state
+  // alone shows, and keeps, the restored values. The stream itself is not
+  // read: the component is the one that understands it.
+  tresult setComponentState(IBStream* state) override;
 
   // Bus 0 only, any channel, controllers 0..129, once the parameters exist.
   tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
@@ -67,6 +74,8 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   std::unique_ptr<QvVarnholtPluginProcessorBridgeVST> bridge_;
   // The formatter of each row of the variant's host table, by core id.
   std::map<uint32_t, QvParamFormatter> formatters_;
+  // The core id of each host parameter, by host index.
+  std::vector<uint32_t> coreIds_;
   int32_t hostId_ = 0;
   int32_t hostParamCount_ = 0;
   bool built_ = false;

@@ -3,11 +3,12 @@
 --
 -- Track "T" plays a 997 Hz sine at -12 dB from Ardour's SinGen into Vorn;
 -- the session renders it twice (Vorn playing, Vorn bypassed by its own
--- bypass parameter) into DIR/wet.wav and DIR/bypassed.wav. Track "K"
--- holds Kesh. A few parameters of both are set, the session is saved,
+-- bypass parameter) into DIR/wet.wav and DIR/bypassed.wav. Track "K",
+-- made after the renders, holds a sine and Kesh. A few parameters of both are set, the session is saved,
 -- closed and loaded again, and what was set is read back. Every finding
 -- is a line "IW <what> ..." on stdout.
 
+io.stdout:setvbuf("line")
 local dir = arg[1]
 local session_dir = dir .. "/session"
 
@@ -99,27 +100,37 @@ ARDOUR.LuaAPI.set_processor_param(vorn, bypass, 0)
 
 local second = Session:new_audio_track(2, 2, nil, 1, "K", ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true):front()
-local kesh = insert(second, "Kesh", ARDOUR.PluginType.VST3, 0)
+-- A source of its own, so that Ardour runs the track's blocks.
+insert(second, "SinGen", ARDOUR.PluginType.Lua, 0)
+local kesh = insert(second, "Kesh", ARDOUR.PluginType.VST3, 1)
 describe("Kesh", kesh)
 
+-- For a quarter of a second after it reports its values to the host a
+-- processor takes what the host sends as their echo; the values go in after
+-- that, and reach the processors with the blocks Ardour runs next.
+ARDOUR.LuaAPI.usleep(600000)
 local set = {Vorn = set_some("Vorn", vorn), Kesh = set_some("Kesh", kesh)}
+ARDOUR.LuaAPI.usleep(200000)
 Session:save_state("", false, false, false, false, false)
 close_session()
 
--- Ardour keeps each parameter's value beside the plug-in's state; without
--- them the values can only come back through the modules' own state.
+-- Ardour keeps each parameter's value beside the plug-in's state, twice
+-- (its ports and its controls); without them the values can only come back
+-- through the modules' own state.
 local path = session_dir .. "/s.ardour"
 local file = assert(io.open(path, "r"))
 local xml = file:read("a")
 file:close()
 local stripped, ports = xml:gsub("<Port id=\"%d+\" value=\"[^\"]*\"/>", "")
-say("ports", ports)
+local controls
+stripped, controls = stripped:gsub("<Controllable name=\"[^\"]*\" id=\"%d+\" flags=\"[^\"]*\" value=\"[^\"]*\" parameter=\"%d+\"/>", "")
+say("ports", ports, controls)
 file = assert(io.open(path, "w"))
 file:write(stripped)
 file:close()
 
 load_session(session_dir, "s")
-local places = {Vorn = {"T", 1}, Kesh = {"K", 0}}
+local places = {Vorn = {"T", 1}, Kesh = {"K", 1}}
 for name, place in pairs(places) do
   local route = Session:route_by_name(place[1])
   local proc = route:nth_plugin(place[2])

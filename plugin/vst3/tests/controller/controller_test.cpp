@@ -16,6 +16,9 @@
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/le_fields.h"
+#include "plugin/vst3/shell/param_value_bytes.h"
+#include "plugin/vst3/shell/small_replies.h"
+#include "platform/vst3/testing/memory_stream.h"
 #include "plugin/vst3/tests/bridge_halves.h"
 
 namespace bridge_test {
@@ -94,6 +97,22 @@ class ControllerTest : public ::testing::Test {
         QvWriteHostParamInfo(rows[static_cast<size_t>(i)], record.data());
         answer.data = record;
       }
+    } else if (r.id == QvBridgeMessage::kGetParameter) {
+      // The core value is the row's display value itself, as a float.
+      const int32_t core = QvLe::GetI32(r.blobs.at(QvBridgeAttr::kPluginParamId).data());
+      Bytes value(kQvParamValueReplyBytes);
+      QvWriteParamValueBytes(QvParamFloat(current.count(core) != 0 ? current.at(core) : 0.0f), value.data());
+      answer.data = value;
+    } else if (r.id == QvBridgeMessage::kPluginToHostParam) {
+      const int32_t core = QvLe::GetI32(r.blobs.at(QvBridgeAttr::kPluginParamId).data());
+      const TorsaCore_Param_Value value = QvReadParamValueBytes(r.blobs.at(QvBridgeAttr::kPluginParamValue).data());
+      QvPluginToHostReply reply{-1, value.value.f};
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (static_cast<int32_t>(rows[i].paramId) == core) reply.hostIndex = static_cast<int32_t>(i);
+      }
+      Bytes bytes(kQvPluginToHostReplyBytes);
+      QvWritePluginToHostReply(reply, bytes.data());
+      answer.data = bytes;
     } else {
       answer.result = -3;
     }
@@ -116,6 +135,8 @@ class ControllerTest : public ::testing::Test {
       Row("Tone", 0, 0.0f, 10.0f, 5.0f, FormattedRow().id, FormattedRow().unit),
   };
   std::map<int32_t, bool> failing;
+  // What the component holds now, display values by core id.
+  std::map<int32_t, float> current;
 
   InterfacePtr<HostApplication> host_ = InterfacePtr<HostApplication>::adopt(new HostApplication);
   InterfacePtr<QvVarnholtVSTEditController> controller_ =
@@ -303,6 +324,30 @@ TEST_F(ControllerTest, HostParameterChangesFromTheComponentSetTheValue) {
   auto other = InterfacePtr<IMessage>::adopt(component_->AllocateMessage());
   other->setMessageID("Notify_Unknown");
   EXPECT_EQ(controller_->notify(other.get()), kResultFalse);
+}
+
+TEST_F(ControllerTest, TheComponentsStateBringsItsValuesToTheParameters) {
+  Connect();
+  current[static_cast<int32_t>(kUnknownCoreId)] = 7.5f;      // Drive, 0..10
+  current[0x1F000] = 1.0f;                                    // Bypass, a toggle
+  current[static_cast<int32_t>(kUnknownCoreId + 1)] = 3.0f;  // Voicing, entry 3 of 0..4
+  auto stream = InterfacePtr<HostKit::MemoryStream>::adopt(new HostKit::MemoryStream);
+  handler_->clear();
+  ASSERT_EQ(controller_->setComponentState(stream.get()), kResultOk);
+  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(0), 0.75);
+  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(1), 1.0);
+  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(2), 0.75);
+  // Tone's core id is the formatted row's, which the component reports at 0.
+  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(3), 0.0);
+  // The values came from the component: nothing goes back to the host.
+  EXPECT_TRUE(handler_->calls().empty());
+  EXPECT_EQ(controller_->setComponentState(nullptr), kInvalidArgument);
+}
+
+TEST_F(ControllerTest, AComponentStateBeforeConnectIsRefused) {
+  auto stream = InterfacePtr<HostKit::MemoryStream>::adopt(new HostKit::MemoryStream);
+  EXPECT_EQ(controller_->setComponentState(stream.get()), kResultFalse);
+  EXPECT_TRUE(component_->requests().empty());
 }
 
 TEST_F(ControllerTest, MakesNoViewAndTerminateDropsTheParameters) {
