@@ -1,9 +1,10 @@
 // The processor component's process at 48 kHz in 256-frame stereo blocks on
 // the real engine through the default Vorn preset, beside the adapter's
 // Render of the same blocks on the same processor: the difference is the
-// component's own cost per block. The queues are controller changes, whose
-// own work (the controller map) the processor does not have yet, so they
-// measure the component's reading of the host's queues.
+// component's own cost per block. The queues are controller changes on
+// controllers no parameter is assigned to, so they measure the component's
+// reading of the host's queues and the processor's controller input, not
+// the parameters' own changes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

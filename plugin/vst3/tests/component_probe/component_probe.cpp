@@ -7,6 +7,11 @@
 //   block into OUT (the same format); with bypass the processor's master
 //   bypass is on from the start. Prints one JSON line with the answers of
 //   initialize, setupProcessing and the last process.
+// state ROOT OUT [from=IN] [bypass]: a Vorn component under ROOT writes its
+//   getState stream to OUT; first, with from=, it takes IN's bytes through
+//   setState, and with bypass its master bypass is switched on. Prints one
+//   JSON line with the answers of initialize, setState (0 when not asked)
+//   and getState.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "platform/vst3/testing/host_application.h"
+#include "platform/vst3/testing/memory_stream.h"
 #include "plugin/core/byte_order.h"
 #include "plugin/vst3/varnholt_vst.h"
 #include "tools/probe/probe_main.h"
@@ -145,9 +151,71 @@ int Process(int argc, char** argv) {
   return 0;
 }
 
+std::vector<uint8_t> ReadFile(const char* path, bool* ok) {
+  std::ifstream file(path, std::ios::binary);
+  *ok = static_cast<bool>(file);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+int State(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const char* from = nullptr;
+  bool bypass = false;
+  for (int k = 3; k < argc; ++k) {
+    if (std::strncmp(argv[k], "from=", 5) == 0) {
+      from = argv[k] + 5;
+    } else if (std::strcmp(argv[k], "bypass") == 0) {
+      bypass = true;
+    } else {
+      return 2;
+    }
+  }
+  if (::setenv("IRONWAKE_INSTALL_ROOT", argv[1], 1) != 0) return 1;
+  std::vector<uint8_t> source;
+  if (from != nullptr) {
+    bool ok = false;
+    source = ReadFile(from, &ok);
+    if (!ok) return 1;
+  }
+
+  auto* host = new HostKit::HostApplication(u"Ironwake Host Kit");
+  auto* component = new Vst::QvVarnholtVST;
+  const tresult initialized = component->initialize(host);
+  tresult restored = kResultOk;
+  if (from != nullptr) {
+    auto* in = new HostKit::MemoryStream(source);
+    restored = component->setState(in);
+    in->release();
+  }
+  if (bypass && component->GetProcessor() != nullptr) {
+    TorsaCore_Param_Value on{};
+    on.type = 1;
+    on.value.b = 1;
+    QvPluginProcessor2& p = *component->GetProcessor();
+    p.Lock();
+    p.SetParameter(kQvIdMasterBypass, &on, kQvChangeSingle);
+    p.Unlock();
+  }
+  auto* out = new HostKit::MemoryStream;
+  const tresult got = component->getState(out);
+  const std::vector<uint8_t> bytes = out->bytes();
+  out->release();
+  component->terminate();
+  component->release();
+  host->release();
+
+  std::ofstream file(argv[2], std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) return 1;
+  std::printf("{\"initialize\": %d, \"setState\": %d, \"getState\": %d}\n", initialized, restored, got);
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"process",
      "ROOT IN OUT [bypass]: a 16-bit stereo WAV through a component under ROOT in 256-frame blocks", Process},
+    {"state", "ROOT OUT [from=IN] [bypass]: the component's getState stream, after IN's through setState",
+     State},
 };
 
 }  // namespace
