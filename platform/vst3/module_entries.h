@@ -13,4 +13,8 @@ IW_VST3_EXPORT Steinberg::IPluginFactory* GetPluginFactory();
 // only the first entry and the matching last exit do any work.
 IW_VST3_EXPORT bool ModuleEntry(void* sharedLibraryHandle);
 IW_VST3_EXPORT bool ModuleExit();
+// The same pair under the names of the Windows form of a module, for
+// loaders that look for those.
+IW_VST3_EXPORT bool InitDll();
+IW_VST3_EXPORT bool ExitDll();
 }

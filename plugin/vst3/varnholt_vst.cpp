@@ -12,6 +12,7 @@
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
+#include "plugin/vst3/variant_class_ids.h"
 #include "plugin/vst3/variant_state_tag.h"
 
 namespace Steinberg::Vst {
@@ -34,6 +35,7 @@ QvVarnholtVST::QvVarnholtVST()
     : hostParamCount_(static_cast<uint32_t>(QvVariantRecord().rows.size())),
       stateTag_(QvVariantStateTag(QvVariantRecord().productName)),
       handler_(this, static_cast<int32_t>(QvVariantRecord().rows.size())) {
+  setControllerClass(QvVariantClassIds().controller);
   g_instances.fetch_add(1);
   // The processor counts the engine's users: the first starts the library.
   QvPluginProcessor2::InitLibrary(util_getModuleVersion());

@@ -1,0 +1,284 @@
+#!/usr/bin/python3
+"""Vorn.vst3, Kesh.vst3 and Ulvo.vst3 in Ardour.
+
+Usage: check_ardour_modules.py BUILD VARIANTS YQ_ENTRIES BUNDLE...
+
+BUILD is the build tree, which stands in for the install root (the modules'
+data folders) and holds the compiled host tables; VARIANTS the source
+folder of the variants (each one's vst3.json); YQ_ENTRIES the engine's list
+of entries.
+
+Copies the bundles into a fresh folder (the modules a minute older than
+Ardour's cache, which it trusts only when newer), then:
+- Ardour's VST3 scanner finds each plug-in; its cache file gives the name,
+  vendor "Vantrel", category "Fx", version "1.00.0", "VST 3.6.0", two
+  inputs, two outputs, one MIDI input and the variant's processor class id;
+- each module's symbol table defines exactly the five module entries and
+  the engine's yq_ entries;
+- a headless Ardour session (check_modules.lua) shows Vorn's 118 and Kesh's
+  122 host parameters under the host table's names, renders a 997 Hz sine
+  at -12 dB through Vorn and through Vorn bypassed, and gets back the
+  values it set after saving, stripping Ardour's own copies of the values
+  (its ports and controls) from the session file and loading again, so that
+  they come back only through the modules' component state and the
+  controllers' reading of it;
+- python reads the renders (the peak at 997 Hz; bypassed, the sine's
+  amplitude to within one LSB under Ardour's dither) and the saved
+  session's VST3 state: each module's "Comp" entry holds the variant's tag
+  and the length of what follows it.
+"""
+import base64
+import glob
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+import xml.etree.ElementTree as ET
+
+import numpy as np
+
+ARDOUR_LIB = "/usr/lib/ardour7"
+SCANNER = os.path.join(ARDOUR_LIB, "ardour-vst3-scanner")
+LUA = "/usr/bin/ardour7-lua"
+HERE = os.path.dirname(os.path.abspath(__file__))
+MODULE_ENTRIES = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll"}
+RATE = 48000
+FRAMES = 96000
+SINE_HZ = 997.0
+SINE_DB = -12.0
+# Hosted variants: their host parameter count and state tag as stored.
+HOSTED = {"Vorn": (118, b"NRVR"), "Kesh": (122, b"HSKR")}
+
+
+def fail(message, detail=""):
+    print(f"FAIL: {message}", file=sys.stderr)
+    if detail:
+        print(detail, file=sys.stderr)
+    sys.exit(1)
+
+
+def environment(tmp, build):
+    return dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, "config"),
+                XDG_CACHE_HOME=os.path.join(tmp, "cache"), VST3_PATH=os.path.join(tmp, "vst3"),
+                IRONWAKE_INSTALL_ROOT=build)
+
+
+def module_binary(bundle, variant):
+    binary = os.path.join(bundle, "Contents", "x86_64-linux", f"{variant}.so")
+    if not os.path.isfile(binary):
+        fail(f"{bundle} has no Contents/x86_64-linux/{variant}.so")
+    return binary
+
+
+def scan(env, bundle, variant, class_ids):
+    run = subprocess.run([SCANNER, "-f", "-v", bundle], env=dict(env, LD_LIBRARY_PATH=ARDOUR_LIB),
+                         capture_output=True, text=True, timeout=60)
+    output = run.stdout + run.stderr
+    if run.returncode != 0 or f"Found Plugin: {variant}" not in output:
+        fail(f"the scanner did not find {variant} (exit {run.returncode})", output)
+    caches = glob.glob(os.path.join(env["XDG_CACHE_HOME"], "ardour7", "vst", "*.v3i"))
+    for cache in caches:
+        root = ET.parse(cache).getroot()
+        if root.get("bundle") != bundle:
+            continue
+        infos = root.findall("VST3Info")
+        if len(infos) != 1:
+            fail(f"{variant}: expected one class in the cache", ET.tostring(root, encoding="unicode"))
+        expected = {"name": variant, "vendor": "Vantrel", "category": "Fx", "version": "1.00.0",
+                    "sdk-version": "VST 3.6.0", "n_inputs": "2", "n_outputs": "2", "n_midi_inputs": "1",
+                    "uid": class_ids["processorClassId"]}
+        for key, value in expected.items():
+            if infos[0].get(key) != value:
+                fail(f"{variant}: cache {key} is {infos[0].get(key)!r}, expected {value!r}",
+                     ET.tostring(root, encoding="unicode"))
+        return
+    fail(f"{variant}: the scanner wrote no cache for {bundle}", output)
+
+
+def check_exports(binary, yq_entries):
+    nm = subprocess.run(["nm", "-D", "--defined-only", binary], capture_output=True, text=True, check=True)
+    names = {fields[-1] for fields in (line.split() for line in nm.stdout.splitlines()) if len(fields) >= 2}
+    expected = MODULE_ENTRIES | yq_entries
+    if names != expected:
+        fail(f"{os.path.basename(binary)} exports {sorted(names - expected)} beyond and lacks "
+             f"{sorted(expected - names)}")
+
+
+# glibc's words when its heap checks stop a process.
+HEAP_ABORTS = ("double free or corruption", "free(): invalid", "corrupted size vs. prev_size",
+               "malloc(): ", "munmap_chunk(): invalid pointer")
+SESSION_ATTEMPTS = 5
+
+
+def run_session(env, tmp):
+    """The session's findings. A run that dies by a signal is run again, up
+    to SESSION_ATTEMPTS in all, and says so; a run that ends with a failing
+    check fails at once. Ardour 7.3 itself corrupts its heap now and then
+    when a session with many automatable parameters exports: three exports
+    through eight of its own "ACE EQ" plug-ins (208 parameters, none of ours
+    loaded) abort the same way in about one run in three, in the teardown of
+    its export channels or in the butler's automation clean-up after the
+    export."""
+    for attempt in range(1, SESSION_ATTEMPTS + 1):
+        shutil.rmtree(os.path.join(tmp, "session"), ignore_errors=True)
+        for render in ("wet", "bypassed"):
+            if os.path.exists(os.path.join(tmp, f"{render}.wav")):
+                os.remove(os.path.join(tmp, f"{render}.wav"))
+        run = subprocess.run([LUA, "-X", os.path.join(HERE, "check_modules.lua"), tmp], env=env,
+                             capture_output=True, text=True, timeout=120)
+        output = run.stdout + run.stderr
+        findings = [line.split("\t")[1:] for line in run.stdout.splitlines() if line.startswith("IW\t")]
+        if run.returncode == 0 and ["done"] in findings:
+            return findings, output
+        heap = [m for m in HEAP_ABORTS if m in run.stderr]
+        if run.returncode >= 0 or attempt == SESSION_ATTEMPTS:
+            fail(f"the Ardour session did not finish (exit {run.returncode}, attempt {attempt})", output)
+        why = heap[0] if heap else f"signal {-run.returncode}"
+        print(f"WARNING: attempt {attempt}: the Ardour session died ({why}); running it again", file=sys.stderr)
+    raise AssertionError("unreachable")
+
+
+def host_table_names(build, variant):
+    """The row names of the variant's host table as the build compiled it."""
+    source = open(os.path.join(build, "variants", f"variant_{variant.lower()}.cpp")).read()
+    table = source[source.index("kRows[] = {"):]
+    table = table[:table.index("};")]
+    names = re.findall(r'^\s*\{0x[0-9a-fA-F]+u, "((?:[^"\\]|\\.)*)"', table, re.M)
+    return [name.encode().decode("unicode_escape") for name in names]
+
+
+def check_session(findings, output, build):
+    for variant, (count, _) in HOSTED.items():
+        rows = host_table_names(build, variant)
+        plugin = [f for f in findings if f[0] == "plugin" and f[1] == variant]
+        if plugin != [["plugin", variant, variant, str(count)]] or len(rows) != count:
+            fail(f"{variant}: expected {count} parameters, got {plugin} and {len(rows)} rows", output)
+        labels = {int(f[2]): f[3] for f in findings if f[0] == "label" and f[1] == variant}
+        names = dict(enumerate(rows))
+        if labels != names:
+            wrong = [(i, labels.get(i), names[i]) for i in names if labels.get(i) != names[i]][:5]
+            fail(f"{variant}: parameter labels differ from the host table: {wrong}")
+        values = {kind: {int(f[2]): float(f[3]) for f in findings if f[0] == kind and f[1] == variant}
+                  for kind in ("default", "set", "restored")}
+        if len(values["set"]) != 2 or values["restored"] != values["set"]:
+            fail(f"{variant}: values set {values['set']}, after loading {values['restored']}", output)
+        for i, v in values["set"].items():
+            if abs(v - values["default"][i]) < 1e-3:
+                fail(f"{variant}: parameter {i} was not moved from its default {v}", output)
+        if ["loaded", variant, variant] not in findings:
+            fail(f"{variant}: not in the loaded session", output)
+    for render in ("wet", "bypassed"):
+        if ["export", render, "true"] not in findings:
+            fail(f"the {render} render failed", output)
+
+
+def read_wav(path):
+    with wave.open(path) as w:
+        if w.getframerate() != RATE or w.getnchannels() != 2 or w.getsampwidth() != 2:
+            fail(f"{path}: not 16-bit stereo at {RATE} Hz")
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2).astype(float)
+    if len(data) != FRAMES:
+        fail(f"{path}: {len(data)} frames, expected {FRAMES}")
+    return data
+
+
+def sine_fit(x):
+    """Amplitude and residual RMS of x against a 997 Hz sine of free phase, in LSB."""
+    t = np.arange(len(x)) / RATE
+    basis = np.stack([np.sin(2 * np.pi * SINE_HZ * t), np.cos(2 * np.pi * SINE_HZ * t), np.ones_like(t)], 1)
+    coef, *_ = np.linalg.lstsq(basis, x, rcond=None)
+    return np.hypot(coef[0], coef[1]), float(np.std(x - basis @ coef))
+
+
+def check_renders(tmp):
+    ideal = 10 ** (SINE_DB / 20) * 32768
+    # Past the start, where the generator and the plug-in settle.
+    settled = slice(RATE // 10, None)
+    for render in ("wet", "bypassed"):
+        data = read_wav(os.path.join(tmp, f"{render}.wav"))
+        for channel in range(2):
+            x = data[:, channel]
+            spectrum = np.abs(np.fft.rfft(x * np.hanning(len(x))))
+            peak = np.argmax(spectrum) * RATE / len(x)
+            if abs(peak - SINE_HZ) > 3:
+                fail(f"{render}: channel {channel} peaks at {peak:.1f} Hz, expected {SINE_HZ} Hz")
+            amplitude, residual = sine_fit(x[settled])
+            if render == "bypassed" and (abs(amplitude - ideal) > 1 or residual > 1):
+                fail(f"bypassed: channel {channel} is a sine of {amplitude:.2f} LSB with {residual:.2f} LSB "
+                     f"beside it, expected {ideal:.2f} LSB within 1")
+            if render == "wet" and residual < 10:
+                fail(f"wet: channel {channel} is the plain sine; Vorn did not play")
+
+
+def check_state(tmp):
+    path = os.path.join(tmp, "session", "s.ardour")
+    root = ET.parse(path).getroot()
+    found = {}
+    for processor in root.iter("Processor"):
+        if processor.get("type") != "vst3":
+            continue
+        chunk = processor.find("vst3/chunk")
+        if chunk is None or not chunk.text:
+            fail(f"{processor.get('name')}: no VST3 state chunk in the session")
+        found[processor.get("name")] = base64.b64decode(chunk.text)
+    if set(found) != set(HOSTED):
+        fail(f"the session holds VST3 state for {sorted(found)}, expected {sorted(HOSTED)}")
+    for variant, blob in found.items():
+        # The host's container: "VST3", a version, the class id as text, the
+        # offset of the entry list; the list names each entry's offset and size.
+        if blob[:4] != b"VST3" or len(blob) < 48:
+            fail(f"{variant}: the state chunk is not a VST3 state container")
+        (list_at,) = struct.unpack_from("<q", blob, 40)
+        if blob[list_at:list_at + 4] != b"List":
+            fail(f"{variant}: no entry list at {list_at}")
+        (count,) = struct.unpack_from("<i", blob, list_at + 4)
+        entries = {}
+        for n in range(count):
+            at = list_at + 8 + n * 20
+            entries[blob[at:at + 4]] = struct.unpack_from("<qq", blob, at + 4)
+        if b"Comp" not in entries:
+            fail(f"{variant}: the state has no component entry, only {sorted(entries)}")
+        offset, size = entries[b"Comp"]
+        comp = blob[offset:offset + size]
+        tag = HOSTED[variant][1]
+        if size < 8 or comp[:4] != tag or struct.unpack_from("<I", comp, 4)[0] != size - 8:
+            fail(f"{variant}: the component state starts {comp[:8]!r} for {size} bytes, "
+                 f"expected {tag!r} and {size - 8}")
+
+
+def main():
+    if len(sys.argv) < 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build, variants_dir, yq_list = sys.argv[1:4]
+    bundles = [b.rstrip("/") for b in sys.argv[4:]]
+    yq_entries = {line.strip() for line in open(yq_list) if line.strip()}
+    with tempfile.TemporaryDirectory() as tmp:
+        env = environment(tmp, build)
+        os.makedirs(env["VST3_PATH"])
+        stale = time.time() - 60
+        for source in bundles:
+            variant = os.path.basename(source)[:-len(".vst3")]
+            bundle = os.path.join(env["VST3_PATH"], os.path.basename(source))
+            shutil.copytree(source, bundle)
+            binary = module_binary(bundle, variant)
+            os.utime(binary, (stale, stale))
+            class_ids = json.load(open(os.path.join(variants_dir, variant.lower(), "vst3.json")))
+            scan(env, bundle, variant, class_ids)
+            check_exports(binary, yq_entries)
+        findings, output = run_session(env, tmp)
+        check_session(findings, output, build)
+        check_renders(tmp)
+        check_state(tmp)
+    print("Vorn, Kesh, Ulvo: scanned by Ardour; Vorn and Kesh hosted, rendered and restored")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,209 @@
+#include "plugin/vst3/varnholt_vst_edit_controller.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/qv_utf8.h"
+#include "platform/vst3/interface_query.h"
+#include "plugin/core/variant_data.h"
+#include "plugin/vst3/custom_display_range_parameter.h"
+#include "plugin/vst3/host_display_range.h"
+#include "plugin/vst3/message_attributes.h"
+#include "plugin/vst3/shell/bridge_protocol.h"
+
+namespace Steinberg::Vst {
+
+namespace {
+
+namespace Msg = QvBridgeMessage;
+namespace Attr = QvBridgeAttr;
+
+ParameterInfo BaseInfo(ParamID id, const char* title) {
+  ParameterInfo info{};
+  info.id = id;
+  info.flags = ParameterInfo::kCanAutomate;
+  info.unitId = kRootUnitId;
+  QvUtf8ToUtf16(title, info.title, 128);
+  std::memcpy(info.shortTitle, info.title, sizeof info.title);
+  return info;
+}
+
+// A text field of the record, which a faulty sender may not have ended.
+std::string Field(const char* text, size_t size) {
+  return std::string(text, strnlen(text, size));
+}
+
+// An empty range has one value, normalised 0; anything else outside 0..1
+// (a NaN from a zeroed record included) is brought back into it.
+double DefaultNormalized(const QvHostParamInfo& record) {
+  const double span = static_cast<double>(record.hi) - record.lo;
+  if (span == 0.0) return 0.0;
+  const double v = (record.defaultValue - record.lo) / span;
+  if (!(v >= 0.0)) return 0.0;
+  return v > 1.0 ? 1.0 : v;
+}
+
+}  // namespace
+
+QvVarnholtVSTEditController::QvVarnholtVSTEditController()
+    : bridge_(std::make_unique<QvVarnholtPluginProcessorBridgeVST>(this)) {
+  for (const QvParamDef& row : QvVariantRecord().rows) formatters_[row.id] = row.formatter;
+}
+
+QvVarnholtVSTEditController::~QvVarnholtVSTEditController() = default;
+
+tresult QvVarnholtVSTEditController::queryInterface(const TUID queried, void** obj) {
+  return queryInterfaces<IEditController, IConnectionPoint, IMidiMapping>(this, queried, obj);
+}
+
+tresult QvVarnholtVSTEditController::terminate() {
+  built_ = false;
+  hostParamCount_ = 0;
+  coreIds_.clear();
+  return EditController::terminate();
+}
+
+tresult QvVarnholtVSTEditController::connect(IConnectionPoint* other) {
+  const tresult taken = EditController::connect(other);
+  if (taken != kResultOk) return taken;
+  BuildParameters();
+  restartComponent(kMidiCCAssignmentChanged);
+  return taken;
+}
+
+void QvVarnholtVSTEditController::BuildParameters() {
+  if (built_) return;
+  built_ = true;
+  int32_t hostId = 0;
+  if (bridge_->GetHostId(&hostId) < 0) hostId = 0;
+  hostId_ = hostId;
+  hostParamCount_ = bridge_->GetHostParamCount();
+  coreIds_.assign(static_cast<size_t>(hostParamCount_), 0);
+  for (int32_t i = 0; i < hostParamCount_; ++i) AddHostParameter(i);
+  for (int32_t c = 0; c < kCountCtrlNumber; ++c) AddControllerParameter(c);
+}
+
+void QvVarnholtVSTEditController::AddHostParameter(int32_t index) {
+  QvHostParamInfo record{};
+  if (bridge_->GetHostParamInfo(index, &record) < 0) std::memset(&record, 0, sizeof record);
+  coreIds_[static_cast<size_t>(index)] = record.paramId;
+  const std::string name = Field(record.name, sizeof record.name);
+  ParameterInfo info = BaseInfo(static_cast<ParamID>(index), name.c_str());
+  info.defaultNormalizedValue = DefaultNormalized(record);
+  if (record.paramId == kMasterBypassId && hostId_ != kHostWithoutBypassFlag) {
+    info.flags |= ParameterInfo::kIsBypass;
+  }
+  switch (record.style) {
+    case QvHostDisplayStyle::kContinuous: {
+      info.stepCount = 0;
+      const auto found = formatters_.find(record.paramId);
+      const QvParamFormatter formatter = found != formatters_.end() ? found->second : nullptr;
+      const std::string unit = Field(record.unit, sizeof record.unit);
+      parameters_.addParameter(std::make_unique<CustomDisplayRangeParameter>(info, record.lo, record.hi,
+                                                                             unit.c_str(), formatter));
+      break;
+    }
+    case QvHostDisplayStyle::kToggle:
+      info.stepCount = 1;
+      parameters_.addParameter(std::make_unique<RangeParameter>(info, record.lo, record.hi));
+      break;
+    case QvHostDisplayStyle::kList: {
+      info.flags |= ParameterInfo::kIsList;
+      const double span = std::trunc(static_cast<double>(record.hi) - record.lo + 0.5);
+      // A range the record cannot mean (negative, NaN or huge) gives one entry.
+      const int32_t entries = span >= 0.0 && span < 65536.0 ? static_cast<int32_t>(span) + 1 : 1;
+      auto list = std::make_unique<StringListParameter>(info);
+      const std::string options = Field(record.options, sizeof record.options);
+      size_t at = 0;
+      for (int32_t j = 0; j < entries; ++j) {
+        std::string label;
+        if (at <= options.size() && !options.empty()) {
+          const size_t end = options.find('\n', at);
+          label = options.substr(at, end == std::string::npos ? std::string::npos : end - at);
+          at = end == std::string::npos ? options.size() + 1 : end + 1;
+        } else {
+          label = std::to_string(j + 1);
+        }
+        char16_t wide[128];
+        QvUtf8ToUtf16(label.c_str(), wide, 128);
+        list->appendString(wide);
+      }
+      // The label count sets the steps; the value starts at the default.
+      list->setNormalized(info.defaultNormalizedValue);
+      parameters_.addParameter(std::move(list));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QvVarnholtVSTEditController::AddControllerParameter(int32_t controller) {
+  char title[16];
+  std::snprintf(title, sizeof title, "CC %d", controller);
+  ParameterInfo info = BaseInfo(static_cast<ParamID>(hostParamCount_ + controller), title);
+  info.flags = ParameterInfo::kNoFlags;
+  info.stepCount = 127;
+  info.defaultNormalizedValue = 0.0;
+  parameters_.addParameter(std::make_unique<RangeParameter>(info, 0.0, 1.0));
+}
+
+tresult QvVarnholtVSTEditController::notify(IMessage* message) {
+  if (message == nullptr) return EditController::notify(message);
+  const char* id = message->getMessageID();
+  if (id == nullptr) return EditController::notify(message);
+  if (std::strcmp(id, Msg::kMessageResponse) == 0) {
+    bridge_->HandleMessageResponse(message);
+    return kResultOk;
+  }
+  if (std::strcmp(id, Msg::kHostParameterChange) == 0) {
+    IAttributeList* attributes = message->getAttributes();
+    int32_t index = 0;
+    float value = 0.0f;
+    if (QvMessageAttr::GetInt32(attributes, Attr::kHostIndex, &index) &&
+        QvMessageAttr::GetFloat32(attributes, Attr::kHostParamValue, &value)) {
+      EditController::setParamNormalized(static_cast<ParamID>(index), value);
+    }
+    return kResultOk;
+  }
+  if (std::strcmp(id, Msg::kPresetContentsChanged) == 0) {
+    // Only an open editor shows the preset's contents.
+    return kResultOk;
+  }
+  return EditController::notify(message);
+}
+
+tresult QvVarnholtVSTEditController::setComponentState(IBStream* state) {
+  if (state == nullptr) return kInvalidArgument;
+  if (!built_) return kResultFalse;
+  for (int32_t i = 0; i < hostParamCount_; ++i) {
+    Parameter* parameter = parameters_.getParameter(static_cast<ParamID>(i));
+    const auto coreId = static_cast<int32_t>(coreIds_[static_cast<size_t>(i)]);
+    TorsaCore_Param_Value value{};
+    if (parameter == nullptr || bridge_->GetParameter(coreId, &value) < 0) continue;
+    int32_t hostIndex = -1;
+    float display = 0.0f;
+    if (bridge_->PluginToHostParam(coreId, value, &hostIndex, &display) < 0 || hostIndex != i) continue;
+    // Past the base's override: the value comes from the component, not
+    // from the host, so nothing is sent back.
+    EditController::setParamNormalized(static_cast<ParamID>(i), parameter->toNormalized(display));
+  }
+  return kResultOk;
+}
+
+IPlugView* QvVarnholtVSTEditController::createView(FIDString) {
+  // The editor view comes with the editor; until then hosts show their own
+  // generic editor.
+  return nullptr;
+}
+
+tresult QvVarnholtVSTEditController::getMidiControllerAssignment(int32 busIndex, int16, CtrlNumber controller,
+                                                                 ParamID& id) {
+  if (busIndex != 0 || !built_ || controller < 0 || controller >= kCountCtrlNumber) return kResultFalse;
+  id = static_cast<ParamID>(hostParamCount_ + controller);
+  return kResultOk;
+}
+
+}  // namespace Steinberg::Vst
