@@ -52,9 +52,9 @@ constexpr int32_t kBlocksPerRound = 8;
 // The engine's own block, in which the full preset is timed block by block.
 constexpr int32_t kEngineBlock = 16;
 
-// The lean amplifier the comparison plays: Ulvo's amplifier type 6 (Quarry
-// Twelve, one model without sub-models).
-constexpr int32_t kLeanAmpType = 6;
+// The lean amplifier the comparison plays: Ulvo's amplifier type 5 with its
+// sub-model selector at the default 0 (Ember Hall, one 6x stage).
+constexpr int32_t kLeanAmpType = 5;
 // The shipped cabinet the package carries: Ulvo's default cabinet type,
 // catalogue model 500.
 constexpr int32_t kCabinetModel = 500;
