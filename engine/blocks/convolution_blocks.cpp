@@ -247,7 +247,7 @@ void directEight(const float* taps, const float* x, const float* more, float* ou
 // lane for lane the same products and sums as the two registers of four,
 // and no fused multiply-adds, so every output is the same to the bit.
 __attribute__((target("avx"))) void directEightWide(const float* taps, const float* x, const float* more,
-                                                     float* out) {
+                                                    float* out) {
   typedef float Lanes8 __attribute__((vector_size(32)));
   Lanes8 acc[4] = {};
   for (int32_t m = 0; m < kDirect; m += 4) {
@@ -542,7 +542,9 @@ void cabinetProcess(TorsaCore_Block_Ctx* ctx) {
 
 }  // namespace
 
-void spb_convolutionSelectBaseline(bool baseline) { g_directBaseline.store(baseline, std::memory_order_relaxed); }
+void spb_convolutionSelectBaseline(bool baseline) {
+  g_directBaseline.store(baseline, std::memory_order_relaxed);
+}
 
 using spb::describe;
 

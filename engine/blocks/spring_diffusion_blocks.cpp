@@ -246,7 +246,8 @@ bool spanApart(int32_t w, int32_t r, int32_t count, int32_t length) {
 
 // One open stage over such a block; the same sums, sample by sample, as the
 // general loop.
-void diffSpan(const float* __restrict read, float* __restrict write, float* __restrict x, int32_t count, float g) {
+void diffSpan(const float* __restrict read, float* __restrict write, float* __restrict x, int32_t count,
+              float g) {
   for (int32_t j = 0; j < count; ++j) {
     const float d = read[j];
     const float t = x[j] + g * d;

@@ -173,7 +173,8 @@ TEST_F(ConvolutionTest, TheBaselineAndTheBestDirectHeadAgreeToTheBit) {
   }
   spb_convolutionSelectBaseline(false);
   for (int32_t k = 0; k < 2; ++k) {
-    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(out[1][k][i], out[0][k][i]) << "block " << k << " sample " << i;
+    for (size_t i = 0; i < x.size(); ++i)
+      ASSERT_EQ(out[1][k][i], out[0][k][i]) << "block " << k << " sample " << i;
   }
 }
 

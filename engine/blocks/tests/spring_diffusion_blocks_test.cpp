@@ -336,7 +336,9 @@ struct DiffDelayCase {
   int32_t delay[5];  // samples at the block's rate
 };
 
-void PrintTo(const DiffDelayCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DiffDelayCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DiffuserDelays : public HostTest, public ::testing::WithParamInterface<DiffDelayCase> {};
 
@@ -366,16 +368,19 @@ TEST_P(DiffuserDelays, EveryStageMatchesTheModelSampleBySample) {
     model.run(blockHost_in(diff, 0), want.data(), BLOCKHOST_N);
     blockHost_process(diff);
     for (int32_t i = 0; i < BLOCKHOST_N; i += step)
-      ASSERT_EQ(blockHost_out(diff, 0)[i], want[static_cast<size_t>(i)]) << "block " << blk << " sample " << i;
+      ASSERT_EQ(blockHost_out(diff, 0)[i], want[static_cast<size_t>(i)])
+          << "block " << blk << " sample " << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Diffusers, DiffuserDelays,
-    ::testing::Values(DiffDelayCase{"full rate short one block round the end and long", kDiffFull,
+    ::testing::Values(DiffDelayCase{"full rate short one block round the end and long",
+                                    kDiffFull,
                                     {3, 16, 25590, 5000, 300}},
                       DiffDelayCase{"full rate all long", kDiffFull, {4000, 1500, 700, 377, 97}},
-                      DiffDelayCase{"half rate short one block round the end and long", kDiffHalf,
+                      DiffDelayCase{"half rate short one block round the end and long",
+                                    kDiffHalf,
                                     {3, 8, 12795, 2500, 150}},
                       DiffDelayCase{"half rate all long", kDiffHalf, {2000, 750, 350, 188, 48}}),
     caseName<DiffDelayCase>);
