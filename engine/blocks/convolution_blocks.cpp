@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "engine/blocks/conventions.h"
+#include "engine/blocks/convolution_kernels.h"
 #include "engine/blocks/getters.h"
 #include "engine/blocks/real_fft.h"
 
@@ -240,6 +241,48 @@ void directEight(const float* taps, const float* x, const float* more, float* ou
   std::memcpy(out + 4, &b, sizeof b);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define CONV_HAVE_WIDE 1
+// directEight in one register of eight lanes where the machine has them:
+// lane for lane the same products and sums as the two registers of four,
+// and no fused multiply-adds, so every output is the same to the bit.
+__attribute__((target("avx"))) void directEightWide(const float* taps, const float* x, const float* more,
+                                                    float* out) {
+  typedef float Lanes8 __attribute__((vector_size(32)));
+  Lanes8 acc[4] = {};
+  for (int32_t m = 0; m < kDirect; m += 4) {
+    for (int32_t l = 0; l < 4; ++l) {
+      const float t = taps[m + l];
+      const Lanes8 tt = {t, t, t, t, t, t, t, t};
+      Lanes8 v;
+      std::memcpy(&v, x + m + l, sizeof v);
+      acc[l] += tt * v;
+    }
+  }
+  Lanes8 extra;
+  std::memcpy(&extra, more, sizeof extra);
+  const Lanes8 a = (acc[0] + acc[1]) + (acc[2] + acc[3]) + extra;
+  std::memcpy(out, &a, sizeof a);
+}
+#endif
+
+typedef void (*DirectEight)(const float*, const float*, const float*, float*);
+
+std::atomic<bool> g_directBaseline{false};
+
+// The machine's best, chosen once, the first time it is asked for, unless a
+// test asks for the baseline.
+DirectEight directKernel() {
+  static const DirectEight chosen = [] {
+#ifdef CONV_HAVE_WIDE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx")) return &directEightWide;
+#endif
+    return &directEight;
+  }();
+  return g_directBaseline.load(std::memory_order_relaxed) ? &directEight : chosen;
+}
+
 // The same sums for one output.
 float directOne(const float* taps, const float* x, float more) {
   float lane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -395,7 +438,8 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
   const float* window = now - (kDirect - 1);
   float* out = ctx->output;
   int32_t i = 0;
-  for (; i + 8 <= b; i += 8) directEight(taps, window + i, more + i, out + i);
+  const DirectEight eight = directKernel();
+  for (; i + 8 <= b; i += 8) eight(taps, window + i, more + i, out + i);
   for (; i < b; ++i) out[i] = directOne(taps, window + i, more[i]);
   ++state->counter;
   state->historyAt += b;
@@ -497,6 +541,10 @@ void cabinetProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 }  // namespace
+
+void spb_convolutionSelectBaseline(bool baseline) {
+  g_directBaseline.store(baseline, std::memory_order_relaxed);
+}
 
 using spb::describe;
 

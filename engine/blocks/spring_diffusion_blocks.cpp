@@ -233,6 +233,29 @@ void diffSetParam(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
+// The most samples a half-rate block gathers for its stages.
+constexpr int32_t kSpanMax = 64;
+
+// Whether a stage's count reads from r and writes from w, in a memory of
+// the given length, run without wrapping and without a read meeting a write
+// of the same block, so the stage's samples do not depend on one another.
+bool spanApart(int32_t w, int32_t r, int32_t count, int32_t length) {
+  const int32_t behind = w >= r ? w - r : w - r + length;
+  return w <= length - count && r <= length - count && behind >= count && behind <= length - count;
+}
+
+// One open stage over such a block; the same sums, sample by sample, as the
+// general loop.
+void diffSpan(const float* __restrict read, float* __restrict write, float* __restrict x, int32_t count,
+              float g) {
+  for (int32_t j = 0; j < count; ++j) {
+    const float d = read[j];
+    const float t = x[j] + g * d;
+    write[j] = t;
+    x[j] = d - g * t;
+  }
+}
+
 template <int32_t Step>
 void diffProcess(TorsaCore_Block_Ctx* ctx) {
   constexpr int32_t length = kFullMemory / Step;
@@ -248,21 +271,35 @@ void diffProcess(TorsaCore_Block_Ctx* ctx) {
 
   const float* in = ctx->input;
   float* out = ctx->output;
-  for (int32_t j = 0; j < count; ++j) out[j * Step] = in[j * Step];
+  // The stages run on the block's samples side by side: the output itself
+  // at full rate, the even samples gathered at half rate (the odd output
+  // samples are left as they are).
+  float gathered[kSpanMax];
+  const bool gather = Step != 1 && count <= kSpanMax;
+  float* x = gather ? gathered : out;
+  const int32_t step = gather ? 1 : Step;
+  for (int32_t j = 0; j < count; ++j) x[j * step] = in[j * Step];
   float* mem = c->memory;
   const float g = c->g;
   for (int32_t i = 0; i < n; ++i) {
     int32_t w = wrap(static_cast<int64_t>(st->base) + static_cast<int64_t>(i) * region, length);
     int32_t r = wrap(static_cast<int64_t>(w) + c->offset[i], length);
+    if (open && step == 1 && spanApart(w, r, count, length)) {
+      diffSpan(mem + r, mem + w, x, count, g);
+      continue;
+    }
     for (int32_t j = 0; j < count; ++j) {
-      const float x = out[j * Step];
+      const float v = x[j * step];
       const float d = open ? mem[r] : 0.0f;
-      const float t = x + g * d;
+      const float t = v + g * d;
       mem[w] = t;
-      out[j * Step] = d - g * t;
+      x[j * step] = d - g * t;
       if (++w == length) w = 0;
       if (++r == length) r = 0;
     }
+  }
+  if (gather) {
+    for (int32_t j = 0; j < count; ++j) out[j * Step] = gathered[j];
   }
   // The counter only needs to pass the longest delay; it stops short of
   // overflowing (after some 12 hours) instead of closing the gate again.
@@ -451,16 +488,27 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
     return;
   }
   const int32_t start = wrap(st->write, d);
-  for (int32_t j = 0; j < half; ++j) mem[wrap(static_cast<int64_t>(start) + j, d)] = ctx->input[2 * j];
-  st->write = wrap(static_cast<int64_t>(start) + half, d);
+  // Positions step by one and wrap at d: each is wrapped once, here, and
+  // then moved on, rather than wrapped afresh for every tap of every sample.
+  int32_t w = start;
+  for (int32_t j = 0; j < half; ++j) {
+    mem[w] = ctx->input[2 * j];
+    if (++w == d) w = 0;
+  }
+  st->write = w;
 
   int32_t longest = c->tap[0] < 1 ? 0 : c->tap[0];
   for (int32_t k = 1; k < kTaps; ++k) longest = c->tap[k] > longest ? c->tap[k] : longest;
   if (longest < st->filled) {
     float* out = ctx->output;
+    int32_t read[kTaps];
+    for (int32_t k = 0; k < kTaps; ++k) read[k] = wrap(static_cast<int64_t>(start) - c->tap[k], d);
     for (int32_t j = 0; j < half; ++j) {
       float t[kTaps];
-      for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[wrap(static_cast<int64_t>(start) + j - c->tap[k], d)];
+      for (int32_t k = 0; k < kTaps; ++k) {
+        t[k] = mem[read[k]];
+        read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
+      }
       const int32_t p = 2 * j;
       out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);
       out[stride + p] = c->gain * (t[1] + t[3] + t[5] + t[7]);

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/blocks/convolution_kernels.h"
 #include "engine/blocks/tests/host_fixture.h"
 
 namespace {
@@ -144,6 +145,36 @@ TEST_F(ConvolutionTest, ResponseOf1024TapsEqualsItFollowedByZeros) {
   for (size_t i = 0; i < x.size(); ++i) {
     ASSERT_EQ(a[i], b[i]) << i;
     ASSERT_NEAR(a[i], want[i], 1e-4) << i;
+  }
+}
+
+// The direct head's kernels, the baseline's and the machine's best, give
+// the same outputs to the bit, for both blocks, through a response swapped
+// mid-stream.
+TEST_F(ConvolutionTest, TheBaselineAndTheBestDirectHeadAgreeToTheBit) {
+  const std::vector<float> first = noise(kTaps, 31), second = noise(kTaps, 32);
+  const std::vector<float> x = noise(400 * BLOCKHOST_N, 9);
+  std::vector<float> out[2][2];  // [baseline][slot, cabinet]
+  for (int32_t baseline = 0; baseline < 2; ++baseline) {
+    spb_convolutionSelectBaseline(baseline != 0);
+    writeSlot(4, first);
+    BlockHost_Block* slot = slotBlock(4, kTaps);
+    BlockHost_Block* cabinet = place(kCabinetBlock);
+    sendCabinet(cabinet, first);
+    const std::vector<float> head(x.begin(), x.begin() + 200 * BLOCKHOST_N);
+    const std::vector<float> rest(x.begin() + 200 * BLOCKHOST_N, x.end());
+    for (int32_t k = 0; k < 2; ++k) out[baseline][k] = run(k == 0 ? slot : cabinet, head);
+    writeSlot(4, second);
+    sendCabinet(cabinet, second);
+    for (int32_t k = 0; k < 2; ++k) {
+      const std::vector<float> more = run(k == 0 ? slot : cabinet, rest);
+      out[baseline][k].insert(out[baseline][k].end(), more.begin(), more.end());
+    }
+  }
+  spb_convolutionSelectBaseline(false);
+  for (int32_t k = 0; k < 2; ++k) {
+    for (size_t i = 0; i < x.size(); ++i)
+      ASSERT_EQ(out[1][k][i], out[0][k][i]) << "block " << k << " sample " << i;
   }
 }
 

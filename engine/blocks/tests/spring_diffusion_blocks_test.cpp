@@ -297,6 +297,94 @@ TEST_F(HostTest, DiffuserStageIsASchroederAllpass) {
   }
 }
 
+// Five stages, sample by sample as the memory holds them: stage i writes
+// from base + i * region, reads its delay behind that, and every position
+// wraps at the memory's end.
+struct DiffModel {
+  int32_t step, length, region;
+  std::vector<int32_t> delay;  // samples at the block's rate
+  float g;
+  std::vector<float> memory = std::vector<float>(static_cast<size_t>(length));
+  int64_t base = 0, filled = 0;
+
+  int32_t wrapped(int64_t p) const { return static_cast<int32_t>(((p % length) + length) % length); }
+
+  void run(const float* in, float* out, int32_t n) {
+    const int32_t count = n / step;
+    int32_t longest = 0;
+    for (int32_t d : delay) longest = d > longest ? d : longest;
+    const bool open = longest < filled;
+    for (int32_t j = 0; j < count; ++j) {
+      float x = in[j * step];
+      for (size_t i = 0; i < delay.size(); ++i) {
+        const int32_t w = wrapped(base + static_cast<int64_t>(i) * region + j);
+        const float d = open ? memory[static_cast<size_t>(wrapped(int64_t{w} - delay[i]))] : 0.0f;
+        const float t = x + g * d;
+        memory[static_cast<size_t>(w)] = t;
+        x = d - g * t;
+      }
+      out[j * step] = x;
+    }
+    filled += count;
+    base = wrapped(base + count);
+  }
+};
+
+struct DiffDelayCase {
+  const char* what;
+  int32_t type;
+  int32_t delay[5];  // samples at the block's rate
+};
+
+void PrintTo(const DiffDelayCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DiffuserDelays : public HostTest, public ::testing::WithParamInterface<DiffDelayCase> {};
+
+// Delays shorter than a block (a stage reads what the same block wrote),
+// of one block, reaching round the memory's end, and long: the block gives
+// the model's every sample exactly, while the positions wrap many times.
+TEST_P(DiffuserDelays, EveryStageMatchesTheModelSampleBySample) {
+  const DiffDelayCase& c = GetParam();
+  const int32_t step = stepOf(c.type);
+  BlockHost_Block* diff = place(c.type);
+  DiffModel model{step, 25600 / step, 5120 / step, {}, 0.6f};
+  blockHost_setFloat(diff, 1, model.g);
+  // The block turns seconds into samples as it truncates them; the model
+  // takes the same samples.
+  const float rate = 48000.0f / static_cast<float>(step);
+  for (int32_t i = 0; i < 5; ++i) {
+    const float seconds = static_cast<float>(c.delay[i]) / rate;
+    blockHost_setFloat(diff, 2 + i, seconds);
+    model.delay.push_back(step == 1 ? static_cast<int32_t>(48000.0f * seconds)
+                                    : static_cast<int32_t>(24000.0f * seconds));
+  }
+  uint32_t s = 11;
+  std::vector<float> want(BLOCKHOST_N);
+  const int32_t blocks = 3 * model.length / (BLOCKHOST_N / step);
+  for (int32_t blk = 0; blk < blocks; ++blk) {
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) blockHost_in(diff, 0)[i] = noise(&s);
+    model.run(blockHost_in(diff, 0), want.data(), BLOCKHOST_N);
+    blockHost_process(diff);
+    for (int32_t i = 0; i < BLOCKHOST_N; i += step)
+      ASSERT_EQ(blockHost_out(diff, 0)[i], want[static_cast<size_t>(i)])
+          << "block " << blk << " sample " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Diffusers, DiffuserDelays,
+    ::testing::Values(DiffDelayCase{"full rate short one block round the end and long",
+                                    kDiffFull,
+                                    {3, 16, 25590, 5000, 300}},
+                      DiffDelayCase{"full rate all long", kDiffFull, {4000, 1500, 700, 377, 97}},
+                      DiffDelayCase{"half rate short one block round the end and long",
+                                    kDiffHalf,
+                                    {3, 8, 12795, 2500, 150}},
+                      DiffDelayCase{"half rate all long", kDiffHalf, {2000, 750, 350, 188, 48}}),
+    caseName<DiffDelayCase>);
+
 class InterpFade : public HostTest, public ::testing::WithParamInterface<int32_t> {};
 
 // Silent delayed paths until 2560 samples are written, then 60 blocks of fade-in.

@@ -157,6 +157,8 @@ TorsaCore_Result dsp_createEngine(TorsaCore_Dsp_Engine* e, const TorsaCore_Engin
   return e->valueOps->create(e, &e->valueContext);
 }
 
+static void runControlLocked(TorsaCore_Dsp_Engine* e, int32_t wait);
+
 // The render may not wait for a lock a control thread holds; work it cannot
 // have at once is left to the worker.
 static void runBlock(TorsaCore_Dsp_Engine* e) {
@@ -164,6 +166,7 @@ static void runBlock(TorsaCore_Dsp_Engine* e) {
   graph_runFtz(&e->graph);
   os_mutexUnlock(&e->graph.runLock);
 
+  const bool saved = dsp_enterNoWait();
   os_mutexLock(&e->controlLock);
   e->samples += e->blockLength;
   if (e->samples - e->lastMark >= e->controlInterval) {
@@ -172,8 +175,10 @@ static void runBlock(TorsaCore_Dsp_Engine* e) {
     // the worker only for what it has to leave.
     e->controlDue = 1;
   }
-  os_mutexUnlock(&e->controlLock);
-  dsp_runControl(e, 0);
+  // Still under the control lock: letting it go only to take it again at
+  // once would cost the render a lock and an unlock every block.
+  runControlLocked(e, 0);
+  dsp_leaveNoWait(saved);
 }
 
 TorsaCore_Result dsp_render(TorsaCore_Dsp_Engine* e, const float* const* inputs, uint32_t inputCount,
@@ -245,6 +250,12 @@ void dsp_leaveNoWait(bool saved) { t_mustNotWait = saved; }
 void dsp_runControl(TorsaCore_Dsp_Engine* e, int32_t wait) {
   const MustNotWaitScope scope(wait == 0);
   os_mutexLock(&e->controlLock);
+  runControlLocked(e, wait);
+}
+
+// The control run, entered with the control lock held; it leaves the lock
+// released.
+static void runControlLocked(TorsaCore_Dsp_Engine* e, int32_t wait) {
   while (e->running) {
     if (e->controlDue || graph_queuedEvents(&e->graph) > 0) {
       if (!wait && os_mutexTryLock(&e->program.lock) != TORSACORE_OK) {
