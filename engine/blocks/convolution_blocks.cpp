@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "engine/blocks/conventions.h"
+#include "engine/blocks/cpu_features.h"
 #include "engine/blocks/convolution_kernels.h"
 #include "engine/blocks/getters.h"
 #include "engine/blocks/real_fft.h"
@@ -241,7 +242,7 @@ void directEight(const float* taps, const float* x, const float* more, float* ou
   std::memcpy(out + 4, &b, sizeof b);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define CONV_HAVE_WIDE 1
 // directEight in one register of eight lanes where the machine has them:
 // lane for lane the same products and sums as the two registers of four,
@@ -275,8 +276,7 @@ std::atomic<bool> g_directBaseline{false};
 DirectEight directKernel() {
   static const DirectEight chosen = [] {
 #ifdef CONV_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx")) return &directEightWide;
+    if (spb_cpuHasAvx()) return &directEightWide;
 #endif
     return &directEight;
   }();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/blocks/conventions.h"
+#include "engine/blocks/cpu_features.h"
 #include "engine/blocks/had_house_fdn16_core.h"
 
 const int32_t fdn16_lengths[FDN16_LINES] = {845,  910,  980,  1055, 1136, 1223, 1317, 1418,
@@ -116,7 +117,7 @@ namespace fdn16_base {
 #include "engine/blocks/had_house_fdn16_kernels.inc"
 }  // namespace fdn16_base
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define FDN16_HAVE_WIDE 1
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
@@ -144,8 +145,7 @@ const Kernels kBaseline =
 const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN16_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    if (spb_cpuHasAvx2Fma())
       return Kernels{fdn16_wide::allpassCoefficients, fdn16_wide::runNetwork, fdn16_wide::runEarly};
 #endif
     return kBaseline;

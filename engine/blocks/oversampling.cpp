@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/blocks/cpu_features.h"
+
 namespace {
 
 namespace os_base {
 #include "engine/blocks/oversampling_kernels.inc"
 }  // namespace os_base
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define OS_HAVE_WIDE 1
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
@@ -44,8 +46,7 @@ struct Filters {
 const Filters& filters() {
   static const Filters chosen = [] {
 #ifdef OS_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return OS_FILTERS(os_wide);
+    if (spb_cpuHasAvx2Fma()) return OS_FILTERS(os_wide);
 #endif
     return OS_FILTERS(os_base);
   }();

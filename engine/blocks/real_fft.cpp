@@ -19,6 +19,7 @@
 
 #include <kiss_fftr.h>
 
+#include "engine/blocks/cpu_features.h"
 
 namespace {
 struct Kernels;
@@ -50,7 +51,7 @@ namespace rfft_base {
 #include "engine/blocks/real_fft_kernels.inc"
 }  // namespace rfft_base
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define RFFT_HAVE_WIDE 1
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
@@ -79,8 +80,7 @@ struct Kernels {
 const Kernels& kernels() {
   static const Kernels chosen = [] {
 #ifdef RFFT_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return RFFT_KERNELS(rfft_wide);
+    if (spb_cpuHasAvx2Fma()) return RFFT_KERNELS(rfft_wide);
 #endif
     return RFFT_KERNELS(rfft_base);
   }();

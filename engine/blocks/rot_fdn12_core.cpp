@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/blocks/conventions.h"
+#include "engine/blocks/cpu_features.h"
 #include "engine/blocks/rot_fdn12_core.h"
 
 namespace {
@@ -118,7 +119,7 @@ namespace fdn12_base {
 #include "engine/blocks/rot_fdn12_kernels.inc"
 }  // namespace fdn12_base
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define FDN12_HAVE_WIDE 1
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
@@ -144,8 +145,7 @@ const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runTicks}
 const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN12_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    if (spb_cpuHasAvx2Fma())
       return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
 #endif
     return kBaseline;

@@ -1,12 +1,14 @@
 #include "engine/blocks/tube_loops.h"
 
+#include "engine/blocks/cpu_features.h"
+
 namespace {
 
 namespace tube_base {
 #include "engine/blocks/tube_loops.inc"
 }  // namespace tube_base
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef SPB_HAVE_WIDE_BUILDS
 #define TUBE_HAVE_WIDE 1
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
@@ -26,8 +28,7 @@ namespace tube_wide {
 const TubeLoops* tubeLoops(void) {
   static const TubeLoops chosen = [] {
 #ifdef TUBE_HAVE_WIDE
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return TUBE_LOOPS(tube_wide);
+    if (spb_cpuHasAvx2Fma()) return TUBE_LOOPS(tube_wide);
 #endif
     return TUBE_LOOPS(tube_base);
   }();
