@@ -10,7 +10,11 @@
 // process and through Render, in turns of order, and the round's figure is
 // the median of its pairs' differences, so that a block the scheduler
 // interrupts leaves it alone. The rounds are then summarised by their
-// median and range; a change of machine load falls on both sides alike.
+// median, quartiles and range; a change of machine load falls on both
+// sides alike. What pairing cannot cancel is the engine's own cost moving
+// with where the two call paths put its stack and data: from one build to
+// the next the median moves by up to about half a microsecond with the
+// component's code unchanged, so smaller differences are not resolved.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
