@@ -6,12 +6,10 @@
 // comparison.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "bench/plugin_vst3/allocation_counter.h"
 #include "platform/vst3/interface_ptr.h"
 #include "platform/vst3/testing/connection_proxy.h"
 #include "platform/vst3/testing/host_application.h"
@@ -19,44 +17,6 @@
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/request_handler.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
-
-// Every operator new of this executable is counted.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-// GCC 12 takes the frees below for a mismatch with the inlined new (a known
-// false positive).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -255,13 +215,13 @@ void RoundTrip(benchmark::State& state, bool recycledMessages) {
 
   TorsaCore_Param_Value value = QvParamFloat(0.5f);
   if (bridge.SetParameter(0x1003, &value, 0) != 0) state.SkipWithError("the first request failed");
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = CountedAllocations();
   for (auto _ : state) {
     value.value.f += 1.0f;
     benchmark::DoNotOptimize(bridge.SetParameter(0x1003, &value, 0));
   }
   state.counters["allocations_per_trip"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(CountedAllocations() - before) / static_cast<double>(state.iterations()));
   state.counters["tokens"] = bridge.GetTokenCount();
   if (component->processor.last.value.f != value.value.f) state.SkipWithError("a change was lost");
   connection.disconnect();

@@ -360,6 +360,12 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   // What the status record reports of values the lock guards, copied by
   // the audio thread's locked blocks.
   void RefreshStatusSnapshot();
+  // The current preset's values the snapshot reads, found again with the
+  // dictionary rather than looked up in every block (null when absent).
+  void FindStatusValues();
+  const TorsaCore_Param_Value* statusPresetTempoValue_ = nullptr;
+  const TorsaCore_Param_Value* statusCapoOnValue_ = nullptr;
+  const TorsaCore_Param_Value* statusCapoIntervalValue_ = nullptr;
   std::atomic<float> statusTempo_{0.0f};
   std::atomic<bool> statusTempoIsPreset_{false};
   std::atomic<int32_t> statusCapo_{0};

@@ -18,6 +18,7 @@ void QvPluginProcessor2::BuildDictionary(QvPresetImage& image, QvParamRefDiction
 void QvPluginProcessor2::RebuildDictionary() {
   BuildDictionary(*current_, dictionary_);
   mapping_.Prepare(dictionary_);
+  FindStatusValues();
 }
 
 TorsaCore_Param_Value* QvPluginProcessor2::FindValue(uint32_t id) const {

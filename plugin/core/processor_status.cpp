@@ -37,18 +37,24 @@ void PutFloat(uint8_t* at, float value) {
 
 }  // namespace
 
+void QvPluginProcessor2::FindStatusValues() {
+  statusPresetTempoValue_ = FindValue(kQvIdPresetTempo);
+  statusCapoOnValue_ = FindValue(kCapoSwitchId);
+  statusCapoIntervalValue_ = FindValue(kCapoIntervalId);
+}
+
 void QvPluginProcessor2::RefreshStatusSnapshot() {
   const bool preset = hostTempoActive_ == 0;
   float tempo = static_cast<float>(hostTempo_);
   if (preset) {
-    const TorsaCore_Param_Value* stored = FindValue(kQvIdPresetTempo);
+    const TorsaCore_Param_Value* stored = statusPresetTempoValue_;
     tempo = stored != nullptr && stored->type == kQvValueFloat ? stored->value.f : 0.0f;
   }
   statusTempo_.store(tempo, std::memory_order_relaxed);
   statusTempoIsPreset_.store(preset, std::memory_order_relaxed);
   int32_t capo = 0;
-  const TorsaCore_Param_Value* on = FindValue(kCapoSwitchId);
-  const TorsaCore_Param_Value* interval = FindValue(kCapoIntervalId);
+  const TorsaCore_Param_Value* on = statusCapoOnValue_;
+  const TorsaCore_Param_Value* interval = statusCapoIntervalValue_;
   if (on != nullptr && on->type == kQvValueBool && on->value.b != 0 && interval != nullptr &&
       interval->type == kQvValueInt) {
     capo = interval->value.i;

@@ -96,6 +96,29 @@ TEST_F(ProcessorStatus, MetersTempoAndTunerFields) {
   EXPECT_EQ(Float(s, 116), preset.type == kQvValueFloat ? preset.value.f : 0.0f);
 }
 
+// The locked blocks read the preset tempo of the preset that is current,
+// also after an A/B switch has put the other preset's values in its place.
+TEST_F(ProcessorStatus, PresetTempoFollowsTheABSwitch) {
+  Ready(2, 2);
+  processor->Lock();
+  processor->SetHostTempo(false, 0.0);
+  processor->Unlock();
+  ASSERT_EQ(Set(kQvIdPresetTempo, F(97.0f), kQvChangeSingle), 0);
+  Stereo in;
+  Stereo out;
+  RenderLocked(in.Ptrs(), out.Ptrs());
+  EXPECT_EQ(Float(Read(), 116), 97.0f);
+  ASSERT_EQ(Set(kQvIdAbSelection, I(1), kQvChangeSingle), 0);
+  const TorsaCore_Param_Value b = Get(kQvIdPresetTempo);
+  ASSERT_EQ(b.type, kQvValueFloat);
+  ASSERT_NE(b.value.f, 97.0f);
+  RenderLocked(in.Ptrs(), out.Ptrs());
+  EXPECT_EQ(Float(Read(), 116), b.value.f);
+  ASSERT_EQ(Set(kQvIdAbSelection, I(0), kQvChangeSingle), 0);
+  RenderLocked(in.Ptrs(), out.Ptrs());
+  EXPECT_EQ(Float(Read(), 116), 97.0f);
+}
+
 TEST_F(ProcessorStatus, TunerWithoutAnInstanceReportsNoInstance) {
   Ready(2, 2, false);
   processor->SetTuner(true);
