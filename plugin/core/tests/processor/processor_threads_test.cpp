@@ -34,10 +34,13 @@ TEST_F(ProcessorThreads, AudioHostChangesAgainstLockedEditorChanges) {
         std::this_thread::yield();
         continue;
       }
+      // The amplifier changes count the blocks that got the lock: counted by
+      // tries, every one of them could meet the editor's lock and none apply.
+      const int locked = audioBlocks.load();
       const TorsaCore_Param_Value level = F(-0.01f * static_cast<float>(block % 100));
       EXPECT_GE(processor->SetParameter(0x201, &level, 5), 0);
-      if (block % 60 == 0) {
-        const TorsaCore_Param_Value amp = I(block % 120 == 0 ? 9 : 10);
+      if (locked % 60 == 0) {
+        const TorsaCore_Param_Value amp = I(locked % 120 == 0 ? 9 : 10);
         EXPECT_EQ(processor->SetParameter(kQvIdAmpType, &amp, 5), 0);
       }
       TorsaCore_Param_Value read{};
