@@ -1,61 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter/allocation_counter.h"
 #include "foundation/qv_dictionary.h"
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
-
-// Every operator new of this executable is counted, so a benchmark can show
-// that its loop allocates nothing.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-// The replacements pair malloc with free, but once GCC 12 inlines the
-// replaced operator new at -O2 and above it takes the free below for a
-// mismatch with new and warns (a known false positive).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -77,7 +29,7 @@ std::vector<uint32_t> Shuffled(uint32_t count, uint32_t seed) {
 // Reports the allocations of the timed loop per lookup, and fails the run
 // when there were any.
 void ReportAllocations(benchmark::State& state, uint64_t before) {
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = CountedAllocations() - before;
   state.counters["allocs_per_lookup"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   if (allocations != 0) state.SkipWithError("a lookup allocated");
@@ -90,7 +42,7 @@ void BM_DictionaryFindUnsigned(benchmark::State& state) {
   for (uint32_t key : Shuffled(kKeys, 1)) d.Insert(key, &values[key % 16]);
   const std::vector<uint32_t> probes = Shuffled(kKeys, 2);
   size_t next = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = CountedAllocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(d.FindNode(probes[next]));
     if (++next == probes.size()) next = 0;
@@ -109,7 +61,7 @@ void BM_DictionaryFindString(benchmark::State& state) {
     probes.emplace_back(text);
   }
   size_t next = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = CountedAllocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(d.FindNode(probes[next]));
     if (++next == probes.size()) next = 0;
@@ -128,7 +80,7 @@ void BM_VariantMemberConst(benchmark::State& state) {
     std::snprintf(name, sizeof name, "key%d", i);
     root.Member(name) = QvVariant(int32_t{i});
   }
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = CountedAllocations();
   for (auto _ : state) benchmark::DoNotOptimize(root.MemberConst("key42").ToInt32());
   ReportAllocations(state, before);
 }
@@ -139,14 +91,14 @@ void BM_DictionaryInsertRemove(benchmark::State& state) {
   const std::vector<uint32_t> keys = Shuffled(kKeys, 4);
   for (uint32_t key : keys) d.Insert(key, key);
   size_t next = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = CountedAllocations();
   for (auto _ : state) {
     d.Remove(keys[next]);
     d.Insert(keys[next], 0);
     if (++next == keys.size()) next = 0;
   }
   // One node per insert: the counter sees the allocations that happen.
-  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(CountedAllocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DictionaryInsertRemove);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bench/plugin_vst3/allocation_counter.h"
+#include "bench/allocation_counter/allocation_counter.h"
 #include "platform/vst3/interface_ptr.h"
 #include "platform/vst3/testing/connection_proxy.h"
 #include "platform/vst3/testing/host_application.h"

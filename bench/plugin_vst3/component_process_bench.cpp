@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/plugin_core/engine_world.h"
-#include "bench/plugin_vst3/allocation_counter.h"
+#include "bench/allocation_counter/allocation_counter.h"
 #include "platform/vst3/testing/host_application.h"
 #include "platform/vst3/testing/parameter_changes.h"
 #include "plugin/vst3/varnholt_vst.h"

@@ -1,4 +1,4 @@
-#include "bench/plugin_vst3/allocation_counter.h"
+#include "bench/allocation_counter/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -41,6 +41,12 @@ void operator delete(void* p, size_t) noexcept {
   std::free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 #pragma GCC diagnostic pop
