@@ -8,11 +8,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine_world.h"
-#include "default_vorn_image.h"
+#include "default_vorn_adapter.h"
 #include "plugin/core/engine_table.h"
 #include "plugin/core/k47_core_adapter.h"
 #include "plugin/core/tests/adapter/test_mapping.h"
@@ -96,10 +95,7 @@ void RenderDefaultVornPreset(benchmark::State& state) {
   }
   testmapping::TestMapping mapping;
   K47CoreAdapter adapter("Vorn", &mapping);
-  adapter.Start();
-  auto image = std::make_unique<TorsaCore_Preset_Image>();
-  if (adapter.GetHandle() == -1 || !BuildDefaultVornImage(image.get()) ||
-      yq_loadPreset(adapter.GetHandle(), image.get(), sizeof *image, 1) < 0 ||
+  if (!StartWithDefaultVornPreset(adapter) ||
       adapter.Prepare(44100.0f, kBlock, 2, 2) != 0) {
     state.SkipWithError("no instance playing the default preset");
     return;

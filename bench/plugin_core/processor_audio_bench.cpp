@@ -6,10 +6,9 @@
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 #include <vector>
 
-#include "default_vorn_image.h"
+#include "default_vorn_adapter.h"
 #include "engine_world.h"
 #include "plugin/core/core_clock.h"
 #include "plugin/core/plugin_processor.h"
@@ -46,10 +45,7 @@ void EngineRenderDefaultVorn(benchmark::State& state) {
   }
   testmapping::TestMapping mapping;
   K47CoreAdapter adapter("Vorn", &mapping);
-  adapter.Start();
-  auto image = std::make_unique<TorsaCore_Preset_Image>();
-  if (adapter.GetHandle() == -1 || !BuildDefaultVornImage(image.get()) ||
-      yq_loadPreset(adapter.GetHandle(), image.get(), sizeof *image, 1) < 0) {
+  if (!StartWithDefaultVornPreset(adapter)) {
     state.SkipWithError("no instance playing the default preset");
     return;
   }
@@ -72,10 +68,7 @@ void AdapterRenderDefaultVorn(benchmark::State& state) {
   }
   testmapping::TestMapping mapping;
   K47CoreAdapter adapter("Vorn", &mapping);
-  adapter.Start();
-  auto image = std::make_unique<TorsaCore_Preset_Image>();
-  if (adapter.GetHandle() == -1 || !BuildDefaultVornImage(image.get()) ||
-      yq_loadPreset(adapter.GetHandle(), image.get(), sizeof *image, 1) < 0 ||
+  if (!StartWithDefaultVornPreset(adapter) ||
       adapter.Prepare(48000.0f, kFrames, 2, 2) != 0) {
     state.SkipWithError("no instance playing the default preset");
     return;
