@@ -31,31 +31,8 @@ struct Reader : iw::json::FieldReader {
     return true;
   }
 
-  bool boolean(const Json::Value& v, const std::string& at, bool& out) {
-    if (v.isNull()) return true;
-    if (!v.isBool()) return fail(at, "must be true or false");
-    out = v.asBool();
-    return true;
-  }
-
-  // A host id: an integer or a hexadecimal text such as "0x2105".
   bool hostId(const Json::Value& v, const std::string& at, uint32_t& out) {
-    if (v.isUInt()) {
-      out = v.asUInt();
-      return true;
-    }
-    if (v.isString()) {
-      const std::string s = v.asString();
-      if (s.size() > 2 && s.size() <= 10 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        char* end = nullptr;
-        const unsigned long x = std::strtoul(s.c_str() + 2, &end, 16);
-        if (end != nullptr && *end == '\0') {
-          out = static_cast<uint32_t>(x);
-          return true;
-        }
-      }
-    }
-    return fail(at, "must be a host id (an integer or a text like \"0x2105\")");
+    return hexId(v, at, out, "must be a host id (an integer or a text like \"0x2105\")");
   }
 
   bool kind(const Json::Value& v, const std::string& at, int32_t& out) {

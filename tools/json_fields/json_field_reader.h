@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -41,6 +42,34 @@ struct FieldReader {
     if (!v.isInt()) return fail(at, "must be a 32-bit integer");
     out = v.asInt();
     return true;
+  }
+
+  bool boolean(const Json::Value& v, const std::string& at, bool& out) {
+    if (v.isNull()) return true;
+    if (!v.isBool()) return fail(at, "must be true or false");
+    out = v.asBool();
+    return true;
+  }
+
+  // An id as an integer or a hexadecimal text such as "0x2105"; `why` is the
+  // failure's reason, naming the kind of id the reader wants.
+  bool hexId(const Json::Value& v, const std::string& at, uint32_t& out, const char* why) {
+    if (v.isUInt()) {
+      out = v.asUInt();
+      return true;
+    }
+    if (v.isString()) {
+      const std::string s = v.asString();
+      if (s.size() > 2 && s.size() <= 10 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        char* end = nullptr;
+        const unsigned long x = std::strtoul(s.c_str() + 2, &end, 16);
+        if (end != nullptr && *end == '\0') {
+          out = static_cast<uint32_t>(x);
+          return true;
+        }
+      }
+    }
+    return fail(at, why);
   }
 };
 
