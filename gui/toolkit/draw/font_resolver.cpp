@@ -61,7 +61,7 @@ FcPattern* MakePattern(const std::string& family, bool bold, bool italic) {
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(ZqGraphicsFontConfig(), pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   return pattern;
 }
@@ -98,12 +98,12 @@ bool TakeMatch(FcPattern* match, ZqFontFace* face) {
 
 // The best face of one font set, when it carries the name as a family.
 bool MatchExactly(FcSetName which, const std::string& name, ZqFontFace* face) {
-  FcFontSet* set = FcConfigGetFonts(nullptr, which);
+  FcFontSet* set = FcConfigGetFonts(ZqGraphicsFontConfig(), which);
   if (!set || set->nfont == 0) return false;
   FcPattern* pattern = MakePattern(name, face->bold, face->italic);
   if (!pattern) return false;
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontSetMatch(nullptr, &set, 1, pattern, &result);
+  FcPattern* match = FcFontSetMatch(ZqGraphicsFontConfig(), &set, 1, pattern, &result);
   FcPatternDestroy(pattern);
   if (match && !HasFamily(match, name)) {
     FcPatternDestroy(match);
@@ -120,7 +120,7 @@ bool MatchFallback(int32_t family, ZqFontFace* face) {
   FcPattern* pattern = MakePattern(name, face->bold, face->italic);
   if (!pattern) return false;
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(ZqGraphicsFontConfig(), pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return false;
   face->family = HasFamily(match, name) ? name : FirstFamily(match);

@@ -1,12 +1,14 @@
 #include "gui/toolkit/draw/graphics_runtime.h"
 
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "gui/toolkit/draw/font_face_table.h"
 #include "gui/toolkit/draw/font_resolver.h"
@@ -16,6 +18,12 @@ namespace {
 std::mutex gLock;
 int gStartCount = 0;
 PangoFontMap* gFontMap = nullptr;
+// A configuration of our own, never the process's default: a host draws with
+// fontconfig and cairo too, so our private fonts must not show up in its
+// lists, and shutting down must not pull its configuration or cairo's caches
+// away from under it (resetting cairo's static data while a font of the
+// host's lived aborted the process).
+FcConfig* gConfig = nullptr;
 std::atomic<bool> gRunning{false};
 
 // The font map's fontconfig thread holds it while it finishes a font sort
@@ -39,8 +47,22 @@ bool ReleaseFontMap(PangoFontMap* map) {
   return gone;
 }
 
+// One configuration per configuration file the environment names, made at
+// the first start-up that names it and kept for the process: the font map
+// keeps a reference of its own past its end, so a configuration made anew per
+// start-up would be lost each time.
+FcConfig* ConfigForEnvironment() {
+  static auto* configs = new std::map<std::string, FcConfig*>;  // never freed, as the configurations
+  const char* file = getenv("FONTCONFIG_FILE");
+  const std::string key = file ? file : "";
+  if (auto it = configs->find(key); it != configs->end()) return it->second;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config) configs->emplace(key, config);
+  return config;
+}
+
 int ApplicationFontCount() {
-  FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+  FcFontSet* set = FcConfigGetFonts(gConfig, FcSetApplication);
   return set ? set->nfont : 0;
 }
 
@@ -52,16 +74,19 @@ bool ZqGraphicsStartup() {
     ++gStartCount;
     return true;
   }
-  if (!FcInit()) return false;
+  gConfig = ConfigForEnvironment();
+  if (!gConfig) return false;
   gFontMap = pango_cairo_font_map_new();
-  if (!gFontMap) {
-    FcFini();
+  if (!gFontMap || !PANGO_IS_FC_FONT_MAP(gFontMap)) {
+    if (gFontMap) g_object_unref(gFontMap);
+    gFontMap = nullptr;
     return false;
   }
   // The font map reads the configuration on a thread of its own; asking for
   // it waits until that is done, so that a quick shut-down never pulls the
   // configuration away from under it.
-  if (PANGO_IS_FC_FONT_MAP(gFontMap)) pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(gFontMap));
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(gFontMap), gConfig);
+  pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(gFontMap));
   gStartCount = 1;
   gRunning.store(true, std::memory_order_release);
   return true;
@@ -72,17 +97,14 @@ void ZqGraphicsShutdown() {
   if (gStartCount == 0) return;
   if (--gStartCount > 0) return;
   gRunning.store(false, std::memory_order_release);
-  const bool released = ReleaseFontMap(gFontMap);
+  ReleaseFontMap(gFontMap);
   gFontMap = nullptr;
   ZqResetFaceTable();
   ZqResetFontResolver();
-  // Every cache cairo and fontconfig keep goes too, so that a process that
-  // loads and unloads the plug-in many times does not grow; but only once
-  // no font of the font map can still use them.
-  if (released) {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
+  // The private fonts go with the last user. cairo's and fontconfig's
+  // process-wide caches stay: they are shared with the host.
+  FcConfigAppFontClear(gConfig);
+  gConfig = nullptr;
 }
 
 bool ZqGraphicsRunning() { return gRunning.load(std::memory_order_acquire); }
@@ -93,7 +115,7 @@ bool ZqAddPrivateFontFile(const char* path) {
   const int before = ApplicationFontCount();
   // fontconfig accepts a file it can read but finds no face in; only a file
   // that added a face counts as a font.
-  if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path))) return false;
+  if (!FcConfigAppFontAddFile(gConfig, reinterpret_cast<const FcChar8*>(path))) return false;
   if (ApplicationFontCount() <= before) return false;
   if (PANGO_IS_FC_FONT_MAP(gFontMap)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(gFontMap));
   return true;
@@ -102,4 +124,9 @@ bool ZqAddPrivateFontFile(const char* path) {
 PangoFontMap* ZqGraphicsFontMap() {
   std::lock_guard<std::mutex> hold(gLock);
   return gFontMap;
+}
+
+FcConfig* ZqGraphicsFontConfig() {
+  std::lock_guard<std::mutex> hold(gLock);
+  return gConfig;
 }

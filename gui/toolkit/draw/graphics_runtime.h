@@ -5,6 +5,7 @@
 #pragma once
 
 typedef struct _PangoFontMap PangoFontMap;
+typedef struct _FcConfig FcConfig;
 
 // True when the runtime is (now) running; false when fontconfig cannot
 // start, in which case nothing is counted.
@@ -22,3 +23,7 @@ bool ZqAddPrivateFontFile(const char* path);
 // The runtime's font map (not referenced for the caller); null while not
 // running.
 PangoFontMap* ZqGraphicsFontMap();
+
+// The runtime's own fontconfig configuration, which holds the private fonts
+// (not referenced for the caller); null while not running.
+FcConfig* ZqGraphicsFontConfig();
