@@ -47,6 +47,7 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqIdScrollContainer),
     IW_CODE(kZqIdHScrollBar),
     IW_CODE(kZqIdChevron),
+    IW_CODE(kZqIdUILayer),
     IW_CODE(kZqNotifyTimer),
     IW_CODE(kZqNotifyUserValueChange),
     IW_CODE(kZqNotifyProgramValueChange),
