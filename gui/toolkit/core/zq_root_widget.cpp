@@ -326,6 +326,7 @@ void ZqRootWidget::FireTimers(uint32_t milliseconds) {
 void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
   if (!widget) return;
   RegisterSubtreeTimers(widget, false);
+  ForgetLayerContent(widget);
   if (focused_ && IsInSubtree(focused_, widget)) {
     if (ZqRootWidget* root = focused_->GetRoot()) root->SetFocus(nullptr, true);
     // Whatever root the focused widget reports, this one must not keep

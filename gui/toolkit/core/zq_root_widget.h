@@ -212,6 +212,8 @@ class ZqRootWidget : public ZqWidget {
   void RestoreSavedFocus(bool unlessFocused);
   void RetireLayer(ZqUILayerRootWidget* layer);
   void DeleteLayersForTeardown();
+  // A layer's transition lets go of content that is leaving.
+  void ForgetLayerContent(ZqWidget* widget);
   void SyncBackingLayers(ZqWidget* widget, int32_t kind);
   void LinkBackingLayers(ZqWidget* widget, ZqBackingLayer* parent);
 

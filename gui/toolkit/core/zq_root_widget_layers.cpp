@@ -113,6 +113,11 @@ void ZqRootWidget::DeleteLayersForTeardown() {
   }
 }
 
+void ZqRootWidget::ForgetLayerContent(ZqWidget* widget) {
+  // Content is its creator's, who may delete it while it still slides in.
+  for (ZqUILayerRootWidget* layer : layers_) layer->ForgetTransitionTarget(widget);
+}
+
 ZqUILayerRootWidget* ZqRootWidget::CreateLayer() {
   savedFocus_ = nullptr;
   auto* layer = new ZqUILayerRootWidget(this, 255, ZqColor(0, 0, 0, 0), true, 0);

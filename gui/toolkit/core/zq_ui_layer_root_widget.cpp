@@ -145,6 +145,12 @@ void ZqUILayerRootWidget::PresentWidget(ZqWidget* content, const ZqLayerTransiti
   transition_.Start(static_cast<uint32_t>(transition.duration), ZqEasingFunction(transition.easingCurve), this);
 }
 
+void ZqUILayerRootWidget::ForgetTransitionTarget(const ZqWidget* widget) {
+  ZqWidget* target = transition_.GetWidget();
+  if (!widget || !target) return;
+  if (target == widget || widget->IsAncestorOf(target)) transition_.Abandon();
+}
+
 void ZqUILayerRootWidget::Dismiss() {
   transition_.Stop(false);
   BroadcastWindowEvent(kZqWindowEventLayerEnding);

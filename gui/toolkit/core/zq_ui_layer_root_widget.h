@@ -78,6 +78,10 @@ class ZqUILayerRootWidget : public ZqPanelWidget, public ZqWidgetAnimation::Anim
   // hears '!ule' and every child OnLayerRemoved.
   void Dismiss();
 
+  // widget is leaving the tree or dying: a transition moving it or a
+  // widget inside it lets go of it first.
+  void ForgetTransitionTarget(const ZqWidget* widget);
+
   // Null once the layer was popped.
   ZqRootWidget* GetRootWidget() const { return root_; }
   void ClearRootWidget() { root_ = nullptr; }

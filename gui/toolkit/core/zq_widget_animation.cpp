@@ -70,6 +70,12 @@ void ZqWidgetAnimation::Release() {
   running_ = 0;
 }
 
+void ZqWidgetAnimation::Abandon() {
+  if (running_ && widget_) Release();
+  running_ = 0;
+  widget_ = nullptr;
+}
+
 void ZqWidgetAnimation::Stop(bool applyEndRect) {
   if (!running_ || !widget_) return;
   Release();

@@ -60,6 +60,10 @@ class ZqWidgetAnimation : public IZqTimerReceiver {
   // and tells the delegate.
   void Stop(bool applyEndRect);
   bool IsRunning() const { return running_ != 0; }
+  // The widget is going away: the animation lets go of it at once, its
+  // ticks ended and the mouse flag and animating mark given back, with no
+  // notification and no delegate call; it is bound to no widget after.
+  void Abandon();
 
   // One step at most every 14 ms; the tick at or after the duration ends on
   // the end rectangle. Unsigned differences keep both rules right when the
