@@ -6,6 +6,7 @@
 
 #include "gui/toolkit/core/zq_backing_layer.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
@@ -70,6 +71,7 @@ ZqRootWidget::~ZqRootWidget() {
   preferredDrop_ = nullptr;
   rawKeyReceiver_ = nullptr;
   savedFocus_ = nullptr;
+  DeleteLayersForTeardown();
   DeleteDeferred();
   delete baseLayer_;
   baseLayer_ = nullptr;
@@ -82,11 +84,6 @@ ZqWidgetType ZqRootWidget::GetType() const { return kZqTypeRoot; }
 uint32_t ZqRootWidget::Now() const { return port_ ? port_->GetMilliseconds() : ZqGetMilliseconds(); }
 
 // ---- Mouse ----
-
-ZqWidget* ZqRootWidget::FindWidgetAtPoint(ZqPoint point, int32_t kind) {
-  if (kind == kZqMouseNone) return nullptr;
-  return ZqWidget::FindWidgetAtPoint(point, kind, false);
-}
 
 void ZqRootWidget::HandleMouse(int32_t kind, int32_t buttonOrDelta, ZqPoint point, uint8_t modifiers) {
   const ZqCursorId previousCursor = lastCursor_;
@@ -329,6 +326,7 @@ void ZqRootWidget::FireTimers(uint32_t milliseconds) {
 void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
   if (!widget) return;
   RegisterSubtreeTimers(widget, false);
+  ForgetLayerContent(widget);
   if (focused_ && IsInSubtree(focused_, widget)) {
     if (ZqRootWidget* root = focused_->GetRoot()) root->SetFocus(nullptr, true);
     // Whatever root the focused widget reports, this one must not keep
@@ -341,13 +339,12 @@ void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
   }
 }
 
-void ZqRootWidget::RebuildLayers() {}
-
-void ZqRootWidget::PopLayer() {}
-
 void ZqRootWidget::Dismiss(uint32_t flags) {
   if (flags & kZqDismissPopLayer) PopLayer();
-  // No layer carries the auto-close flag while there are no layers.
+  if ((flags & kZqDismissAutoCloseLayer) && layers_.size() == 1 &&
+      (layers_.front()->GetLayerFlags() & kZqUILayerAutoClose)) {
+    PopLayer();
+  }
   if (flags & kZqDismissCapture) capture_ = nullptr;
   if (!port_) return;
   if (flags & kZqDismissTextEntry) port_->EndTextEdit();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "gui/toolkit/core/zq_array.h"
@@ -15,7 +16,9 @@
 #include "gui/toolkit/core/zq_widget.h"
 
 class ZqBackingLayer;
+class ZqUILayerRootWidget;
 class ZqWindowPort;
+struct ZqLayerTransition;
 
 // The bits of ZqRootWidget::Dismiss.
 enum ZqDismissFlags : uint32_t {
@@ -104,14 +107,43 @@ class ZqRootWidget : public ZqWidget {
   // Null for the window's own modifiers; not owned.
   void SetKeyModifierDelegate(IAAXKeyModifierDelegate* delegate) { keyModifierDelegate_ = delegate; }
   // The widget under point (root coordinates) for an event of kind: the
-  // root's own tree; kind 0 finds nothing.
+  // layers from the top, the search ending at the first modal one (which
+  // answers itself for its empty area), then the root's own tree; a
+  // non-modal layer's empty area is no answer. Kind 0 finds nothing.
   ZqWidget* FindWidgetAtPoint(ZqPoint point, int32_t kind);
   using ZqWidget::FindWidgetAtPoint;
 
   // ---- Layers ----
 
-  // Pops the top UI layer; there are no layers yet.
+  // The layer goes on top of the stack, owned by the root from here on:
+  // the deferred deletions are done, the focus is dropped, and the root
+  // and the layer composite through backing layers of their own.
+  void PushLayer(ZqUILayerRootWidget* layer);
+  // The top layer leaves: the focus saved for it comes back, capture and
+  // hover end, it is dismissed, '!emd' is sent with it, and it is deleted
+  // after the current mouse event. Nothing with an empty stack.
   void PopLayer();
+  // Every layer leaves, from the top.
+  void CloseAllLayers();
+  // A modal layer on a transparent fill, no flags; no focus is saved.
+  ZqUILayerRootWidget* CreateLayer();
+  // A modal layer; flags with kZqUILayerRestoreFocus save the focus to
+  // give back when it is popped.
+  ZqUILayerRootWidget* OpenModalLayer(uint8_t flags, uint8_t alpha, ZqColor fill);
+  // OpenModalLayer(flags, 255, fill) presenting content.
+  ZqUILayerRootWidget* PushLayerWithContent(ZqWidget* content, const ZqLayerTransition& transition, uint8_t flags,
+                                            ZqColor fill);
+  ZqUILayerRootWidget* PushNonModalLayerWithContent(ZqWidget* content, const ZqLayerTransition& transition,
+                                                    ZqColor fill);
+  ZqUILayerRootWidget* PushNonModalLayer(ZqColor fill);
+  // Presents content on the top layer; nothing without layers.
+  void SetTopLayerContent(ZqWidget* content, const ZqLayerTransition& transition);
+  ZqUILayerRootWidget* GetTopLayer() const;
+  // From the top.
+  const std::deque<ZqUILayerRootWidget*>& Layers() const { return layers_; }
+  // Off: pushed layers get no backing layers.
+  void SetLayeringEnabled(bool on) { layeringEnabled_ = on ? 1 : 0; }
+  bool IsLayeringEnabled() const { return layeringEnabled_ != 0; }
   // Resets transient state, in this order: 0x1 pops the top layer; 0x10
   // closes a single auto-close layer; 0x8 clears the capture; 0x2 ends
   // native text entry; 0x4 clears the drop target and cancels a running
@@ -149,7 +181,10 @@ class ZqRootWidget : public ZqWidget {
   // Called before widget leaves the tree or dies: no tick, focus, capture,
   // hover or key receiver of the root may point into its subtree afterwards.
   void ForgetWidget(ZqWidget* widget);
-  // Rebuilds the tree of backing layers; there are none yet.
+  // Rebuilds the tree of backing layers under the base layer: every widget
+  // with kZqFlagOwnsBackingLayer, the root and each UI layer get one from
+  // the window port, widgets without the flag lose theirs, and the layers
+  // are linked in tree order, the UI layers last from the bottom up.
   void RebuildLayers();
   ZqBackingLayer* GetBaseLayer() const { return baseLayer_; }
 
@@ -172,6 +207,15 @@ class ZqRootWidget : public ZqWidget {
   void HandlePress(ZqWidget* target, int32_t button, ZqPoint local, uint8_t modifiers);
   void HandleRelease(ZqWidget* target, int32_t button, ZqPoint point, uint8_t modifiers);
   void HandleMove(ZqWidget* target, ZqPoint point, uint8_t modifiers, bool* setCursor, ZqCursorId* cursor);
+  // Layers.
+  void EndHover();
+  void RestoreSavedFocus(bool unlessFocused);
+  void RetireLayer(ZqUILayerRootWidget* layer);
+  void DeleteLayersForTeardown();
+  // A layer's transition lets go of content that is leaving.
+  void ForgetLayerContent(ZqWidget* widget);
+  void SyncBackingLayers(ZqWidget* widget, int32_t kind);
+  void LinkBackingLayers(ZqWidget* widget, ZqBackingLayer* parent);
 
   ZqWidget* focused_ = nullptr;
   ZqWidget* capture_ = nullptr;
@@ -180,6 +224,7 @@ class ZqRootWidget : public ZqWidget {
   ZqPoint pressPoint_;
   ZqWidget* dragSource_ = nullptr;
   ZqWidget* preferredDrop_ = nullptr;
+  std::deque<ZqUILayerRootWidget*> layers_;  // front: the top
   std::vector<ZqWidget*> deferred_;
   uint8_t layeringEnabled_ = 1;
   ZqWindowPort* port_ = nullptr;

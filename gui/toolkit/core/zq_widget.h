@@ -279,7 +279,8 @@ class ZqWidget : public IZqTimerReceiver {
   bool IsAncestorOf(const ZqWidget* widget) const;
   // Depth first, pre-order, over the descendants only; the first match.
   ZqWidget* FindWidgetById(int32_t id) const;
-  // The root of the window the widget is in, or null.
+  // The root of the window the widget is in, or null; a tree on a UI layer
+  // has the layer's root.
   ZqRootWidget* GetRoot() const;
   ZqWidget* GetOuterWidget() const;
   ZqWidget* GetInnerWidget() const;
@@ -305,6 +306,10 @@ class ZqWidget : public IZqTimerReceiver {
   // All of bits are set.
   bool HasFlags(uint32_t bits) const;
   ZqBackingLayer* GetBackingLayer() const;
+  // The animating byte of the outer widget: set while an animation moves
+  // the widget, which then draws and invalidates a pixel beside its bounds.
+  bool IsAnimating() const;
+  void SetAnimating(bool animating);
   // The backing layers of the subtree follow their widgets' visibility.
   void SyncLayerVisibility();
 
@@ -547,6 +552,9 @@ class ZqWidget : public IZqTimerReceiver {
   float alignY_ = 0;
 
  private:
+  // The root builds and drops the widgets' backing layers.
+  friend class ZqRootWidget;
+
   // The shared first steps of ReplaceChild and SwapChild: 1 when newChild
   // took oldChild's entry, 0 when there is nothing to do, -1 when refused.
   int32_t TakeEntry(ZqWidget* oldChild, ZqWidget* newChild);

@@ -141,6 +141,10 @@ bool ZqWidget::HasFlags(uint32_t bits) const { return (data_->flags & bits) == b
 
 ZqBackingLayer* ZqWidget::GetBackingLayer() const { return data_->backingLayer; }
 
+bool ZqWidget::IsAnimating() const { return GetOuterWidget()->data_->animating != 0; }
+
+void ZqWidget::SetAnimating(bool animating) { GetOuterWidget()->data_->animating = animating ? 1 : 0; }
+
 void ZqWidget::SyncLayerVisibility() {
   if (data_->backingLayer) data_->backingLayer->SyncVisibility();
   const int32_t count = GetChildCount();

@@ -1,6 +1,7 @@
 // The widget tree: adding, removing and replacing children, walks and
 // searches.
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 #include "gui/toolkit/core/zq_widget.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
@@ -179,7 +180,11 @@ ZqWidget* ZqWidget::FindWidgetById(int32_t id) const {
 ZqRootWidget* ZqWidget::GetRoot() const {
   const ZqWidget* top = this;
   while (const ZqWidget* parent = top->GetParent()) top = parent;
-  if (top->data_->id != kZqIdRoot) return nullptr;
+  if (top->data_->id != kZqIdRoot) {
+    // A layer stands beside the root's tree, not in it.
+    const auto* layer = top->data_->id == kZqIdUILayer ? dynamic_cast<const ZqUILayerRootWidget*>(top) : nullptr;
+    return layer ? layer->GetRootWidget() : nullptr;
+  }
   // While a root is torn down its widget base no longer counts as a root,
   // so that the children it deletes find none.
   return dynamic_cast<ZqRootWidget*>(const_cast<ZqWidget*>(top));

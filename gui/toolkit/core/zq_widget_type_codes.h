@@ -38,6 +38,7 @@ constexpr ZqWidgetType kZqTypeGrid = ZqFourCC("grid");               // ZqGridWi
 constexpr int32_t kZqIdScrollContainer = static_cast<int32_t>(ZqFourCC("!scc"));
 constexpr int32_t kZqIdHScrollBar = static_cast<int32_t>(ZqFourCC("!hsb"));
 constexpr int32_t kZqIdChevron = static_cast<int32_t>(ZqFourCC("!chv"));  // the table header's sort chevron
+constexpr int32_t kZqIdUILayer = static_cast<int32_t>(ZqFourCC("!mdl"));  // every UI layer
 
 // The id of every root widget.
 constexpr int32_t kZqIdRoot = -1;

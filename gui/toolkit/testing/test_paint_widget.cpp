@@ -14,7 +14,6 @@ ZqWidget* ZqTestPaintWidget::Clone(bool deep) const {
 
 void ZqTestPaintWidget::Draw(ZqDrawContext& context, const ZqRect& clip) { DrawBackground(context, true, clip); }
 
-void ZqTestPaintWidget::SetAnimating(bool animating) { data_->animating = animating ? 1 : 0; }
 
 void ZqTestPaintWidget::AdoptBackingLayer(ZqBackingLayer* layer) {
   if (data_->backingLayer == layer) return;

@@ -15,10 +15,9 @@ class ZqTestPaintWidget : public ZqWidget {
   ZqWidgetType GetType() const override { return kType; }
   void Draw(ZqDrawContext& context, const ZqRect& clip) override;
 
-  // The fields an animation and the skin set.
+  // The fields the skin sets.
   void SetImageFrame(int32_t frame) { imageFrame_ = frame; }
   void SetCornerMask(uint8_t mask) { cornerMask_ = mask; }
-  void SetAnimating(bool animating);
   // The widget owns the layer from now on (an old one is deleted).
   void AdoptBackingLayer(ZqBackingLayer* layer);
   void SetAlignment(float x, float y) {

@@ -51,6 +51,7 @@ class InvalidateTest : public GraphicsTest {
     root = new LayeredRoot();
     layer = CleanLayer(kZqLayerRoot, root, ZqRect(0, 0, 400, 300));
     root->Adopt(layer);
+    root->SetFlags(kZqFlagOwnsBackingLayer, true, false);
     root->AddChild(panel, false);
     panel->AddChild(widget, false);
     widget->SetFlags(kZqFlagFocusable, true, false);

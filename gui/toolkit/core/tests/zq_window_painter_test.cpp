@@ -14,6 +14,7 @@
 #include "gui/toolkit/core/zq_backing_layer_cairo.h"
 #include "gui/toolkit/core/zq_toolkit_options.h"
 #include "gui/toolkit/core/zq_widget_data.h"
+#include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/draw/zq_draw_context.h"
 #include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/testing/test_color_widget.h"
@@ -79,6 +80,7 @@ class WindowPainting : public GraphicsTest {
   ZqBackingLayer* LayerTheRoot() {
     ZqBackingLayer* layer = port->CreateBackingLayer(kZqLayerRoot, &Root(), nullptr);
     WidgetDataAccess::Of(Root()).backingLayer = layer;
+    WidgetDataAccess::Of(Root()).flags |= kZqFlagOwnsBackingLayer;
     layer->EnsureTiles();
     Base()->AddChild(layer);
     return layer;

@@ -24,3 +24,6 @@ int probe_tree(int argc, char** argv);
 // root OUT_DIR: a 300 x 200 root repainted through its window port, as
 // root.png (see probe_root.cpp).
 int probe_root(int argc, char** argv);
+// easing: every easing curve at 101 points as 'CURVE X VALUE' lines, with
+// every digit of the doubles.
+int probe_easing(int argc, char** argv);

@@ -47,6 +47,7 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqIdScrollContainer),
     IW_CODE(kZqIdHScrollBar),
     IW_CODE(kZqIdChevron),
+    IW_CODE(kZqIdUILayer),
     IW_CODE(kZqNotifyTimer),
     IW_CODE(kZqNotifyUserValueChange),
     IW_CODE(kZqNotifyProgramValueChange),
@@ -81,6 +82,7 @@ int probe_codes(int, char**) {
 const IwProbeCommand kCommands[] = {
     {"codes", "codes: every four-character constant of the widget core as 'NAME 0xVALUE' lines", probe_codes},
     {"composite", "composite OUT_DIR: root.png, overlay.png and composite.png; prints 'opacity N'", probe_composite},
+    {"easing", "easing: every easing curve at 101 points as 'CURVE X VALUE' lines", probe_easing},
     {"offset", "offset OUT_DIR: source.png and shifted.png (presented at +0.5, 0); prints 'position X Y' and "
                "'presented L T R B'",
      probe_offset},
