@@ -142,6 +142,9 @@ class ZqRootWidget : public ZqWidget {
   // (null: the one under the pointer). All are cleared when the drag ends.
   void PrepareDrag(ZqWidget* source, ZqDragData* payload, ZqWidget* preferredDrop);
   ZqWidget* GetDropTarget() const { return dropTarget_; }
+  // A new drag starts without the widget the last drop went to, which
+  // stays the drop target after the drop; it is not told again.
+  void ForgetDropTarget() { dropTarget_ = nullptr; }
   ZqWidget* GetDragSource() const { return dragSource_; }
   ZqDragData* GetDragPayload() const { return dragPayload_; }
 
