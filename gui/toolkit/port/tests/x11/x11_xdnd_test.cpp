@@ -1,11 +1,13 @@
 // The X11 port as an XDND drop target, driven by a source of the test's
 // own on a second connection: what the port answers to each message, and
-// what reaches the drop widget.
+// what reaches the drop widget; and a drag a widget of the window starts,
+// carried by the server's pointer and key events.
 // gtest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <memory>
 #include <string>
@@ -242,6 +244,36 @@ TEST_F(X11Xdnd, DragsWithoutAFileListOrOfOldVersionsAreNotTaken) {
   Settle();
   EXPECT_EQ(source_->Count("XdndStatus"), 1);
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(X11Xdnd, AnOwnDragFollowsThePointerAndEscapeCancelsIt) {
+  Display* dpy = port_->GetDisplay();
+  ZqTestDropWidget::Log sourceLog;
+  auto* source = new ZqTestDropWidget(2, ZqRect(0, 0, 40, 40), &sourceLog);
+  port_->GetRootWidget()->AddChild(source, false);
+  ZqDragData payload;
+  payload.AddItem(kZqDragTypeFiles, "/own", 5);
+  port_->GetRootWidget()->PrepareDrag(source, &payload, nullptr);
+  port_->StartDrag(&payload, kZqDropCopy, nullptr, 0, ZqPoint());
+  ASSERT_TRUE(port_->IsDragRunning());
+  XWarpPointer(dpy, 0, target_, 0, 0, 0, 0, 120, 90);
+  ASSERT_TRUE(port_->RunUntil([&] { return !log_.empty(); }, 2000));
+  EXPECT_EQ(log_, (Lines{"over enter 120,90 m0 a2 src"}));
+  EXPECT_EQ(port_->GetCursor(), kZqCursorArrow);
+
+  XKeyEvent k{};
+  k.type = KeyPress;
+  k.display = dpy;
+  k.window = target_;
+  k.root = DefaultRootWindow(dpy);
+  k.keycode = XKeysymToKeycode(dpy, XK_Escape);
+  k.same_screen = True;
+  XSendEvent(dpy, target_, False, KeyPressMask, reinterpret_cast<XEvent*>(&k));
+  ASSERT_TRUE(port_->RunUntil([&] { return !port_->IsDragRunning(); }, 2000));
+  // Cancelled over the window: the widget under it gets the drop with no
+  // effect.
+  EXPECT_EQ(log_, (Lines{"over enter 120,90 m0 a2 src", "drop 120,90 e0 src", "file /own"}));
+  EXPECT_EQ(sourceLog.back(), "end away e0");
 }
 
 }  // namespace
