@@ -111,7 +111,7 @@ struct ZqGesture {
 };
 
 // Drag and drop: the payload, one item of it, and the record a drop target
-// fills.
+// fills (zq_drag_data.h).
 struct ZqDragData;
 struct ZqDragDataItem;
 struct ZqDropRecord;

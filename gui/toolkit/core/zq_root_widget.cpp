@@ -67,6 +67,7 @@ ZqRootWidget::~ZqRootWidget() {
   capture_ = nullptr;
   hovered_ = nullptr;
   dropTarget_ = nullptr;
+  dragPayload_ = nullptr;
   dragSource_ = nullptr;
   preferredDrop_ = nullptr;
   rawKeyReceiver_ = nullptr;
@@ -466,20 +467,6 @@ void ZqRootWidget::PaintRect(const ZqRect& rect) {
   }
   context->SetOrigin(origin);
   port_->ReleaseDrawContext();
-}
-
-// ---- Drag ----
-
-void ZqRootWidget::OnDragFeedback(bool internal, ZqDropRecord* record) {
-  if (dragSource_) dragSource_->OnDragFeedback(internal, record);
-}
-
-void ZqRootWidget::OnDragEnd(bool droppedHere, ZqDropRecord* record) {
-  if (dragSource_) dragSource_->OnDragEnd(droppedHere, record);
-  dragSource_ = nullptr;
-  capture_ = nullptr;
-  preferredDrop_ = nullptr;
-  dropTarget_ = nullptr;
 }
 
 // ---- The window's side of drawing ----

@@ -153,6 +153,33 @@ class ZqRootWidget : public ZqWidget {
   // handler may end the object it runs in.
   void DeferDelete(ZqWidget* object);
 
+  // ---- Drag and drop ----
+  // internal: the payload dragged is the one this window's own drag
+  // started; the widgets are then told the drag's source widget, else null.
+
+  // The widget a drag over point (root coordinates) goes to: the preferred
+  // drop widget when it accepts, else the drop-flagged widget under the
+  // point or its nearest drop-flagged ancestor that accepts; or null.
+  ZqWidget* FindDropTarget(bool internal, ZqPoint point, ZqDragData* payload);
+  // Zeroes record, then moves the drop target to the widget under point
+  // (the old one told it was left) and lets it fill record.
+  void HandleDragOver(bool internal, ZqPoint point, uint8_t modifiers, ZqDragData* payload, uint8_t allowedEffects,
+                      ZqDropRecord* record);
+  // The drag left the window: the drop target is told and forgotten.
+  void HandleDragLeave(bool internal, ZqDragData* payload);
+  // The drop target decides; false without one. It stays the drop target.
+  bool HandleDrop(bool internal, ZqPoint point, ZqDragDataItem* items, ZqDropRecord* record);
+  // What a widget sets before it asks the window port to start a drag:
+  // itself as the source, the payload, and the widget drops go to first
+  // (null: the one under the pointer). All are cleared when the drag ends.
+  void PrepareDrag(ZqWidget* source, ZqDragData* payload, ZqWidget* preferredDrop);
+  ZqWidget* GetDropTarget() const { return dropTarget_; }
+  // A new drag starts without the widget the last drop went to, which
+  // stays the drop target after the drop; it is not told again.
+  void ForgetDropTarget() { dropTarget_ = nullptr; }
+  ZqWidget* GetDragSource() const { return dragSource_; }
+  ZqDragData* GetDragPayload() const { return dragPayload_; }
+
   // ---- Sizing ----
 
   // Grows the bounds to it when they are smaller.
@@ -222,6 +249,7 @@ class ZqRootWidget : public ZqWidget {
   ZqWidget* hovered_ = nullptr;
   ZqWidget* dropTarget_ = nullptr;
   ZqPoint pressPoint_;
+  ZqDragData* dragPayload_ = nullptr;
   ZqWidget* dragSource_ = nullptr;
   ZqWidget* preferredDrop_ = nullptr;
   std::deque<ZqUILayerRootWidget*> layers_;  // front: the top

@@ -50,6 +50,7 @@ void ZqWindowPortBase::Detach() {
   timers_.clear();
   mapped_ = false;
   painter_.FreeBackBuffer();
+  ResetDrag();
   if (root_) {
     root_->PopLayer();
     root_->BroadcastWindowEvent(kZqWindowEventRootDetached);
@@ -137,6 +138,7 @@ void ZqWindowPortBase::Dispatch() {
   dispatching_ = true;
   DrainNativeEvents();
   if (window_) DeliverPosted();
+  if (window_) CheckOwnDrag();
   if (window_) RunTicks();
   if (window_) PaintPending();
   NativeFlush();
@@ -226,6 +228,7 @@ bool ZqWindowPortBase::HandleResizeGrip(const ZqNativeEvent& e, ZqPoint screen) 
 
 void ZqWindowPortBase::HandleNativeMouse(const ZqNativeEvent& event, ZqPoint screenPoint) {
   if (!root_ || !enabled_ || FilterSwallows(event)) return;
+  if (HandleOwnDragMouse(event)) return;
   // Either button takes the keyboard focus; the window system's implicit
   // grab while a button is held is the capture.
   if (IsPress(event) && (event.button == kNativeLeft || event.button == kNativeRight)) NativeTakeFocus();
@@ -254,6 +257,7 @@ void ZqWindowPortBase::HandleNativeMouse(const ZqNativeEvent& event, ZqPoint scr
 
 int32_t ZqWindowPortBase::HandleNativeKey(const ZqNativeEvent& event, const char* utf8, int32_t count) {
   if (!root_ || !enabled_ || FilterSwallows(event)) return 0;
+  if (drag_.running && HandleOwnDragKey(event)) return 0;
   const bool keypadEnter = (options_ & kZqOptionKeypadEnterAsEnter) != 0;
   ZqKeyCode key = kZqKeyNoKey;
   uint8_t modifiers = 0;

@@ -23,6 +23,7 @@
 #include "gui/toolkit/core/zq_window_painter.h"
 #include "gui/toolkit/core/zq_window_port.h"
 #include "gui/toolkit/draw/zq_draw_context_cairo.h"
+#include "gui/toolkit/port/zq_port_drag_state.h"
 #include "gui/toolkit/port/zq_post_queue.h"
 
 class ZqWindowPortBase;
@@ -53,10 +54,7 @@ class ZqWindowPortBase : public ZqWindowPort {
   ZqDrawContext* GetDrawContext() override;
   void ReleaseDrawContext() override;
   void InvalidateRect(const ZqRect* rect) override;
-  // Drag and drop and native text entry have no implementation here yet.
-  void StartDrag(ZqDragData*, uint8_t, ZqImage*, int32_t, ZqPoint) override {}
-  void CancelDrag() override {}
-  int32_t EnableDrop(bool, bool) override { return -1; }
+  // Native text entry has no implementation here yet.
   bool PostToHandler(uint32_t code, uintptr_t parameter) override;
   void SetMsgHandler(IMsgHandler* handler, void* context) override;
   void SetMsgCallback(ZqMsgCallback callback, void* userData) override;
@@ -95,6 +93,30 @@ class ZqWindowPortBase : public ZqWindowPort {
     if (window_) NativeInvalidate(rect);
   }
   bool IsMapped() const { return mapped_; }
+
+  // ---- Drag and drop ----
+
+  // Starts a drag of payload inside this window and returns; the window's
+  // following pointer moves carry it (drop kind 3) to the release (kind 5)
+  // or to Escape or CancelDrag, and the source widget hears the end. The
+  // image is not shown. Nothing without kZqOptionStartOle or an effect.
+  void StartDrag(ZqDragData* payload, uint8_t allowedEffects, ZqImage* dragImage, int32_t reserved,
+                 ZqPoint cursorOffset) override;
+  // The running drag ends as cancelled at the next check, and no effect is
+  // reported for a drag over the window until the next one enters.
+  void CancelDrag() override;
+  // Both true: the window takes drops; otherwise no more. 0 on success.
+  int32_t EnableDrop(bool enable, bool allowed) override;
+  bool IsDropEnabled() const { return drag_.dropEnabled; }
+  bool IsDragRunning() const { return drag_.running; }
+  const ZqDropRecord& GetDropRecord() const { return drag_.record; }
+  // The common entry of every drop message: kind 1 this window's own drag
+  // enters, 2 another program's enters with its payload (whose items move
+  // into the port's), 3 a move, 4 the drag left the window, 5 the drop, 6
+  // the drag left while the pointer is inside (cancelled over the window).
+  // point in client coordinates; *effect: the source's allowed effects in,
+  // the effect taken out (ZqDropEffect bits).
+  void HandleDropEvent(int32_t kind, ZqDragData* foreign, ZqPoint point, uint8_t modifiers, uint8_t* effect);
 
   // ---- What the application framework uses ----
 
@@ -162,6 +184,21 @@ class ZqWindowPortBase : public ZqWindowPort {
   // Events read from the window system and not handled yet.
   virtual bool NativeEventsQueued() const { return false; }
 
+  // ---- What the window system tells a window that takes drops ----
+  // Nothing reaches the root while drops are not enabled.
+
+  // Kind 1 while this window's own drag runs and foreign is null, else 2.
+  void DropTargetEnter(ZqDragData* foreign, ZqPoint point, uint8_t modifiers, uint8_t* effect);
+  // Kind 3, unless point and modifiers are the last move's: then the last
+  // effect again.
+  void DropTargetOver(ZqPoint point, uint8_t modifiers, uint8_t* effect);
+  // Kind 6 when the pointer is inside the window, else 4.
+  void DropTargetLeave(bool pointerInside, ZqPoint point);
+  void DropTargetDrop(ZqPoint point, uint8_t modifiers, uint8_t* effect);
+  // Makes the window system offer drops to the window, or stop; 0 on
+  // success.
+  virtual int32_t NativeEnableDrop(bool) { return 0; }
+
   // ---- Painting ----
 
   // Paints what was collected; runs while mapped only.
@@ -213,6 +250,18 @@ class ZqWindowPortBase : public ZqWindowPort {
   void* filterUserData_ = nullptr;
   ZqCursorId cursor_ = kZqCursorArrow;
   bool dispatching_ = false;
+
+  // Of this window's own drag: true when it took the event. The mouse's
+  // also notes where the pointer is for a drag to start from.
+  bool HandleOwnDragMouse(const ZqNativeEvent& event);
+  bool HandleOwnDragKey(const ZqNativeEvent& event);
+  void EndOwnDrag(bool dropped, uint8_t effect);
+  void GiveDragFeedback(uint8_t effect);
+  // A drag cancelled since the last step ends here.
+  void CheckOwnDrag();
+  // The window goes: no drag outlives it.
+  void ResetDrag();
+  ZqPortDragState drag_;
 
   bool gripDragging_ = false;
   bool overGrip_ = false;

@@ -109,6 +109,31 @@ void ZqWindowPortHeadless::InjectKey(bool press, uint32_t keysym, uint32_t state
 
 void ZqWindowPortHeadless::InjectFocusOut() { HandleFocusOut(); }
 
+void ZqWindowPortHeadless::InjectDrop(int32_t kind, ZqDragData* foreign, ZqPoint point, uint32_t state,
+                                      uint8_t* effect) {
+  uint8_t none = 0;
+  if (!effect) effect = &none;
+  const uint8_t modifiers = ZqModifiersFromNativeState(state);
+  switch (kind) {
+    case 1:
+    case 2:
+      DropTargetEnter(foreign, point, modifiers, effect);
+      break;
+    case 3:
+      DropTargetOver(point, modifiers, effect);
+      break;
+    case 4:
+    case 6:
+      DropTargetLeave(kind == 6, point);
+      break;
+    case 5:
+      DropTargetDrop(point, modifiers, effect);
+      break;
+    default:
+      break;
+  }
+}
+
 void ZqWindowPortHeadless::InjectResize(ZqPoint size) {
   if (ZqNativeWindow window = GetNativeWindow()) ZqHeadlessSetWindowSize(window, size);
   HandleResize(size);

@@ -37,6 +37,12 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   // utf8: what the press typed, or null.
   void InjectKey(bool press, uint32_t keysym, uint32_t state = 0, const char* utf8 = nullptr);
   void InjectFocusOut();
+  // A drop message as the window system sends a window that takes drops:
+  // kind 1 or 2 a drag enters (the port tells this window's own drag from
+  // another program's, whose payload's items move into the port's), 3 a
+  // move, 4 and 6 a leave with the pointer outside and inside, 5 the drop.
+  // *effect: the source's allowed effects in, the effect taken out.
+  void InjectDrop(int32_t kind, ZqDragData* foreign, ZqPoint point, uint32_t state, uint8_t* effect);
   // The window system's size notice, as for a size the user dragged.
   void InjectResize(ZqPoint size);
   void InjectMapped(bool mapped);

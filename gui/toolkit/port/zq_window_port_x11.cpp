@@ -61,6 +61,7 @@ ZqWindowPortX11::~ZqWindowPortX11() {
     } else {
       XSelectInput(dpy, xwindow_, NoEventMask);
       XUndefineCursor(dpy, xwindow_);
+      if (IsDropEnabled()) XDeleteProperty(dpy, xwindow_, xdnd_.atoms.aware);
     }
     trap.Failed();
   }
@@ -335,6 +336,7 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       HandleDestroyed();
       break;
     case ClientMessage:
+      if (HandleXdndMessage(event->xclient)) break;
       if (display_ && event->xclient.message_type == display_->wmProtocols &&
           static_cast<Atom>(event->xclient.data.l[0]) == display_->wmDeleteWindow) {
         if (closeCallback_) {
@@ -343,6 +345,9 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
           XDestroyWindow(dpy, xwindow_);
         }
       }
+      break;
+    case SelectionNotify:
+      HandleXdndSelection(event->xselection);
       break;
     default:
       break;

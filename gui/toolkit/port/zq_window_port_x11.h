@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui/toolkit/port/x11_display.h"
+#include "gui/toolkit/port/xdnd_state.h"
 #include "gui/toolkit/port/zq_window_port_base.h"
 #include "gui/toolkit/port/zq_xlib_window_copy.h"
 
@@ -50,6 +51,8 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void NativeFlush() override;
   ZqWindowCopyTarget* GetCopyTarget() override;
   bool NativeEventsQueued() const override;
+  // XdndAware (version 5) on the window, or off.
+  int32_t NativeEnableDrop(bool enable) override;
 
  private:
   ZqWindowPortX11();
@@ -59,6 +62,24 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void ForwardKey(XKeyEvent* event, int32_t levels);
   Cursor CursorFor(ZqCursorId id);
   void FreeCursors();
+
+  // ---- XDND, the window as a drop target ----
+  // True when the message was one of XDND's.
+  bool HandleXdndMessage(const XClientMessageEvent& message);
+  void HandleXdndSelection(const XSelectionEvent& event);
+  void XdndEnter(const XClientMessageEvent& message);
+  void XdndPosition(const XClientMessageEvent& message);
+  void XdndLeave();
+  void XdndDrop(const XClientMessageEvent& message);
+  // The converted files reach the port: the drag enters or moves, or the
+  // pending drop happens.
+  void XdndDeliverMove();
+  void XdndFinishDrop();
+  void XdndRequestData(Time time);
+  void XdndSend(Atom type, long flags, long action);
+  long XdndAction(uint8_t effect) const;
+  void XdndReset();
+  bool InternXdndAtoms();
 
   ZqX11Display* display_ = nullptr;
   uint64_t displayGeneration_ = 0;
@@ -73,4 +94,5 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   Cursor customCursors_[2] = {};
   void (*closeCallback_)(ZqWindowPortX11*, void*) = nullptr;
   void* closeUserData_ = nullptr;
+  ZqXdndState xdnd_;
 };

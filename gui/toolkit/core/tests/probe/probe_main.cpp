@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/toolkit/core/tests/probe/probe.h"
+#include "gui/toolkit/core/zq_drag_data.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "tools/probe/probe_main.h"
@@ -72,6 +73,7 @@ const NamedCode kCodes[] = {
     IW_CODE(kZqNotifyResizeStart),
     IW_CODE(kZqNotifyResizeEnd),
     IW_CODE(kZqNotifyLayerRemoved),
+    IW_CODE(kZqDragTypeFiles),
 };
 
 int probe_codes(int, char**) {
