@@ -1,7 +1,7 @@
 // Tuner, mute, tempo and version: thin calls into the engine.
-#include "plugin/core/core_result.h"
-#include "plugin/core/engine_table.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/base/core_result.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "foundation/qv_digest.h"
 #include "foundation/qv_file.h"
 #include "foundation/qv_file_system.h"
-#include "plugin/core/impulse_response.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/engine_table.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/ir/impulse_response.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/base/core_result.h"
 
 int32_t K47CoreAdapter::MeterChannel(const float* src, float* dst, uint32_t channel, uint32_t count,
                                      bool input, bool inPlace, bool duplicateToSecond) {

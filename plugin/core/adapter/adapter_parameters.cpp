@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/engine_table.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/base/core_result.h"
 
 namespace {
 

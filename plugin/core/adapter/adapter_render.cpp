@@ -12,9 +12,9 @@
 #include <cstring>
 #include <new>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/engine_table.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/base/core_result.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/engine_table.h"
+#include "plugin/core/adapter/engine_table.h"
 
 #include <atomic>
 

@@ -1,13 +1,13 @@
 // The adapter's lifecycle: the engine library, the data folder, the engine
 // instance over its resource streams, and the engine's resource callbacks.
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "foundation/qv_file_system.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/engine_table.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/base/core_result.h"
 
 namespace {
 

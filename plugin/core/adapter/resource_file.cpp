@@ -1,4 +1,4 @@
-#include "plugin/core/resource_file.h"
+#include "plugin/core/adapter/resource_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "foundation/qv_string.h"
-#include "plugin/core/resource_entry.h"
+#include "plugin/core/adapter/resource_entry.h"
 
 // Codes of binding the engine's resources.
 constexpr int32_t kQvResourceUnknownKind = -1400;

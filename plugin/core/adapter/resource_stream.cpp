@@ -1,4 +1,4 @@
-#include "plugin/core/resource_stream.h"
+#include "plugin/core/adapter/resource_stream.h"
 
 #include <algorithm>
 #include <cstdlib>

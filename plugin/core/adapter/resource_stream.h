@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/resource_entry.h"
+#include "plugin/core/adapter/resource_entry.h"
 
 class QvResourceStream {
  public:

@@ -1,4 +1,4 @@
-#include "plugin/core/shared_file_map.h"
+#include "plugin/core/adapter/shared_file_map.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -4,7 +4,7 @@
 #include "foundation/qv_base64.h"
 #include "foundation/qv_digest.h"
 #include "foundation/qv_json.h"
-#include "plugin/core/asset_container.h"
+#include "plugin/core/assets/asset_container.h"
 
 namespace QvAssetContainer {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugin/core/asset_container.h"
+#include "plugin/core/assets/asset_container.h"
 
 namespace QvAssetContainer {
 

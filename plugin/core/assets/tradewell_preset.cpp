@@ -1,7 +1,7 @@
-#include "plugin/core/tradewell_preset.h"
+#include "plugin/core/assets/tradewell_preset.h"
 
-#include "plugin/core/asset_container.h"
-#include "plugin/core/byte_order.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace {
 

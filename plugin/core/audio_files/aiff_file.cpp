@@ -1,11 +1,11 @@
-#include "plugin/core/aiff_file.h"
+#include "plugin/core/audio_files/aiff_file.h"
 
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/iff_common.h"
-#include "plugin/core/iff_reader.h"
-#include "plugin/core/iff_writer.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/audio_files/iff_reader.h"
+#include "plugin/core/audio_files/iff_writer.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "foundation/qv_buffer.h"
-#include "plugin/core/audio_deferred_data.h"
-#include "plugin/core/audio_file.h"
+#include "plugin/core/audio_files/audio_deferred_data.h"
+#include "plugin/core/audio_files/audio_file.h"
 
 class QvAIFFFile : public QvAudioFile {
  public:

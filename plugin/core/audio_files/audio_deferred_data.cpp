@@ -1,4 +1,4 @@
-#include "plugin/core/audio_deferred_data.h"
+#include "plugin/core/audio_files/audio_deferred_data.h"
 
 bool QvAudioDeferredData::LoadInto(QvBuffer& data) {
   IQvFile* const from = file;

@@ -1,7 +1,7 @@
-#include "plugin/core/iff_reader.h"
+#include "plugin/core/audio_files/iff_reader.h"
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/iff_common.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "plugin/core/iff_writer.h"
+#include "plugin/core/audio_files/iff_writer.h"
 
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 
 QvArklibIFFWriter::QvArklibIFFWriter(IQvFile* file) : file_(file) {}
 

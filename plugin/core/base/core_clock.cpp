@@ -1,4 +1,4 @@
-#include "plugin/core/core_clock.h"
+#include "plugin/core/base/core_clock.h"
 
 #include "foundation/qv_tick_count.h"
 

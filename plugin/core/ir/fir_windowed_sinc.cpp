@@ -1,6 +1,6 @@
-#include "plugin/core/fir_windowed_sinc.h"
+#include "plugin/core/ir/fir_windowed_sinc.h"
 
-#include "plugin/core/fir_kernel.h"
+#include "plugin/core/rate/fir_kernel.h"
 
 int32_t FirWindowedSinc::Design(float* taps, uint32_t count, float x) const {
   // The host-rate converter's arithmetic: the sine in double and the sum in

@@ -1,14 +1,14 @@
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/aiff_file.h"
-#include "plugin/core/byte_order.h"
-#include "plugin/core/ir_blob.h"
-#include "plugin/core/wav_file.h"
+#include "plugin/core/audio_files/aiff_file.h"
+#include "plugin/core/audio_files/wav_file.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/ir/ir_blob.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "foundation/qv_buffer.h"
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
-#include "plugin/core/asset_container.h"
-#include "plugin/core/audio_file.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/audio_files/audio_file.h"
 
 class QvImpulseResponse {
  public:

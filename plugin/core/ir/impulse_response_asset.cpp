@@ -1,12 +1,12 @@
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/asset_container.h"
-#include "plugin/core/wav_file.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/audio_files/wav_file.h"
 
 namespace {
 

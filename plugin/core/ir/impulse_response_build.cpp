@@ -1,12 +1,12 @@
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/ir_blob.h"
-#include "plugin/core/ir_sample_convert.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/ir/ir_blob.h"
+#include "plugin/core/ir/ir_sample_convert.h"
 
 void QvImpulseResponse::SetTradewell(QvVariant& info) const {
   QvVariant fields;

@@ -1,4 +1,4 @@
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,10 +8,10 @@
 #include <memory>
 #include <new>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/ir_rate_convert.h"
-#include "plugin/core/ir_sample_convert.h"
-#include "plugin/core/window_hann.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/ir/ir_rate_convert.h"
+#include "plugin/core/ir/ir_sample_convert.h"
+#include "plugin/core/ir/window_hann.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "plugin/core/ir_blob.h"
+#include "plugin/core/ir/ir_blob.h"
 
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace QvIRBlob {
 

@@ -1,12 +1,12 @@
-#include "plugin/core/ir_rate_convert.h"
+#include "plugin/core/ir/ir_rate_convert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "plugin/core/fir_kernel.h"
-#include "plugin/core/window_blackman.h"
+#include "plugin/core/ir/window_blackman.h"
+#include "plugin/core/rate/fir_kernel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin/core/fir_windowed_sinc.h"
+#include "plugin/core/ir/fir_windowed_sinc.h"
 
 class RateConvert {
  public:

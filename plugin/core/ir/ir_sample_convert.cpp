@@ -1,4 +1,4 @@
-#include "plugin/core/ir_sample_convert.h"
+#include "plugin/core/ir/ir_sample_convert.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "plugin/core/window_hann.h"
+#include "plugin/core/ir/window_hann.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "plugin/core/librarian_catalog.h"
+#include "plugin/core/librarian/librarian_catalog.h"
 
 #include "foundation/qv_buffer.h"
 #include "foundation/qv_decimal.h"

@@ -1,4 +1,4 @@
-#include "plugin/core/librarian_extensions.h"
+#include "plugin/core/librarian/librarian_extensions.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "plugin/core/librarian_file_node.h"
+#include "plugin/core/librarian/librarian_file_node.h"
 
 #include <cstring>
 #include <new>
 
 #include "foundation/qv_file_system.h"
 #include "foundation/qv_path.h"
-#include "plugin/core/librarian_catalog.h"
+#include "plugin/core/librarian/librarian_catalog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/qv_array.h"
 #include "foundation/qv_string.h"
-#include "plugin/core/librarian_extensions.h"
+#include "plugin/core/librarian/librarian_extensions.h"
 
 class FileNode {
  public:

@@ -1,11 +1,11 @@
-#include "plugin/core/librarian_worker.h"
+#include "plugin/core/librarian/librarian_worker.h"
 
 #include <new>
 
 #include "foundation/qv_file_system.h"
 #include "foundation/qv_path.h"
 #include "foundation/qv_tick_count.h"
-#include "plugin/core/core_result.h"
+#include "plugin/core/base/core_result.h"
 
 namespace {
 

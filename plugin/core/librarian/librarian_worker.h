@@ -19,9 +19,9 @@
 #include "foundation/qv_string.h"
 #include "foundation/qv_thread_dispatch_queue.h"
 #include "foundation/qv_variant.h"
-#include "plugin/core/librarian_extensions.h"
-#include "plugin/core/librarian_file_node.h"
-#include "plugin/core/librarian_host.h"
+#include "plugin/core/librarian/librarian_extensions.h"
+#include "plugin/core/librarian/librarian_file_node.h"
+#include "plugin/core/librarian/librarian_host.h"
 
 // Operation codes, the "operation" of each dictionary.
 constexpr int32_t kQvLibrarianRenamePreset = 3;

@@ -1,16 +1,16 @@
-#include "plugin/core/engine_preset_builder.h"
+#include "plugin/core/params/engine_preset_builder.h"
 
 #include <cstring>
 #include <memory>
 #include <span>
 
 #include "engine/interface/images/preset_image.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_group_rules.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_group_rules.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/param_dictionary.h"
+#include "plugin/core/params/param_dictionary.h"
 
 // Builds the image of the dictionary. monoOutput places the mono mixer and
 // writes the mono values of the stereo-only ids; userIr1 (userIr2) tells

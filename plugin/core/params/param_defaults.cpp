@@ -1,10 +1,10 @@
-#include "plugin/core/param_defaults.h"
+#include "plugin/core/params/param_defaults.h"
 
 #include <span>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/param_dictionary.h"
+#include "plugin/core/params/param_dictionary.h"
 
 // -> 0 with the default of the id in *out, or -4 (and no value) for a
 // processor id (bits 16-23 set) or an id the table does not hold.

@@ -1,7 +1,7 @@
-#include "plugin/core/param_descriptors.h"
+#include "plugin/core/params/param_descriptors.h"
 
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/model_tables.h"
-#include "plugin/core/param_converters.h"
+#include "plugin/core/params/model_tables.h"
+#include "plugin/core/params/param_converters.h"
 
 // -> the fixed table's row of an id, or null.
 const QvParamDescriptor* QvFixedParamDescriptor(uint32_t id);

@@ -1,4 +1,4 @@
-#include "plugin/core/param_dictionary.h"
+#include "plugin/core/params/param_dictionary.h"
 
 TorsaCore_Param_Value QvDictionaryValue(const QvParamDictionary& dictionary, uint32_t id) {
   const TorsaCore_Param_Value* v = dictionary.Find(id);

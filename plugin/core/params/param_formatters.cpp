@@ -1,4 +1,4 @@
-#include "plugin/core/param_formatters.h"
+#include "plugin/core/params/param_formatters.h"
 
 #include <cinttypes>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 
 // |x| < 0.05: "0 <unit>"; else "%+.1f <unit>".
 int QvFormatDecibel(double x, const char* unit, char* out, int size);

@@ -1,7 +1,7 @@
-#include "plugin/core/param_group_rules.h"
+#include "plugin/core/params/param_group_rules.h"
 
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
 
 std::array<TorsaCore_Param_Value, 3> QvMixerSoloRule(const QvParamDictionary& dictionary, uint32_t changedId,
                                                      const TorsaCore_Param_Value* newValue) {

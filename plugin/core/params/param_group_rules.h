@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/param_dictionary.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/param_dictionary.h"
+#include "plugin/core/params/variant_data.h"
 
 // The mutes the mixer applies (channel 1, channel 2, room), each a bool:
 // a channel is muted when its mute is on, or when it is not soloed and

@@ -1,8 +1,8 @@
-#include "plugin/core/param_host_values.h"
+#include "plugin/core/params/param_host_values.h"
 
 #include <cmath>
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 
 // Display kinds of QvGetParamDisplayRange.
 enum : int32_t {

@@ -1,6 +1,6 @@
-#include "plugin/core/param_ids.h"
+#include "plugin/core/params/param_ids.h"
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "plugin/core/param_models.h"
+#include "plugin/core/params/param_models.h"
 
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

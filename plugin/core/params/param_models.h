@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/param_dictionary.h"
+#include "plugin/core/params/param_dictionary.h"
 
 enum : int32_t {
   kQvModelNone = -1,

@@ -1,4 +1,4 @@
-#include "plugin/core/param_options.h"
+#include "plugin/core/params/param_options.h"
 
 uint32_t QvParamOptionCount(const char* options) {
   if (options == nullptr || options[0] == '\0') return 0;

@@ -1,6 +1,6 @@
-#include "plugin/core/param_table.h"
+#include "plugin/core/params/param_table.h"
 
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 
 int32_t QvParamRowIndex(uint32_t id) {
   const auto rows = QvVariantRecord().rows;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 
 // -> the row's name, or "" for an id not in the table.
 const char* QvParamName(uint32_t id);

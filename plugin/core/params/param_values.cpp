@@ -1,4 +1,4 @@
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 #include <cmath>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 
 // A parameter id with a value: a row of the defaults and neutral tables.
 struct QvParamEntry {

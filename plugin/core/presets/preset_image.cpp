@@ -1,9 +1,9 @@
-#include "plugin/core/preset_image.h"
+#include "plugin/core/presets/preset_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace L = QvPresetImageLayout;
 

@@ -10,7 +10,7 @@
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_string.h"
 #include "foundation/qv_variant.h"
-#include "plugin/core/preset_image_layout.h"
+#include "plugin/core/presets/preset_image_layout.h"
 
 struct QvPresetValueEntry {
   uint32_t id;

@@ -1,10 +1,10 @@
-#include "plugin/core/preset_image_bytes.h"
+#include "plugin/core/presets/preset_image_bytes.h"
 
 #include <bit>
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/params/param_values.h"
 
 namespace L = QvPresetImageLayout;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/preset_image.h"
+#include "plugin/core/presets/preset_image.h"
 
 // An int or float value's 4 bytes are its little-endian word; any other
 // kind's (a bool in the first byte) are kept as they are.

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "plugin/core/preset_image.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
+#include "plugin/core/presets/preset_image.h"
 
 namespace L = QvPresetImageLayout;
 

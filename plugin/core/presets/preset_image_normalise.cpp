@@ -1,10 +1,10 @@
-#include "plugin/core/preset_image_normalise.h"
+#include "plugin/core/presets/preset_image_normalise.h"
 
 #include <bit>
 #include <cstring>
 #include <string_view>
 
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace {
 

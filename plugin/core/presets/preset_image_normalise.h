@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/preset_image_layout.h"
+#include "plugin/core/presets/preset_image_layout.h"
 
 // Copies the image (size bytes, at least QvPresetImageLayout::kBytes) into
 // out and brings the copy up to date; the given image is left alone:

@@ -1,4 +1,4 @@
-#include "plugin/core/deferred_param_changes.h"
+#include "plugin/core/processor/deferred_param_changes.h"
 
 #include <cstring>
 

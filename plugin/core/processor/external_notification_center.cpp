@@ -1,4 +1,4 @@
-#include "plugin/core/external_notification_center.h"
+#include "plugin/core/processor/external_notification_center.h"
 
 #include <new>
 

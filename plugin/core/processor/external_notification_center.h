@@ -6,7 +6,7 @@
 
 #include "foundation/qv_list.h"
 #include "foundation/qv_lock.h"
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 
 class K47ExternalPluginNotificationCenter {
  public:

@@ -6,11 +6,11 @@
 // it allocates nothing and finds rows by a linear scan of the table.
 #include <cstring>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

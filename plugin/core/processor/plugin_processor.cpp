@@ -1,19 +1,19 @@
 // The processor's life: construction and teardown, the process's engine
 // library count, set-up, start and stop, the engine switches, and the
 // completion of the product's parameter table.
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 #include <cstring>
 #include <new>
 
 #include "foundation/qv_exception.h"
 #include "foundation/qv_thread_pool.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace {
 

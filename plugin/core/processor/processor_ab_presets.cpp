@@ -2,9 +2,9 @@
 // information for the editor, the modified flag.
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 int32_t QvPluginProcessor2::CopyPreset(int32_t fromSlot, int32_t toSlot) {
   if (fromSlot < 0 || fromSlot > 1 || toSlot < 0 || toSlot > 1 || fromSlot == toSlot)

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "plugin/core/core_clock.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The worker that applies the host's model and structure changes, which the
 // audio thread only keeps (see deferred_param_changes.h).
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 bool QvPluginProcessor2::StartDeferredWorker() {
   return deferredQueue_.Post(&QvPluginProcessor2::RunDeferredWorker, QvVariant(), 0, nullptr);

@@ -1,6 +1,6 @@
-#include "plugin/core/processor_history.h"
+#include "plugin/core/processor/processor_history.h"
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 void QvLinkedChanges::Clear() {
   count = 0;

@@ -9,7 +9,7 @@
 
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_string.h"
-#include "plugin/core/preset_image.h"
+#include "plugin/core/presets/preset_image.h"
 
 // Changes recorded with one edit: values other parameters had before the
 // edit changed them too (the cabinet with the amplifier, a mute with a

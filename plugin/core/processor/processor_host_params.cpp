@@ -1,12 +1,12 @@
 // The host's view of the parameters: the table rows with their display
 // ranges, conversions between display values and typed values, group
 // reads, and the report of every value to the shell.
-#include "plugin/core/core_clock.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 int32_t QvPluginProcessor2::GetParameterInfo(uint32_t index, float* displayMin, float* displayMax,
                                              float* displayDefault, int32_t* displayKind,

@@ -1,12 +1,12 @@
 // The parameter dispatcher's front: reads over the three id spaces, the
 // checks and echo rules every change passes, and the processor's globals
 // (0x1xxxx) and commands (0x2xxxx).
-#include "plugin/core/core_clock.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

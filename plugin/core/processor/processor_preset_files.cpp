@@ -4,14 +4,14 @@
 
 #include "foundation/qv_file.h"
 #include "foundation/qv_path.h"
-#include "plugin/core/byte_order.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
-#include "plugin/core/preset_image_bytes.h"
-#include "plugin/core/preset_image_normalise.h"
-#include "plugin/core/tradewell_preset.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/assets/tradewell_preset.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
+#include "plugin/core/presets/preset_image_bytes.h"
+#include "plugin/core/presets/preset_image_normalise.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace L = QvPresetImageLayout;
 

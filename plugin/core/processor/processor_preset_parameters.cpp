@@ -1,11 +1,11 @@
 // Changes of preset parameters (ids 0x0xxxx): the value in the current
 // preset, its way to the engine, the parameters linked to it, the modified
 // flag and the history's pending record.
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 void QvPluginProcessor2::BuildDictionary(QvPresetImage& image, QvParamRefDictionary& out) {
   out.RemoveAll();

@@ -2,13 +2,13 @@
 // assignments, slots A and B), written whole and restored chunk by chunk.
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
-#include "plugin/core/preset_image_bytes.h"
-#include "plugin/core/preset_image_layout.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
+#include "plugin/core/presets/preset_image_bytes.h"
+#include "plugin/core/presets/preset_image_layout.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace C = QvStateChunks;
 namespace L = QvPresetImageLayout;

@@ -3,12 +3,12 @@
 // queue of notifications from the process's other instances.
 #include <cstring>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/core_clock.h"
-#include "plugin/core/meter_levels.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/adapter/meter_levels.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

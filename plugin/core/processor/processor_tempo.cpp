@@ -1,8 +1,8 @@
 // Host tempo following: while the host gives a tempo the engine follows it;
 // once the host stops giving one, the preset's own tempo takes over.
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

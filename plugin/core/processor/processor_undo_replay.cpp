@@ -1,9 +1,9 @@
 // What undo and redo do to the processor: the replays of the history's
 // entries, and the modified flags and clean points of slots A and B.
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

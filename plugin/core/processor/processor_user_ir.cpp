@@ -6,9 +6,9 @@
 #include "foundation/qv_file_system.h"
 #include "foundation/qv_path.h"
 #include "foundation/qv_preferences.h"
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "plugin/core/undo_history.h"
+#include "plugin/core/processor/undo_history.h"
 
 #include <new>
 
-#include "plugin/core/core_result.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/base/core_result.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_values.h"
 
 QvEditAction::QvEditAction(const QvEditAction& other)
     : id(other.id),

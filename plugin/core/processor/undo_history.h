@@ -10,9 +10,9 @@
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_array.h"
 #include "foundation/qv_string.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/preset_image.h"
-#include "plugin/core/processor_history.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/presets/preset_image.h"
+#include "plugin/core/processor/processor_history.h"
 
 // One entry. id -1 marks an empty entry, which also ends the redo entries.
 struct QvEditAction {

@@ -1,10 +1,10 @@
-#include "plugin/core/variant_parameter_mapping.h"
+#include "plugin/core/processor/variant_parameter_mapping.h"
 
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_group_rules.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_group_rules.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 // mirror of other ids.
 #pragma once
 
-#include "plugin/core/param_dictionary.h"
-#include "plugin/core/parameter_mapping.h"
+#include "plugin/core/adapter/parameter_mapping.h"
+#include "plugin/core/params/param_dictionary.h"
 
 class QvVariantParameterMapping final : public IQvParameterMapping {
  public:

@@ -1,4 +1,4 @@
-#include "plugin/core/blackman_window.h"
+#include "plugin/core/rate/blackman_window.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "plugin/core/fir_kernel.h"
+#include "plugin/core/rate/fir_kernel.h"
 
 #include <cmath>
 #include <numbers>

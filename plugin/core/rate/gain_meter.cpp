@@ -1,11 +1,11 @@
-#include "plugin/core/gain_meter.h"
+#include "plugin/core/rate/gain_meter.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-#include "plugin/core/core_clock.h"
+#include "plugin/core/base/core_clock.h"
 
 namespace {
 

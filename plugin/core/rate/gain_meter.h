@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plugin/core/fader.h"
+#include "plugin/core/rate/fader.h"
 
 class Nvkp_GainMeter {
  public:

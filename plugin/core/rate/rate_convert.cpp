@@ -1,11 +1,11 @@
-#include "plugin/core/rate_convert.h"
+#include "plugin/core/rate/rate_convert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
-#include "plugin/core/blackman_window.h"
+#include "plugin/core/rate/blackman_window.h"
 
 namespace {
 

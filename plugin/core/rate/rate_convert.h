@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/fir_kernel.h"
+#include "plugin/core/rate/fir_kernel.h"
 
 // One side of a conversion: rate in Hz, channel count (not used by the
 // converter itself) and sample bits: 16 (integer), 24 (packed integer) or 32

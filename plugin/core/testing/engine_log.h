@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/engine_table.h"
+#include "plugin/core/adapter/engine_table.h"
 
 namespace enginelog {
 

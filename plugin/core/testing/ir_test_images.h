@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/tests/chunk_image.h"
+#include "plugin/core/testing/chunk_image.h"
 
 namespace IRTestImages {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/core/engine_table.h"
+#include "plugin/core/adapter/engine_table.h"
 
 namespace renderstage {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "plugin/core/model_tables.h"
-#include "plugin/core/parameter_mapping.h"
+#include "plugin/core/adapter/parameter_mapping.h"
+#include "plugin/core/params/model_tables.h"
 
 namespace testmapping {
 

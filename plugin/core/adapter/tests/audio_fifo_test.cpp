@@ -1,4 +1,4 @@
-#include "plugin/core/audio_fifo.h"
+#include "plugin/core/adapter/audio_fifo.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/core/resource_entry.h"
+#include "plugin/core/adapter/resource_entry.h"
 
 class CountingBlockSource : public IQvResourceBlockSource {
  public:

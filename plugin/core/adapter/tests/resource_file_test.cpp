@@ -1,4 +1,4 @@
-#include "plugin/core/resource_file.h"
+#include "plugin/core/adapter/resource_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "bundle_writer.h"
 #include "counting_block_source.h"
 #include "foundation/qv_file_error.h"
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/resource_stream.h"
+#include "plugin/core/adapter/resource_stream.h"
+#include "plugin/core/testing/bundle_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/shared_file_map.h"
+#include "plugin/core/adapter/shared_file_map.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bundle_writer.h"
 #include "foundation/tests/temp_folder.h"
+#include "plugin/core/testing/bundle_writer.h"
 
 namespace {
 

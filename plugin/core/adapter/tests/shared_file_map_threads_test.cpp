@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "bundle_writer.h"
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/shared_file_map.h"
+#include "plugin/core/adapter/shared_file_map.h"
+#include "plugin/core/testing/bundle_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/asset_container.h"
+#include "plugin/core/assets/asset_container.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "foundation/qv_base64.h"
 #include "foundation/qv_json.h"
-#include "plugin/core/tests/largest_allocation.h"
+#include "plugin/core/testing/largest_allocation.h"
 
 namespace {
 

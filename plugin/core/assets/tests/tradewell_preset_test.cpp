@@ -1,4 +1,4 @@
-#include "plugin/core/tradewell_preset.h"
+#include "plugin/core/assets/tradewell_preset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/qv_json.h"
-#include "plugin/core/asset_container.h"
+#include "plugin/core/assets/asset_container.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "plugin/core/aiff_file.h"
+#include "plugin/core/audio_files/aiff_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/iff_common.h"
-#include "plugin/core/tests/chunk_image.h"
-#include "plugin/core/tests/largest_allocation.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/testing/chunk_image.h"
+#include "plugin/core/testing/largest_allocation.h"
 
 namespace {
 

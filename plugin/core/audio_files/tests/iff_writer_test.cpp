@@ -1,10 +1,10 @@
-#include "plugin/core/iff_writer.h"
+#include "plugin/core/audio_files/iff_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/iff_common.h"
-#include "plugin/core/tests/chunk_image.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/testing/chunk_image.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/wav_file.h"
+#include "plugin/core/audio_files/wav_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 
 #include "foundation/qv_file.h"
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/iff_common.h"
-#include "plugin/core/tests/chunk_image.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/testing/chunk_image.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/core_result.h"
+#include "plugin/core/base/core_result.h"
 
 #include <gtest/gtest.h>
 

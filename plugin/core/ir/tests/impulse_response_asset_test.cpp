@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/asset_container.h"
-#include "plugin/core/iff_common.h"
-#include "plugin/core/impulse_response.h"
-#include "plugin/core/ir_blob.h"
-#include "plugin/core/tests/ir_test_images.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/audio_files/iff_common.h"
+#include "plugin/core/ir/impulse_response.h"
+#include "plugin/core/ir/ir_blob.h"
+#include "plugin/core/testing/ir_test_images.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/ir_blob.h"
-#include "plugin/core/ir_sample_convert.h"
-#include "plugin/core/tests/ir_test_images.h"
-#include "plugin/core/window_hann.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/ir/ir_blob.h"
+#include "plugin/core/ir/ir_sample_convert.h"
+#include "plugin/core/ir/window_hann.h"
+#include "plugin/core/testing/ir_test_images.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/ir_rate_convert.h"
+#include "plugin/core/ir/ir_rate_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/qv_variant.h"
-#include "plugin/core/librarian_host.h"
+#include "plugin/core/librarian/librarian_host.h"
 
 class FakeLibrarianHost : public IQvLibrarianHost {
  public:

@@ -1,4 +1,4 @@
-#include "plugin/core/librarian_catalog.h"
+#include "plugin/core/librarian/librarian_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/core/librarian_file_node.h"
+#include "plugin/core/librarian/librarian_file_node.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugin/core/librarian_file_node.h"
+#include "plugin/core/librarian/librarian_file_node.h"
 
 inline std::string TreeText(const FileNode* node) {
   std::string text;

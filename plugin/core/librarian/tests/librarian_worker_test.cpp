@@ -1,4 +1,4 @@
-#include "plugin/core/librarian_worker.h"
+#include "plugin/core/librarian/librarian_worker.h"
 
 #include <gtest/gtest.h>
 

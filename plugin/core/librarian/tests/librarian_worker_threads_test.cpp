@@ -5,7 +5,7 @@
 #include "fake_librarian_host.h"
 #include "foundation/tests/temp_folder.h"
 #include "librarian_tree_text.h"
-#include "plugin/core/librarian_worker.h"
+#include "plugin/core/librarian/librarian_worker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/engine_preset_builder.h"
+#include "plugin/core/params/engine_preset_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/interface/images/preset_image.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_values.h"
 #include "tools/bundle/cabinet_package.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/catalog/model_catalog.h"
 #include "engine/runtime/resources/resource_format.h"
-#include "plugin/core/model_tables.h"
+#include "plugin/core/params/model_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "plugin/core/param_descriptors.h"
+#include "plugin/core/params/param_descriptors.h"
 
 #include <gtest/gtest.h>
 
-#include "plugin/core/param_models.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "plugin/core/param_host_values.h"
+#include "plugin/core/params/param_host_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "plugin/core/param_models.h"
+#include "plugin/core/params/param_models.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/param_options.h"
+#include "plugin/core/params/param_options.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include <set>
 #include <string>
 
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_formatters.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_table.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_formatters.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_table.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace {
 

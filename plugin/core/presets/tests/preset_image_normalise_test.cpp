@@ -1,4 +1,4 @@
-#include "plugin/core/preset_image_normalise.h"
+#include "plugin/core/presets/preset_image_normalise.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 
 namespace {
 

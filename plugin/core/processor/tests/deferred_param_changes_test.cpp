@@ -1,10 +1,10 @@
-#include "plugin/core/deferred_param_changes.h"
+#include "plugin/core/processor/deferred_param_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

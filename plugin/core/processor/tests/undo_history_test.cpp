@@ -1,11 +1,11 @@
 // The edit history on its own, with a replay that only records.
-#include "plugin/core/undo_history.h"
+#include "plugin/core/processor/undo_history.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

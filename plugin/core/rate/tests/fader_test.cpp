@@ -1,4 +1,4 @@
-#include "plugin/core/fader.h"
+#include "plugin/core/rate/fader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/core/gain_meter.h"
+#include "plugin/core/rate/gain_meter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/core_clock.h"
+#include "plugin/core/base/core_clock.h"
 
 namespace {
 

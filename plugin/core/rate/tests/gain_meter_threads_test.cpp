@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/core/gain_meter.h"
+#include "plugin/core/rate/gain_meter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/rate_convert.h"
+#include "plugin/core/rate/rate_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "adapter_world.h"
-#include "engine_log.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "test_mapping.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/testing/adapter_world.h"
+#include "plugin/core/testing/engine_log.h"
+#include "plugin/core/testing/test_mapping.h"
 
 struct AdapterFixture : ::testing::Test {
   void TearDown() override {

@@ -7,9 +7,9 @@
 #include "adapter_fixture.h"
 #include "foundation/qv_digest.h"
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/impulse_response.h"
-#include "plugin/core/tests/bundle_writer.h"
-#include "plugin/core/tests/ir_test_images.h"
+#include "plugin/core/ir/impulse_response.h"
+#include "plugin/core/testing/bundle_writer.h"
+#include "plugin/core/testing/ir_test_images.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "plugin/core/tests/bundle_writer.h"
+#include "plugin/core/testing/bundle_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "image_slot_models.h"
+#include "plugin/core/testing/image_slot_models.h"
 
 namespace {
 

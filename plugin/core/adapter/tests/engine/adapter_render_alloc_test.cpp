@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "render_stage.h"
+#include "plugin/core/testing/render_stage.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*))

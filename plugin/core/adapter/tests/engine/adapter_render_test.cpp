@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "plugin/core/core_clock.h"
-#include "render_stage.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/testing/render_stage.h"
 
 // Reaches the FIFO as no host can, to show what a short one gives.
 class K47CoreAdapterTestPeer {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugin/core/asset_container.h"
-#include "plugin/core/tradewell_preset.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/assets/tradewell_preset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QvString schema;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/audio_file.h"
+#include "plugin/core/audio_files/audio_file.h"
 
 template <typename AudioFile>
 void FuzzAudioFileRead(const uint8_t* data, size_t size) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/qv_array.h"
-#include "plugin/core/librarian_host.h"
-#include "plugin/core/librarian_worker.h"
+#include "plugin/core/librarian/librarian_host.h"
+#include "plugin/core/librarian/librarian_worker.h"
 #include "tools/probe/probe_main.h"
 
 namespace {

@@ -3,15 +3,15 @@
 
 #include <memory>
 
-#include "adapter_world.h"
-#include "engine_log.h"
-#include "image_slot_models.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/param_models.h"
-#include "plugin/core/variant_parameter_mapping.h"
-#include "test_mapping.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/processor/variant_parameter_mapping.h"
+#include "plugin/core/testing/adapter_world.h"
+#include "plugin/core/testing/engine_log.h"
+#include "plugin/core/testing/image_slot_models.h"
+#include "plugin/core/testing/test_mapping.h"
 // Last: its accessor hides the foundation's QvVariant class from here on.
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "plugin/core/testing/render_stage.h"
 #include "processor_fixture.h"
-#include "render_stage.h"
 
 namespace processortest {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_log.h"
-#include "plugin/core/core_clock.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
-#include "processor_world.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
+#include "plugin/core/testing/engine_log.h"
+#include "plugin/core/testing/processor_world.h"
 
 namespace processortest {
 

@@ -1,7 +1,7 @@
 // The host's view of the table: row facts, conversions and group reads.
 #include <gtest/gtest.h>
 
-#include "plugin/core/param_host_values.h"
+#include "plugin/core/params/param_host_values.h"
 #include "processor_fixture.h"
 
 namespace processortest {

@@ -2,14 +2,14 @@
 // notification center.
 #include <gtest/gtest.h>
 
-#include "adapter_world.h"
-#include "plugin/core/external_notification_center.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/resource_file.h"
+#include "plugin/core/adapter/resource_file.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/processor/external_notification_center.h"
+#include "plugin/core/testing/adapter_world.h"
 #include "processor_fixture.h"
 // Last: its accessor hides the foundation's QvVariant class from here on.
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 
 namespace processortest {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/byte_order.h"
-#include "plugin/core/preset_image_bytes.h"
-#include "plugin/core/tests/bundle_writer.h"
-#include "plugin/core/tests/ir_test_images.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/presets/preset_image_bytes.h"
+#include "plugin/core/testing/bundle_writer.h"
+#include "plugin/core/testing/ir_test_images.h"
 #include "processor_fixture.h"
 
 namespace processortest {

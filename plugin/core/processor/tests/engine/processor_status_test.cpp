@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "audio_fixture.h"
-#include "plugin/core/byte_order.h"
-#include "plugin/core/external_notification_center.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/processor/external_notification_center.h"
 
 namespace processortest {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "audio_fixture.h"
-#include "plugin/core/external_notification_center.h"
+#include "plugin/core/processor/external_notification_center.h"
 
 namespace processortest {
 namespace {

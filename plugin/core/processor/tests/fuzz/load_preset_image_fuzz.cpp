@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/core/tests/fuzz/processor_state_fuzz.h"
+#include "plugin/core/processor/tests/fuzz/processor_state_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QvPluginProcessor2& processor = FuzzProcessor();

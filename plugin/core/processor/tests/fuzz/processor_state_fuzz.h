@@ -3,7 +3,7 @@
 // lock held around each input as the shells hold it.
 #pragma once
 
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 inline QvPluginProcessor2& FuzzProcessor() {
   static QvPluginProcessor2* processor = new QvPluginProcessor2(0, nullptr, 2, 2);

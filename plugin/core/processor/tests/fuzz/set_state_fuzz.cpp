@@ -2,7 +2,7 @@
 // processor writes after it, which must be whole.
 #include <cstdlib>
 
-#include "plugin/core/tests/fuzz/processor_state_fuzz.h"
+#include "plugin/core/processor/tests/fuzz/processor_state_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QvPluginProcessor2& processor = FuzzProcessor();

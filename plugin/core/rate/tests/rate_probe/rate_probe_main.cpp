@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/core/rate_convert.h"
+#include "plugin/core/rate/rate_convert.h"
 #include "tools/probe/float_files.h"
 #include "tools/probe/probe_main.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
 #include "tools/bundle/cabinet_package.h"
 #include "tools/probe/probe_main.h"
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/tests/adapter/test_mapping.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/testing/test_mapping.h"
 #include "tools/probe/float_files.h"
 #include "tools/probe/probe_main.h"
 

@@ -16,8 +16,8 @@
 
 #include "foundation/qv_file.h"
 #include "foundation/qv_json.h"
-#include "plugin/core/asset_container.h"
-#include "plugin/core/tradewell_preset.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/assets/tradewell_preset.h"
 #include "tools/probe/probe_main.h"
 
 namespace {

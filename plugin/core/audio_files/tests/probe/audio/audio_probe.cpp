@@ -14,8 +14,8 @@
 
 #include "foundation/qv_file.h"
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/aiff_file.h"
-#include "plugin/core/wav_file.h"
+#include "plugin/core/audio_files/aiff_file.h"
+#include "plugin/core/audio_files/wav_file.h"
 #include "tools/probe/probe_main.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/qv_file.h"
-#include "plugin/core/impulse_response.h"
+#include "plugin/core/ir/impulse_response.h"
 #include "tools/probe/float_files.h"
 #include "tools/probe/probe_main.h"
 

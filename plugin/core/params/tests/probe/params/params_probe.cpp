@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_formatters.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_formatters.h"
 #include "tools/probe/probe_main.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/core/byte_order.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/byte_order.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 #include "tools/probe/probe_main.h"
 
 namespace {
