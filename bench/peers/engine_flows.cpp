@@ -6,7 +6,7 @@
 
 #include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/images/preset_image.h"
-#include "plugin/core/engine_preset_builder.h"
+#include "plugin/core/params/engine_preset_builder.h"
 #include "tools/bundle/cabinet_package.h"
 
 namespace {

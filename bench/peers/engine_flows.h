@@ -11,7 +11,7 @@
 
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
-#include "plugin/core/param_dictionary.h"
+#include "plugin/core/params/param_dictionary.h"
 
 // The dictionary's engine preset image with every slot position but those
 // in keep emptied (the path ends, the split and the join stay). -> false

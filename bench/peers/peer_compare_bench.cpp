@@ -35,9 +35,9 @@
 
 #include "bench/peers/engine_flows.h"
 #include "bench/peers/lv2_peer.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
 #include "variants/tests/pluck_di.h"
 
 namespace {

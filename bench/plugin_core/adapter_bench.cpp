@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine_world.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/tests/adapter/test_mapping.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/testing/test_mapping.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine_world.h"
 #include "default_vorn_adapter.h"
-#include "plugin/core/engine_table.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/tests/adapter/test_mapping.h"
+#include "engine_world.h"
+#include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/testing/test_mapping.h"
 
 namespace {
 

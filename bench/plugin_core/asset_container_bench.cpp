@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "plugin/core/asset_container.h"
-#include "plugin/core/byte_order.h"
+#include "plugin/core/assets/asset_container.h"
+#include "plugin/core/base/byte_order.h"
 
 // A preset image of 11,530 bytes wrapped in a compressed container and read
 // back, as saving and loading a market preset does. The image is laid out as

@@ -2,7 +2,7 @@
 // that render it.
 #pragma once
 
-#include "plugin/core/k47_core_adapter.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
 
 // Starts the adapter and loads the defaults' image into its instance.
 // -> false when there is no instance or the image is refused.

@@ -10,8 +10,8 @@
 
 #include "engine/interface/cabinet/cab_package.h"
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/tests/bundle_writer.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/testing/bundle_writer.h"
 #include "tools/bundle/cabinet_package.h"
 
 struct EngineWorld {

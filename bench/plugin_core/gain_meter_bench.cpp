@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plugin/core/gain_meter.h"
+#include "plugin/core/rate/gain_meter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/qv_buffer.h"
 #include "foundation/qv_variant.h"
-#include "plugin/core/impulse_response.h"
-#include "plugin/core/tests/ir_test_images.h"
+#include "plugin/core/ir/impulse_response.h"
+#include "plugin/core/testing/ir_test_images.h"
 
 namespace {
 

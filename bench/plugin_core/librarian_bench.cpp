@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/librarian_host.h"
-#include "plugin/core/librarian_worker.h"
+#include "plugin/core/librarian/librarian_host.h"
+#include "plugin/core/librarian/librarian_worker.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_values.h"
 
 namespace {
 

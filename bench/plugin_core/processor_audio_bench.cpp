@@ -10,9 +10,9 @@
 
 #include "default_vorn_adapter.h"
 #include "engine_world.h"
-#include "plugin/core/core_clock.h"
-#include "plugin/core/plugin_processor.h"
-#include "plugin/core/tests/adapter/test_mapping.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/processor/plugin_processor.h"
+#include "plugin/core/testing/test_mapping.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <atomic>
 
 #include "engine_world.h"
-#include "plugin/core/core_clock.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

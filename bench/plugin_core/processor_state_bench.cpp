@@ -6,7 +6,7 @@
 
 #include "engine_world.h"
 #include "foundation/qv_buffer.h"
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/processor/plugin_processor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/core/rate_convert.h"
+#include "plugin/core/rate/rate_convert.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/core/resource_stream.h"
+#include "plugin/core/adapter/resource_stream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/qv_memory_file.h"
-#include "plugin/core/wav_file.h"
+#include "plugin/core/audio_files/wav_file.h"
 
 // A 2 s stereo 24-bit WAV at 48000 Hz read from memory with its samples
 // loaded, as an impulse-response load does.

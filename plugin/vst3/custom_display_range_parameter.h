@@ -5,7 +5,7 @@
 
 #include "foundation/qv_string.h"
 #include "platform/vst3/sdk/parameter.h"
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 
 namespace Steinberg::Vst {
 

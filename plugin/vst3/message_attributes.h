@@ -9,7 +9,7 @@
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_string.h"
 #include "platform/vst3/connection_point.h"
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 
 namespace QvMessageAttr {
 

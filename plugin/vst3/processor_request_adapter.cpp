@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/param_ids.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/params/param_ids.h"
 #include "plugin/vst3/shell/bridge_result.h"
 
 namespace {

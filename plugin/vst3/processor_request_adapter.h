@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/plugin_processor.h"
+#include "plugin/core/processor/plugin_processor.h"
 #include "plugin/vst3/request_processor.h"
 
 class QvProcessorRequestAdapter : public IQvRequestProcessor {

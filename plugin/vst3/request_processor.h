@@ -13,7 +13,7 @@
 
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_string.h"
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 #include "plugin/vst3/shell/external_notifications.h"
 #include "plugin/vst3/shell/preset_records.h"
 #include "plugin/vst3/shell/status_records.h"

@@ -6,7 +6,7 @@
 
 #include "engine/runtime/dsp/module_version.h"
 #include "platform/vst3/interface_ptr.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 #include "plugin/vst3/host_display_range.h"
 #include "plugin/vst3/host_identity.h"
 #include "plugin/vst3/message_attributes.h"

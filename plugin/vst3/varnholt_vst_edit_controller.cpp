@@ -7,7 +7,7 @@
 
 #include "foundation/qv_utf8.h"
 #include "platform/vst3/interface_query.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 #include "plugin/vst3/custom_display_range_parameter.h"
 #include "plugin/vst3/host_display_range.h"
 #include "plugin/vst3/message_attributes.h"

@@ -17,7 +17,7 @@
 
 #include "platform/vst3/edit_controller.h"
 #include "platform/vst3/sdk/edit_controller.h"
-#include "plugin/core/param_def.h"
+#include "plugin/core/params/param_def.h"
 #include "plugin/vst3/message_endpoint.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/shell/host_param_info.h"

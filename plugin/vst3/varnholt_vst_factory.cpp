@@ -6,7 +6,7 @@
 
 #include "platform/vst3/sdk/class_factory.h"
 #include "platform/vst3/text_fields.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 #include "plugin/vst3/plugin_version.h"
 #include "plugin/vst3/variant_class_ids.h"
 #include "plugin/vst3/varnholt_vst.h"

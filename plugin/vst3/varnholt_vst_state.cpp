@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/qv_buffer.h"
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 #include "plugin/vst3/varnholt_vst.h"
 
 namespace Steinberg::Vst {

@@ -153,7 +153,7 @@ bool describeModel(const ModelFile& m, std::vector<DescriptorRow>& rows, uint32_
 std::string tablesSource(const std::vector<DescriptorTable>& tables) {
   std::string s;
   s += "// Made by iw_bundle_builder from engine/resources/models at build time.\n";
-  s += "#include \"plugin/core/model_tables.h\"\n\n";
+  s += "#include \"plugin/core/params/model_tables.h\"\n\n";
   s += "namespace {\n\n";
   for (size_t t = 0; t < tables.size(); ++t) {
     const DescriptorTable& table = tables[t];

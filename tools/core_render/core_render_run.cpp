@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/runtime/dsp/module_version.h"
-#include "plugin/core/plugin_processor.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
+#include "plugin/core/processor/plugin_processor.h"
 #include "tools/core_render/null_shell.h"
 #include "tools/render/audio_file.h"
 

@@ -2,7 +2,7 @@
 // no automation lane, so the processor's reports go nowhere.
 #pragma once
 
-#include "plugin/core/plugin_process_shell.h"
+#include "plugin/core/processor/plugin_process_shell.h"
 
 class NullShell final : public IQvPluginProcessShell {
  public:

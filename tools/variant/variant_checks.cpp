@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <set>
 
-#include "plugin/core/param_def.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_dictionary.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
+#include "plugin/core/params/param_def.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_dictionary.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
 
 namespace iw::variant {
 

@@ -87,11 +87,11 @@ std::string span(const char* array, size_t count) {
 std::string variantSource(const VariantSource& v, const std::string& name) {
   std::string s;
   s += "// Made by iw_variant_compiler from variants/" + name + " at build time.\n";
-  s += "#include \"plugin/core/param_formatters.h\"\n";
+  s += "#include \"plugin/core/params/param_formatters.h\"\n";
   bool timeFormatter = false;
   for (const Row& r : v.rows) timeFormatter = timeFormatter || r.formatter == "time";
   if (timeFormatter) s += "#include \"plugin/ulvo_time/time_value_format.h\"\n";
-  s += "#include \"plugin/core/variant_data.h\"\n\n";
+  s += "#include \"plugin/core/params/variant_data.h\"\n\n";
   s += "namespace {\n\n";
   s += "const char* const kExtensions[] = {";
   for (size_t i = 0; i < v.presetExtensions.size(); ++i) s += (i ? ", " : "") + quoted(v.presetExtensions[i]);

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
-#include "plugin/core/param_values.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/params/param_values.h"
 
 struct AmpChoice {
   int32_t type = -1;

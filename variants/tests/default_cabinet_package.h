@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/interface/cabinet/cab_package.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
 #include "tools/bundle/cabinet_package.h"
 #include "variants/tests/variant_expectations.h"
 

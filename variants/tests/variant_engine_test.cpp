@@ -13,9 +13,9 @@
 
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/testing/memory_stream.h"
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/variant_data.h"
 #include "variants/tests/amp_choices.h"
 #include "variants/tests/default_cabinet_package.h"
 #include "variants/tests/pluck_di.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/interface/images/preset_image.h"
-#include "plugin/core/engine_preset_builder.h"
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
-#include "plugin/core/param_values.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/params/param_values.h"
+#include "plugin/core/params/variant_data.h"
 #include "variants/tests/amp_choices.h"
 #include "variants/tests/variant_expectations.h"
 

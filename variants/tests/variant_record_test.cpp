@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "plugin/core/param_defaults.h"
-#include "plugin/core/param_descriptors.h"
-#include "plugin/core/param_ids.h"
-#include "plugin/core/param_models.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_models.h"
+#include "plugin/core/params/variant_data.h"
 #include "variants/tests/variant_expectations.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "engine/interface/cabinet/cab_package.h"
 #include "foundation/tests/temp_folder.h"
-#include "plugin/core/plugin_processor.h"
-#include "plugin/core/tests/bundle_writer.h"
-#include "plugin/core/variant_data.h"
+#include "plugin/core/params/variant_data.h"
+#include "plugin/core/processor/plugin_processor.h"
+#include "plugin/core/testing/bundle_writer.h"
 #include "tools/bundle/cabinet_package.h"
 #include "variants/tests/pluck_di.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 
 constexpr uint32_t kQvExternalNotificationsBytes = 132;
 constexpr uint32_t kQvExternalNotificationsCapacity = 8;

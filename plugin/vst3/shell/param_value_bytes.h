@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/interface/torsacore.h"
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 
 namespace QvParamKind {
 constexpr int32_t kNone = 0;

@@ -18,7 +18,7 @@
 
 #include "engine/interface/torsacore.h"
 #include "foundation/qv_string.h"
-#include "plugin/core/external_plugin_notify.h"
+#include "plugin/core/processor/external_plugin_notify.h"
 #include "plugin/vst3/shell/external_notifications.h"
 #include "plugin/vst3/shell/host_param_info.h"
 #include "plugin/vst3/shell/param_group_reply.h"

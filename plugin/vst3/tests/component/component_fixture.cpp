@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/vst3/testing/memory_stream.h"
-#include "plugin/core/core_clock.h"
-#include "plugin/core/param_ids.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/params/param_ids.h"
 #include "plugin/vst3/host_display_range.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"

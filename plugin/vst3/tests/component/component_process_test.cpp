@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "component_fixture.h"
-#include "plugin/core/param_host_values.h"
+#include "plugin/core/params/param_host_values.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
 

@@ -3,9 +3,9 @@
 
 #include "component_fixture.h"
 #include "platform/vst3/testing/memory_stream.h"
-#include "plugin/core/k47_core_adapter.h"
-#include "plugin/core/param_host_values.h"
-#include "plugin/core/state_chunks.h"
+#include "plugin/core/adapter/k47_core_adapter.h"
+#include "plugin/core/params/param_host_values.h"
+#include "plugin/core/presets/state_chunks.h"
 
 namespace componenttest {
 namespace {

@@ -23,7 +23,7 @@
 
 #include "platform/vst3/testing/host_application.h"
 #include "platform/vst3/testing/memory_stream.h"
-#include "plugin/core/byte_order.h"
+#include "plugin/core/base/byte_order.h"
 #include "plugin/vst3/varnholt_vst.h"
 #include "tools/probe/probe_main.h"
 

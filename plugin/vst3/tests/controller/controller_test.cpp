@@ -12,13 +12,13 @@
 #include "platform/vst3/testing/connection_proxy.h"
 #include "platform/vst3/testing/host_application.h"
 #include "platform/vst3/testing/kit_object.h"
-#include "plugin/core/variant_data.h"
+#include "platform/vst3/testing/memory_stream.h"
+#include "plugin/core/params/variant_data.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/le_fields.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
 #include "plugin/vst3/shell/small_replies.h"
-#include "platform/vst3/testing/memory_stream.h"
 #include "plugin/vst3/tests/bridge_halves.h"
 
 namespace bridge_test {

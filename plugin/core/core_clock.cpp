@@ -1,5 +1,0 @@
-#include "plugin/core/core_clock.h"
-
-#include "foundation/qv_tick_count.h"
-
-std::atomic<QvCoreClockFn> g_qvCoreClock{&QvGetTickCount};

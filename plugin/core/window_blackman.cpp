@@ -1,5 +1,0 @@
-#include "plugin/core/window_blackman.h"
-
-#include "plugin/core/blackman_window.h"
-
-void WindowBlackman::Apply(float* taps, uint32_t count) const { QvNSPB_Blackman().Apply(taps, count); }
