@@ -82,3 +82,55 @@ TEST_F(TextLayout, AnEmptyTextHasNoLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A context that cannot give positions: the wrap measures every candidate.
+class MeasuringContext : public ZqRecordingContext {
+ public:
+  using ZqRecordingContext::ZqRecordingContext;
+  bool MeasureTextPositions(const char*, int32_t, std::vector<double>* positions) override {
+    positions->clear();
+    return false;
+  }
+};
+
+struct WrapCase {
+  const char* name;
+  const char* face;
+  int32_t size;
+};
+
+class WrapByPositions : public TextItemTest, public ::testing::WithParamInterface<WrapCase> {};
+
+// The positions only estimate; every break must be where measuring each
+// candidate puts it, kerned faces and line feeds included.
+TEST_P(WrapByPositions, BreaksWhereMeasuringEachCandidateBreaks) {
+  const std::string text =
+      "AVA Type Yield To Wave, \"Tone\" stack: presence\nand depth. Valves glow; the rectifier sags "
+      "a little, T.V. Yes. Lava flows; WAVY tails. Presencedepthmastervolume and more.";
+  MeasuringContext measuring(10, 10);
+  const ZqFont font(GetParam().face);
+  dc_->SetFont(font, GetParam().size);
+  measuring.SetFont(font, GetParam().size);
+  for (int32_t width = 20; width <= 400; width += 3) {
+    ZqTextLayout estimated;
+    ZqTextLayout measured;
+    ZqLayOutText(*dc_, text, true, width, &estimated);
+    ZqLayOutText(measuring, text, true, width, &measured);
+    ASSERT_EQ(estimated.lines.size(), measured.lines.size()) << width;
+    for (size_t k = 0; k < measured.lines.size(); ++k) {
+      EXPECT_EQ(estimated.lines[k].start, measured.lines[k].start) << width;
+      EXPECT_EQ(estimated.lines[k].length, measured.lines[k].length) << width;
+      EXPECT_EQ(estimated.lines[k].width, measured.lines[k].width) << width;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, WrapByPositions,
+                         ::testing::Values(WrapCase{"Sans12", "Arial", 12}, WrapCase{"Sans31", "Arial", 31},
+                                           WrapCase{"SerifItalic17", "Liberation Serif", 17},
+                                           WrapCase{"Mono9", "Liberation Mono", 9}),
+                         [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+
+}  // namespace
