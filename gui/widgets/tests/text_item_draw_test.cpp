@@ -25,6 +25,21 @@ TEST_F(TextDraw, AnOverWideCentredLineStartsAtTheLeftEdgeWhenTrimmed) {
   EXPECT_EQ(dc_->depth, 0);
 }
 
+// Right-aligned, the line would begin left of the rectangle and its width
+// limit would cover all of it: nothing would ever be trimmed.
+TEST_F(TextDraw, AnOverWideRightAlignedLineIsTrimmedFromTheLeftEdgeToo) {
+  item_.SetText("Presence and treble", false);
+  item_.SetAlignment(kZqTextRight, false);
+  const ZqRect rect(20, 10, 20 + Width("Presence"), 40);
+  item_.Draw(*dc_, rect, true);
+  ASSERT_EQ(dc_->texts.size(), 1u);
+  EXPECT_EQ(dc_->texts[0].at.x, rect.left);
+  EXPECT_EQ(dc_->texts[0].widthLimit, rect.Width() + 1);
+  item_.SetOverflowMode(kZqTextOverflowNone, 1);
+  item_.Draw(*dc_, rect, true);
+  EXPECT_EQ(dc_->texts[1].at.x, rect.right - Width("Presence and treble"));
+}
+
 TEST_F(TextDraw, WithoutOverflowAnOverWideCentredLineOverflowsBothSidesClipped) {
   item_.SetText("Presence and treble", false);
   item_.SetAlignment(kZqTextCenter, false);
