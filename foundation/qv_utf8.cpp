@@ -33,6 +33,11 @@ int32_t QvUtf8SequenceLength(const char* p) {
   return full;
 }
 
+int32_t QvUtf8WholeSequenceLength(const char* p) {
+  const int32_t n = QvUtf8SequenceLength(p);
+  return n != 0 && n == LeadLength(ByteAt(p)) ? n : 0;
+}
+
 uint16_t QvUtf8Decode(const char* p, uint32_t* length) {
   const int32_t full = p != nullptr ? LeadLength(ByteAt(p)) : 0;
   if (full == 0) {

@@ -25,6 +25,10 @@ extern const QvCaseFoldPair kQvCaseFoldPairs[kQvCaseFoldPairCount + 1];
 // comes first; 0 for a byte that is no lead byte (10xxxxxx, 0xFE, 0xFF) and
 // for null.
 int32_t QvUtf8SequenceLength(const char* p);
+// The lead byte's length when the whole sequence lies before the NUL; 0
+// for a sequence the terminator cuts short, for a byte that is no lead byte
+// and for null. For walks that must end the text before a cut character.
+int32_t QvUtf8WholeSequenceLength(const char* p);
 // Decodes one sequence to a 16-bit unit and writes the bytes it took (0 for a
 // byte that is no lead byte, which decodes to 0).
 uint16_t QvUtf8Decode(const char* p, uint32_t* length);

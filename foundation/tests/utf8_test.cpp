@@ -34,6 +34,16 @@ TEST(QvUtf8, SequenceLengthByLeadByte) {
   EXPECT_EQ(QvUtf8SequenceLength(nullptr), 0);
 }
 
+TEST(QvUtf8, WholeSequenceLengthRefusesASequenceTheTerminatorCuts) {
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("\xE2").get()), 0);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("\xE2\x80").get()), 0);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("\xE2\x80\xA8").get()), 3);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("\xC3\xA9").get()), 2);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("a").get()), 1);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(Exact("\x80").get()), 0);
+  EXPECT_EQ(QvUtf8WholeSequenceLength(nullptr), 0);
+}
+
 TEST(QvUtf8, DecodeTakesLow16BitsOfTheCodePoint) {
   struct Case {
     const char* bytes;

@@ -166,6 +166,44 @@ float ZqDrawContextCairo::GetFontAscent() { return Cr() ? font_.Ascent() : 0; }
 float ZqDrawContextCairo::GetFontDescent() { return Cr() ? font_.Descent() : 0; }
 float ZqDrawContextCairo::GetLineSpacing() { return Cr() ? font_.LineSpacing() : 0; }
 
+bool ZqDrawContextCairo::MeasureTextPositions(const char* text, int32_t length, std::vector<double>* positions) {
+  positions->clear();
+  if (!LayOut(text, length)) return false;
+  // LayOut ends the text at a NUL or a byte that is not UTF-8: only a text
+  // taken whole has a position for every offset asked for.
+  const auto n = static_cast<size_t>(length < 0 ? std::strlen(text) : static_cast<size_t>(length));
+  if (laidOut_.size() != n) return false;
+  std::vector<double> at(n + 1, -1.0);
+  for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+    int64_t x = 0;  // pango units, summed exactly
+    for (GSList* r = line->runs; r; r = r->next) {
+      const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+      // Right-to-left runs lay their glyphs out in visual order.
+      if (run->item->analysis.level & 1) return false;
+      const PangoGlyphString* glyphs = run->glyphs;
+      for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        const auto index = static_cast<size_t>(run->item->offset + glyphs->log_clusters[i]);
+        if (index <= n && at[index] < 0) at[index] = static_cast<double>(x) / PANGO_SCALE;
+        x += glyphs->glyphs[i].geometry.width;
+      }
+    }
+    // The line's end, and its line break, stand where its last glyph ends.
+    const double end = static_cast<double>(x) / PANGO_SCALE;
+    const GSList* next = l->next;
+    const size_t stop = next ? static_cast<size_t>(static_cast<const PangoLayoutLine*>(next->data)->start_index) : n + 1;
+    for (auto k = static_cast<size_t>(line->start_index + line->length); k < stop && k <= n; ++k) at[k] = end;
+  }
+  // Bytes inside a character or cluster take its start.
+  double last = 0;
+  for (double& value : at) {
+    if (value < 0) value = last;
+    last = value;
+  }
+  positions->swap(at);
+  return true;
+}
+
 int32_t ZqDrawContextCairo::MeasureText(const char* text, int32_t length) {
   if (!LayOut(text, length)) return 0;
   PangoRectangle logical;

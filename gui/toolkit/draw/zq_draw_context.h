@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/toolkit/draw/zq_color.h"
 #include "gui/toolkit/draw/zq_font.h"
@@ -121,6 +122,17 @@ class ZqDrawContext {
   virtual float GetFontDescent() = 0;
   virtual float GetLineSpacing() = 0;
   virtual int32_t MeasureText(const char* text, int32_t length) = 0;
+  // From one layout of the whole text, length + 1 unrounded x positions:
+  // where the character at each byte offset begins (the end at length),
+  // every line starting at 0, so that word wrapping can estimate the width
+  // of many parts of a text at the cost of one. False, leaving positions
+  // empty, where the context cannot tell; callers then measure each part.
+  virtual bool MeasureTextPositions(const char* text, int32_t length, std::vector<double>* positions) {
+    (void)text;
+    (void)length;
+    positions->clear();
+    return false;
+  }
 
   // A new image (one reference) of what was drawn, where the context has
   // pixels of its own.

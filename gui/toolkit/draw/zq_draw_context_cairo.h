@@ -104,6 +104,8 @@ class ZqDrawContextCairo : public ZqDrawContext {
   float GetFontDescent() override;
   float GetLineSpacing() override;
   int32_t MeasureText(const char* text, int32_t length) override;
+  // Left-to-right text only.
+  bool MeasureTextPositions(const char* text, int32_t length, std::vector<double>* positions) override;
 
   ZqCairoGraphics* GetNativeContext() override { return graphics_; }
 

@@ -182,3 +182,45 @@ TEST_F(DrawTextWithoutFonts, MetricsAreTheTextSizeAndTextDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using DrawTextPositions = DrawText;
+
+TEST_F(DrawTextPositions, PositionsAreThePrefixesAdvances) {
+  const std::string text = "Gain \xC3\xA9t\xC3\xA9 12.5";
+  std::vector<double> positions;
+  ASSERT_TRUE(dc_->MeasureTextPositions(text.c_str(), static_cast<int32_t>(text.size()), &positions));
+  ASSERT_EQ(positions.size(), text.size() + 1);
+  EXPECT_EQ(positions[0], 0.0);
+  for (size_t k = 1; k <= text.size(); ++k) {
+    if (k < text.size() && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) {
+      EXPECT_EQ(positions[k], positions[k - 1]) << k;  // inside a character
+      continue;
+    }
+    EXPECT_NEAR(positions[k], dc_->MeasureText(text.c_str(), static_cast<int32_t>(k)), 0.5) << k;
+  }
+  EXPECT_EQ(static_cast<int32_t>(positions.back() + 0.5), dc_->MeasureText(text.c_str(), -1));
+}
+
+TEST_F(DrawTextPositions, EveryLineStartsAtZero) {
+  const std::string text = "Gain\n\nTreble";
+  std::vector<double> positions;
+  ASSERT_TRUE(dc_->MeasureTextPositions(text.c_str(), static_cast<int32_t>(text.size()), &positions));
+  EXPECT_NEAR(positions[4], dc_->MeasureText("Gain", -1), 0.5);  // the line feed stands at the line's end
+  EXPECT_EQ(positions[5], 0.0);
+  EXPECT_EQ(positions[6], 0.0);
+  EXPECT_NEAR(positions[12], dc_->MeasureText("Treble", -1), 0.5);
+}
+
+TEST_F(DrawTextPositions, ATextNotTakenWholeHasNoPositions) {
+  std::vector<double> positions{1.0};
+  EXPECT_FALSE(dc_->MeasureTextPositions("Gain\xFF" "x", 6, &positions));
+  EXPECT_TRUE(positions.empty());
+  EXPECT_FALSE(dc_->MeasureTextPositions("", 0, &positions));
+  EXPECT_FALSE(dc_->MeasureTextPositions(nullptr, 3, &positions));
+  // Right-to-left runs are not told.
+  EXPECT_FALSE(dc_->MeasureTextPositions("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 8, &positions));
+}
+
+}  // namespace

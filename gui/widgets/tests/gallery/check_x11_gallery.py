@@ -1,0 +1,109 @@
+"""Every gallery scene in a real X11 window against its headless render.
+
+Usage: check_x11_gallery.py GALLERY OUT_DIR
+
+Per scene (from "GALLERY list"): "render SCENE" draws it headless; "show
+SCENE" opens it in an X11 window and prints its id, and ImageMagick's
+import takes the window's pixels from the server. The two pictures must be
+identical in RGB (python3-pil, tolerance 0), and neither may hold a pure
+red (255, 0, 0) pixel: backing surfaces start red, so red on the screen is
+a repaint that never came. OUT_DIR keeps SCENE-render.png, SCENE-x11.png
+and, where they differ, SCENE-diff.png (differing pixels white on black).
+"""
+import os
+import subprocess
+import sys
+
+from PIL import Image, ImageChops
+
+PURE_RED = (255, 0, 0)
+
+
+class Shown:
+    def __init__(self, gallery, scene):
+        self.process = subprocess.Popen([gallery, 'show', scene], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+
+    def read(self):
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError('the gallery ended early')
+        return line.strip()
+
+    def window(self):
+        # Notifications come as JSON lines; the window's line is the first
+        # that is not one.
+        while True:
+            line = self.read()
+            if line.startswith('window '):
+                return line.split()[1]
+
+    def sync(self):
+        self.process.stdin.write('sync\n')
+        self.process.stdin.flush()
+        while self.read() != 'synced':
+            pass
+
+    def close(self):
+        self.process.stdin.write('quit\n')
+        self.process.stdin.flush()
+        return self.process.wait(timeout=30)
+
+
+def red_pixels(image):
+    return sum(1 for p in image.getdata() if p == PURE_RED)
+
+
+def check_scene(gallery, scene, out_dir, failures):
+    render = os.path.join(out_dir, f'{scene}-render.png')
+    shot = os.path.join(out_dir, f'{scene}-x11.png')
+    diff_path = os.path.join(out_dir, f'{scene}-diff.png')
+    if os.path.exists(diff_path):
+        os.remove(diff_path)
+    subprocess.run([gallery, 'render', scene, render], check=True, stdout=subprocess.DEVNULL)
+    shown = Shown(gallery, scene)
+    try:
+        window = shown.window()
+        shown.sync()
+        subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+    finally:
+        status = shown.close()
+    if status != 0:
+        failures.append(f'{scene}: show exited with {status}')
+    headless = Image.open(render).convert('RGB')
+    server = Image.open(shot).convert('RGB')
+    for name, image in (('render', headless), ('x11', server)):
+        red = red_pixels(image)
+        if red:
+            failures.append(f'{scene}: {red} pure red pixels in the {name} picture')
+    if headless.size != server.size:
+        failures.append(f'{scene}: render is {headless.size}, the window {server.size}')
+        return
+    diff = ImageChops.difference(headless, server)
+    box = diff.getbbox()
+    if box:
+        mask = diff.convert('L').point(lambda v: 255 if v else 0)
+        mask.save(diff_path)
+        count = sum(1 for v in mask.getdata() if v)
+        failures.append(f'{scene}: {count} pixels differ within {box}; see {diff_path}')
+
+
+def main():
+    gallery, out_dir = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    scenes = subprocess.run([gallery, 'list'], check=True, capture_output=True, text=True).stdout.split()
+    if not scenes:
+        print('the gallery lists no scene')
+        sys.exit(1)
+    failures = []
+    for scene in scenes:
+        check_scene(gallery, scene, out_dir, failures)
+    for failure in failures:
+        print(failure)
+    if failures:
+        sys.exit(1)
+    print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless; pictures in {out_dir}')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,9 @@
+// What the gallery prints of the notifications a scene's widgets send: one
+// JSON line each, {"code": "!bp_", "id": 5, "value": 0}, the ticks left out.
+#pragma once
+
+class ZqRootWidget;
+
+void ZqPrintNotifications(ZqRootWidget* root);
+// Before the port goes: what its end tells the tree is not the scene's.
+void ZqStopPrintingNotifications(ZqRootWidget* root);
