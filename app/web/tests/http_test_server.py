@@ -108,8 +108,9 @@ class Handler(BaseHTTPRequestHandler):
         path = os.path.join(self.server.files, os.path.basename(arg))
         size = os.path.getsize(path)
         self.head(200, [("Content-Length", str(size))])
+        self.wfile.flush()
         with open(path, "rb") as source:
-            self.wfile.write(source.read())
+            self.connection.sendfile(source)
 
 
 class Server(ThreadingHTTPServer):
