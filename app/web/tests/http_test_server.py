@@ -1,9 +1,16 @@
-"""Scripted HTTP and HTTPS replies on 127.0.0.1 for the request tests.
+"""Scripted HTTP and HTTPS replies on 127.0.0.1 for the web tests.
 
 Listens on a free port and writes it to --port-file. Every request is
 logged to --log as one JSON line (method, path, headers in the order they
 came, body). The reply is chosen by the path; the server ends by itself
 after --lifetime seconds, or when it is sent SIGTERM.
+
+The web service's calls (/api/rest/v1/<method> and /getrelease) follow
+--script, a JSON file read at each call: per method name an object with
+"expect" (the query's pairs in order, as urllib.parse.parse_qsl reads
+them), "user_agent", and the reply: "reply" (sent as json.dumps makes it),
+"raw" (text as it is) or "stall". What differs from the expectations is
+written to <log>.checks as {"method", "problems": [...]}, one line a call.
 """
 import argparse
 import json
@@ -11,6 +18,7 @@ import os
 import ssl
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, urlsplit
 
 STALL_SECONDS = 60
 stopping = threading.Event()
@@ -104,6 +112,32 @@ class Handler(BaseHTTPRequestHandler):
     def reply_echo(self, _):
         self.whole(200, self.command.encode() + b" " + self.body)
 
+    def reply_api(self, _):
+        self.service_call(urlsplit(self.path).path.split("/api/rest/v1/", 1)[-1])
+
+    def reply_getrelease(self, _):
+        self.service_call("getrelease")
+
+    def service_call(self, method):
+        script = {}
+        if self.server.script:
+            with open(self.server.script, encoding="utf-8") as source:
+                script = json.load(source).get(method, {})
+        problems = []
+        query = parse_qsl(urlsplit(self.path).query, keep_blank_values=True)
+        if "expect" in script and [list(pair) for pair in query] != script["expect"]:
+            problems.append(f"query {query!r}, expected {script['expect']!r}")
+        if "user_agent" in script and self.headers.get("User-Agent") != script["user_agent"]:
+            problems.append(f"user agent {self.headers.get('User-Agent')!r}, expected {script['user_agent']!r}")
+        with log_lock, open(self.server.log_path + ".checks", "a", encoding="utf-8") as checks:
+            checks.write(json.dumps({"method": method, "problems": problems}) + "\n")
+        if script.get("stall"):
+            self.reply_stall("")
+        elif "raw" in script:
+            self.whole(200, script["raw"].encode("utf-8"))
+        else:
+            self.whole(200, json.dumps(script.get("reply", {})).encode("utf-8"))
+
     def reply_file(self, arg):
         path = os.path.join(self.server.files, os.path.basename(arg))
         size = os.path.getsize(path)
@@ -124,13 +158,16 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--files", default=".")
+    parser.add_argument("--script")
     parser.add_argument("--lifetime", type=float, default=120)
     args = parser.parse_args()
 
     server = Server(("127.0.0.1", 0), Handler)
     server.log_path = args.log
     server.files = args.files
+    server.script = args.script
     open(args.log, "w").close()
+    open(args.log + ".checks", "w").close()
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)

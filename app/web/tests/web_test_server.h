@@ -5,9 +5,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,12 +19,15 @@ class WebTestServer {
   WebTestServer(const WebTestServer&) = delete;
   WebTestServer& operator=(const WebTestServer&) = delete;
 
-  // Plain HTTP without a certificate; files is where /file/<name> reads.
-  bool Start(const std::string& cert = "", const std::string& key = "", const std::string& files = ".") {
+  // Plain HTTP without a certificate; files is where /file/<name> reads,
+  // script what the web service's calls answer.
+  bool Start(const std::string& cert = "", const std::string& key = "", const std::string& files = ".",
+             const std::string& script = "") {
     secure_ = !cert.empty();
     std::vector<std::string> argv = {IW_PYTHON3, IW_WEB_TEST_SERVER, "--port-file", base_ + ".port",
                                      "--log",    LogPath(),          "--files",     files};
     if (secure_) argv.insert(argv.end(), {"--cert", cert, "--key", key});
+    if (!script.empty()) argv.insert(argv.end(), {"--script", script});
     ::unlink((base_ + ".port").c_str());
     pid_ = SpawnProgram(argv, "", base_ + ".stderr");
     if (pid_ < 0) return false;
@@ -55,14 +56,18 @@ class WebTestServer {
   }
   std::string LogPath() const { return base_ + ".log"; }
   // One JSON text per request so far.
-  std::vector<std::string> LogLines() const {
+  std::vector<std::string> LogLines() const { return ReadLines(LogPath()); }
+  // One JSON text per web-service call: {"method", "problems": [...]}.
+  std::vector<std::string> CheckLines() const { return ReadLines(LogPath() + ".checks"); }
+
+ private:
+  static std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(LogPath());
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
 
- private:
   std::string base_;
   bool secure_ = false;
   pid_t pid_ = -1;
