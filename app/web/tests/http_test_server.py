@@ -9,7 +9,8 @@ The web service's calls (/api/rest/v1/<method> and /getrelease) follow
 --script, a JSON file read at each call: per method name an object with
 "expect" (the query's pairs in order, as urllib.parse.parse_qsl reads
 them), "user_agent", and the reply: "reply" (sent as json.dumps makes it),
-"raw" (text as it is) or "stall". What differs from the expectations is
+"raw" (text as it is), "size" (that many bytes) or "stall". An entry named
+"<method>?<key>=<value>" answers the calls whose query has that pair. What differs from the expectations is
 written to <log>.checks as {"method", "problems": [...]}, one line a call.
 """
 import argparse
@@ -73,7 +74,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def reply_bytes(self, arg):
         count = int(arg)
-        self.whole(200, bytes(i % 251 for i in range(count)))
+        self.whole(200, (bytes(range(251)) * (count // 251 + 1))[:count])
 
     def reply_zero(self, _):
         self.head(200, [("Content-Length", "0")])
@@ -119,12 +120,15 @@ class Handler(BaseHTTPRequestHandler):
         self.service_call("getrelease")
 
     def service_call(self, method):
-        script = {}
+        query = parse_qsl(urlsplit(self.path).query, keep_blank_values=True)
+        entries = {}
         if self.server.script:
             with open(self.server.script, encoding="utf-8") as source:
-                script = json.load(source).get(method, {})
+                entries = json.load(source)
+        # "<method>?<key>=<value>" answers the calls whose query has that pair.
+        script = next((entries[f"{method}?{key}={value}"] for key, value in query
+                       if f"{method}?{key}={value}" in entries), entries.get(method, {}))
         problems = []
-        query = parse_qsl(urlsplit(self.path).query, keep_blank_values=True)
         if "expect" in script and [list(pair) for pair in query] != script["expect"]:
             problems.append(f"query {query!r}, expected {script['expect']!r}")
         if "user_agent" in script and self.headers.get("User-Agent") != script["user_agent"]:
@@ -133,6 +137,8 @@ class Handler(BaseHTTPRequestHandler):
             checks.write(json.dumps({"method": method, "problems": problems}) + "\n")
         if script.get("stall"):
             self.reply_stall("")
+        elif "size" in script:
+            self.reply_bytes(script["size"])
         elif "raw" in script:
             self.whole(200, script["raw"].encode("utf-8"))
         else:
