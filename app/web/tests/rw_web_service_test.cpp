@@ -110,6 +110,36 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyBody", R"({"raw": ""})", -2004, "No valid content-length field."}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RwWebServiceTest, APostCallSendsTheParametersAsItsFormBody) {
+  WriteScript(R"({"echo": {"reply": {"result": {"status": "OK", "data": {"echoed": true}}}}})");
+  QvVariant params;
+  params.MakeDictionary();
+  params.Member("note") = QvVariant::FromCString("a b&c");
+  QvVariant result;
+  ASSERT_TRUE(web_->CallMethod("echo", params, result)) << web_->GetLastErrorText().CStr();
+  EXPECT_TRUE(result.MemberConst("echoed").ToBool());
+  const std::vector<std::string> lines = server_.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  QvBuffer text;
+  text.Append(lines[0].data(), lines[0].size());
+  QvVariant request;
+  ASSERT_TRUE(QvJson::Parse(text, request));
+  EXPECT_STREQ(request.MemberConst("method").GetString().CStr(), "POST");
+  EXPECT_STREQ(request.MemberConst("path").GetString().CStr(), "/api/rest/v1/echo");
+  EXPECT_EQ(std::string(request.MemberConst("body").GetString().CStr()),
+            std::string("apikey=") + kTestApiKey + "&appname=Ironwake%20Vorn&appver=1.0.2&format=json&note=a%20b%26c");
+  bool typed = false;
+  const QvVariant& headers = request.MemberConst("headers");
+  for (uint32_t i = 0; i < headers.GetCount(); ++i) {
+    const QvVariant& header = headers.ElementAtConst(i);
+    if (header.ElementAtConst(0).GetString().Equals("Content-Type")) {
+      EXPECT_STREQ(header.ElementAtConst(1).GetString().CStr(), "application/x-www-form-urlencoded; charset:utf-8");
+      typed = true;
+    }
+  }
+  EXPECT_TRUE(typed);
+}
+
 TEST_F(RwWebServiceTest, NoNameOrVersionSendsNothing) {
   web_->Configure("", kTestAppVersion, kTestApiKey, ServiceHost().c_str());
   QvVariant releases;
