@@ -37,7 +37,9 @@ int32_t QvUpdateManager::SyncComponents(bool force) {
   componentLock_.LockRead();
   // The length is read again after each record: the list may change while
   // the lock is let go for the fetch.
-  for (uint32_t i = 0; i < components_.GetCount(); ++i) {
+  // A stop empties the list as well; looking at the flag too leaves only a
+  // moment in which a fetch can start after the stop aborted the others.
+  for (uint32_t i = 0; i < components_.GetCount() && running_.load(); ++i) {
     const QvVariant& record = components_[i];
     if (!force && record.MemberConst("inSync").ToBool()) continue;
     const uint32_t handle = record.MemberConst("handle").ToUInt32();
