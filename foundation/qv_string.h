@@ -11,14 +11,17 @@
 #include "foundation/qv_exception.h"
 
 // Packed version number: major in bits 31-24, the minor and patch digits in
-// 23-20 and 19-16, build in 15-8 and a letter (a character code, 0 for none)
-// in 7-0.
+// 23-20 and 19-16, build in 15-8 and a lower-case letter (its character
+// code, 0 for none) in 7-0.
 typedef uint32_t QvPackedVersion;
 
+// A letter "A" to "Z" is packed in lower case; any other character than "a"
+// to "z" packs as no letter.
 constexpr QvPackedVersion QvPackVersion(uint32_t major, uint32_t minor, uint32_t patch, uint32_t build,
                                         uint32_t letter) {
-  return (major & 0xFF) << 24 | (minor & 0xF) << 20 | (patch & 0xF) << 16 | (build & 0xFF) << 8 |
-         (letter & 0xFF);
+  const uint32_t folded = letter >= 'A' && letter <= 'Z' ? letter + ('a' - 'A') : letter;
+  const uint32_t kept = folded >= 'a' && folded <= 'z' ? folded : 0;
+  return (major & 0xFF) << 24 | (minor & 0xF) << 20 | (patch & 0xF) << 16 | (build & 0xFF) << 8 | kept;
 }
 
 // The shared text block. capacity 0 marks a block that borrows its text: it

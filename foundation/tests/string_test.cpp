@@ -377,6 +377,15 @@ TEST(QvString, FromVersion) {
   EXPECT_EQ(QvPackVersion(1, 0, 2, 3, 'b'), 0x01020362u);
 }
 
+TEST(QvString, PackVersionKeepsOnlyLettersInLowerCase) {
+  EXPECT_EQ(QvPackVersion(1, 0, 2, 3, 'B'), 0x01020362u);
+  EXPECT_EQ(QvPackVersion(1, 0, 2, 3, 'z'), 0x0102037Au);
+  for (uint32_t other : {uint32_t{'0'}, uint32_t{'.'}, uint32_t{'@'}, uint32_t{'['}, uint32_t{'`'}, uint32_t{'{'},
+                         uint32_t{1}, uint32_t{0xE9}, uint32_t{0x161}}) {
+    EXPECT_EQ(QvPackVersion(1, 0, 2, 3, other), 0x01020300u) << other;
+  }
+}
+
 TEST(QvString, WritableBufferWritersGetLengthsBack) {
   QvString s;
   ASSERT_TRUE(s.AllocBuffer(20));
