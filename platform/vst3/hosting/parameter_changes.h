@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/vst3/parameter_changes.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class ParamValueQueue : public KitObject<Vst::IParamValueQueue> {
  public:
@@ -52,4 +52,4 @@ class ParameterChanges : public KitObject<Vst::IParameterChanges> {
   std::vector<ParamValueQueue*> queues_;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,9 +1,9 @@
-#include "platform/vst3/testing/loaded_module.h"
+#include "platform/vst3/hosting/loaded_module.h"
 
 #include <dlfcn.h>
 #include <sys/utsname.h>
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 std::string LoadedModule::binaryOf(const std::string& bundle) {
   utsname machine{};
@@ -44,4 +44,4 @@ InterfacePtr<IPluginFactory> LoadedModule::factory() const {
   return InterfacePtr<IPluginFactory>::adopt(getFactory_());
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/vst3/bstream.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class MemoryStream : public KitObject<IBStream> {
  public:
@@ -42,4 +42,4 @@ class MemoryStream : public KitObject<IBStream> {
   int32 chunk_ = 0;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,10 +1,10 @@
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 namespace {
 
@@ -84,4 +84,4 @@ tresult MemoryStream::tell(int64* pos) {
   return kResultOk;
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/vst3/connection_point.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class AttributeList : public KitObject<Vst::IAttributeList> {
  public:
@@ -34,4 +34,4 @@ class AttributeList : public KitObject<Vst::IAttributeList> {
   std::map<std::string, Value> values_;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

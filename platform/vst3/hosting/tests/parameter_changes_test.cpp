@@ -1,10 +1,10 @@
-#include "platform/vst3/testing/parameter_changes.h"
+#include "platform/vst3/hosting/parameter_changes.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/vst3/interface_ptr.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 TEST(ParameterChanges, OneQueuePerParameterWithPointsInOffsetOrder) {
@@ -49,4 +49,4 @@ TEST(ParameterChanges, ABrokenQueueRefusesItsPoints) {
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

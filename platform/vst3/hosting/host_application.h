@@ -8,9 +8,9 @@
 
 #include "platform/vst3/edit_controller.h"
 #include "platform/vst3/host_application.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class HostApplication : public KitObject<Vst::IHostApplication> {
  public:
@@ -42,4 +42,4 @@ class HostApplication : public KitObject<Vst::IHostApplication> {
   std::atomic<int32> created_{0};
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

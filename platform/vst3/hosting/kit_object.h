@@ -5,7 +5,7 @@
 
 #include "platform/vst3/interface_query.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 // An object implementing Interfaces, created with one reference that its
 // creator owns and deleted when the last reference goes.
@@ -35,4 +35,4 @@ class KitObject : public Interfaces... {
   std::atomic<uint32> refs_{1};
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,11 +1,11 @@
-#include "platform/vst3/testing/host_application.h"
+#include "platform/vst3/hosting/host_application.h"
 
 #include <algorithm>
 
-#include "platform/vst3/testing/attribute_list.h"
-#include "platform/vst3/testing/host_message.h"
+#include "platform/vst3/hosting/attribute_list.h"
+#include "platform/vst3/hosting/host_message.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 HostApplication::HostApplication(std::u16string name) : name_(std::move(name)) {}
 
@@ -54,4 +54,4 @@ void HostApplication::offerComponentHandler(Vst::IComponentHandler* handler) {
   handler_ = handler;
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

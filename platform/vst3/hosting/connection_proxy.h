@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "platform/vst3/connection_point.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 enum class Delivery { kSynchronous, kQueued };
 
@@ -73,4 +73,4 @@ class HostConnection {
   bool connected_ = false;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

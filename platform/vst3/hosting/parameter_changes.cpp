@@ -1,8 +1,8 @@
-#include "platform/vst3/testing/parameter_changes.h"
+#include "platform/vst3/hosting/parameter_changes.h"
 
 #include <algorithm>
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 tresult ParamValueQueue::getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value) {
   if (failReads_ || index < 0 || index >= getPointCount()) return kResultFalse;
@@ -52,4 +52,4 @@ void ParameterChanges::clear() {
   queues_.clear();
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

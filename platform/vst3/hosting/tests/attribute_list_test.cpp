@@ -1,4 +1,4 @@
-#include "platform/vst3/testing/attribute_list.h"
+#include "platform/vst3/hosting/attribute_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/vst3/interface_ptr.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 class AttributeListTest : public ::testing::Test {
@@ -77,4 +77,4 @@ TEST_F(AttributeListTest, StringsAreCutToTheRoomWithATerminator) {
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

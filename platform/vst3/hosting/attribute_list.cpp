@@ -1,8 +1,8 @@
-#include "platform/vst3/testing/attribute_list.h"
+#include "platform/vst3/hosting/attribute_list.h"
 
 #include <algorithm>
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 template <class T>
 const T* AttributeList::find(AttrID id) const {
@@ -70,4 +70,4 @@ tresult AttributeList::getBinary(AttrID id, const void*& data, uint32& sizeInByt
   return kResultOk;
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,4 +1,4 @@
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/vst3/interface_ptr.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 std::vector<uint8> bytesOf(const std::string& text) {
@@ -131,4 +131,4 @@ TEST(MemoryStream, FailsAfterTheGivenBytesKeepingWhatFitted) {
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,4 +1,4 @@
-#include "platform/vst3/testing/connection_proxy.h"
+#include "platform/vst3/hosting/connection_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/host_message.h"
+#include "platform/vst3/hosting/host_message.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 // One half of a plug-in: keeps its peer and records what reaches it; it
@@ -119,4 +119,4 @@ TEST_F(HostConnectionTest, HalvesCannotRewireTheHostsProxy) {
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

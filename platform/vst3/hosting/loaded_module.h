@@ -8,7 +8,7 @@
 #include "platform/vst3/interface_ptr.h"
 #include "platform/vst3/plugin_factory.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class LoadedModule {
  public:
@@ -34,4 +34,4 @@ class LoadedModule {
   bool (*exit_)() = nullptr;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

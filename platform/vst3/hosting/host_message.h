@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/vst3/testing/attribute_list.h"
+#include "platform/vst3/hosting/attribute_list.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 class HostMessage : public KitObject<Vst::IMessage> {
  public:
@@ -27,4 +27,4 @@ class HostMessage : public KitObject<Vst::IMessage> {
   AttributeList* attributes_;
 };
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,6 +1,6 @@
-#include "platform/vst3/testing/connection_proxy.h"
+#include "platform/vst3/hosting/connection_proxy.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 ConnectionProxy::ConnectionProxy(Vst::IConnectionPoint* target, Delivery delivery)
     : target_(target), delivery_(delivery) {
@@ -113,4 +113,4 @@ void HostConnection::disconnect() {
   toComponent_->cut();
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

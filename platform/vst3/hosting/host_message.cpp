@@ -1,6 +1,6 @@
-#include "platform/vst3/testing/host_message.h"
+#include "platform/vst3/hosting/host_message.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 
 HostMessage::HostMessage() : attributes_(new AttributeList) {}
 
@@ -16,4 +16,4 @@ void HostMessage::setMessageID(FIDString id) {
   }
 }
 
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/attribute_list.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/memory_stream.h"
-#include "platform/vst3/testing/plug_frame.h"
+#include "platform/vst3/hosting/attribute_list.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 TEST(KitObject, ForeignInterfaceGivesNoInterfaceAndNullsThePointer) {
@@ -112,9 +111,7 @@ TEST(KitObject, HostApplicationNameIsTerminatedUnlessItFillsTheField) {
 TEST(KitObject, ContextOffersAComponentHandlerOnlyWhenGiven) {
   auto host = InterfacePtr<HostApplication>::adopt(new HostApplication);
   EXPECT_FALSE(InterfacePtr<Vst::IComponentHandler>::queryFrom(host.get()));
-  auto frame = InterfacePtr<PlugFrame>::adopt(new PlugFrame(nullptr));
-  EXPECT_FALSE(InterfacePtr<Linux::IRunLoop>::queryFrom(frame.get()));
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting
