@@ -3,7 +3,42 @@
 #include <dlfcn.h>
 #include <sys/utsname.h>
 
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
 namespace Steinberg::Hosting {
+
+namespace {
+
+// The exits of modules kept open, newest last. Each entry registers one
+// program-end call that takes the newest exit: calls registered later run
+// earlier, so each exit runs after the statics the module made at dlopen
+// were registered, and before they are destroyed.
+std::mutex g_exitsLock;
+std::vector<bool (*)()>* g_exits = nullptr;
+
+void RunNewestExit() {
+  bool (*exit)() = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_exitsLock);
+    if (g_exits == nullptr || g_exits->empty()) return;
+    exit = g_exits->back();
+    g_exits->pop_back();
+  }
+  exit();
+}
+
+bool ExitAtProgramEnd(bool (*exit)()) {
+  std::lock_guard<std::mutex> hold(g_exitsLock);
+  if (g_exits == nullptr) g_exits = new std::vector<bool (*)()>;
+  g_exits->push_back(exit);
+  if (std::atexit(RunNewestExit) == 0) return true;
+  g_exits->pop_back();
+  return false;
+}
+
+}  // namespace
 
 std::string LoadedModule::binaryOf(const std::string& bundle) {
   utsname machine{};
@@ -16,7 +51,7 @@ std::string LoadedModule::binaryOf(const std::string& bundle) {
   return name + "/Contents/" + machine.machine + "-linux/" + stem + ".so";
 }
 
-LoadedModule::LoadedModule(const std::string& binary) {
+LoadedModule::LoadedModule(const std::string& binary, Lifetime lifetime) : lifetime_(lifetime) {
   handle_ = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* why = dlerror();
@@ -31,10 +66,21 @@ LoadedModule::LoadedModule(const std::string& binary) {
     return;
   }
   entered_ = entry(handle_);
-  if (!entered_) error_ = "ModuleEntry refused";
+  if (!entered_) {
+    error_ = "ModuleEntry refused";
+    return;
+  }
+  if (lifetime_ == Lifetime::kKeptOpen && !ExitAtProgramEnd(exit_)) {
+    // Without a program-end call the exit would never run: leave now.
+    exit_();
+    entered_ = false;
+    error_ = "no room for the module's exit at program end";
+  }
 }
 
 LoadedModule::~LoadedModule() {
+  // A module kept open may have handed out objects that outlive this one.
+  if (lifetime_ == Lifetime::kKeptOpen && entered_) return;
   if (entered_) exit_();
   if (handle_ != nullptr) dlclose(handle_);
 }

@@ -1,6 +1,9 @@
 // A VST3 module loaded the way a Linux host loads one: the shared object
 // opened, ModuleEntry called with its handle, and ModuleExit called before
-// it is closed.
+// it is closed. A module kept open stays loaded for the life of the process:
+// its object may go, but the module is never closed, and its ModuleExit runs
+// once, at program end, before the module's own static objects are
+// destroyed.
 #pragma once
 
 #include <string>
@@ -15,8 +18,10 @@ class LoadedModule {
   // The binary inside a bundle: <bundle>/Contents/<arch>-linux/<name>.so.
   static std::string binaryOf(const std::string& bundle);
 
+  enum class Lifetime { kClosedWithObject, kKeptOpen };
+
   // Loads the binary (not the bundle folder); check loaded() and error().
-  explicit LoadedModule(const std::string& binary);
+  explicit LoadedModule(const std::string& binary, Lifetime lifetime = Lifetime::kClosedWithObject);
   LoadedModule(const LoadedModule&) = delete;
   LoadedModule& operator=(const LoadedModule&) = delete;
   ~LoadedModule();
@@ -27,6 +32,7 @@ class LoadedModule {
   InterfacePtr<IPluginFactory> factory() const;
 
  private:
+  Lifetime lifetime_;
   void* handle_ = nullptr;
   bool entered_ = false;
   std::string error_;

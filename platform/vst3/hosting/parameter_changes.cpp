@@ -4,6 +4,16 @@
 
 namespace Steinberg::Hosting {
 
+ParamValueQueue::ParamValueQueue(Vst::ParamID id, int32 pointCapacity) : id_(id), pointCapacity_(pointCapacity) {
+  points_.reserve(static_cast<size_t>(pointCapacity > 0 ? pointCapacity : 0));
+}
+
+void ParamValueQueue::reuse(Vst::ParamID id) {
+  id_ = id;
+  points_.clear();
+  failReads_ = false;
+}
+
 tresult ParamValueQueue::getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value) {
   if (failReads_ || index < 0 || index >= getPointCount()) return kResultFalse;
   sampleOffset = points_[static_cast<size_t>(index)].offset;
@@ -17,6 +27,8 @@ tresult ParamValueQueue::addPoint(int32 sampleOffset, Vst::ParamValue value, int
                              [](const Point& p, int32 offset) { return p.offset < offset; });
   if (at != points_.end() && at->offset == sampleOffset) {
     at->value = value;
+  } else if (pointCapacity_ >= 0 && points_.size() >= static_cast<size_t>(pointCapacity_)) {
+    return kResultFalse;
   } else {
     at = points_.insert(at, Point{sampleOffset, value});
   }
@@ -24,30 +36,49 @@ tresult ParamValueQueue::addPoint(int32 sampleOffset, Vst::ParamValue value, int
   return kResultOk;
 }
 
+ParameterChanges::ParameterChanges(int32 queueCapacity, int32 pointCapacity) : preallocated_(true) {
+  queues_.reserve(static_cast<size_t>(queueCapacity > 0 ? queueCapacity : 0));
+  for (int32 i = 0; i < queueCapacity; ++i) queues_.push_back(new ParamValueQueue(Vst::kNoParamId, pointCapacity));
+}
+
+ParameterChanges::~ParameterChanges() {
+  for (ParamValueQueue* q : queues_) q->release();
+}
+
 Vst::IParamValueQueue* ParameterChanges::addParameterData(const Vst::ParamID& id, int32& index) {
-  for (size_t i = 0; i < queues_.size(); ++i) {
-    if (queues_[i]->getParameterId() == id) {
-      index = static_cast<int32>(i);
-      return queues_[i];
+  for (int32 i = 0; i < used_; ++i) {
+    if (queues_[static_cast<size_t>(i)]->getParameterId() == id) {
+      index = i;
+      return queues_[static_cast<size_t>(i)];
     }
   }
-  queues_.push_back(new ParamValueQueue(id));
-  index = static_cast<int32>(queues_.size() - 1);
-  return queues_.back();
+  if (preallocated_) {
+    if (static_cast<size_t>(used_) >= queues_.size()) {
+      index = -1;
+      return nullptr;
+    }
+    queues_[static_cast<size_t>(used_)]->reuse(id);
+  } else {
+    queues_.push_back(new ParamValueQueue(id));
+  }
+  index = used_++;
+  return queues_[static_cast<size_t>(index)];
 }
 
 void ParameterChanges::add(Vst::ParamID id, int32 sampleOffset, Vst::ParamValue value) {
   int32 index = 0;
   Vst::IParamValueQueue* q = addParameterData(id, index);
-  q->addPoint(sampleOffset, value, index);
+  if (q != nullptr) q->addPoint(sampleOffset, value, index);
 }
 
 ParamValueQueue* ParameterChanges::queue(int32 index) const {
-  if (index < 0 || static_cast<size_t>(index) >= queues_.size()) return nullptr;
+  if (index < 0 || index >= used_) return nullptr;
   return queues_[static_cast<size_t>(index)];
 }
 
 void ParameterChanges::clear() {
+  used_ = 0;
+  if (preallocated_) return;
   for (ParamValueQueue* q : queues_) q->release();
   queues_.clear();
 }

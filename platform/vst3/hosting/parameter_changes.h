@@ -1,5 +1,8 @@
 // The parameter changes a host hands to process(): one queue of points per
-// parameter, points kept in sample-offset order.
+// parameter, points kept in sample-offset order. The growing form makes a
+// queue per new parameter; the preallocated form makes every queue and
+// point up front, so that a host's audio thread can fill and clear it
+// without allocating.
 #pragma once
 
 #include <vector>
@@ -12,6 +15,9 @@ namespace Steinberg::Hosting {
 class ParamValueQueue : public KitObject<Vst::IParamValueQueue> {
  public:
   explicit ParamValueQueue(Vst::ParamID id) : id_(id) {}
+  // A queue of at most pointCapacity points: a point beyond them is refused
+  // with kResultFalse.
+  ParamValueQueue(Vst::ParamID id, int32 pointCapacity);
 
   Vst::ParamID getParameterId() override { return id_; }
   int32 getPointCount() override { return static_cast<int32>(points_.size()); }
@@ -21,6 +27,8 @@ class ParamValueQueue : public KitObject<Vst::IParamValueQueue> {
 
   // While set, getPoint refuses every point, as a broken queue would.
   void failReads(bool fail) { failReads_ = fail; }
+  // Empties the queue and hands it to another parameter, keeping its room.
+  void reuse(Vst::ParamID id);
 
  private:
   struct Point {
@@ -29,27 +37,38 @@ class ParamValueQueue : public KitObject<Vst::IParamValueQueue> {
   };
   Vst::ParamID id_;
   std::vector<Point> points_;
+  int32 pointCapacity_ = -1;  // negative: no limit
   bool failReads_ = false;
 };
 
 class ParameterChanges : public KitObject<Vst::IParameterChanges> {
  public:
-  int32 getParameterCount() override { return static_cast<int32>(queues_.size()); }
+  // The growing form.
+  ParameterChanges() = default;
+  // The preallocated form: room for queueCapacity parameters of
+  // pointCapacity points each. A parameter beyond them gets no queue (null,
+  // index -1).
+  ParameterChanges(int32 queueCapacity, int32 pointCapacity);
+
+  int32 getParameterCount() override { return used_; }
   Vst::IParamValueQueue* getParameterData(int32 index) override { return queue(index); }
-  // The queue of `id`, made when there is none yet.
+  // The queue of `id`, made (or taken from the room) when there is none yet.
   Vst::IParamValueQueue* addParameterData(const Vst::ParamID& id, int32& index) override;
 
   // One point added through the interface, for tests that set up a block.
   void add(Vst::ParamID id, int32 sampleOffset, Vst::ParamValue value);
   ParamValueQueue* queue(int32 index) const;
-  // Empties the list, as a host does between blocks.
+  // Empties the list, as a host does between blocks; the preallocated form
+  // keeps its queues for the next block.
   void clear();
 
  protected:
-  ~ParameterChanges() override { clear(); }
+  ~ParameterChanges() override;
 
  private:
   std::vector<ParamValueQueue*> queues_;
+  int32 used_ = 0;
+  bool preallocated_ = false;
 };
 
 }  // namespace Steinberg::Hosting

@@ -48,5 +48,27 @@ TEST(ParameterChanges, ABrokenQueueRefusesItsPoints) {
   EXPECT_EQ(changes->getParameterCount(), 0);
 }
 
+TEST(ParameterChanges, ThePreallocatedFormKeepsItsQueuesAndRefusesBeyondItsRoom) {
+  auto changes = InterfacePtr<ParameterChanges>::adopt(new ParameterChanges(2, 2));
+  changes->add(5, 12, 0.5);
+  changes->add(5, 3, 0.25);
+  int32 index = 0;
+  Vst::IParamValueQueue* five = changes->addParameterData(5, index);
+  EXPECT_EQ(five->addPoint(20, 1.0, index), kResultFalse);
+  EXPECT_EQ(five->addPoint(12, 0.75, index), kResultOk);  // same offset: replaces, needs no room
+  Vst::IParamValueQueue* nine = changes->addParameterData(9, index);
+  ASSERT_NE(nine, nullptr);
+  EXPECT_EQ(changes->addParameterData(11, index), nullptr);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(changes->getParameterCount(), 2);
+
+  changes->clear();
+  EXPECT_EQ(changes->getParameterCount(), 0);
+  // The next block reuses the same queues, emptied and renamed.
+  EXPECT_EQ(changes->addParameterData(11, index), five);
+  EXPECT_EQ(five->getParameterId(), 11u);
+  EXPECT_EQ(five->getPointCount(), 0);
+}
+
 }  // namespace
 }  // namespace Steinberg::Hosting
