@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/qv_utf8.h"
 #include "platform/vst3/interface_ptr.h"
+#include "platform/vst3/sdk/class_factory.h"
 #include "standalone/hosting/midi_mapping_table.h"
 #include "standalone/hosting/module_center.h"
 #include "standalone/hosting/module_search.h"
@@ -24,10 +24,8 @@ KtrVSTHost::~KtrVSTHost() { UnloadPlugin(); }
 
 tresult KtrVSTHost::getName(Vst::String128 name) {
   if (name == nullptr) return kInvalidArgument;
-  constexpr uint32_t kUnits = 128;
-  const uint32_t n = QvUtf8ToUtf16(hostName_.c_str(), name, kUnits);
-  // A high surrogate as the last unit has lost its partner to the cut.
-  if (n > 0 && name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF) name[n - 1] = 0;
+  // Cut at a whole character, so a pair is never split.
+  utf8ToText16(name, 128, hostName_.c_str());
   return kResultOk;
 }
 

@@ -38,7 +38,12 @@ int32_t PluginProcessor::Setup(Vst::IComponent* component, const std::vector<uin
   Vst::SpeakerArrangement in = Vst::kSpeakerL;  // mono: the left speaker alone
   Vst::SpeakerArrangement out = Vst::SpeakerArr::kStereo;
   processor_->setBusArrangements(&in, 1, &out, 1);
-  if (PrepareProcessing() != 0) return -1;
+  if (PrepareProcessing() != 0) {
+    data_.unprepare();
+    processor_.reset();
+    component_ = nullptr;
+    return -1;
+  }
 
   const int32 count = static_cast<int32>(parameterIds.size());
   inputChanges_ = InterfacePtr<Hosting::ParameterChanges>::adopt(new Hosting::ParameterChanges(count, 1));
