@@ -122,6 +122,7 @@ std::vector<uint8_t> encodeFloatWav(const Audio& audio) {
   std::vector<uint8_t> out;
   const size_t frames = audio.samples.empty() ? 0 : audio.samples[0].size();
   uint32_t dataBytes = static_cast<uint32_t>(frames * audio.channels * 4);
+  out.reserve(8 + 4 + (8 + 18) + (8 + 4) + 8 + static_cast<size_t>(dataBytes));
   putTag(out, "RIFF");
   put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
   putTag(out, "WAVE");
