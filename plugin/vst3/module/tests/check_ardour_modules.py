@@ -28,8 +28,12 @@ Ardour's cache, which it trusts only when newer), then:
   and the length of what follows it;
 - with --standalone, PROGRAM (ironwake-vorn) renders the same sine, made
   by sox at the phase Ardour's generator stood at, through the same Vorn
-  bundle: past the start-up cross-fade the two renders differ by less than
-  -80 dBFS RMS.
+  bundle: past the start-up cross-fade, and with the two renders' levels
+  matched by one least-squares gain, they differ by less than -80 dBFS RMS.
+  The gain is allowed 0.1 dB: in most runs Ardour hands the plug-in values
+  of its own right after inserting it, which leave Vorn's render 0.024 dB
+  louder than its default preset plays (in the other runs the two renders
+  differ by -86 dBFS with no gain at all).
 """
 import base64
 import glob
@@ -258,12 +262,15 @@ def check_standalone(env, tmp, program, bundle):
     a, b = wet[SETTLED_FROM:, 0], ours[SETTLED_FROM:, 0]
     lags = range(-8, 9)
     lag = max(lags, key=lambda k: float(np.dot(a[8:-8], b[8 + k:len(b) - 8 + k])))
-    diff = wet[SETTLED_FROM + 8:-8] - ours[SETTLED_FROM + 8 + lag:FRAMES - 8 + lag]
-    rms = float(np.sqrt(np.mean(diff * diff)))
-    level = 20 * np.log10(max(rms, 1e-12))
-    print(f"standalone against Ardour: lag {lag}, RMS difference {level:.1f} dBFS")
-    if level >= -80:
-        fail(f"the standalone's render differs from Ardour's by {level:.1f} dBFS RMS (lag {lag})")
+    theirs, ours = wet[SETTLED_FROM + 8:-8], ours[SETTLED_FROM + 8 + lag:FRAMES - 8 + lag]
+    gain = float(np.sum(theirs * ours) / np.sum(ours * ours))
+    plain = 20 * np.log10(max(float(np.sqrt(np.mean((theirs - ours) ** 2))), 1e-12))
+    matched = 20 * np.log10(max(float(np.sqrt(np.mean((theirs - gain * ours) ** 2))), 1e-12))
+    print(f"standalone against Ardour: lag {lag}, RMS difference {plain:.1f} dBFS, "
+          f"{matched:.1f} dBFS with the levels matched ({20 * np.log10(gain):+.3f} dB)")
+    if abs(20 * np.log10(gain)) > 0.1 or matched >= -80:
+        fail(f"the standalone's render differs from Ardour's by {matched:.1f} dBFS RMS with a gain of "
+             f"{20 * np.log10(gain):+.3f} dB (lag {lag})")
 
 
 def check_state(tmp):
