@@ -103,6 +103,12 @@ int RunRender(const KtrStandaloneRecord& record, const StandaloneOptions& o) {
   if (loaded != 0) {
     return Say(record, 1, bundle + ": cannot load the plug-in (" + std::to_string(loaded) + "): " + host.LoadError());
   }
+  if (!o.session.empty()) {
+    host.SetWarningHandler([&record](const std::string& warning) { Say(record, 1, warning); });
+    const int32_t restored = host.RestoreSession(o.session);
+    if (restored == -4) return Say(record, 1, o.session + ": no such session file");
+    if (restored != 0) return 1;
+  }
   PluginProcessor& processor = host.Processor();
   const int32_t started = processor.Start();
   if (started != 0) {

@@ -9,6 +9,7 @@
 bool IsTableRate(uint32_t rate);
 
 // 0 done; 2 bad input (unreadable or not a WAV, a rate off the table);
-// 1 the module does not load or the output cannot be written. Says why on
+// 1 the module does not load, the session given is missing or refused, or
+// the output cannot be written. Says why on
 // stderr, naming the file.
 int RunRender(const KtrStandaloneRecord& record, const StandaloneOptions& options);

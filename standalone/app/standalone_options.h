@@ -9,6 +9,7 @@ struct StandaloneOptions {
   std::string renderOutput;
   uint32_t frames = 128;     // --frames N: frames per process call
   std::string vst3Path;      // --vst3-path BUNDLE: that bundle alone
+  std::string session;       // --session FILE: restored before the render
   bool help = false;
 };
 

@@ -6,6 +6,7 @@
 // controller on the UI thread. One per process.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/vst3/hosting/plugin_provider.h"
 #include "standalone/hosting/plugin_processor.h"
 #include "standalone/hosting/process_component_handler.h"
+#include "standalone/hosting/session_file.h"
 #include "standalone/hosting/ui_event_queue.h"
 
 struct HostPluginDescriptor {
@@ -48,6 +50,15 @@ class KtrVSTHost : public Steinberg::Hosting::HostApplication {
   // handler, handed to the edit controller.
   void DrainUIEvents();
 
+  // The component's state saved as the session file at path, and restored
+  // from it: KtrSaveSession and KtrRestoreSession, with this host's warning
+  // handler.
+  int32_t SaveSession(const std::string& path) { return KtrSaveSession(component_, path); }
+  int32_t RestoreSession(const std::string& path) { return KtrRestoreSession(component_, path, warning_); }
+  // Who hears of a refused session (the main window shows it, --render
+  // prints it).
+  void SetWarningHandler(KtrSessionWarning handler) { warning_ = std::move(handler); }
+
   // IHostApplication
   // The host name as UTF-16, at most 127 units, never half a pair.
   Steinberg::tresult getName(Steinberg::Vst::String128 name) override;
@@ -75,4 +86,5 @@ class KtrVSTHost : public Steinberg::Hosting::HostApplication {
   std::string hostName_;
   KtrVSTUIEventQueue events_;
   std::string loadError_;
+  KtrSessionWarning warning_;
 };

@@ -13,11 +13,14 @@ probe writes), as the component checks do.
 - a stereo input renders like its first channel alone;
 - a rate off the table, a missing input and bad options exit 2 naming what
   was wrong; a bundle that is not there and an output that cannot be
-  written exit 1 naming it, leave no file and keep an older one whole.
+  written exit 1 naming it, leave no file and keep an older one whole;
+- --session: an empty session renders as none; a missing one, and a cut
+  one (moved aside to .rejected), exit 1 naming the file and write nothing.
 """
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -124,6 +127,29 @@ def refusals(env, root):
     check(open(old, "rb").read() == before, "a failed render changed the older output")
 
 
+def sessions(env, root, mono_out):
+    source = os.path.join(root, "in48000.wav")
+    empty = os.path.join(root, "empty.session")
+    with open(empty, "wb") as f:
+        f.write(b"CORP" + struct.pack("<I", 0))
+    target = os.path.join(root, "session_out.wav")
+    done = render(env, source, target, "--frames", "256", "--session", empty)
+    check(done.returncode == 0, f"an empty session: exit {done.returncode}: {done.stderr}")
+    if done.returncode == 0 and mono_out is not None:
+        check(np.array_equal(wavfile.read(target)[1], mono_out), "an empty session changed the render")
+    cut = os.path.join(root, "cut.session")
+    with open(cut, "wb") as f:
+        f.write(b"CORP" + struct.pack("<I", 5000) + b"PMOC" + struct.pack("<I", 4992) + b"NRVR")
+    for what, session, named in (("a missing session", os.path.join(root, "none.session"), "none.session"),
+                                 ("a cut session", cut, "cut short")):
+        target = os.path.join(root, "refused_out.wav")
+        done = render(env, source, target, "--session", session)
+        check(done.returncode == 1 and session in done.stderr and named in done.stderr,
+              f"{what}: exit {done.returncode}, stderr {done.stderr!r}")
+        check(not os.path.exists(target), f"{what}: a render was written")
+    check(not os.path.exists(cut) and os.path.exists(cut + ".rejected"), "the cut session was not moved aside")
+
+
 with tempfile.TemporaryDirectory() as root:
     data = os.path.join(root, "share", "Vantrel", "Vorn", "data")
     os.makedirs(data)
@@ -136,6 +162,7 @@ with tempfile.TemporaryDirectory() as root:
     mono = good_render(env, root, 48000)
     good_render(env, root, 44100)
     first_channel_feeds(env, root, mono)
+    sessions(env, root, mono)
     refusals(env, root)
 
 if FAILURES:
