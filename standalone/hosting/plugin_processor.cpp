@@ -98,15 +98,11 @@ int32_t PluginProcessor::Reconfigure(int blockSize, int sampleRate) {
   if (!IsSetUp()) return -1;
   const int32_t stopped = Stop();
   if (stopped < 0) return stopped;
-  Vst::ProcessData saved = data_.data();
+  // The change lists and the context stay; only the buses are made again.
   data_.unprepare();
   setup_.sampleRate = sampleRate;
   if (PrepareProcessing() != 0) return -1;
-  Vst::ProcessData& data = data_.data();
-  data.numSamples = std::clamp(blockSize, 0, static_cast<int>(kMaxBlock));
-  data.inputParameterChanges = saved.inputParameterChanges;
-  data.outputParameterChanges = saved.outputParameterChanges;
-  data.processContext = saved.processContext;
+  data_.data().numSamples = std::clamp(blockSize, 0, static_cast<int>(kMaxBlock));
   return 0;
 }
 

@@ -113,6 +113,18 @@ TEST_F(PluginProcessorTest, TheTempoIsPassedEvenWhenNotValid) {
   EXPECT_EQ(fake_->seen.back().tempo, 97.5);
 }
 
+TEST_F(PluginProcessorTest, ReconfiguresWhileStoppedAndKeepsCarryingChanges) {
+  ASSERT_EQ(processor_.Start(), 0);
+  ASSERT_EQ(processor_.Reconfigure(256, 44100), 0);
+  EXPECT_EQ(processor_.CurrentBlockSize(), 256);
+  processor_.QueueParameterChange(7, 0.5);
+  run(256, {1, 0, 2, 0});
+  using Changes = std::vector<std::pair<Vst::ParamID, Vst::ParamValue>>;
+  EXPECT_EQ(fake_->seen.back().changes, (Changes{{7, 0.5}}));
+  fake_->setupAnswer = kResultFalse;
+  EXPECT_EQ(processor_.Reconfigure(128, 48000), -1);
+}
+
 TEST_F(PluginProcessorTest, ANullInputIsSilence) {
   run(16, {1, 0, 2, 0}, false);
   EXPECT_EQ(fake_->seen.back().input, std::vector<float>(16, 0.0f));
