@@ -11,9 +11,9 @@
 
 #include "bench/allocation_counter/allocation_counter.h"
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/connection_proxy.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/connection_proxy.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/request_handler.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
@@ -149,9 +149,9 @@ class LeanProcessor : public IQvRequestProcessor {
   TorsaCore_Param_Value last{};
 };
 
-class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
+class Half : public Steinberg::Hosting::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
  public:
-  Half(Steinberg::HostKit::HostApplication* host, MessagePool* pool) : host_(host), pool_(pool) {}
+  Half(Steinberg::Hosting::HostApplication* host, MessagePool* pool) : host_(host), pool_(pool) {}
   tresult connect(IConnectionPoint* other) override {
     peer_ = other;
     return Steinberg::kResultOk;
@@ -171,7 +171,7 @@ class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvM
   IConnectionPoint* GetPeer() override { return peer_; }
 
  private:
-  Steinberg::HostKit::HostApplication* host_;
+  Steinberg::Hosting::HostApplication* host_;
   MessagePool* pool_;
   IConnectionPoint* peer_ = nullptr;
 };
@@ -188,7 +188,7 @@ class Controller : public Half {
 
 class Component : public Half {
  public:
-  Component(Steinberg::HostKit::HostApplication* host, MessagePool* pool)
+  Component(Steinberg::Hosting::HostApplication* host, MessagePool* pool)
       : Half(host, pool), handler(this, 118) {
     handler.SetProcessor(&processor);
   }
@@ -203,14 +203,14 @@ class Component : public Half {
 
 void RoundTrip(benchmark::State& state, bool recycledMessages) {
   auto host =
-      InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
+      InterfacePtr<Steinberg::Hosting::HostApplication>::adopt(new Steinberg::Hosting::HostApplication);
   MessagePool pool;
   MessagePool* messages = recycledMessages ? &pool : nullptr;
   auto controller = InterfacePtr<Controller>::adopt(new Controller(host.get(), messages));
   auto component = InterfacePtr<Component>::adopt(new Component(host.get(), messages));
   QvVarnholtPluginProcessorBridgeVST bridge(controller.get());
   controller->bridge = &bridge;
-  Steinberg::HostKit::HostConnection connection(component.get(), controller.get());
+  Steinberg::Hosting::HostConnection connection(component.get(), controller.get());
   connection.connect();
 
   TorsaCore_Param_Value value = QvParamFloat(0.5f);

@@ -24,8 +24,8 @@
 
 #include "bench/plugin_core/engine_world.h"
 #include "bench/allocation_counter/allocation_counter.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/parameter_changes.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/parameter_changes.h"
 #include "plugin/vst3/varnholt_vst.h"
 
 namespace {
@@ -53,9 +53,9 @@ struct Instance {
     changes->release();
     host->release();
   }
-  HostKit::HostApplication* host = new HostKit::HostApplication(u"Ironwake Host Kit");
+  Hosting::HostApplication* host = new Hosting::HostApplication(u"Ironwake Host Kit");
   Vst::QvVarnholtVST* component = new Vst::QvVarnholtVST;
-  HostKit::ParameterChanges* changes = new HostKit::ParameterChanges;
+  Hosting::ParameterChanges* changes = new Hosting::ParameterChanges;
   std::vector<float> left = std::vector<float>(kFrames), right = std::vector<float>(kFrames);
   std::vector<float> outLeft = std::vector<float>(kFrames), outRight = std::vector<float>(kFrames);
   float* ins[2] = {left.data(), right.data()};

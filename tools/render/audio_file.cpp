@@ -118,34 +118,39 @@ bool readAudio(const std::string& path, Audio& audio, std::string& error) {
   return true;
 }
 
-bool writeAudio(const std::string& path, const Audio& audio) {
+std::vector<uint8_t> encodeFloatWav(const Audio& audio) {
   std::vector<uint8_t> out;
-  size_t frames = audio.samples.empty() ? 0 : audio.samples[0].size();
-  if (endsWith(path, ".wav")) {
-    uint32_t dataBytes = static_cast<uint32_t>(frames * audio.channels * 4);
-    putTag(out, "RIFF");
-    put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 18);
-    put16(out, kFormatFloat);
-    put16(out, static_cast<uint16_t>(audio.channels));
-    put32(out, audio.rate);
-    put32(out, audio.rate * audio.channels * 4);
-    put16(out, static_cast<uint16_t>(audio.channels * 4));
-    put16(out, 32);
-    put16(out, 0);  // no extension
-    putTag(out, "fact");
-    put32(out, 4);
-    put32(out, static_cast<uint32_t>(frames));
-    putTag(out, "data");
-    put32(out, dataBytes);
-    for (size_t f = 0; f < frames; ++f) {
-      for (uint32_t c = 0; c < audio.channels; ++c) putFloat(out, audio.samples[c][f]);
-    }
-  } else {
-    for (size_t f = 0; f < frames; ++f) putFloat(out, audio.samples[0][f]);
+  const size_t frames = audio.samples.empty() ? 0 : audio.samples[0].size();
+  uint32_t dataBytes = static_cast<uint32_t>(frames * audio.channels * 4);
+  out.reserve(8 + 4 + (8 + 18) + (8 + 4) + 8 + static_cast<size_t>(dataBytes));
+  putTag(out, "RIFF");
+  put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
+  putTag(out, "WAVE");
+  putTag(out, "fmt ");
+  put32(out, 18);
+  put16(out, kFormatFloat);
+  put16(out, static_cast<uint16_t>(audio.channels));
+  put32(out, audio.rate);
+  put32(out, audio.rate * audio.channels * 4);
+  put16(out, static_cast<uint16_t>(audio.channels * 4));
+  put16(out, 32);
+  put16(out, 0);  // no extension
+  putTag(out, "fact");
+  put32(out, 4);
+  put32(out, static_cast<uint32_t>(frames));
+  putTag(out, "data");
+  put32(out, dataBytes);
+  for (size_t f = 0; f < frames; ++f) {
+    for (uint32_t c = 0; c < audio.channels; ++c) putFloat(out, audio.samples[c][f]);
   }
+  return out;
+}
+
+bool writeAudio(const std::string& path, const Audio& audio) {
+  if (endsWith(path, ".wav")) return writeBytes(path, encodeFloatWav(audio));
+  std::vector<uint8_t> out;
+  const size_t frames = audio.samples.empty() ? 0 : audio.samples[0].size();
+  for (size_t f = 0; f < frames; ++f) putFloat(out, audio.samples[0][f]);
   return writeBytes(path, out);
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/vst3/edit_controller.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
 namespace Steinberg::HostKit {
 
-class RecordingComponentHandler : public KitObject<Vst::IComponentHandler> {
+class RecordingComponentHandler : public Hosting::KitObject<Vst::IComponentHandler> {
  public:
   enum class Kind { kBeginEdit, kPerformEdit, kEndEdit, kRestartComponent };
   struct Call {

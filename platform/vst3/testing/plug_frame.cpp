@@ -14,7 +14,7 @@ tresult PlugFrame::queryInterface(const TUID queried, void** obj) {
   if (obj != nullptr && runLoop_ != nullptr && Linux::IRunLoop::iid.matches(queried)) {
     return runLoop_->queryInterface(queried, obj);
   }
-  return KitObject::queryInterface(queried, obj);
+  return Hosting::KitObject<IPlugFrame>::queryInterface(queried, obj);
 }
 
 tresult PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {

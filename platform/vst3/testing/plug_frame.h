@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/vst3/plug_view.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "platform/vst3/testing/run_loop.h"
 
 namespace Steinberg::HostKit {
 
-class PlugFrame : public KitObject<IPlugFrame> {
+class PlugFrame : public Hosting::KitObject<IPlugFrame> {
  public:
   // A null run loop makes a host that offers none.
   explicit PlugFrame(RunLoop* runLoop);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/vst3/run_loop.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 
 namespace Steinberg::HostKit {
 
-class RunLoop : public KitObject<Linux::IRunLoop> {
+class RunLoop : public Hosting::KitObject<Linux::IRunLoop> {
  public:
   tresult registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override;
   tresult unregisterEventHandler(Linux::IEventHandler* handler) override;

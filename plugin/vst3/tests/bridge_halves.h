@@ -13,8 +13,8 @@
 
 #include "platform/vst3/connection_point.h"
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "plugin/vst3/message_endpoint.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 
@@ -30,7 +30,7 @@ using Steinberg::Vst::IMessage;
 using Bytes = std::vector<uint8_t>;
 
 // A message whose host gave it no attribute list.
-class BareMessage : public Steinberg::HostKit::KitObject<IMessage> {
+class BareMessage : public Steinberg::Hosting::KitObject<IMessage> {
  public:
   FIDString getMessageID() override { return id_.c_str(); }
   void setMessageID(FIDString id) override { id_ = id != nullptr ? id : ""; }
@@ -51,12 +51,12 @@ struct Recorded {
 Recorded Record(IMessage* message);
 
 // What both halves share: the peer the host connects, and messages.
-class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
+class Half : public Steinberg::Hosting::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
  public:
   enum class Making { kMessages, kBareMessages, kNothing };
 
-  explicit Half(Steinberg::HostKit::HostApplication* host)
-      : host_(InterfacePtr<Steinberg::HostKit::HostApplication>::share(host)) {}
+  explicit Half(Steinberg::Hosting::HostApplication* host)
+      : host_(InterfacePtr<Steinberg::Hosting::HostApplication>::share(host)) {}
 
   tresult connect(IConnectionPoint* other) override;
   tresult disconnect(IConnectionPoint* other) override;
@@ -73,7 +73,7 @@ class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvM
   ~Half() override;
 
  private:
-  InterfacePtr<Steinberg::HostKit::HostApplication> host_;
+  InterfacePtr<Steinberg::Hosting::HostApplication> host_;
   IConnectionPoint* peer_ = nullptr;
   IConnectionPoint* route_ = nullptr;
   Making making_ = Making::kMessages;

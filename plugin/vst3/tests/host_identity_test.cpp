@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
 namespace {
 
 using Steinberg::InterfacePtr;
-using Steinberg::HostKit::HostApplication;
+using Steinberg::Hosting::HostApplication;
 
 QvHostIdentity identityOf(std::u16string name) {
   auto host = InterfacePtr<HostApplication>::adopt(new HostApplication(std::move(name)));
@@ -39,7 +39,7 @@ TEST(HostIdentity, ANameFillingTheWholeFieldIsReadTo127Units) {
 }
 
 TEST(HostIdentity, AContextThatIsNoHostApplicationIsAnyOtherHost) {
-  auto notAHost = InterfacePtr<Steinberg::HostKit::MemoryStream>::adopt(new Steinberg::HostKit::MemoryStream);
+  auto notAHost = InterfacePtr<Steinberg::Hosting::MemoryStream>::adopt(new Steinberg::Hosting::MemoryStream);
   EXPECT_EQ(QvReadHostIdentity(notAHost.get()).hostId, 0);
   EXPECT_EQ(QvReadHostIdentity(nullptr).hostId, 0);
 }

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/vst3/testing/connection_proxy.h"
+#include "platform/vst3/hosting/connection_proxy.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/bridge_result.h"
@@ -17,10 +17,10 @@
 namespace bridge_test {
 namespace {
 
-using Steinberg::HostKit::ConnectionProxy;
-using Steinberg::HostKit::Delivery;
-using Steinberg::HostKit::HostApplication;
-using Steinberg::HostKit::HostConnection;
+using Steinberg::Hosting::ConnectionProxy;
+using Steinberg::Hosting::Delivery;
+using Steinberg::Hosting::HostApplication;
+using Steinberg::Hosting::HostConnection;
 namespace Attr = QvBridgeAttr;
 namespace Msg = QvBridgeMessage;
 namespace Result = QvBridgeResult;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/vst3/testing/connection_proxy.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/host_message.h"
+#include "platform/vst3/hosting/connection_proxy.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/host_message.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/request_handler.h"
@@ -27,7 +27,7 @@ namespace bridge_test {
 // handler, anything else to the SDK base (here: not implemented).
 class ComponentHalf : public Half {
  public:
-  ComponentHalf(Steinberg::HostKit::HostApplication* host, int32_t hostParamCount)
+  ComponentHalf(Steinberg::Hosting::HostApplication* host, int32_t hostParamCount)
       : Half(host), handler(this, hostParamCount) {}
   Steinberg::tresult notify(IMessage* message) override {
     Steinberg::tresult answer = Steinberg::kResultFalse;
@@ -38,7 +38,7 @@ class ComponentHalf : public Half {
 };
 
 // A host that loses each message's attribute list on the way.
-class StrippingProxy : public Steinberg::HostKit::KitObject<IConnectionPoint> {
+class StrippingProxy : public Steinberg::Hosting::KitObject<IConnectionPoint> {
  public:
   explicit StrippingProxy(IConnectionPoint* target) : target_(target) {}
   tresult connect(IConnectionPoint*) override { return Steinberg::kResultFalse; }
@@ -81,7 +81,7 @@ class RequestTest : public ::testing::Test {
   // Hands the component a request the way the host delivers one; fill sets
   // its attributes. -> what its notify returned
   Steinberg::tresult Deliver(const char* id, const std::function<void(IAttributeList*)>& fill = nullptr) {
-    auto message = InterfacePtr<Steinberg::HostKit::HostMessage>::adopt(new Steinberg::HostKit::HostMessage);
+    auto message = InterfacePtr<Steinberg::Hosting::HostMessage>::adopt(new Steinberg::Hosting::HostMessage);
     message->setMessageID(id);
     QvMessageAttr::SetInt32(message->getAttributes(), QvBridgeAttr::kMessageID, 77);
     if (fill) fill(message->getAttributes());
@@ -98,13 +98,13 @@ class RequestTest : public ::testing::Test {
                                                                     : 12345;
   }
 
-  InterfacePtr<Steinberg::HostKit::HostApplication> host_ =
-      InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
+  InterfacePtr<Steinberg::Hosting::HostApplication> host_ =
+      InterfacePtr<Steinberg::Hosting::HostApplication>::adopt(new Steinberg::Hosting::HostApplication);
   InterfacePtr<ControllerHalf> controller_ =
       InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host_.get()));
   InterfacePtr<ComponentHalf> component_ =
       InterfacePtr<ComponentHalf>::adopt(new ComponentHalf(host_.get(), kRows));
-  Steinberg::HostKit::HostConnection connection_{component_.get(), controller_.get()};
+  Steinberg::Hosting::HostConnection connection_{component_.get(), controller_.get()};
   FakeRequestProcessor processor_;
   QvVarnholtPluginProcessorBridgeVST bridge_;
 };

@@ -136,9 +136,9 @@ TEST_F(RequestTest, TwentyQueuedNotificationsComeEightAtATime) {
 TEST(RequestBroadcast, FromOneInstanceReachesEveryOtherButItself) {
   FakeNotificationCenter center;
   auto host =
-      InterfacePtr<Steinberg::HostKit::HostApplication>::adopt(new Steinberg::HostKit::HostApplication);
+      InterfacePtr<Steinberg::Hosting::HostApplication>::adopt(new Steinberg::Hosting::HostApplication);
   struct Instance {
-    explicit Instance(Steinberg::HostKit::HostApplication* host, FakeNotificationCenter* center)
+    explicit Instance(Steinberg::Hosting::HostApplication* host, FakeNotificationCenter* center)
         : processor(center),
           controller(InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host))),
           component(InterfacePtr<ComponentHalf>::adopt(new ComponentHalf(host, 1))),
@@ -152,7 +152,7 @@ TEST(RequestBroadcast, FromOneInstanceReachesEveryOtherButItself) {
     InterfacePtr<ControllerHalf> controller;
     InterfacePtr<ComponentHalf> component;
     QvVarnholtPluginProcessorBridgeVST bridge;
-    Steinberg::HostKit::HostConnection connection;
+    Steinberg::Hosting::HostConnection connection;
   };
   Instance a(host.get(), &center);
   Instance b(host.get(), &center);

@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(All, RequestLocking, ::testing::ValuesIn(Operations()),
 TEST_F(RequestTest, OtherMessagesGoToTheComponentsBase) {
   Steinberg::tresult answer = 99;
   for (const char* id : {"TextMessage", "request_HostId", "Request_HostId ", "Notify_MessageResponse", ""}) {
-    auto message = InterfacePtr<Steinberg::HostKit::HostMessage>::adopt(new Steinberg::HostKit::HostMessage);
+    auto message = InterfacePtr<Steinberg::Hosting::HostMessage>::adopt(new Steinberg::Hosting::HostMessage);
     message->setMessageID(id);
     EXPECT_FALSE(component_->handler.Notify(message.get(), &answer)) << id;
   }
-  auto unnamed = InterfacePtr<Steinberg::HostKit::HostMessage>::adopt(new Steinberg::HostKit::HostMessage);
+  auto unnamed = InterfacePtr<Steinberg::Hosting::HostMessage>::adopt(new Steinberg::Hosting::HostMessage);
   EXPECT_FALSE(component_->handler.Notify(unnamed.get(), &answer));
   EXPECT_EQ(answer, 99);
   EXPECT_TRUE(component_->handler.Notify(nullptr, &answer));
@@ -112,7 +112,7 @@ TEST_F(RequestTest, OtherMessagesGoToTheComponentsBase) {
 }
 
 TEST_F(RequestTest, AnAnswerCarriesTheRequestsIdOrMinusOne) {
-  auto message = InterfacePtr<Steinberg::HostKit::HostMessage>::adopt(new Steinberg::HostKit::HostMessage);
+  auto message = InterfacePtr<Steinberg::Hosting::HostMessage>::adopt(new Steinberg::Hosting::HostMessage);
   message->setMessageID(Msg::kHostId);
   EXPECT_EQ(component_->notify(message.get()), Steinberg::kResultOk);
   EXPECT_EQ(LastAnswer().blobs.at(Attr::kMessageID), I32(-1));

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/host_message.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/host_message.h"
+#include "platform/vst3/hosting/kit_object.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class Effect : public AudioEffect {
   std::string received;
 };
 
-class Peer : public HostKit::KitObject<IConnectionPoint> {
+class Peer : public Hosting::KitObject<IConnectionPoint> {
  public:
   tresult connect(IConnectionPoint*) override { return kResultOk; }
   tresult disconnect(IConnectionPoint*) override { return kResultOk; }
@@ -48,7 +48,7 @@ class AudioEffectTest : public ::testing::Test {
   }
   Effect* effect = new Effect;
   Peer* peer = new Peer;
-  HostKit::HostApplication* host = new HostKit::HostApplication;
+  Hosting::HostApplication* host = new Hosting::HostApplication;
 };
 
 TEST_F(AudioEffectTest, SecondInitializeIsRefusedUntilTerminate) {
@@ -80,7 +80,7 @@ TEST_F(AudioEffectTest, WithoutContextNoMessageIsMade) {
 }
 
 TEST_F(AudioEffectTest, TextMessageReachesReceiveText) {
-  auto* message = new HostKit::HostMessage;
+  auto* message = new Hosting::HostMessage;
   message->setMessageID("TextMessage");
   message->attributes().setString("Text", u"hello");
   EXPECT_EQ(effect->notify(message), kResultOk);

@@ -7,7 +7,7 @@
 
 #include "platform/vst3/connection_point.h"
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "platform/vst3/text_fields.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr Uid kSecond = makeUid(0x55555555, 0x66666666, 0x77777777, 0x88888888);
 
 int g_alive = 0;
 
-class Made : public HostKit::KitObject<Vst::IConnectionPoint> {
+class Made : public Hosting::KitObject<Vst::IConnectionPoint> {
  public:
   Made() { ++g_alive; }
   tresult connect(Vst::IConnectionPoint*) override { return kResultOk; }

@@ -7,8 +7,8 @@
 
 #include "platform/vst3/interface_ptr.h"
 #include "platform/vst3/testing/component_handler.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(EditControllerTest, EditsReachTheHandlerAndAreRefusedWithoutOne) {
 }
 
 TEST_F(EditControllerTest, KeepsNoStateOfItsOwnAndMakesNoView) {
-  auto stream = InterfacePtr<HostKit::MemoryStream>::adopt(new HostKit::MemoryStream);
+  auto stream = InterfacePtr<Hosting::MemoryStream>::adopt(new Hosting::MemoryStream);
   EXPECT_EQ(controller->setComponentState(stream.get()), kNotImplemented);
   EXPECT_EQ(controller->setState(stream.get()), kNotImplemented);
   EXPECT_EQ(controller->getState(stream.get()), kNotImplemented);
@@ -105,7 +105,7 @@ TEST_F(EditControllerTest, KeepsNoStateOfItsOwnAndMakesNoView) {
 }
 
 TEST_F(EditControllerTest, TerminateDropsParametersAndHandler) {
-  auto host = InterfacePtr<HostKit::HostApplication>::adopt(new HostKit::HostApplication);
+  auto host = InterfacePtr<Hosting::HostApplication>::adopt(new Hosting::HostApplication);
   auto handler = InterfacePtr<RecordingComponentHandler>::adopt(new RecordingComponentHandler);
   ASSERT_EQ(controller->initialize(host.get()), kResultOk);
   controller->setComponentHandler(handler.get());

@@ -11,7 +11,7 @@
 namespace Steinberg::HostKit {
 namespace {
 
-class Handler : public KitObject<Linux::IEventHandler, Linux::ITimerHandler> {
+class Handler : public Hosting::KitObject<Linux::IEventHandler, Linux::ITimerHandler> {
  public:
   void onFDIsSet(Linux::FileDescriptor fd) override {
     fds.push_back(fd);
@@ -92,6 +92,11 @@ TEST_F(RunLoopTest, TheFrameHandsOutItsRunLoop) {
   ASSERT_TRUE(found);
   EXPECT_EQ(found.get(), static_cast<Linux::IRunLoop*>(loop_.get()));
   EXPECT_EQ(loop_->refCount(), 3u);
+}
+
+TEST(PlugFrame, OffersNoRunLoopWhenGivenNone) {
+  auto frame = InterfacePtr<PlugFrame>::adopt(new PlugFrame(nullptr));
+  EXPECT_FALSE(InterfacePtr<Linux::IRunLoop>::queryFrom(frame.get()));
 }
 
 }  // namespace

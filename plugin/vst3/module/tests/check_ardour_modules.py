@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Vorn.vst3, Kesh.vst3 and Ulvo.vst3 in Ardour.
 
-Usage: check_ardour_modules.py BUILD VARIANTS YQ_ENTRIES BUNDLE...
+Usage: check_ardour_modules.py BUILD VARIANTS YQ_ENTRIES [--standalone PROGRAM] BUNDLE...
 
 BUILD is the build tree, which stands in for the install root (the modules'
 data folders) and holds the compiled host tables; VARIANTS the source
@@ -25,7 +25,15 @@ Ardour's cache, which it trusts only when newer), then:
 - python reads the renders (the peak at 997 Hz; bypassed, the sine's
   amplitude to within one LSB under Ardour's dither) and the saved
   session's VST3 state: each module's "Comp" entry holds the variant's tag
-  and the length of what follows it.
+  and the length of what follows it;
+- with --standalone, PROGRAM (ironwake-vorn) renders the same sine, made
+  by sox at the phase Ardour's generator stood at, through the same Vorn
+  bundle: past the start-up cross-fade, and with the two renders' levels
+  matched by one least-squares gain, they differ by less than -80 dBFS RMS.
+  The gain is allowed 0.1 dB: in most runs Ardour hands the plug-in values
+  of its own right after inserting it, which leave Vorn's render 0.024 dB
+  louder than its default preset plays (in the other runs the two renders
+  differ by -86 dBFS with no gain at all).
 """
 import base64
 import glob
@@ -42,6 +50,7 @@ import wave
 import xml.etree.ElementTree as ET
 
 import numpy as np
+from scipy.io import wavfile
 
 ARDOUR_LIB = "/usr/lib/ardour7"
 SCANNER = os.path.join(ARDOUR_LIB, "ardour-vst3-scanner")
@@ -216,6 +225,54 @@ def check_renders(tmp):
                 fail(f"wet: channel {channel} is the plain sine; Vorn did not play")
 
 
+# Past the standalone's start-up cross-fade (12,000 frames dry out, 12,000
+# wet in) with a margin; Ardour's plug-in has played since the session began.
+SETTLED_FROM = 30000
+
+
+def fundamental(x):
+    """Amplitude and phase (in cycles, for a sine) of the 997 Hz part of x over the settled frames."""
+    t = np.arange(SETTLED_FROM, len(x)) / RATE
+    basis = np.stack([np.sin(2 * np.pi * SINE_HZ * t), np.cos(2 * np.pi * SINE_HZ * t)], 1)
+    (a, b), *_ = np.linalg.lstsq(basis, x[SETTLED_FROM:], rcond=None)
+    return np.hypot(a, b), np.arctan2(b, a) / (2 * np.pi)
+
+
+def standalone_render(env, tmp, program, bundle, phase):
+    """The standalone's render of sox's sine starting at phase (cycles)."""
+    source, target = os.path.join(tmp, "standalone_in.wav"), os.path.join(tmp, "standalone_out.wav")
+    subprocess.run(["sox", "-D", "-n", "-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32", source,
+                    "synth", f"{FRAMES}s", "sine", str(SINE_HZ), "0", f"{100 * (phase % 1.0):.9f}",
+                    "gain", str(SINE_DB)], check=True)
+    run = subprocess.run([program, "--render", source, target, "--vst3-path", bundle], env=env,
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        fail(f"the standalone's render failed (exit {run.returncode})", run.stdout + run.stderr)
+    return wavfile.read(target)[1][:FRAMES].astype(np.float64)
+
+
+def check_standalone(env, tmp, program, bundle):
+    wet = read_wav(os.path.join(tmp, "wet.wav")) / 32768.0
+    _, wanted = fundamental(wet[:, 0])
+    # The plug-in's own phase at the fundamental is the same in both hosts:
+    # a first render finds it, a second starts sox's sine where Ardour's was.
+    _, first = fundamental(standalone_render(env, tmp, program, bundle, 0.0)[:, 0])
+    ours = standalone_render(env, tmp, program, bundle, wanted - first)
+    # Whole frames of lag that remain, from the cross-correlation.
+    a, b = wet[SETTLED_FROM:, 0], ours[SETTLED_FROM:, 0]
+    lags = range(-8, 9)
+    lag = max(lags, key=lambda k: float(np.dot(a[8:-8], b[8 + k:len(b) - 8 + k])))
+    theirs, ours = wet[SETTLED_FROM + 8:-8], ours[SETTLED_FROM + 8 + lag:FRAMES - 8 + lag]
+    gain = float(np.sum(theirs * ours) / np.sum(ours * ours))
+    plain = 20 * np.log10(max(float(np.sqrt(np.mean((theirs - ours) ** 2))), 1e-12))
+    matched = 20 * np.log10(max(float(np.sqrt(np.mean((theirs - gain * ours) ** 2))), 1e-12))
+    print(f"standalone against Ardour: lag {lag}, RMS difference {plain:.1f} dBFS, "
+          f"{matched:.1f} dBFS with the levels matched ({20 * np.log10(gain):+.3f} dB)")
+    if abs(20 * np.log10(gain)) > 0.1 or matched >= -80:
+        fail(f"the standalone's render differs from Ardour's by {matched:.1f} dBFS RMS with a gain of "
+             f"{20 * np.log10(gain):+.3f} dB (lag {lag})")
+
+
 def check_state(tmp):
     path = os.path.join(tmp, "session", "s.ardour")
     root = ET.parse(path).getroot()
@@ -257,7 +314,11 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build, variants_dir, yq_list = sys.argv[1:4]
-    bundles = [b.rstrip("/") for b in sys.argv[4:]]
+    rest = sys.argv[4:]
+    standalone = None
+    if rest[:1] == ["--standalone"]:
+        standalone, rest = rest[1], rest[2:]
+    bundles = [b.rstrip("/") for b in rest]
     yq_entries = {line.strip() for line in open(yq_list) if line.strip()}
     with tempfile.TemporaryDirectory() as tmp:
         env = environment(tmp, build)
@@ -275,6 +336,9 @@ def main():
         findings, output = run_session(env, tmp)
         check_session(findings, output, build)
         check_renders(tmp)
+        if standalone is not None:
+            vorn = next(b for b in bundles if os.path.basename(b) == "Vorn.vst3")
+            check_standalone(env, tmp, standalone, vorn)
         check_state(tmp)
     print("Vorn, Kesh, Ulvo: scanned by Ardour; Vorn and Kesh hosted, rendered and restored")
     return 0

@@ -28,7 +28,7 @@ bool HooksAvailable() {
   return installed;
 }
 
-class FixedQueue : public HostKit::KitObject<Vst::IParamValueQueue> {
+class FixedQueue : public Hosting::KitObject<Vst::IParamValueQueue> {
  public:
   Vst::ParamID getParameterId() override { return id; }
   int32 getPointCount() override { return points; }
@@ -49,7 +49,7 @@ class FixedQueue : public HostKit::KitObject<Vst::IParamValueQueue> {
   Vst::ParamValue value = 0.0;
 };
 
-class FixedChanges : public HostKit::KitObject<Vst::IParameterChanges> {
+class FixedChanges : public Hosting::KitObject<Vst::IParameterChanges> {
  public:
   ~FixedChanges() override {
     for (FixedQueue* q : queues) q->release();

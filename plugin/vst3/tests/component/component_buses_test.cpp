@@ -100,7 +100,7 @@ TEST_F(ComponentTest, WithoutProcessorProcessIsNotInitialized) {
 }
 
 TEST_F(ComponentTest, TextMessagePrintsToStandardError) {
-  auto* message = new HostKit::HostMessage;
+  auto* message = new Hosting::HostMessage;
   message->setMessageID("TextMessage");
   message->attributes().setString("Text", u"hi");
   ::testing::internal::CaptureStderr();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/memory_stream.h"
 #include "plugin/core/base/core_clock.h"
 #include "plugin/core/params/param_ids.h"
 #include "plugin/vst3/host_display_range.h"
@@ -52,12 +52,12 @@ Block::Block(uint32_t frames, int32_t inChannels, int32_t outChannels)
 }
 
 void ComponentTest::Make(const std::u16string& hostName) {
-  host = new HostKit::HostApplication(hostName);
+  host = new Hosting::HostApplication(hostName);
   handler = new HostKit::RecordingComponentHandler;
   host->offerComponentHandler(handler);
   peer = new RecordingPeer;
-  changes = new HostKit::ParameterChanges;
-  outChanges = new HostKit::ParameterChanges;
+  changes = new Hosting::ParameterChanges;
+  outChanges = new Hosting::ParameterChanges;
   g_qvCoreClock.store(&TestClock);
   component = new QvVarnholtVST;
   ASSERT_EQ(component->initialize(host), kResultOk);
@@ -77,7 +77,7 @@ void ComponentTest::Release() {
     component->release();
   }
   component = nullptr;
-  for (HostKit::ParameterChanges** c : {&changes, &outChanges}) {
+  for (Hosting::ParameterChanges** c : {&changes, &outChanges}) {
     if (*c != nullptr) (*c)->release();
     *c = nullptr;
   }
@@ -147,7 +147,7 @@ void ComponentTest::Assign(uint32_t index, uint8_t controller) {
 }
 
 std::vector<uint8_t> ComponentTest::State() {
-  auto* stream = new HostKit::MemoryStream;
+  auto* stream = new Hosting::MemoryStream;
   std::vector<uint8_t> bytes;
   if (component->getState(stream) == kResultOk) bytes = stream->bytes();
   stream->release();
@@ -155,7 +155,7 @@ std::vector<uint8_t> ComponentTest::State() {
 }
 
 tresult ComponentTest::SetState(std::vector<uint8_t> bytes) {
-  auto* stream = new HostKit::MemoryStream(std::move(bytes));
+  auto* stream = new Hosting::MemoryStream(std::move(bytes));
   const tresult r = component->setState(stream);
   stream->release();
   return r;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/vst3/testing/component_handler.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/host_message.h"
-#include "platform/vst3/testing/kit_object.h"
-#include "platform/vst3/testing/parameter_changes.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/host_message.h"
+#include "platform/vst3/hosting/kit_object.h"
+#include "platform/vst3/hosting/parameter_changes.h"
 #include "plugin/vst3/varnholt_vst.h"
 
 namespace componenttest {
@@ -23,7 +23,7 @@ using namespace Steinberg;
 using Vst::QvVarnholtVST;
 
 // What the component sends its controller.
-class RecordingPeer : public HostKit::KitObject<Vst::IConnectionPoint> {
+class RecordingPeer : public Hosting::KitObject<Vst::IConnectionPoint> {
  public:
   struct Received {
     std::string id;
@@ -76,12 +76,12 @@ class ComponentTest : public ::testing::Test {
   std::vector<uint8_t> State();
   tresult SetState(std::vector<uint8_t> bytes);
 
-  HostKit::HostApplication* host = nullptr;
+  Hosting::HostApplication* host = nullptr;
   HostKit::RecordingComponentHandler* handler = nullptr;
   RecordingPeer* peer = nullptr;
   QvVarnholtVST* component = nullptr;
-  HostKit::ParameterChanges* changes = nullptr;
-  HostKit::ParameterChanges* outChanges = nullptr;
+  Hosting::ParameterChanges* changes = nullptr;
+  Hosting::ParameterChanges* outChanges = nullptr;
 };
 
 }  // namespace componenttest

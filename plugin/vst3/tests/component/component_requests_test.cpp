@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/vst3/testing/connection_proxy.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/parameter_changes.h"
+#include "platform/vst3/hosting/connection_proxy.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/parameter_changes.h"
 #include "plugin/core/base/core_clock.h"
 #include "plugin/core/params/param_host_values.h"
 #include "plugin/vst3/host_display_range.h"
@@ -42,7 +42,7 @@ uint32_t TestClock() {
 // One plug-in instance: its component, its controller's half and bridge.
 class Instance {
  public:
-  explicit Instance(HostKit::HostApplication* host)
+  explicit Instance(Hosting::HostApplication* host)
       : component_(new QvVarnholtVST),
         controller_(InterfacePtr<ControllerHalf>::adopt(new ControllerHalf(host))),
         bridge_(controller_.get(), 2000) {
@@ -50,7 +50,7 @@ class Instance {
     EXPECT_EQ(component_->initialize(host), kResultOk);
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 256, 48000.0};
     EXPECT_EQ(component_->setupProcessing(setup), kResultOk);
-    connection_ = std::make_unique<HostKit::HostConnection>(component_, controller_.get());
+    connection_ = std::make_unique<Hosting::HostConnection>(component_, controller_.get());
     EXPECT_EQ(connection_->connect(), kResultOk);
   }
   ~Instance() {
@@ -65,7 +65,7 @@ class Instance {
 
   // One silent 256-frame block with the host's controller c at value v.
   void ProcessController(uint8_t c, double v) {
-    auto* changes = new HostKit::ParameterChanges;
+    auto* changes = new Hosting::ParameterChanges;
     changes->add(component_->GetHostParamCount() + c, 0, v);
     std::vector<float> l(256), r(256), ol(256), orr(256);
     float* ins[2] = {l.data(), r.data()};
@@ -88,7 +88,7 @@ class Instance {
   QvVarnholtVST* component_;
   InterfacePtr<ControllerHalf> controller_;
   QvVarnholtPluginProcessorBridgeVST bridge_;
-  std::unique_ptr<HostKit::HostConnection> connection_;
+  std::unique_ptr<Hosting::HostConnection> connection_;
 };
 
 class ComponentRequests : public ::testing::Test {
@@ -117,7 +117,7 @@ class ComponentRequests : public ::testing::Test {
     return 0;
   }
 
-  HostKit::HostApplication* host_ = new HostKit::HostApplication(u"Ironwake Host Kit");
+  Hosting::HostApplication* host_ = new Hosting::HostApplication(u"Ironwake Host Kit");
   std::vector<std::unique_ptr<Instance>> instances_;
 };
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "component_fixture.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/memory_stream.h"
 #include "plugin/core/adapter/k47_core_adapter.h"
 #include "plugin/core/params/param_host_values.h"
 #include "plugin/core/presets/state_chunks.h"
@@ -56,7 +56,7 @@ TEST_F(ComponentState, RoundTripRestoresTheValuesAndTheSameBytes) {
   const uint32_t index = FloatRow();
   const float saved = MoveFloatRow(index, 0.2f);
   Assign(index, 21);
-  auto* stream = new HostKit::MemoryStream;
+  auto* stream = new Hosting::MemoryStream;
   stream->setChunkSize(7);
   ASSERT_EQ(component->getState(stream), kResultOk);
   const std::vector<uint8_t> written = stream->bytes();
@@ -119,7 +119,7 @@ TEST_F(ComponentState, RefusedChunksAreReportedAsFalse) {
 }
 
 TEST_F(ComponentState, FullStreamMakesGetStateFalse) {
-  auto* stream = new HostKit::MemoryStream;
+  auto* stream = new Hosting::MemoryStream;
   stream->failWritesAfter(100);
   EXPECT_EQ(component->getState(stream), kResultFalse);
   stream->release();
@@ -129,7 +129,7 @@ TEST_F(ComponentState, WithoutStreamOrProcessorNothingIsWritten) {
   EXPECT_EQ(component->getState(nullptr), kResultFalse);
   EXPECT_EQ(component->setState(nullptr), kResultFalse);
   component->terminate();
-  auto* stream = new HostKit::MemoryStream;
+  auto* stream = new Hosting::MemoryStream;
   EXPECT_EQ(component->getState(stream), kResultFalse);
   EXPECT_TRUE(stream->bytes().empty());
   stream->release();

@@ -21,8 +21,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/memory_stream.h"
 #include "plugin/core/base/byte_order.h"
 #include "plugin/vst3/varnholt_vst.h"
 #include "tools/probe/probe_main.h"
@@ -101,7 +101,7 @@ int Process(int argc, char** argv) {
   if (!ReadWav(argv[2], &in)) return 1;
   const size_t frames = in.samples.size() / 2;
 
-  auto* host = new HostKit::HostApplication(u"Ironwake Host Kit");
+  auto* host = new Hosting::HostApplication(u"Ironwake Host Kit");
   auto* component = new Vst::QvVarnholtVST;
   const tresult initialized = component->initialize(host);
   Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, static_cast<int32>(kBlock),
@@ -178,12 +178,12 @@ int State(int argc, char** argv) {
     if (!ok) return 1;
   }
 
-  auto* host = new HostKit::HostApplication(u"Ironwake Host Kit");
+  auto* host = new Hosting::HostApplication(u"Ironwake Host Kit");
   auto* component = new Vst::QvVarnholtVST;
   const tresult initialized = component->initialize(host);
   tresult restored = kResultOk;
   if (from != nullptr) {
-    auto* in = new HostKit::MemoryStream(source);
+    auto* in = new Hosting::MemoryStream(source);
     restored = component->setState(in);
     in->release();
   }
@@ -196,7 +196,7 @@ int State(int argc, char** argv) {
     p.SetParameter(kQvIdMasterBypass, &on, kQvChangeSingle);
     p.Unlock();
   }
-  auto* out = new HostKit::MemoryStream;
+  auto* out = new Hosting::MemoryStream;
   const tresult got = component->getState(out);
   const std::vector<uint8_t> bytes = out->bytes();
   out->release();

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/vst3/testing/component_handler.h"
-#include "platform/vst3/testing/connection_proxy.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/kit_object.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/connection_proxy.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "plugin/core/params/variant_data.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/le_fields.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
 #include "plugin/vst3/shell/small_replies.h"
+#include "platform/vst3/hosting/memory_stream.h"
 #include "plugin/vst3/tests/bridge_halves.h"
 
 namespace bridge_test {
@@ -26,8 +26,8 @@ namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using HostKit::HostApplication;
-using HostKit::HostConnection;
+using Hosting::HostApplication;
+using Hosting::HostConnection;
 using HostKit::RecordingComponentHandler;
 
 // An id no variant's table holds, so its row has no formatter.
@@ -258,7 +258,7 @@ TEST_F(ControllerTest, AnUnknownStyleMakesNoParameter) {
 }
 
 // A peer that takes no message.
-class DeafPeer : public HostKit::KitObject<IConnectionPoint> {
+class DeafPeer : public Hosting::KitObject<IConnectionPoint> {
  public:
   tresult connect(IConnectionPoint*) override { return kResultOk; }
   tresult disconnect(IConnectionPoint*) override { return kResultOk; }
@@ -331,7 +331,7 @@ TEST_F(ControllerTest, TheComponentsStateBringsItsValuesToTheParameters) {
   current[static_cast<int32_t>(kUnknownCoreId)] = 7.5f;      // Drive, 0..10
   current[0x1F000] = 1.0f;                                    // Bypass, a toggle
   current[static_cast<int32_t>(kUnknownCoreId + 1)] = 3.0f;  // Voicing, entry 3 of 0..4
-  auto stream = InterfacePtr<HostKit::MemoryStream>::adopt(new HostKit::MemoryStream);
+  auto stream = InterfacePtr<Hosting::MemoryStream>::adopt(new Hosting::MemoryStream);
   handler_->clear();
   ASSERT_EQ(controller_->setComponentState(stream.get()), kResultOk);
   EXPECT_DOUBLE_EQ(controller_->getParamNormalized(0), 0.75);
@@ -345,7 +345,7 @@ TEST_F(ControllerTest, TheComponentsStateBringsItsValuesToTheParameters) {
 }
 
 TEST_F(ControllerTest, AComponentStateBeforeConnectIsRefused) {
-  auto stream = InterfacePtr<HostKit::MemoryStream>::adopt(new HostKit::MemoryStream);
+  auto stream = InterfacePtr<Hosting::MemoryStream>::adopt(new Hosting::MemoryStream);
   EXPECT_EQ(controller_->setComponentState(stream.get()), kResultFalse);
   EXPECT_TRUE(component_->requests().empty());
 }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/vst3/interface_ptr.h"
-#include "platform/vst3/testing/connection_proxy.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/kit_object.h"
+#include "platform/vst3/hosting/connection_proxy.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/kit_object.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/processor_bridge_vst.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
@@ -21,7 +21,7 @@ namespace {
 
 using Steinberg::InterfacePtr;
 using Steinberg::tresult;
-using Steinberg::HostKit::HostApplication;
+using Steinberg::Hosting::HostApplication;
 using Steinberg::Vst::IAttributeList;
 using Steinberg::Vst::IConnectionPoint;
 using Steinberg::Vst::IMessage;
@@ -53,7 +53,7 @@ IMessage* MakeMessage(HostApplication* host) {
   return static_cast<IMessage*>(made);
 }
 
-class Half : public Steinberg::HostKit::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
+class Half : public Steinberg::Hosting::KitObject<IConnectionPoint>, public IQvMessageEndpoint {
  public:
   explicit Half(HostApplication* host) : host_(host) {}
   tresult connect(IConnectionPoint* other) override {
@@ -133,7 +133,7 @@ int WriteRequests(int argc, char** argv) {
   auto recorder = InterfacePtr<Recorder>::adopt(new Recorder(host.get(), argv[1]));
   QvVarnholtPluginProcessorBridgeVST bridge(controller.get());
   controller->bridge = &bridge;
-  Steinberg::HostKit::HostConnection connection(recorder.get(), controller.get());
+  Steinberg::Hosting::HostConnection connection(recorder.get(), controller.get());
   if (connection.connect() != Steinberg::kResultOk) return 1;
 
   // The fixed arguments; the python check holds the same ones.

@@ -8,11 +8,11 @@
 #include "platform/vst3/audio_processor.h"
 #include "platform/vst3/component.h"
 #include "platform/vst3/edit_controller.h"
-#include "platform/vst3/testing/host_application.h"
-#include "platform/vst3/testing/loaded_module.h"
-#include "platform/vst3/testing/memory_stream.h"
+#include "platform/vst3/hosting/host_application.h"
+#include "platform/vst3/hosting/loaded_module.h"
+#include "platform/vst3/hosting/memory_stream.h"
 
-namespace Steinberg::HostKit {
+namespace Steinberg::Hosting {
 namespace {
 
 class NullFxModule : public ::testing::Test {
@@ -174,4 +174,4 @@ TEST_F(NullFxModule, StateIsEmpty) {
 }
 
 }  // namespace
-}  // namespace Steinberg::HostKit
+}  // namespace Steinberg::Hosting
