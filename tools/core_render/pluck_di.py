@@ -34,12 +34,12 @@ def make_pluck_di(out, seconds, rate=44100):
             for note in notes:
                 synth += ["pluck", note]
             delays = ["%.3f" % (0.025 * i) for i in range(len(notes))]
-            subprocess.run(["sox", "-r", str(synth_rate), "-c", str(len(notes)), "-n", "-c", "1", "-b", "16", part,
+            subprocess.run(["sox", "-R", "-r", str(synth_rate), "-c", str(len(notes)), "-n", "-c", "1", "-b", "16", part,
                             "synth", str(CHORD_SECONDS)] + synth + ["delay"] + delays +
                            ["remix", "-", "trim", "0", str(CHORD_SECONDS)], check=True)
             parts.append(part)
         resample = ["rate", str(rate)] if rate != synth_rate else []
-        subprocess.run(["sox"] + parts + ["-b", "16", out, "trim", "0", str(seconds)] + resample + ["norm", "-12"],
+        subprocess.run(["sox", "-R"] + parts + ["-b", "16", out, "trim", "0", str(seconds)] + resample + ["norm", "-12"],
                        check=True)
 
 
