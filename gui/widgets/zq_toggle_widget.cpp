@@ -146,7 +146,10 @@ void ZqToggleWidget::OnKeyUp(ZqKeyCode key, uint8_t modifiers) {
   }
   if (!pressed_) return;
   pressed_ = 0;
-  SetValue(GetValue() == GetMinimum() ? GetMaximum() : GetMinimum(), kZqNotifyUserValueChange, true);
+  // As with the mouse, a disabled toggle keeps its value.
+  if (HoverAllowed()) {
+    SetValue(GetValue() == GetMinimum() ? GetMaximum() : GetMinimum(), kZqNotifyUserValueChange, true);
+  }
   Invalidate();
 }
 

@@ -116,7 +116,10 @@ TEST_F(PushButton, ADisabledButtonOrAncestorReportsNothing) {
   Root().AddChild(panel, false);
   auto* inner = new ZqPushButtonWidget(6, ZqRect(10, 10, 60, 40));
   panel->AddChild(inner, false);
+  inner->SetFocus(true, false);
   panel->SetEnabled(false, false);
+  ASSERT_EQ(Root().GetFocusedWidget(), inner);  // Return still reaches it
+  Tap(kReturn);
   Click(ZqPoint(20, 20));
   EXPECT_TRUE(heard_.empty());
   EXPECT_FALSE(inner->IsHovered());

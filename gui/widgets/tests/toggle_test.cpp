@@ -78,6 +78,21 @@ TEST_F(Toggle, StateIndexFoldsOnIntoEveryLook) {
   EXPECT_EQ(toggle_->GetStateIndex(), 6);
 }
 
+// Disabling an ancestor leaves the focus where it was: Space still reaches
+// the toggle, which must not flip.
+TEST_F(ButtonTest, SpaceDoesNotFlipAToggleUnderADisabledParent) {
+  auto* panel = new ZqWidget(9, ZqRect(0, 0, 200, 200), ZqColor(), nullptr);
+  Root().AddChild(panel, false);
+  auto* toggle = new ZqToggleWidget(5, ZqRect(10, 10, 50, 40), nullptr);
+  panel->AddChild(toggle, false);
+  toggle->SetFocus(true, false);
+  panel->SetEnabled(false, false);
+  ASSERT_EQ(Root().GetFocusedWidget(), toggle);
+  Tap(kSpace);
+  EXPECT_EQ(toggle->GetValue(), 0);
+  EXPECT_TRUE(heard_.empty());
+}
+
 class RadioButton : public ButtonTest {};
 
 TEST_F(RadioButton, OneThatIsOnIgnoresPressesAndHover) {
