@@ -26,8 +26,9 @@ ZqWidget* ZqRadioWidget::Clone(bool deep) const {
   return copy;
 }
 
-void ZqRadioWidget::CopyFrom(const ZqWidget* source, bool deep) {
-  // The buttons come as clones through AddButton, never as plain children.
+// Shallow or deep, the buttons come as clones through AddButton, never as
+// plain children.
+void ZqRadioWidget::CopyFrom(const ZqWidget* source, bool) {
   ZqPanelWidget::CopyFrom(source, false);
   // The copy deleted the children, and with them any buttons of ours.
   for (int32_t i = buttons_.Count() - 1; i >= 0; --i) {
@@ -35,7 +36,6 @@ void ZqRadioWidget::CopyFrom(const ZqWidget* source, bool deep) {
   }
   const auto* group = dynamic_cast<const ZqRadioWidget*>(source);
   if (!group) return;
-  (void)deep;
   for (int32_t i = 0; i < group->buttons_.Count(); ++i) {
     if (auto* clone = dynamic_cast<ZqRadioButtonWidget*>(group->buttons_[i]->Clone(true))) AddButton(clone);
   }
