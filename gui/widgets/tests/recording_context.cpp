@@ -41,6 +41,14 @@ void ZqRecordingContext::DrawTextEffect(const ZqRect& rect, const char* text, in
   effects.push_back({rect, Bytes(text, length), color, alignment});
 }
 
+void ZqRecordingContext::FillPolygon(const ZqPoint* points, int32_t count, const ZqColor& color) {
+  const ZqPoint origin = GetOrigin();
+  std::vector<ZqPoint> moved;
+  for (int32_t i = 0; i < count; ++i) moved.push_back(ZqPoint(points[i].x + origin.x, points[i].y + origin.y));
+  polygons.push_back(moved);
+  ZqDrawContextCairo::FillPolygon(points, count, color);
+}
+
 void ZqRecordingContext::PushClipRect(const ZqRect& rect) {
   clips.push_back(rect);
   ++depth;

@@ -36,6 +36,7 @@ class ZqRecordingContext : public ZqDrawContextCairo {
                   int32_t trimMode, bool ellipsis) override;
   void DrawTextEffect(const ZqRect& rect, const char* text, int32_t length, const ZqColor& color,
                       uint8_t alignment, ZqTextEffect effect) override;
+  void FillPolygon(const ZqPoint* points, int32_t count, const ZqColor& color) override;
   void PushClipRect(const ZqRect& rect) override;
   void PopState() override;
 
@@ -47,6 +48,9 @@ class ZqRecordingContext : public ZqDrawContextCairo {
   std::vector<Text> texts;
   std::vector<Effect> effects;
   std::vector<ZqRect> clips;
+  // Each polygon's points in the context's coordinates before its origin
+  // moved: the origin at the call added.
+  std::vector<std::vector<ZqPoint>> polygons;
   int32_t depth = 0;
 
  private:

@@ -9,7 +9,15 @@ identical in RGB (python3-pil, tolerance 0), and neither may hold a pure
 red (255, 0, 0) pixel: backing surfaces start red, so red on the screen is
 a repaint that never came. OUT_DIR keeps SCENE-render.png, SCENE-x11.png
 and, where they differ, SCENE-diff.png (differing pixels white on black).
+The pointer is parked off the windows first, so that no hover differs.
+
+Scenes with a click target (CLICKS) are then used by a real user's input:
+xdotool clicks the target's middle in the shown window, then presses
+Return (the click gave it the focus); each must make the gallery print
+exactly one '!bp_' from the target, as the same click driven headless
+("drive SCENE EVENTS.json") does.
 """
+import json
 import os
 import subprocess
 import sys
@@ -17,6 +25,9 @@ import sys
 from PIL import Image, ImageChops
 
 PURE_RED = (255, 0, 0)
+XDOTOOL = '/usr/bin/xdotool'
+# scene: (id, x, y) of a push button to click.
+CLICKS = {'buttons': (72, 59, 384)}
 
 
 class Shown:
@@ -39,10 +50,15 @@ class Shown:
                 return line.split()[1]
 
     def sync(self):
+        """The JSON lines printed before the window settled, decoded."""
         self.process.stdin.write('sync\n')
         self.process.stdin.flush()
-        while self.read() != 'synced':
-            pass
+        heard = []
+        while True:
+            line = self.read()
+            if line == 'synced':
+                return heard
+            heard.append(json.loads(line))
 
     def close(self):
         self.process.stdin.write('quit\n')
@@ -54,6 +70,31 @@ def red_pixels(image):
     return sum(1 for p in image.getdata() if p == PURE_RED)
 
 
+def clicks(heard, target):
+    return sum(1 for h in heard if h['code'] == '!bp_' and h['id'] == target)
+
+
+def check_input(gallery, scene, window, shown, out_dir, failures):
+    target, x, y = CLICKS[scene]
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '1'], check=True)
+    heard = shown.sync() + shown.sync()
+    if clicks(heard, target) != 1 or any(h['code'] == '!bp_' and h['id'] != target for h in heard):
+        failures.append(f'{scene}: a click at ({x}, {y}) printed {heard}, not one !bp_ from {target}')
+    subprocess.run([XDOTOOL, 'key', 'Return'], check=True)
+    heard = shown.sync() + shown.sync()
+    if clicks(heard, target) != 1:
+        failures.append(f'{scene}: Return printed {heard}, not one !bp_ from {target}')
+    events = os.path.join(out_dir, f'{scene}-click.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}, {'event': 'press', 'button': 1, 'x': x, 'y': y},
+                   {'event': 'release', 'button': 1, 'x': x, 'y': y}], f)
+    driven = subprocess.run([gallery, 'drive', scene, events, os.path.join(out_dir, f'{scene}-click.png')],
+                            check=True, capture_output=True, text=True).stdout
+    driven_heard = [json.loads(line) for line in driven.splitlines()]
+    if clicks(driven_heard, target) != 1:
+        failures.append(f'{scene}: the headless click printed {driven_heard}, not one !bp_ from {target}')
+
+
 def check_scene(gallery, scene, out_dir, failures):
     render = os.path.join(out_dir, f'{scene}-render.png')
     shot = os.path.join(out_dir, f'{scene}-x11.png')
@@ -61,11 +102,15 @@ def check_scene(gallery, scene, out_dir, failures):
     if os.path.exists(diff_path):
         os.remove(diff_path)
     subprocess.run([gallery, 'render', scene, render], check=True, stdout=subprocess.DEVNULL)
+    # Off every window: the pointer starts in the middle of the screen.
+    subprocess.run([XDOTOOL, 'mousemove', '1279', '799'], check=True)
     shown = Shown(gallery, scene)
     try:
         window = shown.window()
         shown.sync()
         subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+        if scene in CLICKS:
+            check_input(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
@@ -102,7 +147,8 @@ def main():
         print(failure)
     if failures:
         sys.exit(1)
-    print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless; pictures in {out_dir}')
+    print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
+          f'clicks and Return heard alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':
