@@ -1,0 +1,123 @@
+#include "app/dialogs/tests/dialog_fixture.h"
+
+#include <string>
+
+#include "app/dialogs/dialog_messages.h"
+
+namespace {
+
+constexpr uint32_t kChild = kQvWsChild | kQvWsVisible;
+constexpr uint32_t kTab = kChild | kQvWsTabStop;
+
+const QvDlgItemTemplate kItems[] = {
+    {"Button", 1, kTab | kQvWsGroup | kQvBsDefPushButton, "&OK", 150, 150, 50, 14},
+    {"Button", 2, kTab | kQvBsPushButton, "&Cancel", 205, 150, 50, 14},
+    {"Button", 10, kTab | kQvBsAutoCheckBox, "Check", 7, 7, 80, 10},
+    {"Button", 11, kTab | kQvWsGroup | kQvBsAutoRadioButton, "One", 7, 20, 60, 10},
+    {"Button", 12, kChild | kQvBsAutoRadioButton, "Two", 7, 32, 60, 10},
+    {"Edit", 20, kTab | kQvWsGroup | kQvWsBorder, "", 100, 7, 80, 14},
+    {"ComboBox", 30, kTab | kQvCbsDropDownList, "", 100, 25, 80, 60},
+    {"SysListView32", 40, kTab | kQvLvsReport | kQvWsBorder, "", 7, 50, 120, 80},
+    {"SysTabControl32", 50, kTab, "", 135, 50, 120, 40},
+    {"msctls_trackbar32", 60, kTab, "", 135, 100, 120, 15},
+    {"Button", 70, kTab | kQvWsDisabled, "Off", 7, 150, 40, 14},
+    {"Button", 71, kQvWsChild | kQvWsTabStop, "Hidden", 50, 150, 40, 14},
+    {"Static", 80, kChild, "Label", 100, 150, 40, 8},
+};
+
+}  // namespace
+
+const QvDlgTemplate kQvDlgTestTemplate = {900, kQvWsPopup | kQvWsCaption | kQvDsModalFrame, "Test dialog",
+                                          "MS Shell Dlg", 8, 262, 170, kItems,
+                                          static_cast<uint32_t>(sizeof kItems / sizeof kItems[0])};
+
+intptr_t QvDlgTestProc(QvDlgWindow* dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  auto* s = static_cast<QvDlgScript*>(dialog->GetUserData());
+  switch (message) {
+    case kQvWmInitDialog:
+      s->log.push_back("init " + std::to_string(lparam));
+      return s->initAnswer;
+    case kQvWmCommand: {
+      const int32_t id = QvDlgCommandId(wparam);
+      s->log.push_back("command " + std::to_string(id) + " " + std::to_string(QvDlgCommandCode(wparam)));
+      if (id == s->endOnCommand) dialog->End(id);
+      if (id == s->destroyOnCommand) dialog->Destroy();
+      return 1;
+    }
+    case kQvWmNotify: {
+      const auto* n = reinterpret_cast<const QvDlgNotify*>(lparam);
+      std::string line = "notify " + std::to_string(n->id) + " " + std::to_string(n->code);
+      if (n->code == kQvLvnItemChanged || n->code == kQvNmDblClk) {
+        const auto* lv = reinterpret_cast<const QvDlgListViewNotify*>(lparam);
+        line += " row " + std::to_string(lv->item);
+        if (n->code == kQvLvnItemChanged) line += " " + std::to_string(lv->oldState) + ">" + std::to_string(lv->newState);
+      }
+      s->log.push_back(line);
+      return n->code == kQvTcnSelChanging && s->refuseTabChange ? 1 : 0;
+    }
+    case kQvWmHScroll:
+    case kQvWmVScroll:
+      s->log.push_back(std::string(message == kQvWmHScroll ? "hscroll " : "vscroll ") + std::to_string(wparam & 0xFFFF) +
+                       " " + std::to_string(wparam >> 16));
+      return 1;
+    case kQvWmTimer:
+      s->log.push_back("timer " + std::to_string(wparam));
+      return 1;
+    case kQvWmClose:
+      s->log.push_back("close");
+      return s->handleClose ? 1 : 0;
+    case kQvWmDestroy:
+      s->log.push_back("destroy");
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void DialogTest::SetUp() {
+  ZqToolkitInit(0);
+  ZqHeadlessSetClock(1000);
+  QvDlgSetBaseUnits({6, 13});
+  QvDlgSetHeadlessWithoutOwner(true);
+  owner_ = ZqWindowPortHeadless::Create(800, 600);
+  ASSERT_TRUE(owner_);
+}
+
+void DialogTest::TearDown() {
+  QvDlgSetShowHook(nullptr, nullptr);
+  QvDlgDestroyAll();
+  owner_.reset();
+  QvDlgSetBaseUnits({0, 0});
+  ZqToolkitShutdown();
+}
+
+QvDlgWindow* DialogTest::Open(const QvDlgTemplate& tpl) {
+  QvDlgWindow* dialog = QvDlgCreateIndirect(nullptr, tpl, owner_->GetNativeWindow(), QvDlgTestProc, &script_, 77);
+  return dialog;
+}
+
+ZqWindowPortHeadless* DialogTest::Port(QvDlgWindow* dialog) const {
+  return static_cast<ZqWindowPortHeadless*>(dialog->GetPort());
+}
+
+ZqPoint DialogTest::Centre(const QvDlgControl* control) const {
+  return ZqPoint((control->rect.left + control->rect.right) / 2, (control->rect.top + control->rect.bottom) / 2);
+}
+
+void DialogTest::Click(QvDlgWindow* dialog, ZqPoint at, uint32_t state) {
+  // Apart in time, so that two clicks make no double click.
+  ZqHeadlessAdvanceClock(1000);
+  Port(dialog)->InjectButton(true, 1, at, state);
+  if (!dialog->IsDestroyed()) Port(dialog)->InjectButton(false, 1, at, state | 0x100);
+}
+
+void DialogTest::Key(QvDlgWindow* dialog, uint32_t keysym, uint32_t state, const char* utf8) {
+  Port(dialog)->InjectKey(true, keysym, state, utf8);
+  if (!dialog->IsDestroyed()) Port(dialog)->InjectKey(false, keysym, state);
+}
+
+QvDlgLog DialogTest::Take() {
+  QvDlgLog out;
+  out.swap(script_.log);
+  return out;
+}
