@@ -1,5 +1,6 @@
 #include "app/dialogs/tests/dialog_fixture.h"
 
+#include <sstream>
 #include <string>
 
 #include "app/dialogs/dialog_messages.h"
@@ -31,47 +32,59 @@ const QvDlgTemplate kQvDlgTestTemplate = {900, kQvWsPopup | kQvWsCaption | kQvDs
                                           "MS Shell Dlg", 8, 262, 170, kItems,
                                           static_cast<uint32_t>(sizeof kItems / sizeof kItems[0])};
 
+std::string QvDlgLine(const char* head, int64_t number) {
+  std::string out(head);
+  out.append(std::to_string(number));
+  return out;
+}
+
 intptr_t QvDlgTestProc(QvDlgWindow* dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   auto* s = static_cast<QvDlgScript*>(dialog->GetUserData());
+  std::ostringstream line;
+  intptr_t answer = 1;
   switch (message) {
     case kQvWmInitDialog:
-      s->log.push_back("init " + std::to_string(lparam));
-      return s->initAnswer;
+      line << "init " << lparam;
+      answer = s->initAnswer;
+      break;
     case kQvWmCommand: {
       const int32_t id = QvDlgCommandId(wparam);
-      s->log.push_back("command " + std::to_string(id) + " " + std::to_string(QvDlgCommandCode(wparam)));
+      line << "command " << id << " " << QvDlgCommandCode(wparam);
+      s->log.push_back(line.str());
       if (id == s->endOnCommand) dialog->End(id);
       if (id == s->destroyOnCommand) dialog->Destroy();
       return 1;
     }
     case kQvWmNotify: {
       const auto* n = reinterpret_cast<const QvDlgNotify*>(lparam);
-      std::string line = "notify " + std::to_string(n->id) + " " + std::to_string(n->code);
+      line << "notify " << n->id << " " << n->code;
       if (n->code == kQvLvnItemChanged || n->code == kQvNmDblClk) {
         const auto* lv = reinterpret_cast<const QvDlgListViewNotify*>(lparam);
-        line += " row " + std::to_string(lv->item);
-        if (n->code == kQvLvnItemChanged) line += " " + std::to_string(lv->oldState) + ">" + std::to_string(lv->newState);
+        line << " row " << lv->item;
+        if (n->code == kQvLvnItemChanged) line << " " << lv->oldState << ">" << lv->newState;
       }
-      s->log.push_back(line);
-      return n->code == kQvTcnSelChanging && s->refuseTabChange ? 1 : 0;
+      answer = n->code == kQvTcnSelChanging && s->refuseTabChange ? 1 : 0;
+      break;
     }
     case kQvWmHScroll:
     case kQvWmVScroll:
-      s->log.push_back(std::string(message == kQvWmHScroll ? "hscroll " : "vscroll ") + std::to_string(wparam & 0xFFFF) +
-                       " " + std::to_string(wparam >> 16));
-      return 1;
+      line << (message == kQvWmHScroll ? "hscroll " : "vscroll ") << (wparam & 0xFFFF) << " " << (wparam >> 16);
+      break;
     case kQvWmTimer:
-      s->log.push_back("timer " + std::to_string(wparam));
-      return 1;
+      line << "timer " << wparam;
+      break;
     case kQvWmClose:
-      s->log.push_back("close");
-      return s->handleClose ? 1 : 0;
+      line << "close";
+      answer = s->handleClose ? 1 : 0;
+      break;
     case kQvWmDestroy:
-      s->log.push_back("destroy");
-      return 1;
+      line << "destroy";
+      break;
     default:
       return 0;
   }
+  s->log.push_back(line.str());
+  return answer;
 }
 
 void DialogTest::SetUp() {

@@ -17,6 +17,10 @@
 
 typedef std::vector<std::string> QvDlgLog;
 
+// head and the number, joined by appending: the Release build's overlap
+// warning misreads chains of + on short strings.
+std::string QvDlgLine(const char* head, int64_t number);
+
 // The procedure's state: its log and what it does on the way.
 struct QvDlgScript {
   QvDlgLog log;

@@ -123,16 +123,16 @@ TEST_F(DialogNotify, ATrackbarDragTracksAndEndsAndArrowsStep) {
   ASSERT_EQ(drag.size(), 4u);
   EXPECT_EQ(drag[0], "command 20 512");
   EXPECT_EQ(drag[1].substr(0, 10), "hscroll 5 ");
-  EXPECT_EQ(drag[2], "hscroll 5 " + std::to_string(bar->position));
-  EXPECT_EQ(drag[3], "hscroll 8 " + std::to_string(bar->position));
+  EXPECT_EQ(drag[2], QvDlgLine("hscroll 5 ", bar->position));
+  EXPECT_EQ(drag[3], QvDlgLine("hscroll 8 ", bar->position));
   EXPECT_GT(bar->position, 40);
   const int32_t at = bar->position;
   Key(dialog_, kXkRight);
   Key(dialog_, kXkLeft);
   Key(dialog_, kXkLeft);
-  EXPECT_EQ(Take(), (QvDlgLog{"hscroll 1 " + std::to_string(at + 1), "hscroll 8 " + std::to_string(at + 1),
-                              "hscroll 0 " + std::to_string(at), "hscroll 8 " + std::to_string(at),
-                              "hscroll 0 " + std::to_string(at - 1), "hscroll 8 " + std::to_string(at - 1)}));
+  EXPECT_EQ(Take(), (QvDlgLog{QvDlgLine("hscroll 1 ", at + 1), QvDlgLine("hscroll 8 ", at + 1),
+                              QvDlgLine("hscroll 0 ", at), QvDlgLine("hscroll 8 ", at),
+                              QvDlgLine("hscroll 0 ", at - 1), QvDlgLine("hscroll 8 ", at - 1)}));
 }
 
 TEST_F(DialogNotify, AClickBesideTheThumbPagesAndEnds) {

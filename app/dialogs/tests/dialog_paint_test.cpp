@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/dialogs/dialog_look.h"
 #include "app/dialogs/tests/dialog_fixture.h"
@@ -53,7 +54,7 @@ TEST_F(DialogPaint, EveryIconDrawsItsColour) {
   } icons[] = {{32513, ZqColor(0xE8, 0x11, 0x23)}, {32514, ZqColor(0x00, 0x5F, 0xB8)},
                {32515, ZqColor(0xFF, 0xC8, 0x3D)}, {32516, ZqColor(0x00, 0x5F, 0xB8)}};
   for (const auto& icon : icons) {
-    const std::string text = "#" + std::to_string(icon.number);
+    const std::string text = QvDlgLine("#", icon.number);
     const QvDlgItemTemplate items[] = {
         {"Static", 104, kQvWsChild | kQvWsVisible | kQvSsIcon, text.c_str(), 0, 0, 21, 20}};
     const QvDlgTemplate tpl = {1, 0, "Icon", "MS Shell Dlg", 8, 40, 30, items, 1};
@@ -90,7 +91,9 @@ TEST_F(DialogPaint, ADumpShowsTheDialog) {
   dialog_->Redraw(list);
   dialog_->SetFocus(dialog_->GetControl(20));
   Port(dialog_)->RunPending();
-  EXPECT_TRUE(Port(dialog_)->DumpPng((std::string(dir) + "/dialog.png").c_str()));
+  std::string path(dir);
+  path.append("/dialog.png");
+  EXPECT_TRUE(Port(dialog_)->DumpPng(path.c_str()));
 }
 
 }  // namespace
