@@ -4,6 +4,9 @@
 
 #include <X11/Xlib.h>
 
+#include <thread>
+
+#include "gui/toolkit/port/zq_modal_loop.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 #include "gui/toolkit/port/zq_window_placement.h"
 #include "gui/toolkit/port/zq_window_port_x11.h"
@@ -29,6 +32,27 @@ TEST(X11Placement, ATopLevelMovesRetitlesAndKeepsItsSize) {
     XFree(name);
     port->RunUntil([] { return false; }, 50);
     EXPECT_EQ(port->GetClientSize(), ZqPoint(200, 120));
+  }
+  ZqToolkitShutdown();
+}
+
+TEST(X11Placement, TheModalLoopWaitsOnTheConnectionAndWakesForAPost) {
+  ZqToolkitInit(0);
+  {
+    auto owner = ZqWindowPortX11::CreateTopLevel("owner", 200, 120, 0);
+    auto modal = ZqWindowPortX11::CreateTopLevel("modal", 100, 80, owner->GetXWindow());
+    ASSERT_TRUE(owner && modal);
+    int ownerTicks = 0;
+    owner->SetTimer(1, 20, [](ZqWindowPortBase*, uint32_t, void* user) { ++*static_cast<int*>(user); }, &ownerTicks);
+    bool heard = false;
+    modal->SetMsgCallback([](uint32_t, uintptr_t, void* user) { *static_cast<bool*>(user) = true; }, &heard);
+    std::thread poster([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      modal->PostToHandler(1, 0);
+    });
+    EXPECT_EQ(ZqRunModalLoop(modal.get(), [&] { return heard; }, 10000), kZqModalDone);
+    poster.join();
+    EXPECT_GE(ownerTicks, 3);
   }
   ZqToolkitShutdown();
 }
