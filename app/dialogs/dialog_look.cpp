@@ -168,7 +168,9 @@ void Static(ZqDrawContext& context, const QvDlgControl& c) {
     return;
   }
   if (type == kQvSsIcon) {
-    QvDlgPaintIcon(context, ZqRect::FromSize(c.rect.left, c.rect.top, 32, 32), QvDlgIconNumber(c.text));
+    // At its own size of 32 pixels unless the control is smaller.
+    QvDlgPaintIcon(context, ZqRect::FromSize(c.rect.left, c.rect.top, std::min(c.rect.Width(), 32),
+                                             std::min(c.rect.Height(), 32)), QvDlgIconNumber(c.text));
     return;
   }
   if (type == kQvSsBitmap) return;

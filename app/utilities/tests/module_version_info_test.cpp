@@ -33,7 +33,7 @@ TEST_P(ModuleVersion, PacksTheProductVersionAsTheFoundationPrintsIt) {
 INSTANTIATE_TEST_SUITE_P(
     All, ModuleVersion,
     ::testing::Values(PackCase{"LetterA", {1, 20, 3, 1}, 0x01200361u, "1.20.3a"},
-                      PackCase{"TwentySixIsNoLetter", {2, 5, 0, 26}, 0x02050000u, "2.05.0"},
+                      PackCase{"TwentySixIsNoLetter", {2, 5, 0, 26}, 0x02050000u, "2.05"},
                       PackCase{"LetterY", {1, 0, 0, 25}, 0x01000079u, "1.00.0y"},
                       // Each number counts by its low byte only.
                       PackCase{"LowBytes", {0x103, 0x10C, 0x102, 0}, 0x03120200u, "3.12.2"}),
