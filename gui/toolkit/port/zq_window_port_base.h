@@ -112,6 +112,7 @@ class ZqWindowPortBase : public ZqWindowPort {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool IsEnabled() const { return enabled_; }
   void SetMessageFilter(ZqPortMessageFilter filter, void* userData);
+  ZqPortMessageFilter GetMessageFilter() const { return filter_; }
   ZqCursorId GetCursor() const { return cursor_; }
   uint32_t GetOptions() const { return options_; }
   // The back buffer's size: the screen's at attaching, or a larger client
