@@ -63,6 +63,12 @@ std::string Parent(const std::string& folder) {
 
 std::string Copy(const char* text) { return text ? text : ""; }
 
+std::string WithoutTrailingSlashes(const std::string& folder) {
+  size_t end = folder.size();
+  while (end > 1 && folder[end - 1] == '/') --end;
+  return folder.substr(0, end);
+}
+
 class Picker : public RwDialog::IMsgBoxCompletionDelegate {
  public:
   Picker(const RwDialog::FileDlgParams& params, int32_t dlgID, RwDialog::IFileDlgCompletionDelegate* delegate)
@@ -75,14 +81,12 @@ class Picker : public RwDialog::IMsgBoxCompletionDelegate {
         dlgID_(dlgID),
         delegate_(delegate) {
     filters_ = RwParseFilter(params.filter);
-    folder_ = Copy(params.initialFolder);
-    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    folder_ = WithoutTrailingSlashes(Copy(params.initialFolder));
     if (folder_.empty() || folder_[0] != '/' || !IsFolder(folder_)) {
       QvString documents;
       QvFileSystem::GetSpecialFolder(kQvFolderDocuments, 0, documents);
-      folder_ = documents.CStr();
-      while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-      if (!IsFolder(folder_)) folder_ = "/";
+      folder_ = WithoutTrailingSlashes(documents.CStr());
+      if (!IsFolder(folder_)) folder_ = std::string(1, '/');
     }
   }
 
