@@ -77,8 +77,14 @@ bool RwDialog::IsWindowVisible(ZqNativeWindow window) {
 
 bool RwDialog::IsWindowActive(ZqNativeWindow window) {
   ZqWindowPortBase* port = ZqFindWindowPort(window);
-  // The window that takes input and is shown is the active one here.
-  return port && port->IsMapped() && port->IsEnabled();
+  if (!port || !port->IsMapped()) return false;
+  auto* x11 = dynamic_cast<ZqWindowPortX11*>(port);
+  Display* dpy = x11 ? x11->GetDisplay() : nullptr;
+  if (!dpy) return port->IsEnabled();  // headless: the shown window that takes input
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(dpy, &focus, &revert);
+  return focus == x11->GetXWindow();
 }
 
 void RwDialog::CloseWindow(ZqNativeWindow window, bool destroy) {
