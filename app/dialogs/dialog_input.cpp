@@ -48,10 +48,7 @@ size_t NextChar(const std::string& text, size_t at) {
   return p ? std::min(static_cast<size_t>(p - text.c_str()), text.size()) : text.size();
 }
 
-int32_t ClampRow(const QvDlgControl& c, int32_t row, int32_t count) {
-  (void)c;
-  return std::clamp(row, 0, std::max(count - 1, 0));
-}
+int32_t ClampRow(int32_t row, int32_t count) { return std::clamp(row, 0, std::max(count - 1, 0)); }
 
 }  // namespace
 
@@ -433,7 +430,7 @@ void QvDlgWindow::KeyDown(ZqKeyCode key, uint8_t modifiers) {
     switch (key) {
       case kZqKeyUp:
       case kZqKeyDown:
-        SelectComboItem(c, ClampRow(*c, c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectComboItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
         return;
       case kZqKeyEnter:
       case kZqKeyPadEnter:
@@ -486,20 +483,20 @@ void QvDlgWindow::KeyDown(ZqKeyCode key, uint8_t modifiers) {
         c->dropped = true;
         Redraw(c);
       } else if (key == kZqKeyUp || key == kZqKeyDown) {
-        SelectComboItem(c, ClampRow(*c, c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectComboItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
       } else if (TypesText(*c)) {
         EditKey(c, key, modifiers);
       }
       break;
     case kQvDlgListView:
       if ((key == kZqKeyUp || key == kZqKeyDown) && !c->rows.empty()) {
-        SelectListRows(c, ClampRow(*c, c->focusRow + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->rows.size())),
+        SelectListRows(c, ClampRow(c->focusRow + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->rows.size())),
                        modifiers & kZqModShift);
       }
       break;
     case kQvDlgListBox:
       if ((key == kZqKeyUp || key == kZqKeyDown) && !c->items.empty()) {
-        SelectListBoxItem(c, ClampRow(*c, c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectListBoxItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
       }
       break;
     case kQvDlgTab:
