@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -202,6 +203,20 @@ TEST_F(Pickers, AMissingInitialFolderOpensDocuments) {
   while (expected.size() > 1 && expected.back() == '/') expected.pop_back();
   if (!std::filesystem::is_directory(expected)) expected = "/";
   EXPECT_EQ(log_.heard, (std::vector<std::string>{"files 14 not in " + expected}));
+}
+
+TEST_F(Pickers, ADumpShowsThePicker) {
+  const char* dir = std::getenv("IW_DIALOG_DUMP");
+  if (!dir) GTEST_SKIP() << "IW_DIALOG_DUMP names a folder for the picture";
+  QvDlgSetBaseUnits({0, 0});
+  RwDialog::FileDlgParams p = Params(RwDialog::kSave);
+  p.initialFile = "untitled";
+  RwDialog::RunFileDialog(&p, 1, &log_);
+  Click(Picker(), Row(IndexOf("alpha.vorn")));
+  Port(Picker())->RunPending();
+  std::string path(dir);
+  path.append("/picker.png");
+  EXPECT_TRUE(Port(Picker())->DumpPng(path.c_str()));
 }
 
 TEST(FolderFilter, PairsAndPatternsAsTheTextSays) {
