@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "plugin/vst3/module_record.h"
+#include "app/utilities/module_record.h"
 
 // The text of this module's version in a static buffer that later calls
 // overwrite. Without a module record the buffer is left as it is (empty at

@@ -71,6 +71,13 @@ void ZqHeadlessSetWindowMapped(ZqNativeWindow window, bool mapped) {
   if (it != t.windows.end()) it->second.mapped = mapped;
 }
 
+void ZqHeadlessSetWindowPosition(ZqNativeWindow window, ZqPoint position) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> hold(t.lock);
+  auto it = t.windows.find(window);
+  if (it != t.windows.end()) it->second.position = position;
+}
+
 void ZqHeadlessSetWindowTitle(ZqNativeWindow window, const char* title, ZqNativeWindow owner) {
   Table& t = TheTable();
   std::lock_guard<std::mutex> hold(t.lock);

@@ -1,5 +1,5 @@
 // The windows of the headless window system: a table of ids with a parent,
-// an owner, a size, a mapped state and a title, standing in for what the X
+// an owner, a position, a size, a mapped state and a title, standing in for what the X
 // server keeps, so that child windows, attaching and destruction behave on
 // headless ports as on real ones. Ids never collide with X window ids (an
 // XID keeps its top three bits clear).
@@ -14,6 +14,8 @@
 struct ZqHeadlessWindowInfo {
   ZqNativeWindow parent = nullptr;
   ZqNativeWindow owner = nullptr;
+  // Of a top-level on the screen, of a child in its parent.
+  ZqPoint position;
   ZqPoint size;
   bool mapped = false;
   std::string title;
@@ -25,6 +27,7 @@ bool ZqIsHeadlessWindowId(ZqNativeWindow window);
 bool ZqHeadlessGetWindow(ZqNativeWindow window, ZqHeadlessWindowInfo* info);
 void ZqHeadlessSetWindowSize(ZqNativeWindow window, ZqPoint size);
 void ZqHeadlessSetWindowMapped(ZqNativeWindow window, bool mapped);
+void ZqHeadlessSetWindowPosition(ZqNativeWindow window, ZqPoint position);
 void ZqHeadlessSetWindowTitle(ZqNativeWindow window, const char* title, ZqNativeWindow owner);
 std::vector<ZqNativeWindow> ZqHeadlessChildren(ZqNativeWindow window);
 // Removes window and its descendants, the deepest first, and tells each

@@ -134,15 +134,23 @@ uint32_t ZqWindowPortBase::GetTimeoutMs() const {
 }
 
 void ZqWindowPortBase::Dispatch() {
-  if (dispatching_ || !window_) return;
+  if (dispatching_) return;
+  DispatchNested();
+}
+
+void ZqWindowPortBase::DispatchNested() {
+  if (!window_) return;
+  const bool outer = dispatching_;
   dispatching_ = true;
   DrainNativeEvents();
+  // The outer step pops its messages one by one, so taking the rest here
+  // keeps their order.
   if (window_) DeliverPosted();
   if (window_) CheckOwnDrag();
   if (window_) RunTicks();
-  if (window_) PaintPending();
+  if (window_ && !painter_.IsPainting()) PaintPending();
   NativeFlush();
-  dispatching_ = false;
+  dispatching_ = outer;
 }
 
 void ZqWindowPortBase::RunTicks() {

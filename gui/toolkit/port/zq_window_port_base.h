@@ -82,6 +82,11 @@ class ZqWindowPortBase : public ZqWindowPort {
   // messages, then the due tick and timers, then one paint. Never blocks;
   // a call made from inside a step returns at once.
   void Dispatch();
+  // The same step even while a step of this port runs further up the
+  // stack: a modal loop entered from this window's click keeps its paints,
+  // timers and posted messages going (ZqRunModalLoop). Paints only when no
+  // paint is under way.
+  void DispatchNested();
   // Steps until done() is true or timeoutMs passed on the port's clock;
   // true when done() became true. A backend without real time advances its
   // clock instead of waiting.
@@ -124,10 +129,12 @@ class ZqWindowPortBase : public ZqWindowPort {
   // id. Period 0 fires on every step.
   void SetTimer(uint32_t id, uint32_t periodMs, ZqPortTimerCallback callback, void* userData);
   void KillTimer(uint32_t id);
+  bool HasTimers() const { return !timers_.empty(); }
   // A disabled window drops its input (mouse, keys, characters).
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool IsEnabled() const { return enabled_; }
   void SetMessageFilter(ZqPortMessageFilter filter, void* userData);
+  ZqPortMessageFilter GetMessageFilter() const { return filter_; }
   ZqCursorId GetCursor() const { return cursor_; }
   uint32_t GetOptions() const { return options_; }
   // The back buffer's size: the screen's at attaching, or a larger client

@@ -48,6 +48,10 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   void InjectMapped(bool mapped);
   // The window system lost rect of the window's pixels.
   void InjectExpose(const ZqRect& rect) { HandleExpose(rect); }
+  // The user asked the window manager to close the window: the close
+  // callback runs, or without one the window is destroyed.
+  void InjectClose();
+  void SetCloseCallback(void (*callback)(ZqWindowPortHeadless* port, void* userData), void* userData);
 
   // ---- What a screen would show ----
   ZqCursorId ShownCursor() const { return shownCursor_; }
@@ -88,4 +92,6 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   int32_t focusTaken_ = 0;
   std::vector<ForwardedKey> forwarded_;
   ZqMemoryWindow shown_;
+  void (*closeCallback_)(ZqWindowPortHeadless*, void*) = nullptr;
+  void* closeUserData_ = nullptr;
 };

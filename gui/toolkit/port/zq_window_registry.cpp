@@ -45,3 +45,12 @@ int32_t ZqRegisteredWindowPortCount() {
   std::lock_guard<std::mutex> hold(r.lock);
   return static_cast<int32_t>(r.ports.size());
 }
+
+std::vector<ZqNativeWindow> ZqRegisteredWindows() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> hold(r.lock);
+  std::vector<ZqNativeWindow> out;
+  out.reserve(r.ports.size());
+  for (const auto& entry : r.ports) out.push_back(entry.first);
+  return out;
+}

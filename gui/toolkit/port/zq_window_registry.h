@@ -3,6 +3,8 @@
 // port that turns them into toolkit events. Any thread may look a handle up.
 #pragma once
 
+#include <vector>
+
 #include "gui/toolkit/core/zq_window_port.h"
 
 class ZqWindowPortBase;
@@ -15,3 +17,5 @@ void ZqUnregisterWindowPort(ZqNativeWindow window, ZqWindowPortBase* port);
 // The port attached to window, or null.
 ZqWindowPortBase* ZqFindWindowPort(ZqNativeWindow window);
 int32_t ZqRegisteredWindowPortCount();
+// The handles that have a port now, in no particular order.
+std::vector<ZqNativeWindow> ZqRegisteredWindows();

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "app/utilities/module_record.h"
 #include "platform/vst3/audio_processor.h"
 #include "platform/vst3/component.h"
 #include "platform/vst3/edit_controller.h"
 #include "platform/vst3/interface_ptr.h"
-#include "plugin/vst3/module_record.h"
 #include "plugin/vst3/plugin_version.h"
 #include "plugin/vst3/variant_class_ids.h"
 
 // This program's module record: the factory publishes its version.
 const QvModuleRecord* QvThisModuleRecord() {
-  static constexpr QvModuleRecord record{"Vorn", {1, 2, 3, 1}, "Ironwake: Vorn"};
+  static constexpr QvModuleRecord record{"Vorn", {1, 2, 3, 1}, "Ironwake: Vorn", nullptr, nullptr, nullptr};
   return &record;
 }
 
@@ -33,7 +33,8 @@ class PluginVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(PluginVersion, FormatsTheQuad) {
   const VersionCase& c = GetParam();
-  const QvModuleRecord record{"Vorn", {c.version[0], c.version[1], c.version[2], c.version[3]}, "Ironwake: Vorn"};
+  const QvModuleRecord record{
+      "Vorn", {c.version[0], c.version[1], c.version[2], c.version[3]}, "Ironwake: Vorn", nullptr, nullptr, nullptr};
   char text[32] = "unchanged";
   QvFormatVersionText(&record, text, sizeof text);
   EXPECT_STREQ(text, c.text);
