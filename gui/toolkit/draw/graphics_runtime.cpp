@@ -68,6 +68,14 @@ int ApplicationFontCount() {
 
 }  // namespace
 
+// fontconfig keeps parts of a configuration it parsed behind encoded
+// pointers, so a leak checker finds the configurations that live to the end
+// of the process (ours, and the default one the font map's thread loads)
+// unreachable. They are never torn down on purpose, since a host shares the
+// default one; the leak checker of sanitised builds is told so. Nothing
+// calls this outside those builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 bool ZqGraphicsStartup() {
   std::lock_guard<std::mutex> hold(gLock);
   if (gStartCount > 0) {
