@@ -107,6 +107,11 @@ class RwWeb {
   // Page kind 3, the support page (with "&appid=N" for a non-zero id); ""
   // for every other kind.
   QvString BuildWebPageUrl(int pageKind, int appId) const;
+  // The page of a kind for an application in the desktop's browser; false
+  // when the kind has no page or the desktop did not take it.
+  bool OpenWebPage(int pageKind, int appId);
+  // An https address in the desktop's browser; anything else is refused.
+  static bool OpenUrlInBrowser(const QvString& url);
 
   void SetError(const QvString& method, int32_t code, const QvString& text);
   void LogLastError(const QvString& method);

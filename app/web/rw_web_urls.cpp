@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/utilities/shell_open.h"
+
 QvString RwWeb::BuildBaseUrl(bool withApiPath, bool withTrailingSlash) const {
   const char* scheme = secure_ ? "https" : "http";
   QvString url;
@@ -84,4 +86,16 @@ QvString RwWeb::BuildWebPageUrl(int pageKind, int appId) const {
     url.AppendString(id);
   }
   return url;
+}
+
+bool RwWeb::OpenWebPage(int pageKind, int appId) {
+  const QvString url = BuildWebPageUrl(pageKind, appId);
+  if (url.IsEmpty()) return false;
+  return OpenUrlInBrowser(url);
+}
+
+bool RwWeb::OpenUrlInBrowser(const QvString& url) {
+  // Only a web address: the shell would open a file path as readily.
+  if (strncmp(url.CStr(), "https://", 8) != 0) return false;
+  return QvShellOpen(url);
 }

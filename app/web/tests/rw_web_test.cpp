@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/utilities/tests/shell_stub.h"
 #include "app/web/rw_web.h"
 #include "app/web/rw_web_log_text.h"
 #include "app/web/rw_web_settings.h"
@@ -244,6 +245,19 @@ TEST_F(RwWebTest, SupportPageUrls) {
   EXPECT_STREQ(web_->BuildWebPageUrl(3, 61).CStr(), "https://h/dispatch/?page=support&appid=61");
   EXPECT_STREQ(web_->BuildWebPageUrl(3, 0).CStr(), "https://h/dispatch/?page=support");
   EXPECT_STREQ(web_->BuildWebPageUrl(2, 61).CStr(), "");
+}
+
+// Each case ends with a page that does open, so a refused one shows as
+// missing from the log rather than as a race with the opener.
+TEST_F(RwWebTest, PagesOpenInTheDesktopsBrowserAndOnlyHttpsAddresses) {
+  QvShellStub stub;
+  EXPECT_TRUE(web_->OpenWebPage(3, 61));
+  EXPECT_FALSE(web_->OpenWebPage(2, 61));
+  EXPECT_FALSE(RwWeb::OpenUrlInBrowser(QvString("http://h/dispatch/?page=support")));
+  EXPECT_FALSE(RwWeb::OpenUrlInBrowser(QvString("/etc/os-release")));
+  EXPECT_TRUE(RwWeb::OpenUrlInBrowser(QvString("https://h/end")));
+  const QvShellStub::Calls expected = {{"https://h/dispatch/?page=support&appid=61"}, {"https://h/end"}};
+  EXPECT_EQ(stub.WaitFor(2), expected);
 }
 
 TEST(RwWebSystemTest, TheSystemIsLinuxWithItsReleaseNumbers) {
