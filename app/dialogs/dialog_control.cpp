@@ -45,8 +45,7 @@ QvDlgControlKind QvDlgKindOf(const char* className, uint32_t style) {
   return kQvDlgUnknown;
 }
 
-bool QvDlgControl::TakesTab() const {
-  if (!visible || !enabled || !(style & kQvWsTabStop)) return false;
+bool QvDlgControl::TakesFocus() const {
   switch (kind) {
     case kQvDlgPushButton:
     case kQvDlgCheckBox:
@@ -61,6 +60,10 @@ bool QvDlgControl::TakesTab() const {
     default:
       return false;
   }
+}
+
+bool QvDlgControl::TakesTab() const {
+  return visible && enabled && (style & kQvWsTabStop) && TakesFocus();
 }
 
 bool QvDlgControl::IsAutomatic() const {

@@ -98,6 +98,8 @@ struct QvDlgControl {
   size_t textLimit = 0;
 
   // A tab stop the keyboard can reach now.
+  // The kinds that take the focus (a click on one moves it there).
+  bool TakesFocus() const;
   bool TakesTab() const;
   bool IsRadio() const { return kind == kQvDlgRadioButton; }
   // A button whose check state the manager toggles itself on a click.

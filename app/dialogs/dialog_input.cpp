@@ -10,23 +10,6 @@ namespace {
 
 constexpr int32_t kLeftButton = 0;
 
-bool TakesFocusOnClick(const QvDlgControl& c) {
-  switch (c.kind) {
-    case kQvDlgPushButton:
-    case kQvDlgCheckBox:
-    case kQvDlgRadioButton:
-    case kQvDlgEdit:
-    case kQvDlgComboBox:
-    case kQvDlgListBox:
-    case kQvDlgListView:
-    case kQvDlgTab:
-    case kQvDlgTrackbar:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsClickable(const QvDlgControl& c) {
   return c.kind == kQvDlgPushButton || c.kind == kQvDlgCheckBox || c.kind == kQvDlgRadioButton;
 }
@@ -145,9 +128,9 @@ void QvDlgWindow::MouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
   QvDlgControl* c = HitTest(point);
   pressed_ = nullptr;
   if (!c || !c->enabled) return;
-  if (TakesFocusOnClick(*c)) SetFocus(c);
+  if (c->TakesFocus()) SetFocus(c);
   if (destroyed_ || focus_ != c) {
-    if (TakesFocusOnClick(*c)) return;
+    if (c->TakesFocus()) return;
   }
   switch (c->kind) {
     case kQvDlgPushButton:
