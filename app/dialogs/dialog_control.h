@@ -97,9 +97,9 @@ struct QvDlgControl {
   // Edits: the most bytes the text may hold; 0 no limit.
   size_t textLimit = 0;
 
-  // A tab stop the keyboard can reach now.
   // The kinds that take the focus (a click on one moves it there).
   bool TakesFocus() const;
+  // A tab stop the keyboard can reach now.
   bool TakesTab() const;
   bool IsRadio() const { return kind == kQvDlgRadioButton; }
   // A button whose check state the manager toggles itself on a click.
