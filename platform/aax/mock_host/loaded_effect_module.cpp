@@ -29,10 +29,6 @@ LoadedEffectModule::LoadedEffectModule(const std::string& binary) {
   if (describe_ == nullptr) error_ = std::string("the module lacks ") + kAAXStandIn_GetEffectDescriptions;
 }
 
-LoadedEffectModule::~LoadedEffectModule() {
-  if (handle_ != nullptr) dlclose(handle_);
-}
-
 AAX_Result LoadedEffectModule::Describe(AAX_ICollection* collection, AAX_IEffectDescriptor* descriptor) const {
   return describe_ != nullptr ? describe_(collection, descriptor) : AAX_ERROR_NULL_OBJECT;
 }

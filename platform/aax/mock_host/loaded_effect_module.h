@@ -1,6 +1,7 @@
 // An AAX module loaded as a host loads one: the binary inside its bundle
-// opened and its describe entry found. The module stays loaded while the
-// object lives.
+// opened and its describe entry found. Once loaded, a module stays loaded
+// for the life of the process, as hosts keep theirs: what its objects left
+// behind in its statics stays reachable.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class LoadedEffectModule {
   static std::string BinaryOf(const std::string& bundle);
 
   explicit LoadedEffectModule(const std::string& binary);
-  ~LoadedEffectModule();
+  ~LoadedEffectModule() = default;
   LoadedEffectModule(const LoadedEffectModule&) = delete;
   LoadedEffectModule& operator=(const LoadedEffectModule&) = delete;
 

@@ -63,6 +63,7 @@ int Render(const std::string& bundle, const std::string& scriptPath, const std::
   const bool ran = aaxhost::RunSession(module, script, in, out, report);
   std::printf("{\"describe\": %d, \"init\": %d, \"buffers\": %u, \"latency\": %d, \"presetNotifications\": %u}\n",
               report.describe, report.init, report.buffers, report.latency, report.presetNotifications);
+  std::fflush(stdout);
   if (!ran) {
     std::fprintf(stderr, "iw_aax_host: %s\n", report.error.c_str());
     return 1;
