@@ -63,6 +63,7 @@ bool ParseHostScript(const std::string& text, HostScript& out, std::string& erro
       s.buffers.push_back(n);
     }
   }
+  if (root.isMember("idleMs") && !Count(root["idleMs"], s.idleMs)) return Fail(error, "bad idleMs");
   if (s.buffers.empty()) return Fail(error, "no buffer sizes");
   for (uint32_t n : s.buffers) {
     if (n == 0) return Fail(error, "a buffer of no frames");

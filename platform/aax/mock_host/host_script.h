@@ -6,7 +6,8 @@
 //  "automation": [{"buffer": 3, "id": "12", "type": "float"|"int"|"bool", "value": 0.5}],
 //  "midi": [{"buffer": 0, "frame": 10, "bytes": [176, 7, 100]}],
 //  "tempo": [{"buffer": 0, "bpm": 120}],     (0: no tempo from then on)
-//  "playing": [{"buffer": 0, "on": true}]}
+//  "playing": [{"buffer": 0, "on": true}],
+//  "idleMs": 300}                           (the host idles before the first buffer)
 // Every key is optional; "rate" defaults to the input file's rate.
 #pragma once
 
@@ -23,6 +24,7 @@ struct HostScript {
   uint32_t input = 2;
   uint32_t output = 2;
   std::vector<uint32_t> buffers{256};
+  uint32_t idleMs = 0;
   struct Automation {
     uint32_t buffer;
     std::string id;

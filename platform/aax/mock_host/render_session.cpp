@@ -1,6 +1,7 @@
 #include "platform/aax/mock_host/render_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -105,6 +106,9 @@ bool RunSession(const LoadedEffectModule& module, const HostScript& script, cons
     int32_t count = 0;
     AAX_SInstrumentRenderInfo info{inPointers.data(), outPointers.data(), &count, &midi};
     RenderThread renderer(effect);
+    // Between inserting an effect and playing it a host idles; the
+    // processor refuses the host's echoes of its start for a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(script.idleMs));
 
     size_t done = 0;
     for (uint32_t b = 0; done < frames; ++b) {
