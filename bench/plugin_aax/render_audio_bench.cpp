@@ -1,0 +1,163 @@
+// The AAX process object's RenderAudio at 48 kHz, stereo, on the real
+// engine through the default Vorn preset:
+// - bypassed, with four host values (each changing every buffer) and two
+//   controller changes per buffer, at 64, 256 and 1024 frames: the shell's
+//   own work around the bypass copy, per sample;
+// - bypassed with nothing queued: the bypass copy, per sample and channel;
+// - the processor's own render of the same 256-frame blocks (inside the
+//   lock, as RenderAudio calls it), per sample, which the shell's figure
+//   is set against.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench/allocation_counter/allocation_counter.h"
+#include "bench/plugin_core/engine_world.h"
+#include "platform/aax/mock_host/host_objects.h"
+#include "plugin/aax/k47_aax_process.h"
+#include "plugin/core/base/core_clock.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
+
+namespace {
+
+std::atomic<uint32_t> g_now{1000};
+uint32_t BenchClock() {
+  return g_now.load();
+}
+
+struct Instance {
+  explicit Instance(uint32_t frames)
+      : in(2, std::vector<float>(frames)), out(2, std::vector<float>(frames)), count(static_cast<int32_t>(frames)) {
+    g_qvCoreClock.store(&BenchClock);
+    for (uint32_t i = 0; i < frames; ++i) in[0][i] = in[1][i] = 0.25f * std::sin(0.13f * static_cast<float>(i));
+    for (auto& c : in) ins.push_back(c.data());
+    for (auto& c : out) outs.push_back(c.data());
+    info = AAX_SInstrumentRenderInfo{ins.data(), outs.data(), &count, &midi};
+    up = process->Initialize(&controller, &transport) == AAX_SUCCESS;
+    // Past the time the processor refuses the host's echoes of its start.
+    g_now.fetch_add(1000);
+    transport.SetTempo(120.0);
+    QvPluginProcessor2& p = *process->GetProcessor();
+    for (uint32_t k = 0; k < p.GetParameterCount() && rows.size() < 4; ++k) {
+      if (p.GetParamRow(k)->defaultValue.type == kQvValueFloat && p.GetParamRow(k)->id < 0x1000) rows.push_back(k);
+    }
+  }
+  ~Instance() {
+    process->Uninitialize();
+    delete process;
+  }
+  void SetBypass(bool on) {
+    const TorsaCore_Param_Value v = QvBoolValue(on);
+    QvPluginProcessor2& p = *process->GetProcessor();
+    p.Lock();
+    p.SetParameter(kQvIdMasterBypass, &v, kQvChangeNoHistory);
+    p.Unlock();
+    for (int k = 0; k < 4; ++k) process->RenderEntry(&info);
+  }
+  // Four values, each another than the buffer before, and two controllers
+  // no parameter is assigned to.
+  void Queue(uint64_t buffer) {
+    QvPluginProcessor2& p = *process->GetProcessor();
+    for (uint32_t r : rows) {
+      const QvParamDef* row = p.GetParamRow(r);
+      const float v = buffer % 2 == 0 ? row->min.value.f : row->max.value.f;
+      process->SetSynchronizedValue(ids[r % ids.size()].c_str(), AAX_StandInValue::Float(v));
+    }
+    midi.Clear();
+    midi.Add(0, {0xB0, 100, static_cast<uint8_t>(buffer % 128)});
+    midi.Add(1, {0xB0, 101, 64});
+  }
+
+  aaxhost::HostController controller{48000.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
+  aaxhost::HostTransport transport;
+  aaxhost::HostMidiNode midi;
+  K47AAXProcess* process = static_cast<K47AAXProcess*>(K47AAXProcess::Create());
+  std::vector<std::vector<float>> in, out;
+  std::vector<float*> ins, outs;
+  int32_t count;
+  AAX_SInstrumentRenderInfo info{};
+  std::vector<uint32_t> rows;
+  std::vector<std::string> ids = [] {
+    std::vector<std::string> t;
+    for (int k = 0; k < 256; ++k) t.push_back(std::to_string(k));
+    return t;
+  }();
+  bool up = false;
+};
+
+void RenderAudioBypassedWithValues(benchmark::State& state) {
+  if (!StartEngineWorld()) {
+    state.SkipWithError("no engine");
+    return;
+  }
+  const uint32_t frames = static_cast<uint32_t>(state.range(0));
+  Instance instance(frames);
+  if (!instance.up || instance.rows.size() < 4) {
+    state.SkipWithError("no instance");
+    return;
+  }
+  instance.SetBypass(true);
+  uint64_t buffer = 0;
+  instance.Queue(buffer++);
+  instance.process->RenderEntry(&instance.info);
+  const uint64_t before = CountedAllocations();
+  // The host's queueing (a few copies into fixed storage) is timed with
+  // the call: pausing the clock for it would cost more than it does.
+  for (auto _ : state) {
+    instance.Queue(buffer++);
+    instance.process->RenderEntry(&instance.info);
+  }
+  state.counters["allocations_per_buffer"] = benchmark::Counter(
+      static_cast<double>(CountedAllocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * frames);
+}
+BENCHMARK(RenderAudioBypassedWithValues)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void RenderAudioBypassCopy(benchmark::State& state) {
+  if (!StartEngineWorld()) {
+    state.SkipWithError("no engine");
+    return;
+  }
+  const uint32_t frames = static_cast<uint32_t>(state.range(0));
+  Instance instance(frames);
+  if (!instance.up) {
+    state.SkipWithError("no instance");
+    return;
+  }
+  instance.SetBypass(true);
+  for (auto _ : state) instance.process->RenderEntry(&instance.info);
+  // Per sample and channel.
+  state.counters["ns_per_sample_channel"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * frames * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RenderAudioBypassCopy)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void ProcessorRender(benchmark::State& state) {
+  if (!StartEngineWorld()) {
+    state.SkipWithError("no engine");
+    return;
+  }
+  const uint32_t frames = static_cast<uint32_t>(state.range(0));
+  Instance instance(frames);
+  if (!instance.up) {
+    state.SkipWithError("no instance");
+    return;
+  }
+  QvPluginProcessor2& p = *instance.process->GetProcessor();
+  for (auto _ : state) {
+    p.TryLock();
+    benchmark::DoNotOptimize(p.Render(instance.ins.data(), instance.outs.data(), frames, false));
+    p.Unlock();
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ProcessorRender)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
