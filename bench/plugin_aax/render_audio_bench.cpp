@@ -1,8 +1,10 @@
 // The AAX process object's RenderAudio at 48 kHz, stereo, on the real
 // engine through the default Vorn preset:
-// - bypassed, with four host values (each changing every buffer) and two
-//   controller changes per buffer, at 64, 256 and 1024 frames: the shell's
-//   own work around the bypass copy, per sample;
+// - bypassed, with four host values and two controller changes per
+//   buffer, at 64, 256 and 1024 frames: the shell's own work around the
+//   bypass copy, per sample, with values that hold (the shell's reading
+//   and handing on) and with values that change every buffer (which adds
+//   the processor's and the engine's taking of them);
 // - bypassed with nothing queued: the bypass copy, per sample and channel;
 // - the processor's own render of the same 256-frame blocks (inside the
 //   lock, as RenderAudio calls it), per sample, which the shell's figure
@@ -31,7 +33,10 @@ uint32_t BenchClock() {
 
 struct Instance {
   explicit Instance(uint32_t frames)
-      : in(2, std::vector<float>(frames)), out(2, std::vector<float>(frames)), count(static_cast<int32_t>(frames)) {
+      : world(StartEngineWorld()),
+        in(2, std::vector<float>(frames)),
+        out(2, std::vector<float>(frames)),
+        count(static_cast<int32_t>(frames)) {
     g_qvCoreClock.store(&BenchClock);
     for (uint32_t i = 0; i < frames; ++i) in[0][i] = in[1][i] = 0.25f * std::sin(0.13f * static_cast<float>(i));
     for (auto& c : in) ins.push_back(c.data());
@@ -58,13 +63,15 @@ struct Instance {
     p.Unlock();
     for (int k = 0; k < 4; ++k) process->RenderEntry(&info);
   }
-  // Four values, each another than the buffer before, and two controllers
-  // no parameter is assigned to.
-  void Queue(uint64_t buffer) {
+  // Four values and two controllers no parameter is assigned to. With
+  // changing, each value differs from the buffer before, so the engine
+  // takes every one; without, they hold, and what is timed is the shell's
+  // reading and handing on.
+  void Queue(uint64_t buffer, bool changing) {
     QvPluginProcessor2& p = *process->GetProcessor();
     for (uint32_t r : rows) {
       const QvParamDef* row = p.GetParamRow(r);
-      const float v = buffer % 2 == 0 ? row->min.value.f : row->max.value.f;
+      const float v = changing && buffer % 2 == 0 ? row->min.value.f : row->max.value.f;
       process->SetSynchronizedValue(ids[r % ids.size()].c_str(), AAX_StandInValue::Float(v));
     }
     midi.Clear();
@@ -72,6 +79,7 @@ struct Instance {
     midi.Add(1, {0xB0, 101, 64});
   }
 
+  bool world;
   aaxhost::HostController controller{48000.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
   aaxhost::HostTransport transport;
   aaxhost::HostMidiNode midi;
@@ -89,47 +97,44 @@ struct Instance {
   bool up = false;
 };
 
+// -> false, the benchmark skipped, without the engine or an instance.
+bool Usable(benchmark::State& state, const Instance& instance) {
+  if (instance.world && instance.up) return true;
+  state.SkipWithError(instance.world ? "no instance" : "no engine");
+  return false;
+}
+
 void RenderAudioBypassedWithValues(benchmark::State& state) {
-  if (!StartEngineWorld()) {
-    state.SkipWithError("no engine");
-    return;
-  }
   const uint32_t frames = static_cast<uint32_t>(state.range(0));
   Instance instance(frames);
-  if (!instance.up || instance.rows.size() < 4) {
-    state.SkipWithError("no instance");
-    return;
-  }
+  if (!Usable(state, instance) || instance.rows.size() < 4) return;
   instance.SetBypass(true);
   uint64_t buffer = 0;
-  instance.Queue(buffer++);
+  instance.Queue(buffer++, state.range(1) != 0);
   instance.process->RenderEntry(&instance.info);
   const uint64_t before = CountedAllocations();
   // The host's queueing (a few copies into fixed storage) is timed with
   // the call: pausing the clock for it would cost more than it does.
   for (auto _ : state) {
-    instance.Queue(buffer++);
+    instance.Queue(buffer++, state.range(1) != 0);
     instance.process->RenderEntry(&instance.info);
   }
+  // Every thread's, the engine's own among them.
   state.counters["allocations_per_buffer"] = benchmark::Counter(
       static_cast<double>(CountedAllocations() - before) / static_cast<double>(state.iterations()));
   state.counters["ns_per_sample"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * frames);
 }
-BENCHMARK(RenderAudioBypassedWithValues)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderAudioBypassedWithValues)
+    ->ArgsProduct({{64, 256, 1024}, {0, 1}})
+    ->ArgNames({"frames", "changing"})
+    ->Unit(benchmark::kMicrosecond);
 
 void RenderAudioBypassCopy(benchmark::State& state) {
-  if (!StartEngineWorld()) {
-    state.SkipWithError("no engine");
-    return;
-  }
   const uint32_t frames = static_cast<uint32_t>(state.range(0));
   Instance instance(frames);
-  if (!instance.up) {
-    state.SkipWithError("no instance");
-    return;
-  }
+  if (!Usable(state, instance)) return;
   instance.SetBypass(true);
   for (auto _ : state) instance.process->RenderEntry(&instance.info);
   // Per sample and channel.
@@ -139,16 +144,9 @@ void RenderAudioBypassCopy(benchmark::State& state) {
 BENCHMARK(RenderAudioBypassCopy)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 void ProcessorRender(benchmark::State& state) {
-  if (!StartEngineWorld()) {
-    state.SkipWithError("no engine");
-    return;
-  }
   const uint32_t frames = static_cast<uint32_t>(state.range(0));
   Instance instance(frames);
-  if (!instance.up) {
-    state.SkipWithError("no instance");
-    return;
-  }
+  if (!Usable(state, instance)) return;
   QvPluginProcessor2& p = *instance.process->GetProcessor();
   for (auto _ : state) {
     p.TryLock();

@@ -4,30 +4,13 @@
 // nothing can be seen and the test is skipped.
 #include "aax_process_fixture.h"
 #include "plugin/core/params/param_values.h"
-
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*))
-    __attribute__((weak));
+#include "plugin/core/testing/thread_allocations.h"
 
 namespace aaxtest {
 namespace {
 
-thread_local bool t_counting = false;
-thread_local size_t t_allocations = 0;
-
-void OnMalloc(const volatile void*, size_t) {
-  if (t_counting) ++t_allocations;
-}
-void OnFree(const volatile void*) {}
-
-bool HooksAvailable() {
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                                __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
-  return installed;
-}
-
 TEST_F(AaxProcessTest, RenderAudioAllocatesNothingAfterTheFirstBuffer) {
-  if (!HooksAvailable()) GTEST_SKIP() << "no sanitizer runtime to count allocations";
+  if (!ThreadAllocations::Available()) GTEST_SKIP() << "no sanitizer runtime to count allocations";
   ASSERT_EQ(Make(1, 2), AAX_SUCCESS);
   uint32_t floatRows[4] = {};
   for (uint32_t k = 0, n = 0; k < Processor().GetParameterCount() && n < 4; ++k) {
@@ -46,11 +29,7 @@ TEST_F(AaxProcessTest, RenderAudioAllocatesNothingAfterTheFirstBuffer) {
     midi.Clear();
     midi.Add(3, {0xB0, 5, static_cast<uint8_t>(k * 10)});
     midi.Add(9, {0xB0, 6, 64});
-    t_allocations = 0;
-    t_counting = true;
-    Render(b);
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0u) << "buffer " << k;
+    EXPECT_EQ(ThreadAllocations::During([&] { Render(b); }), 0u) << "buffer " << k;
   }
 }
 
