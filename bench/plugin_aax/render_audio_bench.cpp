@@ -5,13 +5,19 @@
 //   bypass copy, per sample, with values that hold (the shell's reading
 //   and handing on) and with values that change every buffer (which adds
 //   the processor's and the engine's taking of them);
+// - the same buffers in pairs with the processor driven directly with the
+//   same values, controllers and tempo, the pair's difference being the
+//   shell's own cost (reading the ids and values, the MIDI walk, the
+//   pieces), set against the processor's render of 256 frames;
 // - bypassed with nothing queued: the bypass copy, per sample and channel;
 // - the processor's own render of the same 256-frame blocks (inside the
 //   lock, as RenderAudio calls it), per sample, which the shell's figure
 //   is set against.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +136,84 @@ BENCHMARK(RenderAudioBypassedWithValues)
     ->ArgsProduct({{64, 256, 1024}, {0, 1}})
     ->ArgNames({"frames", "changing"})
     ->Unit(benchmark::kMicrosecond);
+
+// The processor driven as RenderAudio drives it, for the same buffer.
+void DriveDirectly(Instance& instance, uint64_t buffer, uint32_t frames) {
+  QvPluginProcessor2& p = *instance.process->GetProcessor();
+  const bool locked = p.TryLock();
+  for (uint32_t r : instance.rows) {
+    const QvParamDef* row = p.GetParamRow(r);
+    const float v = buffer % 2 == 0 ? row->min.value.f : row->max.value.f;
+    int32_t id = -1;
+    TorsaCore_Param_Value typed = QvFloatValue(0.0f);
+    if (p.HostToPluginParam(r, v, &id, &typed) >= 0) p.SetParameter(static_cast<uint32_t>(id), &typed, kQvChangeFromHost);
+  }
+  p.OnMidiCCActivity(0, 100, static_cast<uint8_t>(buffer % 128), false);
+  p.OnMidiCCActivity(0, 101, 64, false);
+  p.SetHostTempo(true, 120.0);
+  p.Render(instance.ins.data(), instance.outs.data(), frames, !locked);
+  if (locked) p.Unlock();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Each iteration is a round of 32 pairs, the two sides in turns of order;
+// the round's figure is the median of its pairs' differences, so that a
+// call the scheduler interrupts leaves it alone.
+void RenderAudioOverDirect(benchmark::State& state) {
+  const uint32_t frames = static_cast<uint32_t>(state.range(0));
+  Instance instance(frames);
+  if (!Usable(state, instance) || instance.rows.size() < 4) return;
+  instance.SetBypass(true);
+  Instance reference(256);
+  if (!Usable(state, reference)) return;
+  using Clock = std::chrono::steady_clock;
+  // Every call, on either side, changes each value from what the call
+  // before left, so both sides hand the engine the same work.
+  uint64_t flips = 0;
+  const auto shell = [&] {
+    instance.Queue(++flips, true);
+    const auto start = Clock::now();
+    instance.process->RenderEntry(&instance.info);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  const auto direct = [&] {
+    const auto start = Clock::now();
+    DriveDirectly(instance, ++flips, frames);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  std::vector<double> rounds, pairs(32), renders;
+  QvPluginProcessor2& p = *reference.process->GetProcessor();
+  for (auto _ : state) {
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      double a = 0.0, b = 0.0;
+      if (k % 2 == 0) {
+        a = shell();
+        b = direct();
+      } else {
+        b = direct();
+        a = shell();
+      }
+      pairs[k] = a - b;
+    }
+    rounds.push_back(Median(pairs));
+    const auto start = Clock::now();
+    p.TryLock();
+    p.Render(reference.ins.data(), reference.outs.data(), 256, false);
+    p.Unlock();
+    renders.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  const double overhead = Median(rounds);
+  const double render = Median(renders);
+  state.counters["shell_ns_per_buffer"] = overhead;
+  state.counters["shell_ns_per_sample"] = overhead / frames;
+  state.counters["processor_render_256_ns_per_sample"] = render / 256.0;
+  state.counters["shell_percent_of_render"] = 100.0 * (overhead / frames) / (render / 256.0);
+}
+BENCHMARK(RenderAudioOverDirect)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void RenderAudioBypassCopy(benchmark::State& state) {
   const uint32_t frames = static_cast<uint32_t>(state.range(0));
