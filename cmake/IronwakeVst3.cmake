@@ -1,15 +1,20 @@
 # VST3 bundles.
 
-# iw_vst3_bundle(target NAME [LIBS libs...] [EXPORTS symbols...])
+# iw_vst3_bundle(target NAME [SUFFIX .ext] [LIBS libs...] [EXPORTS symbols...])
 #
 # A VST3 module from every .cpp in the calling folder, laid out as a host
-# expects it: <build>/vst3/<NAME>.vst3/Contents/<arch>-linux/<NAME>.so. Its
+# expects it: <build>/vst3/<NAME>.vst3/Contents/<arch>-linux/<NAME>.so. Another
+# SUFFIX lays out another format's module the same way, in
+# <build>/<suffix without its dot>/<NAME><SUFFIX>. Its
 # symbols are hidden and bound inside the module (-Bsymbolic), and a version
 # script exports only EXPORTS (by default the three VST3 module entries), so
 # nothing linked in can clash with the host or another module. The bundle
 # folder is kept in the target's IW_VST3_BUNDLE property.
 function(iw_vst3_bundle target name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUFFIX" "LIBS;EXPORTS" ${ARGN})
+  if(NOT ARG_SUFFIX)
+    set(ARG_SUFFIX .vst3)
+  endif()
   if(NOT ARG_EXPORTS)
     set(ARG_EXPORTS GetPluginFactory ModuleEntry ModuleExit)
   endif()
@@ -19,7 +24,8 @@ function(iw_vst3_bundle target name)
   list(JOIN ARG_EXPORTS "; " listed)
   file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${listed};\n  local: *;\n};\n")
 
-  set(bundle "${CMAKE_BINARY_DIR}/vst3/${name}.vst3")
+  string(SUBSTRING "${ARG_SUFFIX}" 1 -1 folder)
+  set(bundle "${CMAKE_BINARY_DIR}/${folder}/${name}${ARG_SUFFIX}")
   add_library(${target} MODULE ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})

@@ -6,7 +6,7 @@ too. Each broken rule is printed as "file:line: includes "header": rule" and
 the exit status is 1 if there was any.
 
 The layers, lowest first: foundation/ includes nothing of ours; engine/ no
-foundation/, plugin/ or gui/; plugin/core/ no plugin/vst3/ or gui/;
+foundation/, plugin/ or gui/; plugin/core/ no plugin/vst3/, plugin/aax/ or gui/;
 gui/toolkit/ no plugin/ (tests may use the test tools in tools/). Inside plugin/core/ each folder includes only the
 folders it stands on (CORE_STANDS_ON below); a folder's tests may also
 include plugin/core/testing/, which nothing but tests may include.
@@ -25,7 +25,7 @@ OURS = ("foundation", "engine", "plugin", "gui", "platform", "tools", "variants"
 FOLDER_RULES = [
     ("foundation/", tuple(f for f in OURS if f != "foundation"), "foundation/ includes nothing of ours"),
     ("engine/", ("foundation/", "plugin/", "gui/"), "engine/ includes no foundation/, plugin/ or gui/"),
-    ("plugin/core/", ("plugin/vst3/", "gui/"), "plugin/core/ includes no plugin/vst3/ or gui/"),
+    ("plugin/core/", ("plugin/vst3/", "plugin/aax/", "gui/"), "plugin/core/ includes no plugin/vst3/, plugin/aax/ or gui/"),
     ("gui/toolkit/", ("plugin/",), "gui/toolkit/ includes no plugin/"),
 ]
 

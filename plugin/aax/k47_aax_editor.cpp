@@ -1,0 +1,5 @@
+#include "plugin/aax/k47_aax_editor.h"
+
+AAX_IACFUnknown* K47AAXEditor::Create() {
+  return nullptr;
+}
