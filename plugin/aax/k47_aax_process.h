@@ -17,7 +17,7 @@
 #include "plugin/aax/render_backlog.h"
 #include "plugin/core/processor/plugin_process_shell.h"
 #include "plugin/core/processor/plugin_processor.h"
-#include "plugin/vst3/module_record.h"
+#include "app/utilities/module_record.h"
 
 class K47AAXProcess : public AAX_CMonolithicParameters, public IQvPluginProcessShell {
  public:

@@ -10,7 +10,7 @@
 
 // The record a module would compile in; this program is the module here.
 const QvModuleRecord* QvThisModuleRecord() {
-  static constexpr QvModuleRecord record{"Vorn", {1, 0, 0, 0}, "Ironwake: Vorn"};
+  static constexpr QvModuleRecord record{"Vorn", {1, 0, 0, 0}, "Ironwake: Vorn", nullptr, nullptr, nullptr};
   return &record;
 }
 
