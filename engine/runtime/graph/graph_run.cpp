@@ -144,6 +144,7 @@ TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t in
   port->ctx.paramIndex = index;
   port->ctx.value = value;
   if (desc->setParam != nullptr) desc->setParam(&port->ctx);
+  if (graph != nullptr) graph_wakeRest(graph);
   if (graph != nullptr) unlock(&graph->runLock);
   return TORSACORE_OK;
 }
@@ -256,6 +257,18 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
   return zeroEntry(graph, entry, port);
 }
 
+// Every subgraph's rest from the root down: a list built anywhere changes
+// what the subgraphs around it read and write.
+static void findRestBelow(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  if (sub->list == nullptr || depth + 1 >= GRAPH_MAX_DEPTH) return;
+  for (uint32_t i = 0; i < sub->listCount; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op != GRAPH_OP_NESTED || e->nested.sub == nullptr) continue;
+    graph_findRest(graph, e->nested.sub);
+    findRestBelow(graph, e->nested.sub, depth + 1);
+  }
+}
+
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub == nullptr || sub->list == nullptr) return;
   // Built under the run lock as well: two command threads may rebuild the
@@ -271,6 +284,9 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   sub->spare = sub->list;
   sub->list = built;
   sub->listCount = n;
+  sub->restable = 0;
+  graph_wakeRest(graph);
+  findRestBelow(graph, &graph->rootSub, 0);
   unlock(&graph->runLock);
 }
 
@@ -315,7 +331,7 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
         }
         break;
       case GRAPH_OP_NESTED:
-        if (depth < GRAPH_MAX_DEPTH) runList(graph, e->nested.sub, depth + 1);
+        if (depth < GRAPH_MAX_DEPTH && !graph_tryRest(graph, e->nested.sub)) runList(graph, e->nested.sub, depth + 1);
         break;
       default:
         break;
