@@ -7,9 +7,9 @@
 //
 // What the subgraph reads from outside and writes outside is found once per
 // list build, over the subgraph and every subgraph nested in it, in the
-// order the lists run. Channels inside the subgraph are its own scratch: a
-// skipped run leaves there what the last run left, which nothing outside it
-// reads before writing.
+// order the lists run. Channels of the subgraph and of those nested in it
+// are their own scratch: a skipped run leaves there what the last run left,
+// which nothing outside reads before writing.
 #include <atomic>
 #include <cstring>
 
@@ -243,11 +243,16 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
     for (uint64_t bits = sub->restInputs.bits[word]; bits != 0; bits &= bits - 1) {
       const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      if (!silent(graph->mem.signal + c * stride, bytes)) return false;
+      if (!silent(graph->mem.signal + c * stride, bytes)) {
+        // It runs: what its blocks were found to be no longer holds.
+        sub->quietAt = 0;
+        return false;
+      }
     }
   }
-  // Found quiet at this count, the blocks are as they were: nothing that
-  // could change them has happened, and a skipped run changes nothing.
+  // Found quiet at this count and rested since, the blocks are as they
+  // were: nothing that could change them has happened, and a skipped run
+  // changes nothing.
   const uint32_t epoch =
       std::atomic_ref<uint32_t>(const_cast<uint32_t&>(graph->restEpoch)).load(std::memory_order_relaxed) + 1;
   if (sub->quietAt != epoch) {
