@@ -296,6 +296,9 @@ TorsaCore_Result graph_sendToPort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
 TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t index, const void* value);
 void graph_releaseBlock(TorsaCore_Graph_Port* port);
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// The subgraph holding the port that holds sub, or null (the root, or a
+// subgraph without ports).
+TorsaCore_Graph_Sub* graph_parentSub(const TorsaCore_Graph_Sub* sub);
 // What a subgraph reads and writes outside itself and whether it may rest,
 // from its list and the lists nested in it; called under the run lock.
 void graph_findRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);

@@ -129,7 +129,9 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
         writes(w, to, e->zero.count);
         break;
       case GRAPH_OP_NESTED:
-        if (depth + 1 >= GRAPH_MAX_DEPTH || e->nested.sub == nullptr) {
+        // Only a subgraph's own nested subgraphs: a list built there finds
+        // this one again, which an alias's would not.
+        if (depth + 1 >= GRAPH_MAX_DEPTH || e->nested.sub == nullptr || graph_parentSub(e->nested.sub) != sub) {
           w->ok = false;
           break;
         }
@@ -203,6 +205,12 @@ bool silent(const float* p, uint64_t bytes) {
 }
 
 }  // namespace
+
+TorsaCore_Graph_Sub* graph_parentSub(const TorsaCore_Graph_Sub* sub) {
+  if (sub == nullptr || sub->portCount == 0 || sub->ports == nullptr) return nullptr;
+  const TorsaCore_Graph_Port* holder = sub->ports[0].owner;
+  return holder != nullptr ? ownerSub(holder) : nullptr;
+}
 
 void graph_selectRest(bool on) { g_restOff.store(!on, std::memory_order_relaxed); }
 

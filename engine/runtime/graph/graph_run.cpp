@@ -257,18 +257,6 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
   return zeroEntry(graph, entry, port);
 }
 
-// Every subgraph's rest from the root down: a list built anywhere changes
-// what the subgraphs around it read and write.
-static void findRestBelow(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint32_t depth) {
-  if (sub->list == nullptr || depth + 1 >= GRAPH_MAX_DEPTH) return;
-  for (uint32_t i = 0; i < sub->listCount; ++i) {
-    const TorsaCore_Graph_Entry* e = &sub->list[i];
-    if (e->op != GRAPH_OP_NESTED || e->nested.sub == nullptr) continue;
-    graph_findRest(graph, e->nested.sub);
-    findRestBelow(graph, e->nested.sub, depth + 1);
-  }
-}
-
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub == nullptr || sub->list == nullptr) return;
   // Built under the run lock as well: two command threads may rebuild the
@@ -284,9 +272,10 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   sub->spare = sub->list;
   sub->list = built;
   sub->listCount = n;
-  sub->restable = 0;
+  // The new list changes what this subgraph and those around it read and
+  // write; the rest are as they were.
   graph_wakeRest(graph);
-  findRestBelow(graph, &graph->rootSub, 0);
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
   unlock(&graph->runLock);
 }
 

@@ -1,15 +1,17 @@
 // A resting subgraph plays what its full run plays: two instances of the
 // shipped frame take the same signal, one with rests allowed and one
 // without, and their outputs and meter readings must match to the bit,
-// through loud passages, the silence after them (where subgraphs rest) and
-// parameter changes made while they rest; so must the state of every block
-// that rests.
+// through loud passages, the silence after them (where subgraphs rest),
+// parameter changes made while they rest and a model placed and taken away
+// meanwhile (lists built anew); so must the state of every block that
+// rests.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "engine/catalog/model_catalog.h"
 #include "engine/interface/meters/meter.h"
 #include "engine/interface/tests/api/engine_rig.h"
 #include "engine/runtime/graph/graph.h"
@@ -100,6 +102,11 @@ TEST_F(RestRender, ARestingSubgraphPlaysAndMetersAsItsFullRun) {
     signal.insert(signal.end(), 96000, 0.0f);
   }
   const TorsaCore_Param_Id inputLevel{-3, 1, 0};
+  // 413: a pass block, placed in the first slot.
+  int32_t passIndex = -1;
+  ASSERT_EQ(catalog_findIndex(413, &passIndex), TORSACORE_OK);
+  const TorsaCore_Model_Ref pass{0, passIndex, -1};
+  const TorsaCore_Model_Ref none{0, -1, -1};
   std::vector<float> a[2], b[2];
   std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
   int calls = 0;
@@ -112,6 +119,11 @@ TEST_F(RestRender, ARestingSubgraphPlaysAndMetersAsItsFullRun) {
       v.value.f = inPass == 14400 + 48000 ? 0.25f : 0.75f;
       ASSERT_EQ(yq_setParameter(rested, 10, &inputLevel, &v), TORSACORE_OK);
       ASSERT_EQ(yq_setParameter(full, 10, &inputLevel, &v), TORSACORE_OK);
+    }
+    if (inPass == 14400 + 36000 || inPass == 14400 + 84000) {
+      const TorsaCore_Model_Ref* model = inPass == 14400 + 36000 ? &pass : &none;
+      ASSERT_EQ(yq_setModel(rested, 1, model), TORSACORE_OK);
+      ASSERT_EQ(yq_setModel(full, 1, model), TORSACORE_OK);
     }
     render(signal.data() + at, a, b);
     for (int k = 0; k < 2; ++k) {
