@@ -41,14 +41,14 @@ bool has(const GraphChannelSet& s, uint32_t c) { return ((s.bits[c / 64] >> (c %
 void put(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] |= uint64_t{1} << (c % 64); }
 
 // The channel index of a buffer in the signal area, when n channels from it
-// lie in the set's range.
+// lie in the area and in the set's range.
 bool channelOf(const TorsaCore_Graph* g, const float* p, uint64_t n, uint32_t* out) {
   const uint64_t stride = g->blockBytes / sizeof(float);
   if (p == nullptr || stride == 0 || p < g->mem.signal) return n == 0;
   const uint64_t offset = static_cast<uint64_t>(p - g->mem.signal);
   if (offset % stride != 0) return false;
   const uint64_t c = offset / stride;
-  if (c + n > GRAPH_REST_CHANNELS) return false;
+  if (c + n > GRAPH_REST_CHANNELS || c + n > signalChannels(g)) return false;
   *out = static_cast<uint32_t>(c);
   return true;
 }
