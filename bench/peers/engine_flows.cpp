@@ -16,8 +16,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Decaying noise of 2048 taps in every response: the engine convolves
-// whatever the response holds, so its cost is that of a real cabinet.
+}  // namespace
+
 std::vector<float> CabinetGrid() {
   std::vector<float> grid(CABPKG_GRID_FLOATS);
   uint32_t noise = 0x2468aceu;
@@ -28,8 +28,6 @@ std::vector<float> CabinetGrid() {
   }
   return grid;
 }
-
-}  // namespace
 
 bool FlowImage(const QvParamDictionary& dictionary, std::initializer_list<int32_t> keep,
                TorsaCore_Preset_Image* image) {

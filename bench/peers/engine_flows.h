@@ -13,6 +13,11 @@
 #include "engine/runtime/testing/memory_stream.h"
 #include "plugin/core/params/param_dictionary.h"
 
+// Decaying noise of 2048 taps in every response of the cabinet package's
+// grid: the engine convolves whatever the response holds, so its cost is
+// that of a real cabinet.
+std::vector<float> CabinetGrid();
+
 // The dictionary's engine preset image with every slot position but those
 // in keep emptied (the path ends, the split and the join stay). -> false
 // when the dictionary does not build.

@@ -9,9 +9,13 @@
 // Figures are nanoseconds per sample. Our parts are told apart by flows of
 // their own: each part's cost is its flow's less that of the bare frame
 // (input, split, join, output), measured in the same round. Our sum is the
-// flow with all three parts, frame included; the peers' sum is the three
-// plug-ins'. A plug-in that is not installed is skipped with a message,
-// and the rows that need it are left out.
+// flow with all three parts, frame included; the frame-less sum is that
+// flow less the frame, the three parts alone. The cabinet's convolution is
+// also timed alone, as a block outside any graph. The peers' sum is the
+// three plug-ins'. A plug-in that is not installed is skipped with a
+// message, and the rows that need it are left out. The table ends with the
+// machine's processor and the vector units the twice-built kernels chose
+// from, so that runs on different machines can be compared.
 //
 // The full preset's real-time margin is measured apart, in the engine's own
 // 16-frame blocks (one render call each, control work included): the cost
@@ -27,14 +31,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/peers/cabinet_convolution.h"
 #include "bench/peers/engine_flows.h"
 #include "bench/peers/lv2_peer.h"
+#include "engine/blocks/cpu_features.h"
+#include "engine/interface/cabinet/cab_package.h"
 #include "plugin/core/params/param_defaults.h"
 #include "plugin/core/params/param_ids.h"
 #include "plugin/core/params/param_values.h"
@@ -78,6 +86,12 @@ struct Harness {
   Lv2World world;
   std::unique_ptr<Lv2Peer> amp, cabinet, reverb;
   EngineFlows engine{IW_BUNDLE_DIR, kCabinetModel};
+  // The package's first response.
+  CabinetConvolution convolution{[] {
+    std::vector<float> grid = CabinetGrid();
+    grid.resize(CABPKG_TAPS);
+    return grid;
+  }()};
   std::vector<Candidate> candidates;
   std::vector<std::pair<std::string, int32_t>> flows;  // name, engine flow
   std::string why;
@@ -112,6 +126,11 @@ struct Harness {
       return;
     }
     AddFlows();
+    if (convolution.ok()) {
+      candidates.push_back({"convolution", [this](const float* in) {
+                              convolution.Run(in, left.data(), static_cast<int32_t>(kBlock));
+                            }});
+    }
     // The peers' workers load their impulse responses, and every candidate
     // has run its first blocks, before anything is timed.
     for (int block = 0; block < 200; ++block) {
@@ -260,6 +279,18 @@ void PrintRow(std::string* table, const char* part, const std::vector<double>& o
   state.counters[std::string(part) + "_ratio"] = q.median;
 }
 
+// The processor's model name, or "unknown".
+std::string ProcessorName() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("model name", 0) != 0) continue;
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon + 2 <= line.size()) return line.substr(colon + 2);
+  }
+  return "unknown";
+}
+
 // Each iteration is one round.
 void BM_PeersInterleaved(benchmark::State& state) {
   Harness& h = Harness::Get();
@@ -315,8 +346,12 @@ void BM_PeersInterleaved(benchmark::State& state) {
   PrintRow(&table, "cabinet", part("cabinet"), gxCab, state);
   PrintRow(&table, "reverb", part("reverb"), gxVerb, state);
   PrintRow(&table, "sum", rounds("ours"), peers, state);
+  PrintRow(&table, "sum-frm", part("ours"), peers, state);
   PrintRow(&table, "frame", frame, {}, state);
+  PrintRow(&table, "conv", rounds("convolution"), {}, state);
   PrintRow(&table, "full", rounds("full_preset"), {}, state);
+  Append(&table, "machine: %s; vector units: avx %s, avx2+fma %s\n", ProcessorName().c_str(),
+         spb_cpuHasAvx() ? "yes" : "no", spb_cpuHasAvx2Fma() ? "yes" : "no");
   TheReports().peers = table;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlocksPerRound * kBlock);
 }

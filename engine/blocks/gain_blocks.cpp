@@ -41,6 +41,9 @@ struct AdjLinGainCoef {
 static_assert(sizeof(DbGainCoef) == 8 && sizeof(LinGainCoef) <= 8 && sizeof(AdjDbGainCoef) <= 16 &&
               sizeof(AdjLinGainCoef) == 8 && sizeof(GainState) <= 8);
 
+// Once a step leaves the gain where it is, so does every later step.
+bool settled(float g, float pull, float c) { return g * c + pull == g; }
+
 void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   GainState* state = spb::stateOf<GainState>(ctx);
   const int32_t n = spb::blockLength(ctx);
@@ -48,9 +51,8 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   float* out = ctx->output;
   const float pull = (1.0f - c) * target;
   float g = state->gain;
-  // Settled: once a step leaves the gain where it is, so does every later
-  // step, and the block is a plain scaling the compiler can vectorise.
-  if (g * c + pull == g) {
+  // Settled, the block is a plain scaling the compiler can vectorise.
+  if (settled(g, pull, c)) {
     for (int32_t i = 0; i < n; ++i) out[i] = g * in[i];
     return;
   }
@@ -59,6 +61,13 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
     g = g * c + pull;
   }
   state->gain = g;
+}
+
+// Settled where +0.0 in gives +0.0 out: a gain that is neither negative nor
+// -0.0, nor infinite or NaN.
+bool glideQuiet(const TorsaCore_Block_Ctx* ctx, float target, float c) {
+  const float g = spb::stateOf<GainState>(ctx)->gain;
+  return settled(g, (1.0f - c) * target, c) && !std::signbit(g) && std::isfinite(g);
 }
 
 // A new target takes effect at once while the engine is in its immediate state.
@@ -101,6 +110,10 @@ void dbGainProcess(TorsaCore_Block_Ctx* ctx) {
   glideLoop(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
 }
 
+bool dbGainQuiet(const TorsaCore_Block_Ctx* ctx) {
+  return glideQuiet(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
+}
+
 // LinearGain: 1 linear gain, 3 linear gain squared.
 void linGainInit(TorsaCore_Block_Ctx* ctx) {
   spb::coefOf<LinGainCoef>(ctx)->target = 1.0f;
@@ -116,6 +129,10 @@ void linGainSetParam(TorsaCore_Block_Ctx* ctx) {
 
 void linGainProcess(TorsaCore_Block_Ctx* ctx) {
   glideLoop(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
+}
+
+bool linGainQuiet(const TorsaCore_Block_Ctx* ctx) {
+  return glideQuiet(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
 }
 
 // WetMix: 2 gain in dB.
@@ -184,10 +201,12 @@ void fadeInProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 TorsaCore_Block_Desc* withCallbacks(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn init,
-                                    TorsaCore_Block_Fn setParam, TorsaCore_Block_Fn process) {
+                                    TorsaCore_Block_Fn setParam, TorsaCore_Block_Fn process,
+                                    bool (*quiet)(const TorsaCore_Block_Ctx*) = nullptr) {
   desc->init = init;
   desc->setParam = setParam;
   desc->process = process;
+  desc->quiet = quiet;
   return desc;
 }
 
@@ -198,19 +217,19 @@ using spb::describe;
 TorsaCore_Block_Desc* spb_getGainStage(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 128, "QvSPB_GainStage", "Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess);
+  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess, dbGainQuiet);
 }
 
 TorsaCore_Block_Desc* spb_getLinearGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 549, "QvSPB_LinearGain", "Linear Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess);
+  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess, linGainQuiet);
 }
 
 TorsaCore_Block_Desc* spb_getWetMix(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 519, "QvSPB_WetMix", "Wet Mix", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess);
+  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess, linGainQuiet);
 }
 
 TorsaCore_Block_Desc* spb_getGainStageAdjustableGain(void) {

@@ -45,8 +45,12 @@ void zeroProcess(TorsaCore_Block_Ctx* ctx) {
   for (int32_t i = 0; i < n; ++i) ctx->output[i] = 0.0f;
 }
 
+// +0.0 in gives +0.0 out, and there is nothing to keep.
+bool alwaysQuiet(const TorsaCore_Block_Ctx*) { return true; }
+
 TorsaCore_Block_Desc* stateless(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn process) {
   desc->process = process;
+  desc->quiet = alwaysQuiet;
   return desc;
 }
 

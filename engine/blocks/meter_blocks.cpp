@@ -49,8 +49,18 @@ void meterSetParam(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
-void meterProcess(TorsaCore_Block_Ctx* ctx) {
+// One more block towards the next post.
+void countBlock(TorsaCore_Block_Ctx* ctx) {
   const MeterCoef* coef = spb::coefOf<MeterCoef>(ctx);
+  MeterState* state = spb::stateOf<MeterState>(ctx);
+  if (++state->counter >= coef->period) {
+    spb::postFloat(ctx, state->peak);
+    state->counter = 0;
+    state->peak = 0.0f;
+  }
+}
+
+void meterProcess(TorsaCore_Block_Ctx* ctx) {
   MeterState* state = spb::stateOf<MeterState>(ctx);
   const int32_t n = spb::blockLength(ctx);
   const float* in = ctx->input;
@@ -79,12 +89,11 @@ void meterProcess(TorsaCore_Block_Ctx* ctx) {
   const float a = high > low ? high : low;
   state->maximum = a > state->maximum ? a : state->maximum;
   state->peak = a > state->peak ? a : state->peak;
-  if (++state->counter >= coef->period) {
-    spb::postFloat(ctx, state->peak);
-    state->counter = 0;
-    state->peak = 0.0f;
-  }
+  countBlock(ctx);
 }
+
+// Silence changes neither maximum: the block only counts towards its post.
+bool meterQuiet(const TorsaCore_Block_Ctx*) { return true; }
 
 // ---- Tuners ----
 
@@ -287,6 +296,8 @@ TorsaCore_Block_Desc* spb_getPeak_Meter(void) {
   desc.init = meterInit;
   desc.setParam = meterSetParam;
   desc.process = meterProcess;
+  desc.quiet = meterQuiet;
+  desc.rest = countBlock;
   return &desc;
 }
 

@@ -38,6 +38,13 @@ struct TorsaCore_Block_Desc {
   int32_t outputCount;
   const char* name;               // "QvSPB_" plus the block name
   const char* displayName;
+  // Optional, read-only: true when process, given inputs that hold only
+  // +0.0, would write only +0.0 and change nothing but what rest changes.
+  // A subgraph whose blocks all say so, on such input, skips its run.
+  bool (*quiet)(const TorsaCore_Block_Ctx* ctx);
+  // Optional: what process does to the state on such a run (a meter counts
+  // the block), in place of process.
+  TorsaCore_Block_Fn rest;
 };
 
 // A getter returns its type's descriptor, the same one on every call.

@@ -70,6 +70,14 @@ enum : uint32_t {
 struct TorsaCore_Graph_Sub;
 struct TorsaCore_Program_Instance;  // a control program bound to a port
 
+// The signal channels a subgraph's rest can name; a subgraph reaching
+// beyond them always runs.
+enum : uint32_t { GRAPH_REST_CHANNELS = 128, GRAPH_REST_CALLS = 8 };
+
+struct GraphChannelSet {
+  uint64_t bits[GRAPH_REST_CHANNELS / 64];
+};
+
 struct TorsaCore_Graph_Entry {
   uint32_t op;
   union {
@@ -122,6 +130,14 @@ struct TorsaCore_Graph_Sub {
   float* channelBase;            // channel k at channelBase + k x block length
   uint32_t firstChannel;         // channelBase as an index into the signal area
   uint32_t depth;                // 0 for the root subgraph
+  // Whether the subgraph may rest (graph_tryRest): found when its list or a
+  // nested list is built, under the run lock.
+  uint32_t restable;
+  uint32_t quietAt;              // the graph's restEpoch when its blocks were last found quiet
+  GraphChannelSet restInputs;    // channels it needs from before it runs
+  GraphChannelSet restWrites;    // channels outside it and its nested subgraphs' that it writes
+  uint32_t restCount;            // blocks with a rest callback, when they fit restCtx
+  TorsaCore_Block_Ctx* restCtx[GRAPH_REST_CALLS];
 };
 
 // The callbacks through which the graph reaches control programs bound to
@@ -181,6 +197,10 @@ struct TorsaCore_Graph {
   // The root subgraph once it is built; null while a tree is bound or built,
   // so the audio thread runs nothing of it meanwhile. Changed under the run lock.
   TorsaCore_Graph_Sub* running;
+  // Counts what may wake a resting subgraph's blocks: parameters, resets and
+  // list builds. A subgraph found quiet at one count stays quiet until the
+  // next, while its input stays silent.
+  uint32_t restEpoch;
 };
 
 // Where building carves from: the element pool or a port's element memory.
@@ -276,6 +296,21 @@ TorsaCore_Result graph_sendToPort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
 TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t index, const void* value);
 void graph_releaseBlock(TorsaCore_Graph_Port* port);
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// The subgraph holding the port that holds sub, or null (the root, or a
+// subgraph without ports).
+TorsaCore_Graph_Sub* graph_parentSub(const TorsaCore_Graph_Sub* sub);
+// What a subgraph reads and writes outside itself and whether it may rest,
+// from its list and the lists nested in it; called under the run lock.
+void graph_findRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// Instead of running a nested subgraph: when every channel it needs holds
+// only +0.0 and each of its blocks is quiet, runs the blocks' rest
+// callbacks, clears what it writes outside itself and answers true; else
+// changes nothing and answers false.
+bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// A parameter, a reset or a list may have woken a block.
+void graph_wakeRest(TorsaCore_Graph* graph);
+// Tests compare a rested run with a full one: off, every subgraph runs.
+void graph_selectRest(bool on);
 // false when the port gets no entry.
 bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, TorsaCore_Graph_Port* port);
 void graph_runList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);

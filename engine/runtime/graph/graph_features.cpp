@@ -113,6 +113,7 @@ void graph_updateEnables(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
       resetPort(port, 0);
     }
   }
+  graph_wakeRest(graph);
   unlock(&graph->runLock);
 }
 

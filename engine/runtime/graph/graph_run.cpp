@@ -144,6 +144,7 @@ TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t in
   port->ctx.paramIndex = index;
   port->ctx.value = value;
   if (desc->setParam != nullptr) desc->setParam(&port->ctx);
+  if (graph != nullptr) graph_wakeRest(graph);
   if (graph != nullptr) unlock(&graph->runLock);
   return TORSACORE_OK;
 }
@@ -271,19 +272,24 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   sub->spare = sub->list;
   sub->list = built;
   sub->listCount = n;
+  // The new list changes what this subgraph and those around it read and
+  // write; the rest are as they were.
+  graph_wakeRest(graph);
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
   unlock(&graph->runLock);
 }
 
-// One or two channels of a 16-sample block: copied inline through a
-// temporary, which is safe for overlapping channels as memmove is, without
-// the library call that would cost more than the copy.
+// One or two channels of a 16-sample block: copied inline, every load
+// before the first store, which is safe for overlapping channels as memmove
+// is, without the library call that would cost more than the copy. The
+// quarters are held in registers, not in a temporary on the stack.
 template <uint32_t Bytes>
 static void moveSmall(void* dst, const void* src) {
-  struct Chunk {
-    unsigned char bytes[Bytes];
-  } chunk;
-  std::memcpy(&chunk, src, Bytes);
-  std::memcpy(dst, &chunk, Bytes);
+  typedef float Quarter __attribute__((vector_size(16)));
+  constexpr uint32_t kParts = Bytes / sizeof(Quarter);
+  Quarter parts[kParts];
+  for (uint32_t k = 0; k < kParts; ++k) std::memcpy(&parts[k], static_cast<const char*>(src) + k * sizeof(Quarter), sizeof(Quarter));
+  for (uint32_t k = 0; k < kParts; ++k) std::memcpy(static_cast<char*>(dst) + k * sizeof(Quarter), &parts[k], sizeof(Quarter));
 }
 
 static void moveChannels(void* dst, const void* src, uint64_t total) {
@@ -299,7 +305,10 @@ static void moveChannels(void* dst, const void* src, uint64_t total) {
 static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   const uint64_t bytes = graph->blockBytes;
   const TorsaCore_Graph_Entry* e = sub->list;
-  for (uint32_t i = 0; i < sub->listCount; ++i, ++e) {
+  // Read once: the blocks' calls could otherwise have changed it, as far as
+  // the compiler knows. Lists change only under the run lock this run holds.
+  const uint32_t count = sub->listCount;
+  for (uint32_t i = 0; i < count; ++i, ++e) {
     switch (e->op) {
       case GRAPH_OP_PROCESS:
         if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
@@ -315,7 +324,7 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
         }
         break;
       case GRAPH_OP_NESTED:
-        if (depth < GRAPH_MAX_DEPTH) runList(graph, e->nested.sub, depth + 1);
+        if (depth < GRAPH_MAX_DEPTH && !graph_tryRest(graph, e->nested.sub)) runList(graph, e->nested.sub, depth + 1);
         break;
       default:
         break;

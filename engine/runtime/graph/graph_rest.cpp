@@ -1,0 +1,285 @@
+// A subgraph at rest skips its run: when every channel it reads from outside
+// holds only +0.0 and every block in it says that such input leaves it where
+// it is (its quiet callback), the run would write only +0.0 and change no
+// state but the blocks' rest callbacks', so those run alone and the channels
+// it writes outside itself are cleared. The second DSP of a one-DSP preset
+// plays this way: its input is muted and its output stages meter silence.
+//
+// What the subgraph reads from outside and writes outside is found once per
+// list build, over the subgraph and every subgraph nested in it, in the
+// order the lists run. Channels of the subgraph and of those nested in it
+// are their own scratch: a skipped run leaves there what the last run left,
+// which nothing outside reads before writing.
+#include <atomic>
+#include <cstring>
+
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_internal.h"
+#include "engine/runtime/graph/graph_records.h"
+
+using namespace graph_rec;
+using namespace graph_int;
+
+namespace {
+
+std::atomic<bool> g_restOff{false};
+
+// The channels a list writes, and the channels it needs from before it ran:
+// those its readers take before anything in it writes them. The list is
+// walked back to front with every channel outside the subgraph live at its
+// end; a copy counts as a reader only while its destination is live, so a
+// copy nothing reads brings nothing in.
+struct Walk {
+  GraphChannelSet written;
+  GraphChannelSet scratch;  // nested subgraphs' own channels
+  GraphChannelSet live;
+  GraphChannelSet read;  // made live by a reader at some point
+  bool ok;
+};
+
+bool has(const GraphChannelSet& s, uint32_t c) { return ((s.bits[c / 64] >> (c % 64)) & 1u) != 0; }
+void put(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] |= uint64_t{1} << (c % 64); }
+
+// The channel index of a buffer in the signal area, when n channels from it
+// lie in the area and in the set's range.
+bool channelOf(const TorsaCore_Graph* g, const float* p, uint64_t n, uint32_t* out) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  if (p == nullptr || stride == 0 || p < g->mem.signal) return n == 0;
+  const uint64_t offset = static_cast<uint64_t>(p - g->mem.signal);
+  if (offset % stride != 0) return false;
+  const uint64_t c = offset / stride;
+  if (c + n > GRAPH_REST_CHANNELS || c + n > signalChannels(g)) return false;
+  *out = static_cast<uint32_t>(c);
+  return true;
+}
+
+void drop(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] &= ~(uint64_t{1} << (c % 64)); }
+
+bool anyLive(const Walk& w, uint32_t first, uint64_t n) {
+  for (uint64_t c = first; c < first + n; ++c) {
+    if (has(w.live, static_cast<uint32_t>(c))) return true;
+  }
+  return false;
+}
+
+// One entry, walking back: what it writes is dead before it, what it reads
+// live.
+void writes(Walk* w, uint32_t first, uint64_t n) {
+  for (uint64_t c = first; c < first + n; ++c) {
+    put(&w->written, static_cast<uint32_t>(c));
+    drop(&w->live, static_cast<uint32_t>(c));
+  }
+}
+
+void reads(Walk* w, uint32_t first, uint64_t n) {
+  for (uint64_t c = first; c < first + n; ++c) {
+    put(&w->live, static_cast<uint32_t>(c));
+    put(&w->read, static_cast<uint32_t>(c));
+  }
+}
+
+// A block entry's channels, counted as its instantiation counted them.
+bool blockChannels(const TorsaCore_Graph* g, const TorsaCore_Block_Ctx* ctx, uint32_t* in, uint64_t* inCount,
+                   uint32_t* out, uint64_t* outCount) {
+  const TorsaCore_Graph_Port* port = ctx->self;
+  // An alias runs another port's block on its own channels; its entry is
+  // left to run.
+  if (port == nullptr || &port->ctx != ctx || port->record == nullptr) return false;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  if (desc == nullptr || desc->quiet == nullptr) return false;
+  const uint32_t* rec = port->record;
+  *inCount = desc->inputCount > 0 && uint32_t(desc->inputCount) > rec[P_IN_COUNT] ? uint32_t(desc->inputCount)
+                                                                                   : rec[P_IN_COUNT];
+  *outCount = desc->outputCount > 0 && uint32_t(desc->outputCount) > rec[P_OUT_COUNT] ? uint32_t(desc->outputCount)
+                                                                                      : rec[P_OUT_COUNT];
+  return channelOf(g, ctx->input, *inCount, in) && channelOf(g, ctx->output, *outCount, out);
+}
+
+void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t depth, Walk* w) {
+  for (uint32_t k = sub->listCount; k-- > 0 && w->ok;) {
+    const TorsaCore_Graph_Entry* e = &sub->list[k];
+    uint32_t from = 0, to = 0;
+    switch (e->op) {
+      case GRAPH_OP_PROCESS: {
+        uint64_t inCount = 0, outCount = 0;
+        if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &from, &inCount, &to, &outCount)) {
+          w->ok = false;
+          break;
+        }
+        // Blocks report as well as write, so every block's input counts.
+        writes(w, to, outCount);
+        reads(w, from, inCount);
+        break;
+      }
+      case GRAPH_OP_COPY: {
+        if (!channelOf(g, e->copy.src, e->copy.count, &from) || !channelOf(g, e->copy.dst, e->copy.count, &to)) {
+          w->ok = false;
+          break;
+        }
+        const bool needed = anyLive(*w, to, e->copy.count);
+        writes(w, to, e->copy.count);
+        if (needed) reads(w, from, e->copy.count);
+        break;
+      }
+      case GRAPH_OP_ZERO:
+        if (!channelOf(g, e->zero.dst, e->zero.count, &to)) {
+          w->ok = false;
+          break;
+        }
+        writes(w, to, e->zero.count);
+        break;
+      case GRAPH_OP_NESTED:
+        // Only a subgraph's own nested subgraphs: a list built there finds
+        // this one again, which an alias's would not.
+        if (depth + 1 >= GRAPH_MAX_DEPTH || e->nested.sub == nullptr || graph_parentSub(e->nested.sub) != sub) {
+          w->ok = false;
+          break;
+        }
+        if (e->nested.sub->tmpl == nullptr ||
+            e->nested.sub->firstChannel + uint64_t{e->nested.sub->tmpl[T_CHANNELS]} > GRAPH_REST_CHANNELS) {
+          w->ok = false;
+          break;
+        }
+        for (uint32_t c = 0; c < e->nested.sub->tmpl[T_CHANNELS]; ++c) put(&w->scratch, e->nested.sub->firstChannel + c);
+        walkBack(g, e->nested.sub, depth + 1, w);
+        break;
+      default: w->ok = false; break;
+    }
+  }
+}
+
+// Whether every block in the list (and in the lists nested in it) would
+// leave things as they are on silent input.
+bool allQuiet(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  for (uint32_t i = 0; i < sub->listCount; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op == GRAPH_OP_PROCESS) {
+      const TorsaCore_Block_Ctx* ctx = e->process.ctx;
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind);
+      if (!desc->quiet(ctx)) return false;
+    } else if (e->op == GRAPH_OP_NESTED) {
+      if (depth + 1 >= GRAPH_MAX_DEPTH || !allQuiet(e->nested.sub, depth + 1)) return false;
+    }
+  }
+  return true;
+}
+
+// The blocks with a rest callback, in run order, while they fit; one more
+// than fits when they do not.
+void collectRest(const TorsaCore_Graph_Sub* sub, uint32_t depth, uint32_t* count, TorsaCore_Block_Ctx** out) {
+  for (uint32_t i = 0; i < sub->listCount && *count <= GRAPH_REST_CALLS; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op == GRAPH_OP_PROCESS) {
+      TorsaCore_Block_Ctx* ctx = e->process.ctx;
+      if (static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind)->rest == nullptr) continue;
+      if (*count < GRAPH_REST_CALLS) out[*count] = ctx;
+      ++*count;
+    } else if (e->op == GRAPH_OP_NESTED && depth + 1 < GRAPH_MAX_DEPTH) {
+      collectRest(e->nested.sub, depth + 1, count, out);
+    }
+  }
+}
+
+void restAll(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  for (uint32_t i = 0; i < sub->listCount; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op == GRAPH_OP_PROCESS) {
+      TorsaCore_Block_Ctx* ctx = e->process.ctx;
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind);
+      if (desc->rest != nullptr) desc->rest(ctx);
+    } else if (e->op == GRAPH_OP_NESTED && depth + 1 < GRAPH_MAX_DEPTH) {
+      restAll(e->nested.sub, depth + 1);
+    }
+  }
+}
+
+// Whether the 16-sample (or other) block of a channel holds only +0.0.
+bool silent(const float* p, uint64_t bytes) {
+  uint32_t bits = 0;
+  for (uint64_t k = 0; k < bytes / sizeof(float); ++k) {
+    uint32_t word;
+    std::memcpy(&word, p + k, sizeof word);
+    bits |= word;
+  }
+  return bits == 0;
+}
+
+}  // namespace
+
+TorsaCore_Graph_Sub* graph_parentSub(const TorsaCore_Graph_Sub* sub) {
+  if (sub == nullptr || sub->portCount == 0 || sub->ports == nullptr) return nullptr;
+  const TorsaCore_Graph_Port* holder = sub->ports[0].owner;
+  return holder != nullptr ? ownerSub(holder) : nullptr;
+}
+
+void graph_selectRest(bool on) { g_restOff.store(!on, std::memory_order_relaxed); }
+
+void graph_findRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
+  sub->restable = 0;
+  if (sub->tmpl == nullptr || sub->listCount == 0) return;
+  const uint32_t first = sub->firstChannel;
+  const uint64_t count = sub->tmpl[T_CHANNELS];
+  if (first + count > GRAPH_REST_CHANNELS) return;
+  Walk w{};
+  w.ok = true;
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
+    if (c < first || c >= first + count) put(&w.live, c);
+  }
+  walkBack(graph, sub, sub->depth, &w);
+  if (!w.ok) return;
+  GraphChannelSet inputs{}, outside{};
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
+    if (has(w.live, c) && has(w.read, c)) put(&inputs, c);
+    if (has(w.written, c) && (c < first || c >= first + count) && !has(w.scratch, c)) put(&outside, c);
+  }
+  sub->restInputs = inputs;
+  sub->restWrites = outside;
+  sub->restCount = 0;
+  collectRest(sub, sub->depth, &sub->restCount, sub->restCtx);
+  sub->quietAt = 0;
+  sub->restable = 1;
+}
+
+void graph_wakeRest(TorsaCore_Graph* graph) {
+  std::atomic_ref<uint32_t>(graph->restEpoch).fetch_add(1, std::memory_order_relaxed);
+}
+
+bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
+  if (sub->restable == 0 || g_restOff.load(std::memory_order_relaxed)) return false;
+  const uint64_t bytes = graph->blockBytes;
+  const uint64_t stride = bytes / sizeof(float);
+  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
+    for (uint64_t bits = sub->restInputs.bits[word]; bits != 0; bits &= bits - 1) {
+      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+      if (!silent(graph->mem.signal + c * stride, bytes)) {
+        // It runs: what its blocks were found to be no longer holds.
+        sub->quietAt = 0;
+        return false;
+      }
+    }
+  }
+  // Found quiet at this count and rested since, the blocks are as they
+  // were: nothing that could change them has happened, and a skipped run
+  // changes nothing.
+  const uint32_t epoch =
+      std::atomic_ref<uint32_t>(const_cast<uint32_t&>(graph->restEpoch)).load(std::memory_order_relaxed) + 1;
+  if (sub->quietAt != epoch) {
+    if (!allQuiet(sub, sub->depth)) return false;
+    sub->quietAt = epoch;
+  }
+  if (sub->restCount <= GRAPH_REST_CALLS) {
+    for (uint32_t k = 0; k < sub->restCount; ++k) {
+      TorsaCore_Block_Ctx* ctx = sub->restCtx[k];
+      static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind)->rest(ctx);
+    }
+  } else {
+    restAll(sub, sub->depth);
+  }
+  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
+    for (uint64_t bits = sub->restWrites.bits[word]; bits != 0; bits &= bits - 1) {
+      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+      std::memset(graph->mem.signal + c * stride, 0, bytes);
+    }
+  }
+  return true;
+}
