@@ -267,9 +267,9 @@ int32_t ZqWindowPortBase::HandleNativeKey(const ZqNativeEvent& event, const char
   uint8_t modifiers = 0;
   const int32_t kind = ZqTranslateKeyEvent(event, keypadEnter, &key, &modifiers);
   // The editor has the keyboard: nothing reaches the tree or the windows
-  // above while it is open.
+  // above while it is open. A key without a code of ours may still type.
   if (textEntry_) {
-    if (kind == kZqKeyEventDown || kind == kZqKeyEventRepeat) HandleTextEntryKey(event, key, modifiers, utf8, count);
+    if (event.type == kZqNativeKeyPress) HandleTextEntryKey(event, key, modifiers, utf8, count);
     return 0;
   }
   if (rawKeys_) {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ClickOther", EndBy::kClickOther, true, false, {"end 1", "press 0 10,10 m0"}, 9},
         EndCase{"EndTextEdit", EndBy::kEndTextEdit, false, false, {"end 2"}, 2},
         EndCase{"Dismiss", EndBy::kDismiss, true, true, {"end 2"}, 2},
-        EndCase{"Resize", EndBy::kResize, false, false, {"end 2"}, 2},
+        EndCase{"Resize", EndBy::kResize, false, false, {"end 2", "window 80000000"}, 2},
         EndCase{"FocusOut", EndBy::kFocusOut, false, true, {"end 2"}, 2}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Types into the X11 probe's line editor with xdotool and moves text
+through the CLIPBOARD with xclip: the field must be told exactly the UTF-8
+text typed (a character beyond the BMP included), get what xclip offered,
+and give xclip what it holds. A screenshot of the window is kept for the
+developer to look at."""
+import os
+import subprocess
+import sys
+import time
+
+probe, out_dir = sys.argv[1], sys.argv[2]
+os.makedirs(out_dir, exist_ok=True)
+
+proc = subprocess.Popen([probe, "field"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                        encoding="utf-8", bufsize=1)
+
+
+def read_until(marker):
+    lines = []
+    while True:
+        line = proc.stdout.readline()
+        if not line:
+            sys.exit("probe ended early; saw %r" % lines)
+        line = line.rstrip("\n")
+        if line.startswith(marker):
+            return lines, line
+        lines.append(line)
+
+
+def command(text):
+    proc.stdin.write(text + "\n")
+    proc.stdin.flush()
+
+
+def sync():
+    command("sync")
+    lines, _ = read_until("synced")
+    return lines
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+    # The server may still hold the last keys for the probe.
+    time.sleep(0.2)
+    return sync()
+
+
+failures = []
+
+
+def expect(what, got, want):
+    if got != want:
+        failures.append("%s: got %r, want %r" % (what, got, want))
+
+
+_, ready = read_until("ready")
+window = ready.split()[1]
+
+# A press inside the editor gives the window the keyboard focus and puts
+# the caret there; Ctrl+A selects everything again.
+xdotool("mousemove", "--window", window, "200", "46")
+xdotool("click", "1")
+subprocess.run(["import", "-window", window, os.path.join(out_dir, "caret.png")], check=True)
+xdotool("key", "ctrl+a")
+subprocess.run(["import", "-window", window, os.path.join(out_dir, "editor.png")], check=True)
+
+typed = "Grüße ✓ 𝄞"
+log = xdotool("type", "--delay", "30", typed)
+expect("typing tells the field each change", log[-1:], ["edited " + typed])
+expect("enter", xdotool("key", "Return"), ["commit " + typed, "end 0"])
+
+command("begin")
+read_until("begin 1")
+subprocess.run("printf 'pasted' | xclip -selection clipboard -i", shell=True, check=True)
+expect("paste", xdotool("key", "ctrl+v"), ["edited pasted"])
+expect("enter after paste", xdotool("key", "Return"), ["commit pasted", "end 0"])
+
+command("begin")
+read_until("begin 1")
+xdotool("key", "ctrl+a", "ctrl+c")
+copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=10)
+expect("xclip reads the field's text", copied.stdout.decode("utf-8", "replace"), "pasted")
+expect("xclip status", copied.returncode, 0)
+# PRIMARY holds the selection too.
+primary = subprocess.run(["xclip", "-selection", "primary", "-o"], capture_output=True, timeout=10)
+expect("primary", primary.stdout.decode("utf-8", "replace"), "pasted")
+expect("escape", xdotool("key", "Escape"), ["commit pasted", "end 1"])
+
+command("quit")
+proc.wait(timeout=10)
+if proc.returncode != 0:
+    failures.append("probe exit %d" % proc.returncode)
+if failures:
+    sys.exit("\n".join(failures))
+print("ok; screenshots in", out_dir)
