@@ -451,7 +451,8 @@ bool ZqWindowPortBase::HandleTextEntryMouse(const ZqNativeEvent& event) {
         overTextEntry_ = inside;
         NativeShowCursor(inside ? kZqCursorText : cursor_);
       }
-      return false;
+      // The editor covers what lies under it.
+      return inside;
     case kZqNativeButtonRelease:
       if (textEntry_->IsDragging() && event.button == kNativeLeft) {
         ApplyTextEntryAction(textEntry_->HandleRelease());

@@ -202,6 +202,11 @@ TEST_F(TextEntryTest, ClickPlacesTheCaretDragSelectsDoubleClickTakesAWord) {
   Click(ZqPoint(mid, y));
   EXPECT_EQ(Entry().Editor().SelectedText(), "beta");
   EXPECT_TRUE(log_.empty()) << "nothing reached the tree";
+  // Over the editor the pointer is the text cursor; beside it, the port's.
+  port_->InjectMotion(ZqPoint(r.left + 10, y));
+  EXPECT_EQ(port_->ShownCursor(), kZqCursorText);
+  port_->InjectMotion(ZqPoint(300, 280));
+  EXPECT_EQ(port_->ShownCursor(), kZqCursorArrow);
   // The middle button pastes the primary selection where it points.
   ZqHeadlessSetSelectionText(1, "X");
   ZqHeadlessAdvanceClock(1000);
