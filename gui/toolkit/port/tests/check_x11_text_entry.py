@@ -7,43 +7,21 @@ developer to look at."""
 import os
 import subprocess
 import sys
-import time
+
+from probe_session import ProbeSession
 
 probe, out_dir = sys.argv[1], sys.argv[2]
 os.makedirs(out_dir, exist_ok=True)
 
-proc = subprocess.Popen([probe, "field"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                        encoding="utf-8", bufsize=1)
-
-
-def read_until(marker):
-    lines = []
-    while True:
-        line = proc.stdout.readline()
-        if not line:
-            sys.exit("probe ended early; saw %r" % lines)
-        line = line.rstrip("\n")
-        if line.startswith(marker):
-            return lines, line
-        lines.append(line)
-
-
-def command(text):
-    proc.stdin.write(text + "\n")
-    proc.stdin.flush()
-
-
-def sync():
-    command("sync")
-    lines, _ = read_until("synced")
-    return lines
+session = ProbeSession(probe, "field")
+proc = session.proc
+read_until = session.read_until
+command = session.command
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
     # The server may still hold the last keys for the probe.
-    time.sleep(0.2)
-    return sync()
+    return session.xdotool(*args, settle=0.2)
 
 
 failures = []
