@@ -116,6 +116,21 @@ int32_t ZqLineEditor::NextBoundary(int32_t offset) const {
   return next;
 }
 
+int32_t ZqLineEditor::PrevWordStart(int32_t offset) const {
+  int32_t at = Clamp(offset);
+  while (at > 0 && IsBlank(text_[static_cast<size_t>(PrevBoundary(at))])) at = PrevBoundary(at);
+  while (at > 0 && !IsBlank(text_[static_cast<size_t>(PrevBoundary(at))])) at = PrevBoundary(at);
+  return at;
+}
+
+int32_t ZqLineEditor::NextWordStart(int32_t offset) const {
+  const auto size = static_cast<int32_t>(text_.size());
+  int32_t at = Clamp(offset);
+  while (at < size && !IsBlank(text_[static_cast<size_t>(at)])) at = NextBoundary(at);
+  while (at < size && IsBlank(text_[static_cast<size_t>(at)])) at = NextBoundary(at);
+  return at;
+}
+
 void ZqLineEditor::WordAt(int32_t offset, int32_t* start, int32_t* end) const {
   const auto size = static_cast<int32_t>(text_.size());
   offset = Clamp(offset);

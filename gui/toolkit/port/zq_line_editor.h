@@ -41,6 +41,10 @@ class ZqLineEditor {
 
   int32_t PrevBoundary(int32_t offset) const;
   int32_t NextBoundary(int32_t offset) const;
+  // Ctrl+Left and Ctrl+Right: the start of the word before offset, and of
+  // the word after the one offset is in.
+  int32_t PrevWordStart(int32_t offset) const;
+  int32_t NextWordStart(int32_t offset) const;
   // The run of the character at offset: non-blank characters, or blanks.
   void WordAt(int32_t offset, int32_t* start, int32_t* end) const;
 

@@ -334,25 +334,8 @@ ZqTextEntryAction ZqTextEntry::HandleKey(ZqKeyCode key, uint8_t modifiers, const
     case kZqKeyRight: {
       const bool left = key == kZqKeyLeft;
       if (ctrl) {
-        // To the start of the word before, or of the next one.
-        int32_t at = editor_.Caret();
-        int32_t s = 0, e = 0;
-        if (left) {
-          at = editor_.PrevBoundary(at);
-          editor_.WordAt(at, &s, &e);
-          if (s > 0 && (editor_.Text()[static_cast<size_t>(s)] == ' ' || editor_.Text()[static_cast<size_t>(s)] == '\n')) {
-            editor_.WordAt(editor_.PrevBoundary(s), &s, &e);
-          }
-          at = s;
-        } else {
-          editor_.WordAt(at, &s, &e);
-          at = e;
-          if (at < static_cast<int32_t>(editor_.Text().size())) {
-            const char c = editor_.Text()[static_cast<size_t>(at)];
-            if (c == ' ' || c == '\n') editor_.WordAt(at, &s, &at);
-          }
-        }
-        editor_.SetCaret(at, shift);
+        editor_.SetCaret(left ? editor_.PrevWordStart(editor_.Caret()) : editor_.NextWordStart(editor_.Caret()),
+                         shift);
       } else if (left) {
         editor_.MoveLeft(shift);
       } else {

@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlInsertCopies", "xyz", {{XK_Insert, kC}}, "xyz", "xyz", "xyz"},
         EditCase{"CtrlRightToTheNextWord", "one two", {{XK_Home, 0}, {XK_Right, kC | kS}}, "one two", "one ",
                  "<clip>"},
+        EditCase{"CtrlLeftToTheWordBefore", "one two  three", {{XK_End, 0}, {XK_Left, kC}, {XK_Left, kC | kS}},
+                 "one two  three", "two  ", "<clip>"},
         EditCase{"CopyWithoutSelection", "abc", {{XK_End, 0}, {XK_c, kC}}, "abc", "", "<clip>"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
