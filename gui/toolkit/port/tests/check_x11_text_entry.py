@@ -63,7 +63,13 @@ expect("xclip status", copied.returncode, 0)
 # PRIMARY holds the selection too.
 primary = subprocess.run(["xclip", "-selection", "primary", "-o"], capture_output=True, timeout=10)
 expect("primary", primary.stdout.decode("utf-8", "replace"), "pasted")
-expect("escape", xdotool("key", "Escape"), ["commit pasted", "end 1"])
+targets = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"], capture_output=True, timeout=10)
+expect("targets", targets.stdout.decode().split(), ["TARGETS", "UTF8_STRING"])
+# The middle button pastes PRIMARY where it points: at the end here.
+subprocess.run("printf ' primary' | xclip -selection primary -i", shell=True, check=True)
+xdotool("key", "End")
+expect("middle click", xdotool("click", "2"), ["edited pasted primary"])
+expect("escape", xdotool("key", "Escape"), ["commit pasted primary", "end 1"])
 
 command("quit")
 proc.wait(timeout=10)
