@@ -328,6 +328,7 @@ void ZqRootWidget::ForgetWidget(ZqWidget* widget) {
   if (!widget) return;
   RegisterSubtreeTimers(widget, false);
   ForgetLayerContent(widget);
+  if (port_) port_->ForgetTextEditWidget(widget);
   if (focused_ && IsInSubtree(focused_, widget)) {
     if (ZqRootWidget* root = focused_->GetRoot()) root->SetFocus(nullptr, true);
     // Whatever root the focused widget reports, this one must not keep

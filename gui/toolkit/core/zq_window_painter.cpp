@@ -63,6 +63,7 @@ void ZqWindowPainter::Paint(ZqWindowCopyTarget* target) {
   // is copied in this paint, not in another one after it.
   std::vector<ZqRect> copies = damage_.Take(ClientRect());
   if (base) CompositeLayers(base, rootLayer, copies);
+  DrawOverlay(copies);
   if (target && buffer_.Exists() && !copies.empty()) {
     target->CopyToWindow(buffer_.Surface(), copies.data(), static_cast<int32_t>(copies.size()));
   }
@@ -83,6 +84,23 @@ void ZqWindowPainter::CompositeLayers(ZqBackingLayer* base, ZqBackingLayer* root
   // a small area, however large the layers.
   context->PushClipRects(copies.data(), static_cast<int32_t>(copies.size()));
   ZqCompositeLayer(base, *context);
+  context->PopState();
+  ReleaseDrawContext();
+}
+
+void ZqWindowPainter::DrawOverlay(const std::vector<ZqRect>& copies) {
+  if (!overlay_ || copies.empty()) return;
+  const ZqRect area = overlay_->GetOverlayRect();
+  std::vector<ZqRect> parts;
+  for (const ZqRect& copy : copies) {
+    const ZqRect part = copy.Intersect(area);
+    if (!part.IsEmpty()) parts.push_back(part);
+  }
+  if (parts.empty()) return;
+  ZqDrawContext* context = GetDrawContext();
+  if (!context) return;
+  context->PushClipRects(parts.data(), static_cast<int32_t>(parts.size()));
+  overlay_->DrawOverlay(*context);
   context->PopState();
   ReleaseDrawContext();
 }

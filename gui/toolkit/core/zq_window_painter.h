@@ -28,6 +28,18 @@ class ZqWidget;
 class ZqWindowCopyTarget;
 class ZqWindowPort;
 
+// What a port draws over the composited tree in every paint, such as its
+// line editor: opaque over its whole rectangle (client coordinates).
+class ZqWindowOverlay {
+ public:
+  virtual ZqRect GetOverlayRect() const = 0;
+  // The context stands at client coordinates, clipped to what is copied.
+  virtual void DrawOverlay(ZqDrawContext& context) = 0;
+
+ protected:
+  ~ZqWindowOverlay() = default;
+};
+
 class ZqWindowPainter {
  public:
   // port gives the root and the client size; not owned.
@@ -67,6 +79,10 @@ class ZqWindowPainter {
 
   // ---- Painting ----
 
+  // Drawn last in every paint where the copies meet its rectangle; null:
+  // none. Not owned.
+  void SetOverlay(ZqWindowOverlay* overlay) { overlay_ = overlay; }
+
   // One paint; target null copies nothing (a window that is not there).
   void Paint(ZqWindowCopyTarget* target);
   // How many paints ran, and what the last one copied.
@@ -83,6 +99,7 @@ class ZqWindowPainter {
  private:
   ZqRect ClientRect() const;
   void CompositeLayers(ZqBackingLayer* base, ZqBackingLayer* rootLayer, const std::vector<ZqRect>& copies);
+  void DrawOverlay(const std::vector<ZqRect>& copies);
 
   ZqWindowPort* port_;
   ZqBackBuffer buffer_;
@@ -91,4 +108,5 @@ class ZqWindowPainter {
   int32_t painting_ = 0;
   int32_t paintCount_ = 0;
   std::vector<ZqRect> lastCopies_;
+  ZqWindowOverlay* overlay_ = nullptr;
 };

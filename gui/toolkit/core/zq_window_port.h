@@ -15,7 +15,7 @@ class ZqBackingLayer;
 class ZqDrawContext;
 class ZqImage;
 class ZqRootWidget;
-class ZqTextEditWidget;
+class ZqTextEditTarget;
 class ZqWidget;
 
 // A native window handle, whatever the backend calls it.
@@ -64,7 +64,10 @@ class ZqWindowPort {
   virtual void SetMsgCallback(ZqMsgCallback callback, void* userData) = 0;
   // The window's pixels in rect as a new image, or null.
   virtual ZqImage* CaptureRect(const ZqRect& rect) = 0;
-  virtual bool BeginTextEdit(ZqTextEditWidget* widget) = 0;
+  // Lays the port's line editor over the field; false while one is open
+  // or when none can be made.
+  virtual bool BeginTextEdit(ZqTextEditTarget* field) = 0;
+  // The field hears EndEdit(2), nothing is committed.
   virtual void EndTextEdit() = 0;
   virtual bool IsTextEditActive() const = 0;
   virtual void SetCursor(ZqCursorId cursor) = 0;
@@ -84,6 +87,9 @@ class ZqWindowPort {
   // The millisecond clock the root stamps its events with and the tick
   // counts on: the system's here; a backend or a test may run its own.
   virtual uint32_t GetMilliseconds() const;
+  // widget and its subtree leave the tree or die: an editor over one of
+  // them goes without a word to the field. Nothing here.
+  virtual void ForgetTextEditWidget(ZqWidget* widget) { (void)widget; }
 };
 
 // Marks rect in port's window for the next copy, bypassing the pending

@@ -46,6 +46,9 @@ ZqX11Display* ZqX11SharedDisplay() {
   d->netWmName = XInternAtom(display, "_NET_WM_NAME", False);
   d->utf8String = XInternAtom(display, "UTF8_STRING", False);
   d->netWorkArea = XInternAtom(display, "_NET_WORKAREA", False);
+  d->clipboard = XInternAtom(display, "CLIPBOARD", False);
+  d->targets = XInternAtom(display, "TARGETS", False);
+  d->selectionProperty = XInternAtom(display, "ZQ_SELECTION", False);
   Bool supported = False;
   d->detectableAutoRepeat = XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
   // The locale's input method, else the built-in one; Xutf8LookupString

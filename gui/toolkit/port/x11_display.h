@@ -18,6 +18,10 @@ struct ZqX11Display {
   Atom netWmName = 0;
   Atom utf8String = 0;
   Atom netWorkArea = 0;
+  // The line editor's selections.
+  Atom clipboard = 0;
+  Atom targets = 0;
+  Atom selectionProperty = 0;
   bool detectableAutoRepeat = false;
 };
 

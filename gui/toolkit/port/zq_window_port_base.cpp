@@ -44,6 +44,7 @@ bool ZqWindowPortBase::Attach(ZqNativeWindow window, ZqPoint clientSize, bool ma
 
 void ZqWindowPortBase::Detach() {
   if (!window_ && !root_) return;
+  DestroyTextEditor();
   if (window_) ZqUnregisterWindowPort(window_, this);
   window_ = nullptr;
   posted_.Close();
@@ -158,6 +159,7 @@ void ZqWindowPortBase::RunTicks() {
   if (now - lastTick_ >= kTickMilliseconds) {
     lastTick_ = now;
     if (root_ && !root_->TimerReceivers().IsEmpty()) root_->FireTimers(now);
+    if (textEntry_ && textEntry_->Tick(now)) MarkWindowDamage(textEntry_->GetOverlayRect());
   }
   // By id, re-found each time: a callback may set or kill timers.
   std::vector<uint32_t> due;
@@ -240,6 +242,8 @@ void ZqWindowPortBase::HandleNativeMouse(const ZqNativeEvent& event, ZqPoint scr
   // Either button takes the keyboard focus; the window system's implicit
   // grab while a button is held is the capture.
   if (IsPress(event) && (event.button == kNativeLeft || event.button == kNativeRight)) NativeTakeFocus();
+  if (textEntry_ && HandleTextEntryMouse(event)) return;
+  if (!root_) return;
   const bool wasOverGrip = overGrip_;
   if (HandleResizeGrip(event, screenPoint) || !root_) return;
 
@@ -270,6 +274,12 @@ int32_t ZqWindowPortBase::HandleNativeKey(const ZqNativeEvent& event, const char
   ZqKeyCode key = kZqKeyNoKey;
   uint8_t modifiers = 0;
   const int32_t kind = ZqTranslateKeyEvent(event, keypadEnter, &key, &modifiers);
+  // The editor has the keyboard: nothing reaches the tree or the windows
+  // above while it is open. A key without a code of ours may still type.
+  if (textEntry_) {
+    if (event.type == kZqNativeKeyPress) HandleTextEntryKey(event, key, modifiers, utf8, count);
+    return 0;
+  }
   if (rawKeys_) {
     if (event.type == kZqNativeKeyPress && kind != kZqKeyEventNone && key != kZqKeyNoKey) {
       root_->ForwardRawKey(key, modifiers);
@@ -326,4 +336,138 @@ void ZqWindowPortBase::HandleMapped(bool mapped) {
 void ZqWindowPortBase::HandleDestroyed() {
   if (root_) root_->BroadcastWindowEvent(kZqWindowEventWindowClosed);
   Detach();
+}
+
+// ---- The line editor ----
+
+bool ZqWindowPortBase::BeginTextEdit(ZqTextEditTarget* field) {
+  if (!field || textEntry_ || !root_ || !window_) return false;
+  auto entry = std::make_unique<ZqTextEntry>();
+  if (!entry->Open(field, Now())) return false;
+  textEntry_ = std::move(entry);
+  textField_ = field;
+  textWidget_ = field->GetTextEditWidget();
+  ++textEditGeneration_;
+  painter_.SetOverlay(textEntry_.get());
+  MarkWindowDamage(textEntry_->GetOverlayRect());
+  return true;
+}
+
+void ZqWindowPortBase::DestroyTextEditor() {
+  if (!textEntry_) return;
+  const ZqRect area = textEntry_->GetOverlayRect();
+  painter_.SetOverlay(nullptr);
+  textEntry_.reset();
+  textField_ = nullptr;
+  textWidget_ = nullptr;
+  // What lay under the editor is shown again.
+  if (root_) InvalidateRect(&area);
+  if (overTextEntry_) {
+    overTextEntry_ = false;
+    if (window_) NativeShowCursor(cursor_);
+  }
+}
+
+void ZqWindowPortBase::EndTextEdit() {
+  if (!textEntry_) return;
+  ZqTextEditTarget* field = textField_;
+  DestroyTextEditor();
+  field->EndEdit(2);
+}
+
+namespace {
+
+// widget is gone or leaving with gone: through every parent field, so that
+// a scroll container leaving takes its content with it.
+bool GoesWith(const ZqWidget* widget, const ZqWidget* gone) {
+  for (const ZqWidget* w = widget; w; w = w->GetDirectParent()) {
+    if (w == gone) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ZqWindowPortBase::ForgetTextEditWidget(ZqWidget* widget) {
+  if (textWidget_ && GoesWith(textWidget_, widget)) DestroyTextEditor();
+  if (finishing_ && GoesWith(finishing_, widget)) finishing_ = nullptr;
+}
+
+void ZqWindowPortBase::FinishTextEdit(ZqTextEntryEnd end) {
+  if (!textEntry_) return;
+  ZqTextEditTarget* field = textField_;
+  ZqWidget* widget = textWidget_;
+  const bool enter = end == kZqTextEntryEnter;
+  // A field that wants Return keeps only what Return confirmed, unless it
+  // keeps its live text anyway.
+  const bool discard = textEntry_->WantsReturn() && !enter && !field->GetKeepActiveText();
+  const std::string text = textEntry_->Text();
+  DestroyTextEditor();
+  ZqWidget* const outer = finishing_;
+  finishing_ = widget;
+  if (!discard) field->CommitText(text.c_str());
+  if (finishing_) field->EndEdit(enter ? 0 : 1);
+  finishing_ = outer;
+  if ((end == kZqTextEntryTab || end == kZqTextEntryShiftTab) && root_) {
+    root_->HandleKey(kZqKeyEventDown, kZqKeyTab, end == kZqTextEntryShiftTab ? 0x1 : 0);
+  }
+}
+
+void ZqWindowPortBase::ApplyTextEntryAction(const ZqTextEntryAction& action) {
+  if (!textEntry_) return;
+  MarkWindowDamage(textEntry_->GetOverlayRect());
+  if (action.copy) NativeSetSelection(kZqSelectionClipboard, action.copied);
+  if (action.selected) NativeSetSelection(kZqSelectionPrimary, textEntry_->Editor().SelectedText());
+  if (action.paste >= 0) NativeRequestSelection(action.paste);
+  // The field may do anything in return, ending the edit included.
+  if (action.changed && textEntry_) textField_->SetEditedText(textEntry_->Text().c_str());
+  if (action.end != kZqTextEntryGoesOn) FinishTextEdit(action.end);
+}
+
+void ZqWindowPortBase::DeliverSelection(uint32_t generation, const std::string& bytes) {
+  if (!textEntry_ || generation != textEditGeneration_) return;
+  ApplyTextEntryAction(textEntry_->Paste(bytes, Now()));
+}
+
+void ZqWindowPortBase::HandleTextEntryKey(const ZqNativeEvent&, ZqKeyCode key, uint8_t modifiers, const char* utf8,
+                                          int32_t count) {
+  std::string typed;
+  // Alt with a key is a shortcut, not typing (AltGr is another modifier).
+  if (utf8 && count > 0 && !((modifiers & 0x4) && !(modifiers & 0x2))) typed.assign(utf8, static_cast<size_t>(count));
+  ApplyTextEntryAction(textEntry_->HandleKey(key, modifiers, typed, Now()));
+}
+
+bool ZqWindowPortBase::HandleTextEntryMouse(const ZqNativeEvent& event) {
+  const ZqRect area = textEntry_->GetOverlayRect();
+  const bool inside = area.Contains(event.point);
+  switch (event.type) {
+    case kZqNativeButtonPress:
+      if (inside) {
+        ApplyTextEntryAction(
+            textEntry_->HandlePress(event.button, event.point, ZqModifiersFromNativeState(event.state), Now()));
+        return true;
+      }
+      // Only the buttons that take the focus take it from the editor.
+      if (event.button == kNativeLeft || event.button == kNativeRight) FinishTextEdit(kZqTextEntryGoesOn);
+      return false;
+    case kZqNativeMotion:
+      if (textEntry_->IsDragging()) {
+        ApplyTextEntryAction(textEntry_->HandleDrag(event.point, Now()));
+        return true;
+      }
+      if (inside != overTextEntry_) {
+        overTextEntry_ = inside;
+        NativeShowCursor(inside ? kZqCursorText : cursor_);
+      }
+      // The editor covers what lies under it.
+      return inside;
+    case kZqNativeButtonRelease:
+      if (textEntry_->IsDragging() && event.button == kNativeLeft) {
+        ApplyTextEntryAction(textEntry_->HandleRelease());
+        return true;
+      }
+      return inside;
+    default:
+      return false;
+  }
 }

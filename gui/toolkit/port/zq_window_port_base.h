@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/toolkit/core/zq_input_translation.h"
@@ -25,6 +26,7 @@
 #include "gui/toolkit/draw/zq_draw_context_cairo.h"
 #include "gui/toolkit/port/zq_port_drag_state.h"
 #include "gui/toolkit/port/zq_post_queue.h"
+#include "gui/toolkit/port/zq_text_entry.h"
 
 class ZqWindowPortBase;
 
@@ -54,14 +56,21 @@ class ZqWindowPortBase : public ZqWindowPort {
   ZqDrawContext* GetDrawContext() override;
   void ReleaseDrawContext() override;
   void InvalidateRect(const ZqRect* rect) override;
-  // Native text entry has no implementation here yet.
   bool PostToHandler(uint32_t code, uintptr_t parameter) override;
   void SetMsgHandler(IMsgHandler* handler, void* context) override;
   void SetMsgCallback(ZqMsgCallback callback, void* userData) override;
   ZqImage* CaptureRect(const ZqRect& rect) override;
-  bool BeginTextEdit(ZqTextEditWidget*) override { return false; }
-  void EndTextEdit() override {}
-  bool IsTextEditActive() const override { return false; }
+  // Our own line editor over the field, drawn over the tree; the keys go
+  // to it while it is open, and a press elsewhere ends it before the
+  // press is dispatched.
+  bool BeginTextEdit(ZqTextEditTarget* field) override;
+  void EndTextEdit() override;
+  bool IsTextEditActive() const override { return textEntry_ != nullptr; }
+  void ForgetTextEditWidget(ZqWidget* widget) override;
+  // The editor goes without a word to the field.
+  void DestroyTextEditor();
+  // The open editor, or null.
+  const ZqTextEntry* GetTextEntry() const { return textEntry_.get(); }
   void SetCursor(ZqCursorId cursor) override;
   void SetKeyboardInput(bool raw) override { rawKeys_ = raw; }
   ZqBackingLayer* CreateBackingLayer(int32_t kind, ZqWidget* widget, const ZqRect* rect) override;
@@ -206,6 +215,21 @@ class ZqWindowPortBase : public ZqWindowPort {
   // success.
   virtual int32_t NativeEnableDrop(bool) { return 0; }
 
+  // ---- Selections for the line editor ----
+
+  // The editor filled selection (a ZqTextSelection) with text.
+  virtual void NativeSetSelection(int32_t selection, const std::string& text) {
+    (void)selection;
+    (void)text;
+  }
+  // The editor asks for selection's text, which arrives through
+  // DeliverSelection, now or later.
+  virtual void NativeRequestSelection(int32_t selection) { (void)selection; }
+  // Pasted into the editor that asked for it (generation: the editor's
+  // count when it asked); dropped when it is gone.
+  void DeliverSelection(uint32_t generation, const std::string& bytes);
+  uint32_t TextEditGeneration() const { return textEditGeneration_; }
+
   // ---- Painting ----
 
   // Paints what was collected; runs while mapped only.
@@ -269,6 +293,23 @@ class ZqWindowPortBase : public ZqWindowPort {
   // The window goes: no drag outlives it.
   void ResetDrag();
   ZqPortDragState drag_;
+
+  // ---- The line editor ----
+  // The keys and the mouse while it is open; true when it took the event.
+  bool HandleTextEntryMouse(const ZqNativeEvent& event);
+  void HandleTextEntryKey(const ZqNativeEvent& event, ZqKeyCode key, uint8_t modifiers, const char* utf8,
+                          int32_t count);
+  void ApplyTextEntryAction(const ZqTextEntryAction& action);
+  // Editing ends by a key or a press elsewhere: commit or discard, the
+  // field told why, then Tab moves the focus.
+  void FinishTextEdit(ZqTextEntryEnd end);
+  std::unique_ptr<ZqTextEntry> textEntry_;
+  ZqTextEditTarget* textField_ = nullptr;
+  ZqWidget* textWidget_ = nullptr;
+  // The widget whose edit is being finished, cleared when it goes meanwhile.
+  ZqWidget* finishing_ = nullptr;
+  uint32_t textEditGeneration_ = 0;
+  bool overTextEntry_ = false;
 
   bool gripDragging_ = false;
   bool overGrip_ = false;

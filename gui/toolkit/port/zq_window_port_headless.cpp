@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/toolkit/core/zq_toolkit_options.h"
+#include "gui/toolkit/port/headless_clipboard.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 
@@ -173,4 +174,12 @@ bool ZqWindowPortHeadless::DumpPng(const char* path) const {
   cairo_surface_destroy(copy);
   cairo_surface_destroy(area);
   return ok;
+}
+
+void ZqWindowPortHeadless::NativeSetSelection(int32_t selection, const std::string& text) {
+  ZqHeadlessSetSelectionText(selection, text);
+}
+
+void ZqWindowPortHeadless::NativeRequestSelection(int32_t selection) {
+  DeliverSelection(TextEditGeneration(), ZqHeadlessSelectionText(selection));
 }

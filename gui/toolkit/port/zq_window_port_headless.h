@@ -81,6 +81,9 @@ class ZqWindowPortHeadless : public ZqWindowPortBase {
   void NativeTakeFocus() override { ++focusTaken_; }
   void NativeShowCursor(ZqCursorId cursor) override { shownCursor_ = cursor; }
   ZqWindowCopyTarget* GetCopyTarget() override;
+  // The process's headless clipboard and primary selection, at once.
+  void NativeSetSelection(int32_t selection, const std::string& text) override;
+  void NativeRequestSelection(int32_t selection) override;
 
  private:
   ZqWindowPortHeadless();

@@ -54,6 +54,7 @@ ZqWindowPortX11::ZqWindowPortX11() : ZqWindowPortBase(ZqGetToolkitOptions()) {}
 ZqWindowPortX11::~ZqWindowPortX11() {
   copy_.reset();
   Display* dpy = GetDisplay();
+  if (dpy && IsAttached()) ReleaseSelections();
   if (dpy && IsAttached()) {
     ZqX11ErrorTrap trap(dpy);
     if (ownWindow_) {
@@ -280,6 +281,7 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       ZqNativeEvent e = NativeRecord(event->type == ButtonPress ? kZqNativeButtonPress : kZqNativeButtonRelease,
                                      b.time, b.x, b.y, b.state);
       e.button = b.button;
+      if (event->type == ButtonPress) lastInputTime_ = b.time;
       HandleNativeMouse(e, ZqPoint(b.x_root, b.y_root));
       break;
     }
@@ -347,7 +349,13 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       }
       break;
     case SelectionNotify:
-      HandleXdndSelection(event->xselection);
+      if (!HandlePasteNotify(event->xselection)) HandleXdndSelection(event->xselection);
+      break;
+    case SelectionRequest:
+      AnswerSelectionRequest(event->xselectionrequest);
+      break;
+    case SelectionClear:
+      HandleSelectionClear(event->xselectionclear);
       break;
     default:
       break;
@@ -357,6 +365,7 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
 void ZqWindowPortX11::HandleKeyEvent(XKeyEvent* key) {
   Display* dpy = GetDisplay();
   const bool press = key->type == KeyPress;
+  if (press) lastInputTime_ = key->time;
   if (!press && !display_->detectableAutoRepeat && XEventsQueued(dpy, QueuedAfterReading) > 0) {
     // Without detectable auto-repeat a held key arrives as release and
     // press at one time stamp: the release is no release.

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <memory>
+#include <string>
 
 #include "gui/toolkit/port/x11_display.h"
 #include "gui/toolkit/port/xdnd_state.h"
@@ -53,6 +54,10 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   bool NativeEventsQueued() const override;
   // XdndAware (version 5) on the window, or off.
   int32_t NativeEnableDrop(bool enable) override;
+  // CLIPBOARD and PRIMARY as UTF8_STRING: owned with the text kept here,
+  // asked for with a conversion whose answer arrives as an event.
+  void NativeSetSelection(int32_t selection, const std::string& text) override;
+  void NativeRequestSelection(int32_t selection) override;
 
  private:
   ZqWindowPortX11();
@@ -62,6 +67,14 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void ForwardKey(XKeyEvent* event, int32_t levels);
   Cursor CursorFor(ZqCursorId id);
   void FreeCursors();
+
+  // ---- Selections ----
+  Atom SelectionAtom(int32_t selection) const;
+  void AnswerSelectionRequest(const XSelectionRequestEvent& request);
+  void HandleSelectionClear(const XSelectionClearEvent& event);
+  // True when the event was the answer to the editor's paste.
+  bool HandlePasteNotify(const XSelectionEvent& event);
+  void ReleaseSelections();
 
   // ---- XDND, the window as a drop target ----
   // True when the message was one of XDND's.
@@ -95,4 +108,10 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   void (*closeCallback_)(ZqWindowPortX11*, void*) = nullptr;
   void* closeUserData_ = nullptr;
   ZqXdndState xdnd_;
+  // The server time of the last input, for selection ownership.
+  Time lastInputTime_ = CurrentTime;
+  std::string selectionText_[2];
+  bool ownsSelection_[2] = {};
+  bool pastePending_[2] = {};
+  uint32_t pasteGeneration_[2] = {};
 };

@@ -38,7 +38,7 @@ void ZqTestWindowPort::SetMsgCallback(ZqMsgCallback callback, void* userData) {
   callbackUserData_ = userData;
 }
 
-bool ZqTestWindowPort::BeginTextEdit(ZqTextEditWidget*) {
+bool ZqTestWindowPort::BeginTextEdit(ZqTextEditTarget*) {
   textEditActive = true;
   return true;
 }

@@ -32,7 +32,7 @@ class ZqTestWindowPort : public ZqWindowPort {
   void SetMsgHandler(IMsgHandler* handler, void* context) override;
   void SetMsgCallback(ZqMsgCallback callback, void* userData) override;
   ZqImage* CaptureRect(const ZqRect&) override { return nullptr; }
-  bool BeginTextEdit(ZqTextEditWidget*) override;
+  bool BeginTextEdit(ZqTextEditTarget*) override;
   void EndTextEdit() override;
   bool IsTextEditActive() const override { return textEditActive; }
   void SetCursor(ZqCursorId cursor) override { cursors.push_back(cursor); }

@@ -6,33 +6,15 @@ import subprocess
 import sys
 import time
 
+from probe_session import ProbeSession
+
 probe = sys.argv[1]
 
-proc = subprocess.Popen([probe, "window"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-
-def read_until(marker):
-    lines = []
-    while True:
-        line = proc.stdout.readline()
-        if not line:
-            sys.exit("probe ended early; saw %r" % lines)
-        line = line.rstrip("\n")
-        if line.startswith(marker):
-            return lines, line
-        lines.append(line)
-
-
-def command(text):
-    proc.stdin.write(text + "\n")
-    proc.stdin.flush()
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-    command("sync")
-    lines, _ = read_until("synced")
-    return lines
+session = ProbeSession(probe, "window")
+proc = session.proc
+read_until = session.read_until
+command = session.command
+xdotool = session.xdotool
 
 
 failures = []

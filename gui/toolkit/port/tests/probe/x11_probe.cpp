@@ -3,7 +3,8 @@
 // "ready <window> <child>" once mapped; from stdin it takes "size W H"
 // (SetClientSize), "sync" (everything the server sent so far is handled,
 // then "synced") and "quit". "drop" makes the window a drop target whose
-// one widget logs the drags it gets.
+// one widget logs the drags it gets; "field" shows a text field with the
+// port's line editor over it, the field logging what the editor tells it.
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "gui/toolkit/core/zq_toolkit_options.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 #include "gui/toolkit/port/zq_window_functions.h"
+#include "gui/toolkit/port/tests/text_field/test_text_field.h"
 #include "gui/toolkit/port/zq_window_port_x11.h"
 #include "gui/toolkit/testing/test_drop_widget.h"
 #include "gui/toolkit/testing/test_event_log_widget.h"
@@ -137,9 +139,45 @@ int RunDrop(int, char**) {
   return 0;
 }
 
+// One text field with the port's line editor open over it; the field's
+// calls are the log. "begin" opens the editor again.
+int RunField(int, char**) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  ZqToolkitInit(0x40001);
+  auto port = ZqWindowPortX11::CreateTopLevel("zqport field probe", 400, 120, 0);
+  if (!port) {
+    std::fprintf(stderr, "no X11 port\n");
+    return 1;
+  }
+  ZqTestTextField::Log log;
+  ZqRootWidget* root = port->GetRootWidget();
+  root->SetVisible(true, false);
+  root->SetFillColor(ZqColor(60, 60, 70), false);
+  auto* field = new ZqTestTextField(1, ZqRect(20, 30, 380, 62), &log);
+  field->SetTextSize(20);
+  field->SetAlignment(0x10);
+  field->SetTextOffsets(4, 0);
+  field->SetText("the field's text", false);
+  root->AddChild(field, false);
+  port->RunUntil([&] { return port->IsMapped(); }, 5000);
+  field->BeginEdit();
+  port->RunUntil([] { return false; }, 50);
+  std::printf("ready %lu\n", static_cast<unsigned long>(port->GetXWindow()));
+  std::fflush(stdout);
+  Serve(port.get(), &log, [&](const std::string& command, std::istringstream&) {
+    if (command != "begin") return false;
+    std::printf("begin %d\n", field->BeginEdit() ? 1 : 0);
+    return true;
+  });
+  port.reset();
+  ZqToolkitShutdown();
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"window", "  (stdin: size W H | sync | quit) -> ready <window> <child>, then the widget's log", RunWindow},
     {"drop", "  (stdin: nodrop | sync | quit) -> ready <window>, then the drop widget's log", RunDrop},
+    {"field", "  (stdin: begin | sync | quit) -> ready <window>, then the text field's calls", RunField},
 };
 
 }  // namespace
