@@ -20,11 +20,25 @@ constexpr int32_t kYHolderId = static_cast<int32_t>(ZqFourCC("Y___"));
 
 int32_t AtLeastOne(int32_t divisor) { return divisor == 0 ? 1 : divisor; }
 
-bool SetHolder(ZqPanelWidget* holder, int32_t* target) {
+// The holder takes value; *placed remembers what the pad put there.
+void PlaceValue(ZqPanelWidget* holder, int32_t value, int32_t* placed) {
+  holder->SetValue(value, kZqNotifyProgramValueChange, false);
+  *placed = holder->GetValue();
+}
+
+bool SetHolder(ZqPanelWidget* holder, int32_t* target, int32_t* placed) {
   const int32_t before = holder->GetValue();
-  holder->SetValue(*target, kZqNotifyProgramValueChange, false);
+  PlaceValue(holder, *target, placed);
   *target = holder->GetValue();
   return holder->GetValue() != before;
+}
+
+// A value the pad did not place there is the program's: the target takes
+// it, so that no glide or step pulls it back.
+void FollowProgram(const ZqPanelWidget* holder, int32_t* target, int32_t* placed) {
+  if (holder->GetValue() == *placed) return;
+  *placed = holder->GetValue();
+  *target = *placed;
 }
 
 }  // namespace
@@ -265,9 +279,14 @@ void ZqXYWidget::Draw(ZqDrawContext& context, const ZqRect& clip) {
 // ---- Values ----
 
 bool ZqXYWidget::ApplyTargets() {
-  const bool x = SetHolder(xHolder_, &targetX_);
-  const bool y = SetHolder(yHolder_, &targetY_);
+  const bool x = SetHolder(xHolder_, &targetX_, &placedX_);
+  const bool y = SetHolder(yHolder_, &targetY_, &placedY_);
   return x || y;
+}
+
+void ZqXYWidget::FollowProgramValues() {
+  FollowProgram(xHolder_, &targetX_, &placedX_);
+  FollowProgram(yHolder_, &targetY_, &placedY_);
 }
 
 void ZqXYWidget::UserChanged() {
@@ -276,6 +295,7 @@ void ZqXYWidget::UserChanged() {
 }
 
 void ZqXYWidget::PointToValues(ZqPoint q) {
+  FollowProgramValues();
   const Margins m = EffectiveMargins();
   targetX_ = PixelToXValue(q.x - m.left);
   targetY_ = PixelToYValue(GetSizeRect().bottom - m.bottom - q.y);
@@ -357,6 +377,7 @@ void ZqXYWidget::OnPressEnd(const ZqGesture&) { EndGesture(); }
 
 void ZqXYWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t modifiers) {
   if (button != kZqButtonLeft || !snapOn_ || Refused(modifiers)) return;
+  FollowProgramValues();
   targetX_ = snapX_;
   targetY_ = snapY_;
   ApplyTargets();
@@ -368,6 +389,7 @@ void ZqXYWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t modifiers)
 
 void ZqXYWidget::OnMouseWheel(ZqPoint, int32_t delta, uint8_t modifiers) {
   const bool alt = (modifiers & kZqModAlt) != 0;
+  FollowProgramValues();
   const ZqWheelSum before = wheel_;
   const int32_t divisor = alt ? wheelDivisorAlt_ : wheelDivisor_;
   const int32_t step = wheel_.Add(delta, wheelScale_, divisor, divisor);
@@ -404,6 +426,7 @@ void ZqXYWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool) {
     default:
       return;
   }
+  FollowProgramValues();
   targetX_ = ZqClampStep(dx != 0 ? xHolder_->GetValue() : targetX_, dx, xHolder_->GetMinimum(), xHolder_->GetMaximum());
   targetY_ = ZqClampStep(dy != 0 ? yHolder_->GetValue() : targetY_, dy, yHolder_->GetMinimum(), yHolder_->GetMaximum());
   ApplyTargets();
@@ -417,13 +440,14 @@ void ZqXYWidget::OnMouseEnter(ZqPoint, uint8_t) {
 void ZqXYWidget::OnMouseLeave(ZqPoint, uint8_t) { SetHover(false); }
 
 void ZqXYWidget::OnTimer(uint32_t) {
+  FollowProgramValues();
   const int32_t x = xHolder_->GetValue();
   const int32_t y = yHolder_->GetValue();
   const bool farX = std::llabs(static_cast<int64_t>(x) - targetX_) > 1;
   const bool farY = std::llabs(static_cast<int64_t>(y) - targetY_) > 1;
   if (farX || farY) {
-    if (farX) xHolder_->SetValue(ZqSmoothStep(x, targetX_, smoothing_), kZqNotifyProgramValueChange, false);
-    if (farY) yHolder_->SetValue(ZqSmoothStep(y, targetY_, smoothing_), kZqNotifyProgramValueChange, false);
+    if (farX) PlaceValue(xHolder_, ZqSmoothStep(x, targetX_, smoothing_), &placedX_);
+    if (farY) PlaceValue(yHolder_, ZqSmoothStep(y, targetY_, smoothing_), &placedY_);
     UserChanged();
     return;
   }

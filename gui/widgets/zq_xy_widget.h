@@ -96,6 +96,8 @@ class ZqXYWidget : public ZqPanelWidget {
   // Both holders set to the targets with '!pvc', the targets then taking
   // what the holders kept. Whether either value changed.
   bool ApplyTargets();
+  // Values the program put on the holders become the targets.
+  void FollowProgramValues();
   void BeginGesture(ZqPoint point, bool alwaysGrab, ZqPoint* grab);
   void MoveGesture(ZqPoint point, ZqPoint grab);
   void EndGesture();
@@ -116,6 +118,9 @@ class ZqXYWidget : public ZqPanelWidget {
   float disabledOpacity_ = 0.5f;
   int32_t targetX_ = 0;
   int32_t targetY_ = 0;
+  // What the pad itself last put on each holder.
+  int32_t placedX_ = 0;
+  int32_t placedY_ = 0;
   float smoothing_ = 0;
   uint8_t smoothingOn_ = 0;
   uint8_t endPending_ = 0;
