@@ -22,6 +22,19 @@ class Knob : public ValueTest {
   }
   // Up by dy pixels from the centre in one move.
   ZqPoint Above(int32_t dy) const { return ZqPoint(kCentre.x, kCentre.y - dy); }
+  // Smoothing 0.5 and a fast drag from 50 to 90, released before the glide.
+  void GlideTo90() {
+    knob_->SetSmoothing(0.5f);
+    Press(kCentre);
+    Move(Above(40));
+    Release(Above(40));
+  }
+  // A focusable widget to give the focus to.
+  ZqWidget* Elsewhere() {
+    auto* other = new ZqPushButtonWidget(9, ZqRect(0, 0, 40, 20));
+    Root().AddChild(other, false);
+    return other;
+  }
   ZqKnobWidget* knob_ = nullptr;
 };
 
@@ -70,10 +83,7 @@ TEST_F(Knob, SmoothingHalvesTheDistanceEachTickAndEndsOnArrival) {
 }
 
 TEST_F(Knob, ASecondPressWhileTheEndWaitsContinuesTheGesture) {
-  knob_->SetSmoothing(0.5f);
-  Press(kCentre);
-  Move(Above(40));
-  Release(Above(40));
+  GlideTo90();
   ASSERT_TRUE(knob_->IsEndPending());
   Ticks(1);
   // Grabbed mid-glide (away from the first press, so no double click), the
@@ -92,10 +102,7 @@ TEST_F(Knob, ASecondPressWhileTheEndWaitsContinuesTheGesture) {
 }
 
 TEST_F(Knob, AProgramChangeDuringSmoothingIsNotPulledBack) {
-  knob_->SetSmoothing(0.5f);
-  Press(kCentre);
-  Move(Above(40));
-  Release(Above(40));
+  GlideTo90();
   Ticks(1);
   EXPECT_EQ(knob_->GetValue(), 70);
   knob_->SetValue(20, kZqNotifyProgramValueChange, true);
@@ -105,12 +112,8 @@ TEST_F(Knob, AProgramChangeDuringSmoothingIsNotPulledBack) {
 }
 
 TEST_F(Knob, LosingTheFocusClosesAWaitingGestureEvenWhenTheValueIsThere) {
-  auto* other = new ZqPushButtonWidget(9, ZqRect(0, 0, 40, 20));
-  Root().AddChild(other, false);
-  knob_->SetSmoothing(0.5f);
-  Press(kCentre);
-  Move(Above(40));
-  Release(Above(40));
+  ZqWidget* other = Elsewhere();
+  GlideTo90();
   knob_->SetValue(90, kZqNotifyProgramValueChange, false);
   ASSERT_TRUE(knob_->IsEndPending());
   other->SetFocus(true, false);
@@ -119,12 +122,8 @@ TEST_F(Knob, LosingTheFocusClosesAWaitingGestureEvenWhenTheValueIsThere) {
 }
 
 TEST_F(Knob, LosingTheFocusMidGlideJumpsToTheTarget) {
-  auto* other = new ZqPushButtonWidget(9, ZqRect(0, 0, 40, 20));
-  Root().AddChild(other, false);
-  knob_->SetSmoothing(0.5f);
-  Press(kCentre);
-  Move(Above(40));
-  Release(Above(40));
+  ZqWidget* other = Elsewhere();
+  GlideTo90();
   other->SetFocus(true, false);
   EXPECT_EQ(knob_->GetValue(), 90);
   EXPECT_EQ(Codes(), (CodeList{"!vcb", "!vce"}));
