@@ -124,6 +124,7 @@ void KnobSmoothingTick(benchmark::State& state) {
       ZqHeadlessAdvanceClock(10);
       window.Port().RunPending();
     }
+    if (knobs[0]->GetValue() == 0) state.SkipWithError("the knobs did not glide");
     for (ZqKnobWidget* knob : knobs) window.Root()->RegisterTimerReceiver(knob, false);
   }
 }

@@ -41,7 +41,12 @@ int32_t ZqClampStep(int32_t value, int64_t step, int32_t minimum, int32_t maximu
 
 int32_t ZqSmoothStep(int32_t value, int32_t target, float weight) {
   const double w = weight;
-  return static_cast<int32_t>(std::lround(w * value + (1.0 - w) * target));
+  const auto next = static_cast<int32_t>(std::lround(w * value + (1.0 - w) * target));
+  // A heavy weight rounds a short way back to where it started, and the
+  // glide would stop short for good, its gesture never ended: at least one
+  // unit each tick.
+  if (next == value && value != target) return value < target ? value + 1 : value - 1;
+  return next;
 }
 
 bool ZqSmoothingWeightValid(float weight) { return weight >= 0.01f && weight <= 0.99f; }

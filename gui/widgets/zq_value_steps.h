@@ -31,7 +31,8 @@ struct ZqWheelSum {
 // value + step held to minimum..maximum, without overflow.
 int32_t ZqClampStep(int32_t value, int64_t step, int32_t minimum, int32_t maximum);
 // The smoothed value one tick on: weight of the old value times value plus
-// the rest times target, rounded half away from zero.
+// the rest times target, rounded half away from zero, and at least one
+// unit towards the target.
 int32_t ZqSmoothStep(int32_t value, int32_t target, float weight);
 // A smoothing weight from 0.01 to 0.99; anything else is none (0).
 bool ZqSmoothingWeightValid(float weight);

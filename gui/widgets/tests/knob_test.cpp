@@ -82,6 +82,19 @@ TEST_F(Knob, SmoothingHalvesTheDistanceEachTickAndEndsOnArrival) {
   EXPECT_EQ(Count("!vce"), 1);
 }
 
+TEST_F(Knob, AHeavySmoothingWeightStillArrives) {
+  ASSERT_TRUE(knob_->SetSmoothing(0.9f));
+  Press(kCentre);
+  Move(Above(40));
+  Release(Above(40));
+  // Within 5 of 90, a tenth of the distance rounds to nothing: one unit a
+  // tick takes over.
+  Ticks(60);
+  EXPECT_EQ(knob_->GetValue(), 90);
+  EXPECT_EQ(Count("!vce"), 1);
+  EXPECT_EQ(Codes().back(), "!vce");
+}
+
 TEST_F(Knob, ASecondPressWhileTheEndWaitsContinuesTheGesture) {
   GlideTo90();
   ASSERT_TRUE(knob_->IsEndPending());
