@@ -128,7 +128,9 @@ void ZqUpDownWidget::Draw(ZqDrawContext& context, const ZqRect& clip) {
 }
 
 void ZqUpDownWidget::Notify(ZqNotifyCode code, ZqWidget* sender, void* data) {
-  const bool fromButton = sender && (sender == upButton_ || sender == downButton_);
+  // A disabled up-down's buttons still report their clicks to the root;
+  // they change nothing here.
+  const bool fromButton = sender && (sender == upButton_ || sender == downButton_) && IsEffectivelyEnabled();
   if (fromButton) {
     if (code == kZqNotifyButtonPressed || code == kZqNotifyButtonRepeated) {
       SetValue(GetValue() + (sender == upButton_ ? 1 : -1), kZqNotifyUserValueChange, true);

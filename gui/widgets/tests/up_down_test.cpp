@@ -78,6 +78,16 @@ TEST_F(UpDown, AClickOnTheDownArrowStepsOnceBracketed) {
   EXPECT_EQ(codes, (CodeList{"!vcb", "!avc", "!vce"}));
 }
 
+TEST_F(UpDown, ADisabledUpDownNeitherStepsNorBrackets) {
+  upDown_->SetEnabled(false, false);
+  Click(kUpArrow);
+  Press(kDownArrow);
+  Ticks(60);
+  Release(kDownArrow);
+  EXPECT_EQ(upDown_->GetValue(), 5);
+  for (const Heard& h : heard_) EXPECT_NE(h.id, 11) << h.code;
+}
+
 TEST_F(UpDown, CloningCopiesEachButton) {
   upDown_->SetBorderColor(ZqColor(120, 120, 120), false);
   upDown_->SetArrowSize(5);
