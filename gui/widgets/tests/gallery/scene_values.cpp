@@ -2,8 +2,8 @@
 // focused, the last disabled), sliders on both tracks with the four-frame
 // thumbs (one path running leftwards, one thumb hovered, one pressed), the
 // XY pad, and up-downs drawn from the arrow pictures, bordered and plain.
-// The 50 % knob (KNOB_DRAG_ID) resets to 50 on a double click; checks
-// drag it.
+// Every knob resets to 50 on a double click; the X11 check drags the 50 %
+// one (id 75) and double-clicks it.
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/zq_image_db.h"
