@@ -6,6 +6,7 @@
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/widgets/zq_align_rect.h"
 #include "gui/widgets/zq_icon_label_layout.h"
+#include "gui/widgets/zq_state_frame.h"
 
 namespace {
 
@@ -104,10 +105,7 @@ int32_t ZqButtonBase::StripFrames() const { return image_ ? static_cast<int32_t>
 
 int32_t ZqButtonBase::IconFrames() const { return icon_ ? static_cast<int32_t>(icon_->FrameCount()) : 0; }
 
-bool ZqButtonBase::HoverAllowed() const {
-  const ZqWidget* parent = GetParent();
-  return IsEnabledInTree(false) && (!parent || parent->IsEnabledInTree(true));
-}
+bool ZqButtonBase::HoverAllowed() const { return ZqHoverAllowed(*this); }
 
 void ZqButtonBase::DrawImageFrame(ZqDrawContext& context, ZqImage* image, const ZqRect& box, int32_t scaleMode,
                                   int32_t frame, float opacity) {

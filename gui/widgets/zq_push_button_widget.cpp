@@ -3,6 +3,7 @@
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/widgets/zq_button_codes.h"
+#include "gui/widgets/zq_state_frame.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ int32_t ZqPushButtonWidget::GetStateIndex() const {
 }
 
 int32_t ZqPushButtonWidget::GetImageFrame(int32_t frameCount) const {
-  if (pressed_ && frameCount > 1) return 1;
-  if (hover_ && HoverAllowed() && frameCount == 4) return 3;
-  if (HasFocus() && frameCount > 2) return 2;
-  return 0;
+  return ZqStateFrame(frameCount, pressed_ != 0, hover_ && HoverAllowed(), HasFocus());
 }
 
 void ZqPushButtonWidget::StopRepeat() { SetFlags(kZqFlagTimerTicks, false, false); }

@@ -11,6 +11,13 @@ a repaint that never came. OUT_DIR keeps SCENE-render.png, SCENE-x11.png
 and, where they differ, SCENE-diff.png (differing pixels white on black).
 The pointer is parked off the windows first, so that no hover differs.
 
+Scenes with a knob to drag (DRAGS) are then turned by a real user's
+drag: xdotool presses on the knob, moves 40 px up in 5-px steps and
+releases. The gallery must print '!vcb', rising '!avc' values and '!vce'
+from the knob, ending at the value the same drag driven headless ends at,
+and the window's picture must then equal the headless picture after that
+drag. A double click on the knob must then print its default value.
+
 Scenes with a click target (CLICKS) are then used by a real user's input:
 xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
@@ -28,6 +35,10 @@ PURE_RED = (255, 0, 0)
 XDOTOOL = '/usr/bin/xdotool'
 # scene: (id, x, y) of a push button to click.
 CLICKS = {'buttons': (72, 59, 384)}
+# scene: (id, x, y, default) of a knob to drag up and double-click.
+DRAGS = {'values': (75, 210, 62, 50)}
+DRAG_STEPS = 8
+DRAG_STEP = 5
 
 
 class Shown:
@@ -95,12 +106,73 @@ def check_input(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the headless click printed {driven_heard}, not one !bp_ from {target}')
 
 
+def knob_heard(heard, target):
+    return [(h['code'], h['value']) for h in heard
+            if h['id'] == target and h['code'] in ('!vcb', '!avc', '!vce')]
+
+
+def check_drag(gallery, scene, window, shown, out_dir, failures):
+    target, x, y, default = DRAGS[scene]
+    points = [(x, y - DRAG_STEP * k) for k in range(1, DRAG_STEPS + 1)]
+    xdo = [XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'mousedown', '1']
+    for px, py in points:
+        xdo += ['mousemove', '--window', window, str(px), str(py)]
+    xdo += ['mouseup', '1']
+    subprocess.run(xdo, check=True)
+    heard = knob_heard(shown.sync() + shown.sync(), target)
+    shot = os.path.join(out_dir, f'{scene}-drag-x11.png')
+    subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+
+    events = os.path.join(out_dir, f'{scene}-drag.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}, {'event': 'press', 'button': 1, 'x': x, 'y': y}]
+                  + [{'event': 'motion', 'x': px, 'y': py} for px, py in points]
+                  + [{'event': 'release', 'button': 1, 'x': points[-1][0], 'y': points[-1][1]}], f)
+    render = os.path.join(out_dir, f'{scene}-drag-render.png')
+    driven = subprocess.run([gallery, 'drive', scene, events, render], check=True, capture_output=True,
+                            text=True).stdout
+    expected = knob_heard([json.loads(line) for line in driven.splitlines()], target)
+    values = [v for code, v in heard if code == '!avc']
+    # The window system may merge motions, so only the shape and the end
+    # must match the headless drag's.
+    if (not heard or heard[0][0] != '!vcb' or heard[-1][0] != '!vce' or not values
+            or values != sorted(values) or values[-1] != [v for c, v in expected if c == '!avc'][-1]):
+        failures.append(f'{scene}: the drag printed {heard}; headless {expected}')
+    compare(scene + '-drag', render, shot, out_dir, failures)
+
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x + 6), str(y + 6),
+                    'click', '--repeat', '2', '--delay', '60', '1'], check=True)
+    heard = knob_heard(shown.sync() + shown.sync(), target)
+    values = [v for code, v in heard if code == '!avc']
+    if values != [default]:
+        failures.append(f'{scene}: the double click printed {heard}, not the default {default}')
+
+
+def compare(name, render, shot, out_dir, failures):
+    diff_path = os.path.join(out_dir, f'{name}-diff.png')
+    if os.path.exists(diff_path):
+        os.remove(diff_path)
+    headless = Image.open(render).convert('RGB')
+    server = Image.open(shot).convert('RGB')
+    for kind, image in (('render', headless), ('x11', server)):
+        red = red_pixels(image)
+        if red:
+            failures.append(f'{name}: {red} pure red pixels in the {kind} picture')
+    if headless.size != server.size:
+        failures.append(f'{name}: render is {headless.size}, the window {server.size}')
+        return
+    diff = ImageChops.difference(headless, server)
+    box = diff.getbbox()
+    if box:
+        mask = diff.convert('L').point(lambda v: 255 if v else 0)
+        mask.save(diff_path)
+        count = sum(1 for v in mask.getdata() if v)
+        failures.append(f'{name}: {count} pixels differ within {box}; see {diff_path}')
+
+
 def check_scene(gallery, scene, out_dir, failures):
     render = os.path.join(out_dir, f'{scene}-render.png')
     shot = os.path.join(out_dir, f'{scene}-x11.png')
-    diff_path = os.path.join(out_dir, f'{scene}-diff.png')
-    if os.path.exists(diff_path):
-        os.remove(diff_path)
     subprocess.run([gallery, 'render', scene, render], check=True, stdout=subprocess.DEVNULL)
     # Off every window: the pointer starts in the middle of the screen.
     subprocess.run([XDOTOOL, 'mousemove', '1279', '799'], check=True)
@@ -111,26 +183,13 @@ def check_scene(gallery, scene, out_dir, failures):
         subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
         if scene in CLICKS:
             check_input(gallery, scene, window, shown, out_dir, failures)
+        if scene in DRAGS:
+            check_drag(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
         failures.append(f'{scene}: show exited with {status}')
-    headless = Image.open(render).convert('RGB')
-    server = Image.open(shot).convert('RGB')
-    for name, image in (('render', headless), ('x11', server)):
-        red = red_pixels(image)
-        if red:
-            failures.append(f'{scene}: {red} pure red pixels in the {name} picture')
-    if headless.size != server.size:
-        failures.append(f'{scene}: render is {headless.size}, the window {server.size}')
-        return
-    diff = ImageChops.difference(headless, server)
-    box = diff.getbbox()
-    if box:
-        mask = diff.convert('L').point(lambda v: 255 if v else 0)
-        mask.save(diff_path)
-        count = sum(1 for v in mask.getdata() if v)
-        failures.append(f'{scene}: {count} pixels differ within {box}; see {diff_path}')
+    compare(scene, render, shot, out_dir, failures)
 
 
 def main():
@@ -148,7 +207,7 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks and Return heard alike; pictures in {out_dir}')
+          f'clicks, Return and knob drags heard alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -34,3 +34,11 @@ ZqTextWidget* ZqGalleryLabel(ZqWidget* parent, const ZqRect& rect, const char* t
   parent->AddChild(label, false);
   return label;
 }
+
+ZqTextWidget* ZqGalleryCaption(ZqWidget* parent, const ZqRect& rect, const char* text) {
+  auto* caption = new ZqTextWidget(0, rect, ZqGallerySans(), 11, kZqGalleryInk, ZqColor());
+  caption->SetAlignment(kZqTextCenter | kZqTextMiddle);
+  caption->SetText(text, false);
+  parent->AddChild(caption, false);
+  return caption;
+}

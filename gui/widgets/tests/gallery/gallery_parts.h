@@ -19,4 +19,6 @@ ZqPanelWidget* ZqGalleryBackdrop(ZqRootWidget* root);
 ZqTextWidget* ZqGalleryHeading(ZqWidget* parent, ZqPoint at, int32_t width, const char* text);
 // 12 px Liberation Sans on a cell with a 1 px border, 4 px in from the
 // sides and 2 px from the top or bottom it is aligned to.
+// 11 px Liberation Sans, centred in rect, on nothing.
+ZqTextWidget* ZqGalleryCaption(ZqWidget* parent, const ZqRect& rect, const char* text);
 ZqTextWidget* ZqGalleryLabel(ZqWidget* parent, const ZqRect& rect, const char* text, uint8_t alignment);

@@ -37,22 +37,14 @@ class StripFrame : public ZqWidget {
 
 ZqImage* Art(uint32_t id) { return ZqImageDB::Instance()->GetImage(id); }
 
-ZqTextWidget* Caption(ZqWidget* parent, const ZqRect& rect, const char* text) {
-  auto* caption = new ZqTextWidget(0, rect, ZqGallerySans(), 11, kZqGalleryInk, ZqColor());
-  caption->SetAlignment(kZqTextCenter | kZqTextMiddle);
-  caption->SetText(text, false);
-  parent->AddChild(caption, false);
-  return caption;
-}
-
 void Strips(ZqWidget* backdrop) {
   ZqGalleryHeading(backdrop, ZqPoint(16, 12), 300, "Strips");
   const char* columns[] = {"off", "on", "pressed", "pressed on", "focused", "focused on", "hovered", "hovered on"};
-  for (int32_t c = 0; c < 8; ++c) Caption(backdrop, ZqRect::FromSize(64 + c * 60, 30, 60, 16), columns[c]);
+  for (int32_t c = 0; c < 8; ++c) ZqGalleryCaption(backdrop, ZqRect::FromSize(64 + c * 60, 30, 60, 16), columns[c]);
   for (int32_t row = 0; row < 5; ++row) {
     const int32_t y = 48 + row * 34;
     const int32_t n = kToggleFrames[row];
-    Caption(backdrop, ZqRect::FromSize(10, y, 60, 28), (std::to_string(n) + " frames").c_str());
+    ZqGalleryCaption(backdrop, ZqRect::FromSize(10, y, 60, 28), (std::to_string(n) + " frames").c_str());
     ZqImage* strip = Art(kToggleStrips[row]);
     for (int32_t c = 0; c < 8; ++c) {
       const ZqRect cell = ZqRect::FromSize(74 + c * 60, y, 40, 28);
@@ -70,14 +62,14 @@ void Strips(ZqWidget* backdrop) {
     }
   }
   const int32_t y = 222;
-  Caption(backdrop, ZqRect::FromSize(10, y, 60, 28), "push");
+  ZqGalleryCaption(backdrop, ZqRect::FromSize(10, y, 60, 28), "push");
   ZqImage* push = Art(kPushStrip);
   const char* looks[] = {"plain", "pressed", "focused", "hovered"};
   for (int32_t c = 0; c < 4; ++c) {
     const ZqRect cell = ZqRect::FromSize(74 + c * 120, y, 96, 28);
     if (c == 2) {
       backdrop->AddChild(new StripFrame(cell, push, 2), false);
-      Caption(backdrop, cell, looks[c]);
+      ZqGalleryCaption(backdrop, cell, looks[c]);
     } else {
       auto* button = new ZqPushButtonWidget(0, cell, ZqColor(), looks[c], ZqGallerySans(), 12, kZqGalleryInk);
       button->SetImage(push, false);
