@@ -56,10 +56,11 @@ void QvApp::LoadStrings() {
 }
 
 bool QvApp::Init(const QvAppInitParams& params) {
+  if (started_) return false;  // running already: Shutdown first
   queueOpen_.store(false, std::memory_order_release);
   const int32_t mode = params.windowMode;
   // Nothing process-wide is started for a mode that can make no window.
-  if (ToolkitOptionsForMode(mode) == 0 || started_) return false;
+  if (ToolkitOptionsForMode(mode) == 0) return false;
 
   RwDialog::Startup(IsChildWindowMode(mode) ? 1u : 0u, nullptr, nullptr);
   resourceFolder_ = params.resourceFolder;

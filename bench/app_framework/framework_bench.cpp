@@ -67,7 +67,8 @@ struct Running {
   ZqWindowPortHeadless* port = nullptr;
 };
 
-// One event posted from the UI thread and drained through its wake-up.
+// One event posted from the UI thread and drained through its wake-up (the
+// window port's posted message: an eventfd written and read).
 void BM_PostAndDrain(benchmark::State& state) {
   Running running;
   const QvUIEvent event(13, QvVariant(1));
@@ -79,6 +80,22 @@ void BM_PostAndDrain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PostAndDrain);
+
+// The framework's own share of the above: the same post and drain with no
+// wake-up (the root detached, so no port is asked to post), the drain
+// called directly.
+void BM_PostAndProcessWithoutWakeUp(benchmark::State& state) {
+  Running running;
+  running.app.GetRootWidget()->SendNotification(kZqNotifyRootWidgetDetached, nullptr);
+  const QvUIEvent event(13, QvVariant(1));
+  for (auto _ : state) {
+    running.app.PostUIEvent(event);
+    running.app.ProcessUIEvents();
+  }
+  if (running.app.handled.load() != static_cast<int64_t>(state.iterations())) state.SkipWithError("events lost");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PostAndProcessWithoutWakeUp);
 
 // Four threads post 1,000 events each while the UI thread drains; the time
 // per event of the whole.

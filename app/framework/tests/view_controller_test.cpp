@@ -121,6 +121,8 @@ TEST_F(ViewControllerTest, IsVisibleInAShownTreeWithARoot) {
   EXPECT_FALSE(controller.IsVisible());
 }
 
+const char* const kPageNames[] = {"p0", "p1", "p2"};
+
 class TabsTest : public ViewControllerTest {
  protected:
   void SetUp() override {
@@ -129,7 +131,7 @@ class TabsTest : public ViewControllerTest {
     for (int32_t i = 0; i < 3; ++i) {
       widgets_[i] = new ZqPanelWidget(10 + i);
       tabs_.AddChild(widgets_[i], false);
-      pages_[i] = new LogController(&app_, widgets_[i], &log_, "p" + std::to_string(i));
+      pages_[i] = new LogController(&app_, widgets_[i], &log_, kPageNames[i]);
       list_.Append(pages_[i]);
     }
   }
