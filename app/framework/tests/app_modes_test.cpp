@@ -200,3 +200,20 @@ TEST_F(AppModesTest, RootBoundsWithoutARoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppModesTest, ASecondInitOfARunningAppChangesNothing) {
+  TestApp app;
+  ASSERT_TRUE(app.Init(Params(5)));
+  const ZqNativeWindow child = app.GetChildWindow();
+  EXPECT_FALSE(app.Init(Params(4)));
+  EXPECT_EQ(app.GetWindowMode(), 5);
+  EXPECT_EQ(app.GetChildWindow(), child);
+  EXPECT_TRUE(app.IsQueueOpen());
+  EXPECT_EQ(QvApp::GetInstanceCount(), 1);
+  app.Shutdown();
+  EXPECT_EQ(QvApp::GetInstanceCount(), 0);
+}
+
+}  // namespace
