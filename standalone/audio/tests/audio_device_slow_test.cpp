@@ -2,7 +2,9 @@
 // not tried: there is no sound card here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
