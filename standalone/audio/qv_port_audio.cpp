@@ -14,6 +14,11 @@ void StreamFinished(void*) {}
 
 }  // namespace
 
+QvPortAudio::~QvPortAudio() {
+  StopStream();
+  CloseStream();
+}
+
 int32_t QvPortAudio::Initialize(const std::string& clientName) {
   layout_.inputChannels = 0;
   layout_.outputChannels = 0;
@@ -94,6 +99,7 @@ int32_t QvPortAudio::OpenStream(AudioDeviceEntry& entry, double sampleRate, int 
   Pa_SetStreamFinishedCallback(entry.stream, StreamFinished);
   stream_ = entry.stream;
   started_ = false;
+  underflows_.store(0);
   if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_)) {
     deviceName_ = entry.name;
     actualRate_ = static_cast<int32_t>(info->sampleRate);
@@ -160,9 +166,11 @@ int32_t QvPortAudio::SetClient(IAudioLinkClient* client) {
 }
 
 int QvPortAudio::StreamCallback(const void* input, void* output, unsigned long frames,
-                                const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
+                                const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags status, void* user) {
   auto* self = static_cast<QvPortAudio*>(user);
-  if (self == nullptr || self->client_ == nullptr) return paContinue;
+  if (self == nullptr) return paContinue;
+  if ((status & paOutputUnderflow) != 0) self->underflows_.fetch_add(1, std::memory_order_relaxed);
+  if (self->client_ == nullptr) return paContinue;
   return self->client_->ProcessAudio(static_cast<const float*>(input), static_cast<float*>(output),
                                      static_cast<unsigned>(frames), 0, &self->layout_);
 }

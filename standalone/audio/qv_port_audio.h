@@ -5,6 +5,7 @@
 
 #include <portaudio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -29,6 +30,8 @@ class QvPortAudio : public IAudioLink {
   static constexpr double kTableRates[] = {44100, 48000, 88200, 96000, 176400, 192000};
 
   QvPortAudio() = default;
+  // Its stream's callbacks point at it: an open stream is stopped and closed.
+  ~QvPortAudio();
   QvPortAudio(const QvPortAudio&) = delete;
   QvPortAudio& operator=(const QvPortAudio&) = delete;
 
@@ -72,6 +75,8 @@ class QvPortAudio : public IAudioLink {
   int32_t FramesPerBuffer() const { return framesPerBuffer_; }
   double InputLatency() const { return inputLatency_; }
   double OutputLatency() const { return outputLatency_; }
+  // Callbacks of the open stream that came after the device ran short.
+  uint32_t Underflows() const { return underflows_.load(); }
 
   // IAudioLink
   int32_t SetClient(IAudioLinkClient* client) override;
@@ -98,4 +103,5 @@ class QvPortAudio : public IAudioLink {
   bool initialized_ = false;
   bool started_ = false;
   bool givenUp_ = false;
+  std::atomic<uint32_t> underflows_{0};
 };

@@ -2,18 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace {
-
-std::atomic<int> serverCount{0};
 
 // fork and exec, the child dying with its parent. Output to outputFile, or
 // to the pipe writeFd, or to /dev/null.
@@ -65,7 +63,16 @@ void End(pid_t& pid) {
 
 bool JackDummyServer::Start(const Options& o, std::string& error) {
   Stop();
-  name_ = "iw-" + std::to_string(getpid()) + "-" + std::to_string(serverCount.fetch_add(1));
+  lock_ = open("/tmp/iw-jack-dummy-server.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) {
+    error = "the JACK test lock cannot be taken";
+    Stop();
+    return false;
+  }
+  // JACK keeps room for eight servers in its registry and gives a killed
+  // server's entry back only to a server of the same name: one name for
+  // every test server (one at a time) keeps killed ones from filling it.
+  name_ = "iw-dummy-" + std::to_string(getuid());
   setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
   setenv("JACK_NO_START_SERVER", "1", 1);
   pid_ = Spawn({"jackd", "-n", name_, "-r", "-d", "dummy", "-r", std::to_string(o.rate), "-p",
@@ -83,13 +90,24 @@ bool JackDummyServer::Start(const Options& o, std::string& error) {
   return true;
 }
 
-void JackDummyServer::Stop() { End(pid_); }
+void JackDummyServer::Stop() {
+  End(pid_);
+  Unlock();
+}
 
 void JackDummyServer::Kill() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  WaitFor(pid_, 60.0);
-  pid_ = -1;
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    WaitFor(pid_, 60.0);
+    pid_ = -1;
+  }
+  Unlock();
+}
+
+void JackDummyServer::Unlock() {
+  if (lock_ < 0) return;
+  close(lock_);
+  lock_ = -1;
 }
 
 int RunProgram(const std::vector<std::string>& argv, double timeoutSeconds, std::string* output) {

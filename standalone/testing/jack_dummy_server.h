@@ -1,8 +1,9 @@
-// A JACK server of the test's own on the dummy driver: started under a name
-// of its own, waited for, and made the default server of this process
+// A JACK server of the test's own on the dummy driver: started, waited for, and made the default server of this process
 // (without starting servers of its own accord) before PortAudio or RtMidi
 // start. Stopped by its pid when the object goes, and killed with the test
-// process should that die first.
+// process should that die first. One such server runs on the machine at a
+// time (a lock file held while it runs): servers starting together under
+// parallel tests keep one another from answering.
 #pragma once
 
 #include <sys/types.h>
@@ -35,7 +36,10 @@ class JackDummyServer {
   const std::string& Name() const { return name_; }
 
  private:
+  void Unlock();
+
   pid_t pid_ = -1;
+  int lock_ = -1;
   std::string name_;
 };
 

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MidiCase{"ProgramChange", {0xC0, 7, 0}, false, 0, 0},
                       MidiCase{"ChannelAftertouch", {0xD0, 100, 0}, false, 0, 0},
                       MidiCase{"Clock", {0xF8, 0, 0}, false, 0, 0},
-                      MidiCase{"Start", {0xFA, 0, 0}, false, 0, 0}),
+                      MidiCase{"Start", {0xFA, 0, 0}, false, 0, 0},
+                      MidiCase{"Stop", {0xFC, 0, 0}, false, 0, 0}),
     [](const ::testing::TestParamInfo<MidiCase>& info) { return std::string(info.param.name); });
 
 TEST(MidiParameterMappingWithoutHost, DropsEverything) {
