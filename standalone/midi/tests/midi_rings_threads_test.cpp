@@ -18,7 +18,7 @@ class Counter : public IQvMidiInConsumerDelegate {
 TEST(MidiRingsThreads, ShortMessagesArriveWholeAndInOrderWhileTheConsumerComesAndGoes) {
   QvSystemMidiMsgPort port("x");
   port.SetSystemPort(std::make_unique<FakeMidiInPort>(MidiInputSource{RtMidi::UNIX_JACK, 0, "x"}, 0), 0);
-  constexpr int kMessages = 20000;
+  constexpr int kMessages = 16000;  // numbered in two 7-bit data bytes
   Counter consumer;
   std::atomic<bool> done{false};
   std::thread midi([&] {
@@ -60,16 +60,18 @@ TEST(MidiRingsThreads, SystemExclusiveDataAndItsReaderShareTheRing) {
   });
   int whole = 0;
   bool intact = true;
-  while (!done.load()) {
+  const auto readAll = [&] {
     uint8_t read[16];
-    const uint32_t n = port.ReadSysEx(read, sizeof read);
-    if (n == 0) continue;
-    if (n != 7 || read[0] != 0xF0 || read[6] != 0xF7) intact = false;
-    ++whole;
-  }
+    for (uint32_t n; (n = port.ReadSysEx(read, sizeof read)) != 0; ++whole) {
+      if (n != 7 || read[0] != 0xF0 || read[6] != 0xF7) intact = false;
+    }
+  };
+  while (!done.load()) readAll();
   midi.join();
+  readAll();
+  // 2000 messages of 7 bytes fit in the ring: none is lost.
   EXPECT_TRUE(intact);
-  EXPECT_GT(whole, 0);
+  EXPECT_EQ(whole, 2000);
 }
 
 }  // namespace
