@@ -23,7 +23,9 @@ int32_t QvPortAudio::Initialize(const std::string& clientName) {
   layout_.inputChannels = 0;
   layout_.outputChannels = 0;
   snd_lib_error_set_handler(SilentAlsa);
-  PaJack_SetClientName(clientName.c_str());
+  // PortAudio keeps the pointer, not the text.
+  clientName_ = clientName;
+  PaJack_SetClientName(clientName_.c_str());
   const PaError result = Pa_Initialize();
   if (result != paNoError) {
     initialized_ = false;

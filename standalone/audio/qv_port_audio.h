@@ -96,6 +96,7 @@ class QvPortAudio : public IAudioLink {
   ChannelLayout layout_{0, 0, 0, 0};
   IAudioLinkClient* client_ = nullptr;
   std::string deviceName_;
+  std::string clientName_;
   int32_t actualRate_ = 0;
   int32_t framesPerBuffer_ = 0;
   double inputLatency_ = 0;
