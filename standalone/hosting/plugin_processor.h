@@ -86,6 +86,7 @@ class PluginProcessor : public IProcessLink, public Steinberg::Vst::IComponentHa
   bool IsSetUp() const { return processor_ && component_ != nullptr; }
   // The frames of the current block, as the device layer compares them.
   int32_t CurrentBlockSize() const { return data_.data().numSamples; }
+  double SampleRate() const { return setup_.sampleRate; }
 
   // IComponentHandler
   Steinberg::tresult queryInterface(const Steinberg::TUID queried, void** obj) override;
