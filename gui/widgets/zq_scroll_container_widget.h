@@ -109,7 +109,7 @@ class ZqScrollContainerWidget : public ZqScrollContainerBase {
   void UpdateScrollBars(bool redraw);
   void UpdateContentViewport(float subPixelX, float subPixelY);
 
-  ZqWidget* GetContent() const { return content_; }
+  ZqWidget* GetContent() const { return Content(); }
   bool IsHScrollable() const { return hScrollable_ != 0; }
   bool IsVScrollable() const { return vScrollable_ != 0; }
   bool IsAnimatingScroll() const { return duration_ != 0; }
