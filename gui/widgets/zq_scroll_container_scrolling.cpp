@@ -419,7 +419,8 @@ void ZqScrollContainerWidget::Notify(ZqNotifyCode code, ZqWidget* sender, void* 
     const int32_t axis = horizontal ? 0 : 1;
     switch (code) {
       case kZqNotifyBarLayoutChanged:
-        UpdateScrollBars(!updatingBars_);
+        // A bar hiding itself inside UpdateScrollBars is already accounted for.
+        if (!updatingBars_) UpdateScrollBars(true);
         return;
       case kZqNotifyPageUp:
       case kZqNotifyPageDown: {
