@@ -47,8 +47,6 @@ ZqScrollContainerWidget::ZqScrollContainerWidget(ZqWidget* content, ZqPoint& con
   scrollAnimationTime = 1000;
   SetFlags(kZqFlagTakesWheel | kZqFlagTimerTicks, true, false);
   SetFlags(kZqFlagPressGestures | kZqFlagOtherGestures, true, false);
-  if (content->WantsScrollLayer()) content->SetFlags(kZqFlagOwnsBackingLayer, true, false);
-
   if (ZqWidget* parent = content->GetParent()) {
     parent->ReplaceChild(content, this, false);
   } else {
@@ -70,6 +68,9 @@ ZqScrollContainerWidget::ZqScrollContainerWidget(ZqWidget* content, ZqPoint& con
   content->MoveResize(ZqRect(0, 0, contentSize.x, contentSize.y), false);
   AddChild(content, false);
   content->SetScrollContainer(this);
+  // Asked once linked: the root makes a scrolled layer, which follows the
+  // content's place, only for a content inside its container.
+  if (content->WantsScrollLayer()) content->SetFlags(kZqFlagOwnsBackingLayer, true, false);
 
   vBar_ = new ZqScrollWidget(kZqIdVScrollBar, ZqRect(0, 0, kBarThickness, 1), true, kThumbGrey, kBlack, false, true,
                              -1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/toolkit/core/zq_backing_layer.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/widgets/tests/scroll_fixture.h"
@@ -65,7 +66,9 @@ TEST_F(ScrollContainer, TakesThePlaceAndLaysOutTwoBars) {
   EXPECT_EQ(container_->GetBounds(), ZqRect(20, 20, 220, 170));
   EXPECT_EQ(content_->GetParent(), &Root());
   EXPECT_TRUE(content_->HasFlags(kZqFlagOwnsBackingLayer));
-  EXPECT_NE(content_->GetBackingLayer(), nullptr);
+  // A scrolled layer, which follows the content as it moves.
+  ASSERT_NE(content_->GetBackingLayer(), nullptr);
+  EXPECT_EQ(content_->GetBackingLayer()->GetKind(), kZqLayerScrolled);
   EXPECT_EQ(content_->GetBounds(), ZqRect(0, 0, 400, 600));
   EXPECT_EQ(container_->GetContentRect(), ZqRect(0, 0, 184, 134));
   // The horizontal bar ends at the vertical bar's left edge.
