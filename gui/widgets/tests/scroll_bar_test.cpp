@@ -251,3 +251,36 @@ TEST_F(ScrollBarInput, FlingGoesNowhereWithoutAContainer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving an overscroll at the end changes no value, only the thumb's
+// shape: the whole thumb must come back on the screen.
+TEST_F(ScrollBarInput, ThumbComesBackWholeWhenTheOverscrollEnds) {
+  bar_->SetValue(320, kZqNotifyProgramValueChange, true);
+  Step();
+  EXPECT_EQ(port_->Shown().PixelAt(108, At(160).y) & 0xffffff, 0x000000u);
+  EXPECT_EQ(port_->Shown().PixelAt(108, At(180).y) & 0xffffff, 0x808080u);
+  bar_->SetValue(300, kZqNotifyProgramValueChange, false);
+  EXPECT_EQ(bar_->GetOverscroll(), 0);
+  Step();
+  EXPECT_EQ(port_->Shown().PixelAt(108, At(160).y) & 0xffffff, 0x808080u);
+}
+
+// With more pixels of travel than values the thumb still follows the
+// pointer's pixels, and the screen with it.
+TEST_F(ScrollBarInput, ThumbRedrawsForPixelMovesThatKeepTheValue) {
+  bar_->SetMetrics(40, 80, 1, 40, 0);  // values 0..40 over 100 px of travel
+  ASSERT_EQ(bar_->GetThumbTravel(), 100);
+  Step();
+  // The pill covers rows 1 to 98 of its 100.
+  EXPECT_EQ(port_->Shown().PixelAt(108, At(99).y) & 0xffffff, 0x000000u);
+  Press(At(5));
+  Move(At(6));
+  EXPECT_EQ(bar_->GetThumbOffset(), 1);
+  EXPECT_EQ(bar_->GetValue(), 0);
+  EXPECT_NE(port_->Shown().PixelAt(108, At(99).y) & 0xffffff, 0x000000u);
+  Release(At(6));
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,27 @@ TEST_F(ScrollContainer, AnimationStepsLandExactlyThenEnds) {
   ASSERT_FALSE(hooks_.empty());
   EXPECT_EQ(hooks_.back(), "end");
   EXPECT_EQ(std::count(hooks_.begin(), hooks_.end(), "end"), 1);
+}
+
+// The layer is offset by the step's sub-pixel rest against the scroll: a
+// position a fraction further down shows the content a fraction higher.
+TEST_F(ScrollContainer, SubPixelRestMovesTheLayerAgainstTheScroll) {
+  content_->SetScrollPosition(ZqPoint(0, 300), 1000);
+  Ticks(1);
+  const ZqEasing ease = ZqEasingFunction(kZqEasingCubicOut);
+  const double d = (1.0 - ease(0.01)) * ZqScrollAnimationSpeed(300, 1000, ease) * 10;
+  ASSERT_EQ(Position().y, std::lround(d));
+  const ZqBackingLayer* layer = content_->GetBackingLayer();
+  EXPECT_NEAR(layer->GetOffsetY(), std::lround(d) - d, 1e-6);
+  EXPECT_EQ(layer->GetOffsetX(), 0.0f);
+}
+
+TEST(ScrollFlingDistance, HeldToWhatAPositionHolds) {
+  const ZqEasing ease = ZqEasingFunction(kZqEasingCubicOut);
+  EXPECT_EQ(ZqScrollFlingDistance(999.0, 10000000, ease), INT32_MAX);
+  EXPECT_EQ(ZqScrollFlingDistance(-999.0, 10000000, ease), INT32_MIN);
+  EXPECT_EQ(ZqScrollFlingDistance(1000.0, 2000, ease), 0);
+  EXPECT_EQ(ZqScrollFlingDistance(5.0, 0, ease), 0);
 }
 
 TEST_F(ScrollContainer, UnknownCurveScrollsAtOnce) {

@@ -158,13 +158,16 @@ TEST_F(ScrollablePanel, SetContentSwapsThenDeletesTheOld) {
   EXPECT_EQ(elsewhere->GetParent(), &Root());
 }
 
-TEST_F(ScrollablePanel, BorderInsetsTheContent) {
+// A border given while scrolled keeps the content where the bars say.
+TEST_F(ScrollablePanel, BorderInsetsTheContentWhereTheBarsPutIt) {
   Make(ZqPoint(400, 600));
+  V().SetValue(10, kZqNotifyUserValueChange, true);
   panel_->SetBorderColor(ZqColor(255, 255, 255), false);
   panel_->SetBorderWidth(2, false);
-  EXPECT_EQ(Content().GetBounds().TopLeft(), ZqPoint(2, 2));
-  V().SetValue(10, kZqNotifyUserValueChange, true);
+  EXPECT_EQ(V().GetValue(), 10);
   EXPECT_EQ(Content().GetBounds().TopLeft(), ZqPoint(2, -8));
+  V().SetValue(0, kZqNotifyUserValueChange, true);
+  EXPECT_EQ(Content().GetBounds().TopLeft(), ZqPoint(2, 2));
 }
 
 TEST_F(ScrollablePanel, CloneCopiesContentAndBars) {
