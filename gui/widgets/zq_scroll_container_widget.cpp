@@ -10,6 +10,7 @@
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/draw/zq_image.h"
+#include "gui/widgets/zq_scroll_bar_pair.h"
 #include "gui/widgets/zq_scroll_codes.h"
 
 namespace {
@@ -271,15 +272,7 @@ void ZqScrollContainerWidget::UpdateScrollBars(bool redraw) {
   }
   updatingBars_ = 0;
 
-  const int32_t vm = border && !vBar_->HasBorder() ? b : 0;
-  const int32_t hm = border && !hBar_->HasBorder() ? b : 0;
-  vBar_->SetLayoutValue(ZqLayout::kTopMargin, vm, false);
-  vBar_->SetLayoutValue(ZqLayout::kBottomMargin, vm, false);
-  vBar_->SetLayoutValue(ZqLayout::kRightMargin, vm, false);
-  hBar_->SetLayoutValue(ZqLayout::kLeftMargin, hm, false);
-  hBar_->SetLayoutValue(ZqLayout::kBottomMargin, hm, false);
-  hBar_->SetLayoutValue(ZqLayout::kRightMargin,
-                        vBar_->IsVisibleInTree(false) ? W - vBar_->GetBounds().left : hm, false);
+  ZqPlaceBarPair(hBar_, vBar_, border, b, W);
   UpdateContentViewport(0, 0);
   if (redraw) Invalidate();
 }

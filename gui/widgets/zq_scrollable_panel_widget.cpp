@@ -9,6 +9,7 @@
 #include "gui/toolkit/core/zq_widget_flags.h"
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/widgets/zq_button_codes.h"
+#include "gui/widgets/zq_scroll_bar_pair.h"
 #include "gui/widgets/zq_scroll_codes.h"
 #include "gui/widgets/zq_widget_clock.h"
 
@@ -189,15 +190,7 @@ void ZqScrollablePanelWidget::UpdateScrollBars(bool redraw) {
   }
   updatingBars_ = 0;
 
-  const int32_t vm = border && !vBar_->HasBorder() ? b : 0;
-  const int32_t hm = border && !hBar_->HasBorder() ? b : 0;
-  vBar_->SetLayoutValue(ZqLayout::kTopMargin, vm, false);
-  vBar_->SetLayoutValue(ZqLayout::kBottomMargin, vm, false);
-  vBar_->SetLayoutValue(ZqLayout::kRightMargin, vm, false);
-  hBar_->SetLayoutValue(ZqLayout::kLeftMargin, hm, false);
-  hBar_->SetLayoutValue(ZqLayout::kBottomMargin, hm, false);
-  hBar_->SetLayoutValue(ZqLayout::kRightMargin,
-                        vBar_->IsVisibleInTree(false) ? W - vBar_->GetBounds().left : hm, false);
+  ZqPlaceBarPair(hBar_, vBar_, border, b, W);
   PlaceContent();
   UpdateContentViewport();
   if (redraw) Invalidate();
