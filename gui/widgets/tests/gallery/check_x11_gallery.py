@@ -23,6 +23,10 @@ xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
 exactly one '!bp_' from the target, as the same click driven headless
 ("drive SCENE EVENTS.json") does.
+
+Scenes with a wheel target (WHEELS) get one notch towards the user there
+from xdotool (button 5); the window's picture afterwards must equal the
+headless render of the same notch driven.
 """
 import json
 import os
@@ -39,6 +43,8 @@ CLICKS = {'buttons': (72, 59, 384)}
 DRAGS = {'values': (75, 210, 62, 50)}
 DRAG_STEPS = 8
 DRAG_STEP = 5
+# scene: (x, y) over a wrapped widget the wheel scrolls.
+WHEELS = {'scroll': (100, 120)}
 
 
 class Shown:
@@ -162,12 +168,39 @@ def compare(name, render, shot, out_dir, failures):
         failures.append(f'{name}: render is {headless.size}, the window {server.size}')
         return
     diff = ImageChops.difference(headless, server)
+def compare(first, second, label, diff_path, failures):
+    if first.size != second.size:
+        failures.append(f'{label}: sizes {first.size} and {second.size}')
+        return
+    diff = ImageChops.difference(first, second)
     box = diff.getbbox()
     if box:
         mask = diff.convert('L').point(lambda v: 255 if v else 0)
         mask.save(diff_path)
         count = sum(1 for v in mask.getdata() if v)
         failures.append(f'{name}: {count} pixels differ within {box}; see {diff_path}')
+        failures.append(f'{label}: {count} pixels differ within {box}; see {diff_path}')
+
+
+def check_wheel(gallery, scene, window, shown, out_dir, failures):
+    x, y = WHEELS[scene]
+    before = os.path.join(out_dir, f'{scene}-x11.png')
+    shot = os.path.join(out_dir, f'{scene}-wheel-x11.png')
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '5'], check=True)
+    shown.sync()
+    shown.sync()
+    subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+    events = os.path.join(out_dir, f'{scene}-wheel.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}, {'event': 'press', 'button': 5, 'x': x, 'y': y},
+                   {'event': 'release', 'button': 5, 'x': x, 'y': y}], f)
+    driven = os.path.join(out_dir, f'{scene}-wheel-render.png')
+    subprocess.run([gallery, 'drive', scene, events, driven], check=True, stdout=subprocess.DEVNULL)
+    server = Image.open(shot).convert('RGB')
+    if ImageChops.difference(server, Image.open(before).convert('RGB')).getbbox() is None:
+        failures.append(f'{scene}: the wheel at ({x}, {y}) changed nothing on the X server')
+    compare(Image.open(driven).convert('RGB'), server, f'{scene} after the wheel',
+            os.path.join(out_dir, f'{scene}-wheel-diff.png'), failures)
 
 
 def check_scene(gallery, scene, out_dir, failures):
@@ -185,11 +218,20 @@ def check_scene(gallery, scene, out_dir, failures):
             check_input(gallery, scene, window, shown, out_dir, failures)
         if scene in DRAGS:
             check_drag(gallery, scene, window, shown, out_dir, failures)
+        if scene in WHEELS:
+            check_wheel(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
         failures.append(f'{scene}: show exited with {status}')
     compare(scene, render, shot, out_dir, failures)
+    headless = Image.open(render).convert('RGB')
+    server = Image.open(shot).convert('RGB')
+    for name, image in (('render', headless), ('x11', server)):
+        red = red_pixels(image)
+        if red:
+            failures.append(f'{scene}: {red} pure red pixels in the {name} picture')
+    compare(headless, server, scene, diff_path, failures)
 
 
 def main():
@@ -208,6 +250,7 @@ def main():
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
           f'clicks, Return and knob drags heard alike; pictures in {out_dir}')
+          f'clicks, Return and the wheel alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -1,6 +1,12 @@
-// The widgets' probe, through which checks in python see the text layout.
+// The widgets' probe, through which checks in python see the text layout
+// and the scroll container's animation.
 //   wrap FACE SIZE WIDTH   the text on stdin wrapped as a multi-line text
 //                          item wraps it: one line of output per line
+//   scroll DISTANCE MS     a wrapped panel scrolled down by DISTANCE over MS
+//                          on the default curve, ticked every 10 ms of the
+//                          headless clock: "speed S", then "T Y" for each
+//                          tick T (ms after the start) that moved it to Y
+//   fling SPEED MS         the fling distance of SPEED px/ms over MS
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,9 +14,15 @@
 #include <memory>
 #include <string>
 
+#include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/graphics_runtime.h"
 #include "gui/toolkit/draw/testing/test_fonts.h"
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
+#include "gui/toolkit/port/headless_windows.h"
+#include "gui/toolkit/port/zq_toolkit.h"
+#include "gui/toolkit/port/zq_window_port_headless.h"
+#include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_text_layout.h"
 #include "gui/widgets/zq_text_newlines.h"
 #include "tools/probe/probe_main.h"
@@ -41,8 +53,55 @@ int probe_wrap(int argc, char** argv) {
   return status;
 }
 
+int probe_scroll(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int32_t distance = std::atoi(argv[1]);
+  const int32_t duration = std::atoi(argv[2]);
+  ZqUseTestFonts();
+  ZqToolkitInit(0);
+  ZqScrollContainerWidget::Register();
+  ZqHeadlessSetClock(1000);
+  int status = 1;
+  {
+    std::unique_ptr<ZqWindowPortHeadless> port = ZqWindowPortHeadless::Create(300, 200);
+    if (port) {
+      ZqRootWidget* root = port->GetRootWidget();
+      root->SetVisible(true, false);
+      auto* panel = new ZqPanelWidget(1, ZqRect(0, 0, 200, 150), ZqColor(10, 10, 10));
+      root->AddChild(panel, false);
+      panel->MakeScrollable(ZqPoint(184, 150 + distance), 0);
+      port->RunPending();
+      const uint32_t start = port->GetMilliseconds();
+      panel->SetScrollPosition(ZqPoint(0, distance), duration);
+      std::printf("speed %.17g\n",
+                  ZqScrollAnimationSpeed(distance, duration, ZqEasingFunction(kZqEasingCubicOut)));
+      int32_t last = 0;
+      for (int32_t tick = 0; tick < duration / 10 + 10; ++tick) {
+        ZqHeadlessAdvanceClock(10);
+        port->RunPending();
+        const int32_t y = panel->GetScrollPosition().y;
+        if (y != last) std::printf("%u %d\n", port->GetMilliseconds() - start, y);
+        last = y;
+      }
+      status = 0;
+    }
+  }
+  ZqSetScrollContainerCreator(nullptr);
+  ZqToolkitShutdown();
+  return status;
+}
+
+int probe_fling(int argc, char** argv) {
+  if (argc != 3) return 2;
+  std::printf("%d\n", ZqScrollFlingDistance(std::atof(argv[1]), std::atoi(argv[2]),
+                                             ZqEasingFunction(kZqEasingCubicOut)));
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"wrap", "wrap FACE SIZE WIDTH: the text on stdin, one wrapped line a line", probe_wrap},
+    {"scroll", "scroll DISTANCE MS: the animation's speed, then 'T Y' per tick that moved it", probe_scroll},
+    {"fling", "fling SPEED MS: how far a fling glides", probe_fling},
 };
 
 }  // namespace
