@@ -3,6 +3,8 @@
 // completion of the product's parameter table.
 #include "plugin/core/processor/plugin_processor.h"
 
+#include <limits>
+
 #include <cstring>
 #include <new>
 
@@ -54,7 +56,16 @@ QvPluginProcessor2::QvPluginProcessor2(uint32_t hostId, IQvPluginProcessShell* s
     K47ExternalPluginNotificationCenter::Instance().Remove(this);
     throw kQvExceptionNoMemory;
   }
-  for (uint32_t k = 0; k < paramCount_; ++k) params_[k] = rows[k];
+  reportedHostValues_.reset(new (std::nothrow) float[paramCount_ > 0 ? paramCount_ : 1]);
+  if (reportedHostValues_ == nullptr) {
+    K47ExternalPluginNotificationCenter::Instance().Remove(this);
+    delete[] params_;
+    throw kQvExceptionNoMemory;
+  }
+  for (uint32_t k = 0; k < paramCount_; ++k) {
+    params_[k] = rows[k];
+    reportedHostValues_[k] = std::numeric_limits<float>::quiet_NaN();
+  }
   CompleteParamTable();
 
   QvMakeDefaultPresetImage(presetA_);
