@@ -330,6 +330,21 @@ TEST_F(State, AnotherVariantsPresetFileIsRefused) {
   processor->Unlock();
 }
 
+// A store flag that is neither no nor yes reads as yes: saved again, the
+// preset stays wrapped as a store preset.
+TEST_F(State, APlainPresetsStoreFlagOtherThanZeroOrOneReadsAsOne) {
+  for (uint32_t flag : {0u, 1u, 2u, 255u, 0x100u, 0xFFFFFFFFu}) {
+    QvPresetImage image = processor->GetPreset(0);
+    image.premium = flag;
+    const std::string path = folder.Sub("flag.vorn");
+    ASSERT_TRUE(bundletest::WriteFile(path, ImageOf(image)));
+    processor->Lock();
+    EXPECT_EQ(processor->LoadPresetFile(path.c_str()), 0) << flag;
+    processor->Unlock();
+    EXPECT_EQ(processor->GetPreset(0).premium, flag == 0 ? 0u : 1u) << flag;
+  }
+}
+
 TEST_F(State, AStorePresetSavedUnderThePlainExtensionLoadsBack) {
   QvPresetImage store = processor->GetPreset(0);
   store.premium = 1;
