@@ -1,4 +1,4 @@
--- NullFx in a headless Ardour session, for check_ardour_session.py.
+-- NullFx in a headless Ardour session, for check_ardour_scan.py.
 -- Usage: ardour7-lua -X check_nullfx_session.lua DIR
 --
 -- Track "T" plays a 997 Hz sine at -12 dB from Ardour's SinGen into NullFx;
