@@ -45,3 +45,34 @@ function(iw_vst3_bundle target name)
     target_link_options(${target} PRIVATE "-Wl,--no-undefined")
   endif()
 endfunction()
+
+# A module's data travels in its bundle, Contents/Resources/, where the
+# module looks first: a bundle copied anywhere plays. The cabinet package
+# is a hard link to the one built file. An instance starts only with the
+# package, which the builds that hand the modules to hosts make too.
+function(iw_bundle_data target)
+  get_target_property(bundle ${target} IW_VST3_BUNDLE)
+  get_filename_component(bundle_name "${bundle}" NAME)
+  set(resources "${bundle}/Contents/Resources")
+  add_custom_command(
+    OUTPUT "${resources}/Resources.bin"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${resources}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${IW_BUNDLE_DIR}/Resources.bin" "${resources}/Resources.bin"
+    DEPENDS iw_resource_bundle "${IW_BUNDLE_DIR}/Resources.bin"
+    COMMENT "Putting the resource bundle into ${bundle_name}"
+    VERBATIM)
+  set(data "${resources}/Resources.bin")
+  if(NOT IW_SANITIZE)
+    add_custom_command(
+      OUTPUT "${resources}/cupboard.bin"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${resources}"
+      COMMAND "${CMAKE_COMMAND}" -E rm -f "${resources}/cupboard.bin"
+      COMMAND "${CMAKE_COMMAND}" -E create_hardlink "${IW_CABINET_PACKAGE}" "${resources}/cupboard.bin"
+      DEPENDS iw_cabinet_package "${IW_CABINET_PACKAGE}"
+      COMMENT "Linking the cabinet package into ${bundle_name}"
+      VERBATIM)
+    list(APPEND data "${resources}/cupboard.bin")
+  endif()
+  add_custom_target(${target}_data ALL DEPENDS ${data})
+  add_dependencies(${target} ${target}_data)
+endfunction()

@@ -33,13 +33,14 @@ FOLDER_RULES = [
 # comes with them.
 CORE_STANDS_ON = {
     "base": [],
+    "module_data": [],
     "audio_files": ["base"],
     "assets": ["base"],
     "rate": ["base"],
     "ir": ["audio_files", "assets", "rate"],
     "params": ["base"],
     "presets": ["params"],
-    "adapter": ["ir", "rate"],
+    "adapter": ["ir", "rate", "module_data"],
     "librarian": ["base"],
     "processor": ["adapter", "presets", "params"],
 }

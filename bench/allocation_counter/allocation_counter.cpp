@@ -6,14 +6,24 @@
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+thread_local uint64_t t_allocations = 0;
+
+void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
 }
+}  // namespace
 
 uint64_t CountedAllocations() {
   return g_allocations.load(std::memory_order_relaxed);
 }
 
+uint64_t CountedAllocationsOnThisThread() {
+  return t_allocations;
+}
+
 void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -21,7 +31,7 @@ void* operator new[](size_t size) {
   return operator new(size);
 }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(size != 0 ? size : 1);
 }
 void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {

@@ -5,3 +5,6 @@
 #include <cstdint>
 
 uint64_t CountedAllocations();
+// Those the calling thread made: a test that counts one thread's work is not
+// misled by other threads' allocations.
+uint64_t CountedAllocationsOnThisThread();

@@ -1,9 +1,6 @@
 #include "plugin/aax/k47_aax_process.h"
 
-#include <cstdio>
-
 #include "engine/runtime/dsp/module_version.h"
-#include "plugin/aax/module_data_folder.h"
 #include "plugin/vst3/host_identification.h"
 
 AAX_IACFUnknown* K47AAXProcess::Create() {
@@ -41,12 +38,9 @@ AAX_Result K47AAXProcess::EffectInit() {
   if (processor_ == nullptr) {
     processor_ = new QvPluginProcessor2(static_cast<uint32_t>(QvHostId::kAax), this, inputs, outputs);
     if (!backlog_.Make(processor_->GetParameterCount())) return AAX_ERROR_NOT_INITIALIZED;
-    if (processor_->Start() < 0) {
-      QvString folder;
-      QvAaxModuleDataFolder(folder);
-      std::fprintf(stderr, "K47AAXProcess: no engine instance (its data is looked for in %s)\n", folder.CStr());
-      return AAX_ERROR_NOT_INITIALIZED;
-    }
+    // A missing data file is named on stderr by the engine adapter, which
+    // looks in this module's bundle first, then in the machine data folder.
+    if (processor_->Start() < 0) return AAX_ERROR_NOT_INITIALIZED;
   }
   AAX_CSampleRate rate = 0.0f;
   if (controller->GetSampleRate(&rate) != AAX_SUCCESS) return AAX_ERROR_NOT_INITIALIZED;

@@ -7,11 +7,15 @@
 
 #include "foundation/qv_utf8.h"
 #include "platform/vst3/interface_query.h"
+#include "plugin/core/params/param_table.h"
 #include "plugin/core/params/variant_data.h"
+#include "plugin/core/presets/state_reader.h"
 #include "plugin/vst3/custom_display_range_parameter.h"
 #include "plugin/vst3/host_display_range.h"
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
+#include "plugin/vst3/state_stream.h"
+#include "plugin/vst3/variant_state_tag.h"
 
 namespace Steinberg::Vst {
 
@@ -48,8 +52,13 @@ double DefaultNormalized(const QvHostParamInfo& record) {
 }  // namespace
 
 QvVarnholtVSTEditController::QvVarnholtVSTEditController()
-    : bridge_(std::make_unique<QvVarnholtPluginProcessorBridgeVST>(this)) {
-  for (const QvParamDef& row : QvVariantRecord().rows) formatters_[row.id] = row.formatter;
+    : bridge_(std::make_unique<QvVarnholtPluginProcessorBridgeVST>(this)),
+      stateTag_(QvVariantStateTag(QvVariantRecord().productName)) {
+  for (const QvParamDef& row : QvVariantRecord().rows) {
+    formatters_[row.id] = row.formatter;
+    rows_.push_back(row);
+    QvCompleteParamRow(rows_.back());
+  }
 }
 
 QvVarnholtVSTEditController::~QvVarnholtVSTEditController() = default;
@@ -178,17 +187,22 @@ tresult QvVarnholtVSTEditController::notify(IMessage* message) {
 tresult QvVarnholtVSTEditController::setComponentState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   if (!built_) return kResultFalse;
-  for (int32_t i = 0; i < hostParamCount_; ++i) {
+  std::vector<uint8_t> bytes;
+  const uint8_t* blob = nullptr;
+  uint32_t length = 0;
+  const tresult read = QvReadStateStream(state, stateTag_, bytes, &blob, &length);
+  if (read != kResultOk || blob == nullptr) return read;
+  const auto count = static_cast<uint32_t>(rows_.size());
+  std::vector<float> values(count, 0.0f);
+  std::unique_ptr<bool[]> found(new bool[count > 0 ? count : 1]());
+  if (QvReadStateHostValues(blob, length, rows_.data(), count, values.data(), found.get()) < 0) return kResultFalse;
+  for (int32_t i = 0; i < hostParamCount_ && static_cast<uint32_t>(i) < count; ++i) {
+    const auto k = static_cast<size_t>(i);
     Parameter* parameter = parameters_.getParameter(static_cast<ParamID>(i));
-    const auto coreId = static_cast<int32_t>(coreIds_[static_cast<size_t>(i)]);
-    TorsaCore_Param_Value value{};
-    if (parameter == nullptr || bridge_->GetParameter(coreId, &value) < 0) continue;
-    int32_t hostIndex = -1;
-    float display = 0.0f;
-    if (bridge_->PluginToHostParam(coreId, value, &hostIndex, &display) < 0 || hostIndex != i) continue;
-    // Past the base's override: the value comes from the component, not
-    // from the host, so nothing is sent back.
-    EditController::setParamNormalized(static_cast<ParamID>(i), parameter->toNormalized(display));
+    if (parameter == nullptr || !found[k] || rows_[k].id != coreIds_[k]) continue;
+    // Past the base's override: the value comes from the component's own
+    // state, so nothing is sent back.
+    EditController::setParamNormalized(static_cast<ParamID>(i), parameter->toNormalized(values[k]));
   }
   return kResultOk;
 }

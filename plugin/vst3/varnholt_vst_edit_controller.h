@@ -46,10 +46,12 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   tresult notify(IMessage* message) override;
   IPlugView* createView(FIDString name) override;
   // The host hands over the component's state after giving it to the
-  // component: the controller reads each host parameter's value back from
-  // the component, so that a host that restores a project from that state
-  // alone shows, and keeps, the restored values. The stream itself is not
-  // read: the component is the one that understands it.
+  // component: the controller reads every host parameter's value, bypass
+  // included, from those bytes with the core's own state reader, so that it
+  // agrees with the component value for value and never waits for a
+  // component that may have gone (terminated, not yet reconnected). A state
+  // of another variant or of 8 bytes or fewer is Ok and left alone; a broken
+  // one is kResultFalse and changes nothing.
   tresult setComponentState(IBStream* state) override;
 
   // Bus 0 only, any channel, controllers 0..129, once the parameters exist.
@@ -76,6 +78,9 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   std::map<uint32_t, QvParamFormatter> formatters_;
   // The core id of each host parameter, by host index.
   std::vector<uint32_t> coreIds_;
+  // The variant's host table, completed as the processor completes it.
+  std::vector<QvParamDef> rows_;
+  const uint32_t stateTag_;
   int32_t hostId_ = 0;
   int32_t hostParamCount_ = 0;
   bool built_ = false;

@@ -6,6 +6,7 @@
 
 #include "foundation/qv_buffer.h"
 #include "plugin/core/base/byte_order.h"
+#include "plugin/vst3/state_stream.h"
 #include "plugin/vst3/varnholt_vst.h"
 
 namespace Steinberg::Vst {
@@ -29,22 +30,6 @@ bool WriteAll(IBStream* stream, const void* data, uint32_t size) {
   return true;
 }
 
-// Reads up to size bytes, through hosts' short reads. -> the stream's result
-tresult ReadAll(IBStream* stream, uint8_t* into, int64 size, int64* got) {
-  *got = 0;
-  while (*got < size) {
-    const int64 left = size - *got;
-    const int32 ask = left > std::numeric_limits<int32>::max() ? std::numeric_limits<int32>::max()
-                                                               : static_cast<int32>(left);
-    int32 read = 0;
-    const tresult r = stream->read(into + *got, ask, &read);
-    if (r != kResultOk) return r;
-    if (read <= 0) break;
-    *got += read;
-  }
-  return kResultOk;
-}
-
 }  // namespace
 
 tresult QvVarnholtVST::getState(IBStream* state) {
@@ -65,22 +50,16 @@ tresult QvVarnholtVST::getState(IBStream* state) {
 
 tresult QvVarnholtVST::setState(IBStream* state) {
   if (state == nullptr) return kResultFalse;
-  int64 size = 0;
-  if (state->seek(0, IBStream::kIBSeekEnd, &size) != kResultOk || size < 0) return kResultFalse;
-  if (state->seek(0, IBStream::kIBSeekSet, nullptr) != kResultOk) return kResultFalse;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  int64 got = 0;
-  const tresult read = ReadAll(state, bytes.data(), size, &got);
+  std::vector<uint8_t> bytes;
+  const uint8_t* blob = nullptr;
+  uint32_t length = 0;
+  const tresult read = QvReadStateStream(state, stateTag_, bytes, &blob, &length);
   // A stream of another variant, or one too short to hold anything, is
   // kept by the host in its projects: accepted, and left alone.
-  if (read != kResultOk || got <= 8) return read;
-  if (QvByteOrder::LoadU32LE(bytes.data()) != stateTag_) return kResultOk;
-  const uint32_t length = QvByteOrder::LoadU32LE(bytes.data() + 4);
-  // A length past the bytes read would make the processor read past them.
-  if (length > static_cast<uint64_t>(got) - 8) return kResultFalse;
+  if (read != kResultOk || blob == nullptr) return read;
   if (processor_ == nullptr) return kResultFalse;
   processor_->Lock();
-  const int32_t r = processor_->SetState(bytes.data() + 8, length);
+  const int32_t r = processor_->SetState(blob, length);
   processor_->Unlock();
   return r < 0 ? kResultFalse : kResultOk;
 }

@@ -3,11 +3,13 @@
 #include "plugin/core/adapter/k47_core_adapter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/qv_file_system.h"
 #include "plugin/core/adapter/engine_table.h"
 #include "plugin/core/base/core_result.h"
+#include "plugin/core/module_data/module_data.h"
 
 namespace {
 
@@ -28,21 +30,21 @@ K47CoreAdapter::~K47CoreAdapter() {
 }
 
 int32_t K47CoreAdapter::GetDataFolder(const char* product, QvString& out, bool familyFolder) {
-  if (QvFileSystem::GetSpecialFolder(kQvFolderAppData, kQvFolderScopeMachine, out) != kQvFileSuccess) {
-    return kNoDataFolder;
-  }
-  // Appending throws kQvExceptionNoMemory when the text cannot grow.
-  const uint32_t n = out.GetByteLength();
-  if (n == 0 || out.CStr()[n - 1] != '/') out.Append("/");
-  out.Append("Vantrel/");
-  out.Append(familyFolder ? "Ironwake" : product);
-  out.Append("/data/");
-  return 0;
+  return QvMachineDataFolder(product, familyFolder, out) ? 0 : kNoDataFolder;
+}
+
+int32_t K47CoreAdapter::FindDataFile(const char* product, const char* name, QvString& out) {
+  QvString searched;
+  const int32_t r = QvFindModuleDataFile(product, name, out, searched);
+  // The one line a user who copied a bundle without its data gets told.
+  if (r < 0) std::fprintf(stderr, "Ironwake: %s: \"%s\" not found in %s\n", product, name, searched.CStr());
+  return r;
 }
 
 int32_t K47CoreAdapter::InitEngineLibrary(const char* product) {
   QvString path;
-  if (GetDataFolder(product, path, false) == 0) path = QvString::Concat(path, "Resources.bin");
+  QvString searched;
+  QvFindModuleDataFile(product, "Resources.bin", path, searched);
   // The engine refuses paths of 256 bytes or more; the adapter hands it
   // streams anyway, so an empty path keeps a long data folder from failing
   // the start.
@@ -97,10 +99,10 @@ void K47CoreAdapter::CloseResources() {
   container_.Close();
 }
 
-int32_t K47CoreAdapter::BindResources(const QvString& folder) {
+int32_t K47CoreAdapter::BindResources(const QvString& path) {
   // Streams never outlive the entries they read.
   CloseResources();
-  int32_t r = container_.Open(QvString::Concat(folder, "Resources.bin"));
+  int32_t r = container_.Open(path);
   if (r < 0) return r;
   if (container_.GetCount() != 3) return kQvResourceBadCount;
   bool bound[3] = {false, false, false};
@@ -122,14 +124,17 @@ int32_t K47CoreAdapter::HandleYkCreate() {
   if (createState_ == 0) return QvCoreResult::kAcceptedNothingDone;
   const QvEngineTable& engine = QvEngine();
 
-  QvString folder;
-  int32_t r = GetDataFolder(product_.CStr(), folder, false);
+  QvString package;
+  QvString resources;
+  int32_t r = FindDataFile(product_.CStr(), "cupboard.bin", package);
+  if (r < 0) return r;
+  r = FindDataFile(product_.CStr(), "Resources.bin", resources);
   if (r < 0) return r;
   if (!dataBlob_.IsHeld()) {
-    r = dataBlob_.Acquire(QvString::Concat(folder, "cupboard.bin"));
+    r = dataBlob_.Acquire(package);
     if (r < 0) return r;
   }
-  r = BindResources(folder);
+  r = BindResources(resources);
   if (r < 0) return r;
   if (engine.getStatus() != TORSACORE_STATUS_READY) return kQvResourceEngineNotReady;
 

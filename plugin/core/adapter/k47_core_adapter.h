@@ -63,9 +63,14 @@ class K47CoreAdapter {
   static int32_t InitEngineLibrary(const char* product);
   static void ExitEngineLibrary();
   static bool IsEngineLibraryUp();
-  // The variant's data folder, ending in a separator: <machine application
-  // data>/Vantrel/<product or "Ironwake">/data/. -> 0 or kNoDataFolder
+  // The variant's machine data folder, ending in a separator: <machine
+  // application data>/Vantrel/<product or "Ironwake">/data/. -> 0 or
+  // kNoDataFolder
   static int32_t GetDataFolder(const char* product, QvString& out, bool familyFolder);
+  // A data file of product: the module's bundle first, then the machine data
+  // folder. A missing file is reported on stderr with the folders searched.
+  // -> 0, or kQvModuleDataMissing (-103)
+  static int32_t FindDataFile(const char* product, const char* name, QvString& out);
 
   // Lifecycle. Start answers 0 whatever came of the instance; what
   // HandleYkCreate answered is kept for the processor to report.
@@ -167,7 +172,7 @@ class K47CoreAdapter {
   friend class K47CoreAdapterTestPeer;
 
   int32_t DefaultResult(const TorsaCore_Param_Value& value) const;
-  int32_t BindResources(const QvString& folder);
+  int32_t BindResources(const QvString& path);
   void CloseResources();
   int32_t SetEnableParameter(uint32_t id, const TorsaCore_Param_Value& value,
                              const QvParamRefDictionary& dictionary);

@@ -54,6 +54,17 @@ uint32_t DecodeRate(const uint8_t in[10]) {
   return (mantissa >> shift) + (mantissa >> (shift - 1) & 1);
 }
 
+// Whether the 80-bit rate is a real one DecodeRate reads as it stands: a
+// positive finite value from 1 up to below 2^32, normalised. Zero, NaN,
+// infinity, negative or huge values would read as a few hertz or none.
+bool IsPlausibleRate(const uint8_t rate[10]) {
+  const uint16_t signAndExponent = QvByteOrder::LoadU16BE(rate);
+  if ((signAndExponent & 0x8000u) != 0) return false;
+  const uint16_t exponent = signAndExponent & 0x7fffu;
+  if (exponent < 16383 || exponent > 16383 + 31 || (rate[2] & 0x80u) == 0) return false;
+  return DecodeRate(rate) >= 1;
+}
+
 }  // namespace
 
 QvAIFFFile::QvAIFFFile() : common_{1, 0, 16, {}} {
@@ -124,6 +135,7 @@ int32_t QvAIFFFile::ReadChunks(IQvFile& file, bool loadData, const QvString& def
       common.bitsPerSample = static_cast<int16_t>(QvByteOrder::LoadU16BE(body + 6));
       std::memcpy(common.sampleRate, body + 8, 10);
       if (!Writable(common.bitsPerSample)) return QvIFF::kUnsupported;
+      if (common.channels < 1 || !IsPlausibleRate(common.sampleRate)) return QvIFF::kUnsupported;
       commonSeen = true;
     } else if (id == kSsnd) {
       if (size > left) return QvIFF::kBadFile;

@@ -37,6 +37,9 @@ int32_t ParseFormat(const uint8_t* body, uint64_t size, QvWAVFile::Format& forma
   format.byteRate = QvByteOrder::LoadU32LE(body + 8);
   format.blockAlign = QvByteOrder::LoadU16LE(body + 12);
   format.bitsPerSample = QvByteOrder::LoadU16LE(body + 14);
+  // No sound has no channels or no rate; the converters would divide by
+  // either.
+  if (format.channels == 0 || format.sampleRate == 0) return QvIFF::kUnsupported;
   switch (format.tag) {
     case QvWAVFile::kTagPCM:
       return 0;

@@ -4,6 +4,7 @@
 #include "plugin/core/processor/plugin_processor.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "foundation/qv_exception.h"
@@ -12,6 +13,7 @@
 #include "plugin/core/params/param_defaults.h"
 #include "plugin/core/params/param_descriptors.h"
 #include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_table.h"
 #include "plugin/core/params/param_values.h"
 #include "plugin/core/params/variant_data.h"
 
@@ -54,7 +56,16 @@ QvPluginProcessor2::QvPluginProcessor2(uint32_t hostId, IQvPluginProcessShell* s
     K47ExternalPluginNotificationCenter::Instance().Remove(this);
     throw kQvExceptionNoMemory;
   }
-  for (uint32_t k = 0; k < paramCount_; ++k) params_[k] = rows[k];
+  reportedHostValues_.reset(new (std::nothrow) float[paramCount_ > 0 ? paramCount_ : 1]);
+  if (reportedHostValues_ == nullptr) {
+    K47ExternalPluginNotificationCenter::Instance().Remove(this);
+    delete[] params_;
+    throw kQvExceptionNoMemory;
+  }
+  for (uint32_t k = 0; k < paramCount_; ++k) {
+    params_[k] = rows[k];
+    reportedHostValues_[k] = std::numeric_limits<float>::quiet_NaN();
+  }
   CompleteParamTable();
 
   QvMakeDefaultPresetImage(presetA_);
@@ -95,18 +106,7 @@ void QvPluginProcessor2::ReceiveExternalNotification(const EXTERNAL_PLUGIN_NOTIF
 }
 
 void QvPluginProcessor2::CompleteParamTable() {
-  for (uint32_t k = 0; k < paramCount_; ++k) {
-    QvParamDef& row = params_[k];
-    if (row.defaultValue.type != kQvValueNone) continue;
-    const QvParamDescriptor* descriptor = QvFindParamDescriptor(row.id, false, -1, -1, nullptr, nullptr);
-    if (descriptor == nullptr) continue;
-    row.min = descriptor->min;
-    row.max = descriptor->max;
-    row.defaultValue = descriptor->defaultValue;
-    if (QvIsProcessorParamId(row.id)) continue;
-    TorsaCore_Param_Value preset{};
-    if (QvGetDefaultParamValue(row.id, &preset) == 0) row.defaultValue = preset;
-  }
+  for (uint32_t k = 0; k < paramCount_; ++k) QvCompleteParamRow(params_[k]);
 }
 
 bool QvPluginProcessor2::InitLibrary(uint32_t packedModuleVersion) {

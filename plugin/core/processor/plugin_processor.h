@@ -73,7 +73,7 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   static constexpr uint32_t kNotificationCapacity = 1024;
   static constexpr uint32_t kIRInfoBytes = 2 * QvPresetImageLayout::kIrRecordBytes;
   static constexpr uint32_t kMaxIRPathBytes = 4094;
-  // How long the host's echoes of RefreshHostParameters are refused.
+  // How long the host's echoes of RefreshHostParameters are looked for.
   static constexpr uint32_t kEchoWindowMs = 250;
 
   // One value of GetParametersForGroup.
@@ -192,6 +192,9 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   int32_t SetPresetParameter(uint32_t id, const TorsaCore_Param_Value& value, int32_t kind);
   // kind 5's echo rules. -> true when the change is an echo to refuse
   bool RefuseEcho(uint32_t id, const TorsaCore_Param_Value& value);
+  // Whether value is, as a host value, the one RefreshHostParameters last
+  // reported for id's row.
+  bool IsEchoOfReport(uint32_t id, const TorsaCore_Param_Value& value) const;
   void ResetLastSent();
   // Pending-change bookkeeping for the history (kinds 0, 1, 7, 8).
   void RecordPending(uint32_t id, const TorsaCore_Param_Value& value, const TorsaCore_Param_Value& old,
@@ -250,6 +253,9 @@ class QvPluginProcessor2 : public K47ExternalPluginNotificationCenter::IReceiver
   uint32_t lastRenderTime_ = 0;
   QvParamDef* params_ = nullptr;
   uint32_t paramCount_ = 0;
+  // What RefreshHostParameters reported for each row, as a host value (NaN:
+  // nothing), for telling the host's echoes from its edits.
+  std::unique_ptr<float[]> reportedHostValues_;
 
   QvLock notificationLock_;
   QvQueue<EXTERNAL_PLUGIN_NOTIFY> notifications_;

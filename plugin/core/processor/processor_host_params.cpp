@@ -1,6 +1,8 @@
 // The host's view of the parameters: the table rows with their display
 // ranges, conversions between display values and typed values, group
 // reads, and the report of every value to the shell.
+#include <limits>
+
 #include "plugin/core/base/core_clock.h"
 #include "plugin/core/base/core_result.h"
 #include "plugin/core/params/param_host_values.h"
@@ -84,7 +86,10 @@ void QvPluginProcessor2::RefreshHostParameters() {
   for (uint32_t k = 0; k < paramCount_; ++k) {
     const QvParamDef& row = params_[k];
     TorsaCore_Param_Value value = QvBoolValue(false);
+    reportedHostValues_[k] = std::numeric_limits<float>::quiet_NaN();
     if (row.id != kQvIdCommandBase && GetParameter(row.id, &value) < 0) continue;
-    shell_->HostParameterChanged(k, QvParamValueToHostValue(row, value), false);
+    const float hostValue = QvParamValueToHostValue(row, value);
+    reportedHostValues_[k] = hostValue;
+    shell_->HostParameterChanged(k, hostValue, false);
   }
 }

@@ -1,6 +1,8 @@
 // The parameter dispatcher's front: reads over the three id spaces, the
 // checks and echo rules every change passes, and the processor's globals
 // (0x1xxxx) and commands (0x2xxxx).
+#include <cmath>
+
 #include "plugin/core/base/core_clock.h"
 #include "plugin/core/base/core_result.h"
 #include "plugin/core/params/param_host_values.h"
@@ -69,12 +71,33 @@ void QvPluginProcessor2::ResetLastSent() {
   lastSentValue_ = QvFloatValue(0.0f);
 }
 
+bool QvPluginProcessor2::IsEchoOfReport(uint32_t id, const TorsaCore_Param_Value& value) const {
+  for (uint32_t k = 0; k < paramCount_; ++k) {
+    const QvParamDef& row = params_[k];
+    if (row.id != id) continue;
+    const float reported = reportedHostValues_[k];
+    if (std::isnan(reported)) return false;
+    const float sent = QvParamValueToHostValue(row, value);
+    // The host's value went through its normalised form and back: floats
+    // come back within a few steps of their last digit, steps exactly.
+    if (row.defaultValue.type != kQvValueFloat) return sent == reported;
+    float lo = 0.0f;
+    float hi = 1.0f;
+    int32_t kind = 0;
+    QvGetParamDisplayRange(row, &lo, &hi, &kind);
+    return std::fabs(sent - reported) <= 1e-5f * std::fabs(hi - lo) + 1e-6f * std::fabs(reported);
+  }
+  return false;
+}
+
 bool QvPluginProcessor2::RefuseEcho(uint32_t id, const TorsaCore_Param_Value& value) {
   if (echoWindowOpen_.load(std::memory_order_relaxed)) {
     if (IsPast(QvCoreNowMs(), echoDeadline_)) {
       echoWindowOpen_.store(false, std::memory_order_relaxed);
       echoDeadline_ = 0;
-    } else {
+    } else if (IsEchoOfReport(id, value)) {
+      // Only the value just reported comes back as an echo; any other is the
+      // user's edit and must not be lost.
       ResetLastSent();
       return true;
     }

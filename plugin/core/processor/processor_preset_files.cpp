@@ -11,13 +11,13 @@
 #include "plugin/core/params/variant_data.h"
 #include "plugin/core/presets/preset_image_bytes.h"
 #include "plugin/core/presets/preset_image_normalise.h"
+#include "plugin/core/presets/state_reader.h"
 #include "plugin/core/processor/plugin_processor.h"
 
 namespace L = QvPresetImageLayout;
 
 namespace {
 
-constexpr int32_t kOtherImage = -425;
 constexpr int32_t kStoreFileUnreadable = -3;
 
 // Whether file bytes are an asset container rather than a raw image: a JSON
@@ -61,16 +61,9 @@ void QvPluginProcessor2::SetIRRecordStoreInfo(const QvVariant& info, uint32_t ch
 }
 
 int32_t QvPluginProcessor2::LoadPresetImage(const uint8_t* image, uint64_t size, bool apply, int32_t slot) {
-  if (image == nullptr || size < 8) return QvCoreResult::kBadArgument;
-  if (QvByteOrder::LoadU32LE(image + L::kSizeAt) != L::kBytes ||
-      QvByteOrder::LoadU32LE(image + L::kVersionAt) != L::kVersion || size < L::kBytes)
-    return kOtherImage;
-  // Brought up to date in a copy: the bytes may be the host's.
-  auto bytes = std::make_unique<uint8_t[]>(L::kBytes);
-  if (!NormalisePresetImage(image, size, bytes.get())) return kOtherImage;
   auto loaded = std::make_unique<QvPresetImage>();
-  QvReadPresetImage(bytes.get(), *loaded);
-  if (loaded->product != QvVariantRecord().product) return kOtherImage;
+  const int32_t decoded = QvDecodePresetImage(image, size, *loaded);
+  if (decoded < 0) return decoded;
 
   QvPresetImage* destination = SlotImage(slot);
   const bool isCurrent = destination == current_;

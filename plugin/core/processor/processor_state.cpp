@@ -1,6 +1,7 @@
 // The host state: five tagged chunks (module version, globals, MIDI
 // assignments, slots A and B), written whole and restored chunk by chunk.
 #include <cstring>
+#include <memory>
 
 #include "plugin/core/base/byte_order.h"
 #include "plugin/core/base/core_result.h"
@@ -8,6 +9,7 @@
 #include "plugin/core/params/variant_data.h"
 #include "plugin/core/presets/preset_image_bytes.h"
 #include "plugin/core/presets/preset_image_layout.h"
+#include "plugin/core/presets/state_reader.h"
 #include "plugin/core/processor/plugin_processor.h"
 
 namespace C = QvStateChunks;
@@ -102,29 +104,7 @@ int32_t QvPluginProcessor2::GetState(QvBuffer& out) {
 
 int32_t QvPluginProcessor2::FindStateChunk(uint32_t tag, const void* data, uint64_t size,
                                            const void** payload, QvStateChunkHeader* header) {
-  if (data == nullptr || size == 0 || payload == nullptr || header == nullptr)
-    return QvCoreResult::kBadArgument;
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  uint64_t at = 0;
-  while (size - at >= C::kHeaderBytes) {
-    const uint32_t found = QvByteOrder::LoadU32LE(bytes + at);
-    const uint64_t payloadSize = static_cast<uint64_t>(QvByteOrder::LoadU32LE(bytes + at + 8)) |
-                                 static_cast<uint64_t>(QvByteOrder::LoadU32LE(bytes + at + 12)) << 32;
-    const uint64_t left = size - at - C::kHeaderBytes;
-    if (found == tag) {
-      // A payload that would run past the end: the chunk is not there.
-      if (payloadSize > left) return QvCoreResult::kBadArgument;
-      header->tag = found;
-      header->version = QvByteOrder::LoadU32LE(bytes + at + 4);
-      header->payloadSize = payloadSize;
-      *payload = bytes + at + C::kHeaderBytes;
-      return 0;
-    }
-    const uint64_t skip = static_cast<uint32_t>(payloadSize);
-    if (skip > left) break;
-    at += C::kHeaderBytes + skip;
-  }
-  return QvCoreResult::kBadArgument;
+  return QvFindStateChunk(tag, data, size, payload, header);
 }
 
 int32_t QvPluginProcessor2::LoadStateChunkPreset(uint32_t slot, const void* data, uint64_t size) {
@@ -151,16 +131,20 @@ int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {
   if (HoldsOtherVariantsImage(C::kPresetATag, data, size) || HoldsOtherVariantsImage(C::kPresetBTag, data, size))
     return kOtherVariantsImage;
 
-  if (FindStateChunk(C::kGlobalsTag, data, size, &payload, &header) == 0 && header.version == C::kVersion &&
-      header.payloadSize == kGlobalsBytes)
-    ReadGlobals(static_cast<const uint8_t*>(payload));
+  // Checked whole before anything changes: a state cut anywhere, or missing
+  // a chunk, leaves the processor as it was.
+  QvStateChunksView view;
+  if (QvReadStateChunks(data, size, &view) != 0 || !QvMidiChunkIsWhole(view.midi)) return QvCoreResult::kBadArgument;
+  auto slots = std::make_unique<QvPresetImage[]>(2);
+  for (uint32_t s = 0; s < 2; ++s) {
+    const int32_t r = QvDecodePresetImage(view.preset[s], view.presetBytes[s], slots[s]);
+    if (r < 0) return r;
+  }
 
-  if (FindStateChunk(C::kMidiTag, data, size, &payload, &header) == 0 && header.version == C::kVersion &&
-      header.payloadSize == kMidiAssignBytes)
-    ReadMidiAssignments(static_cast<const uint8_t*>(payload));
-
-  LoadStateChunkPreset(0, data, size);
-  const int32_t result = LoadStateChunkPreset(1, data, size);
+  ReadGlobals(view.globals);
+  ReadMidiAssignments(view.midi);
+  presetA_ = slots[0];
+  presetB_ = slots[1];
 
   ClearHistory();
   const bool b = abSelection_.type == kQvValueInt && abSelection_.value.i == 1;
@@ -170,7 +154,7 @@ int32_t QvPluginProcessor2::SetState(const void* data, uint64_t size) {
   RebuildDictionary();
   ApplyPreset(current_, true, true);
   for (uint32_t s = 0; s < 2; ++s) modified_[s] = cleanModified_[s].value.bytes[0];
-  return result;
+  return 0;
 }
 
 void QvPluginProcessor2::WriteMidiAssignments(uint8_t out[kMidiAssignBytes]) const {

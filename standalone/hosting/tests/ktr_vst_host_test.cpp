@@ -154,11 +154,13 @@ TEST(KtrVSTHost, TellsAMissingModuleFromOneThatDoesNotLoad) {
   EXPECT_EQ(host.LoadPlugin(Relay(text)), 0) << host.LoadError();
 }
 
-TEST(KtrVSTHost, AModuleWithoutAControllerIsRefused) {
+// NullFx's component is its own edit controller, as single-object effects
+// are: the host takes the controller from the component itself.
+TEST(KtrVSTHost, AComponentThatIsItsOwnControllerLoads) {
   KtrVSTHost host;
   HostPluginDescriptor d{48000.0, "Ironwake: Vorn/1.00", NULLFX_BUNDLE, "NullFx", "Vantrel"};
-  EXPECT_EQ(host.LoadPlugin(d), -4);
-  EXPECT_EQ(host.Component(), nullptr);
+  EXPECT_EQ(host.LoadPlugin(d), 0);
+  EXPECT_NE(host.Component(), nullptr);
 }
 
 TEST(KtrVSTHost, FillsTheMidiAssignmentsFromTheController) {

@@ -22,7 +22,7 @@ NullFxComponent::~NullFxComponent() {
 }
 
 tresult NullFxComponent::queryInterface(const TUID queried, void** obj) {
-  return queryInterfaces<Vst::IComponent, Vst::IAudioProcessor>(this, queried, obj);
+  return queryInterfaces<Vst::IComponent, Vst::IAudioProcessor, Vst::IEditController>(this, queried, obj);
 }
 
 uint32 NullFxComponent::addRef() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "foundation/qv_memory_file.h"
 #include "plugin/core/audio_files/iff_common.h"
@@ -64,9 +66,51 @@ INSTANTIATE_TEST_SUITE_P(Rates, AiffFileRateBytes,
                                            // 22050.5 rounds on the first bit shifted out
                                            RateBytesCase{"Rate22050Half",
                                                          {0x40, 0x0D, 0xAC, 0x45, 0, 0, 0, 0, 0, 0}, 22051},
-                                           RateBytesCase{"Huge", {0x40, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0}, 0},
-                                           RateBytesCase{"Zero", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0}),
+                                           RateBytesCase{"OneHertz", {0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}, 1},
+                                           RateBytesCase{"Largest", {0x40, 0x1E, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 0},
+                                                         0xFFFFFFFEu}),
                          [](const ::testing::TestParamInfo<RateBytesCase>& info) { return info.param.name; });
+
+struct ImpossibleCommCase {
+  const char* name;
+  uint16_t channels;
+  std::vector<uint8_t> rate;
+};
+
+class AiffFileImpossibleComm : public ::testing::TestWithParam<std::tuple<ImpossibleCommCase, bool>> {};
+
+// A header no sound can have is a format error, read plainly or deferred,
+// and the object keeps what it held: read on, the rate would come out as a
+// few hertz or none and the channel count as 65535.
+TEST_P(AiffFileImpossibleComm, IsAFormatErrorAndLoadsNothing) {
+  const auto& [c, loadData] = GetParam();
+  ChunkImage image = Form();
+  image.Chunk("COMM", Comm(c.channels, 2, 16, c.rate)).Chunk("SSND", Ssnd({1, 2, 3, 4})).Close();
+  QvAIFFFile aiff;
+  EXPECT_EQ(ReadImage(aiff, image.bytes, loadData), QvIFF::kUnsupported);
+  EXPECT_EQ(aiff.GetChannels(), 1);
+  EXPECT_EQ(aiff.GetSampleRate(), 44100u);
+  EXPECT_EQ(aiff.GetDataSize(), 0u);
+  EXPECT_EQ(aiff.GetData(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AiffFileImpossibleComm,
+    ::testing::Combine(
+        ::testing::Values(ImpossibleCommCase{"NoChannels", 0, kRate44100},
+                          ImpossibleCommCase{"MinusOneChannels", 0xFFFF, kRate44100},
+                          ImpossibleCommCase{"RateZero", 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"RateNaN", 1, {0x7F, 0xFF, 0xC0, 0, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"RateInfinity", 1, {0x7F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"Rate1e4000", 1, {0x73, 0xE6, 0x9D, 0x5B, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"Rate2Pow64", 1, {0x40, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"RateMinus44100", 1, {0xC0, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"RateHalfHertz", 1, {0x3F, 0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+                          ImpossibleCommCase{"RateUnnormalised", 1, {0x40, 0x0E, 0x2C, 0x44, 0, 0, 0, 0, 0, 0}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Loaded" : "Deferred");
+    });
 
 TEST(AiffFile, SetSampleRateStoresTheExtendedBytes) {
   QvAIFFFile aiff;

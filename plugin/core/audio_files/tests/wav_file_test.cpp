@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "foundation/qv_file.h"
 #include "foundation/qv_memory_file.h"
@@ -84,6 +85,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Adpcm", WavFormat(2, 1, 8000, 4), QvIFF::kUnsupported, 0, 0, 0},
                       FormatCase{"Short", std::vector<uint8_t>(14, 1), QvIFF::kBadFile, 0, 0, 0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+struct ImpossibleFormatCase {
+  const char* name;
+  std::vector<uint8_t> fmt;
+};
+
+class WavFileImpossibleFormat : public ::testing::TestWithParam<std::tuple<ImpossibleFormatCase, bool>> {};
+
+// No sound has no channels or a rate of 0 Hz: a format error, read plainly
+// or deferred, and the object keeps what it held.
+TEST_P(WavFileImpossibleFormat, IsAFormatErrorAndLoadsNothing) {
+  const auto& [c, loadData] = GetParam();
+  ChunkImage image;
+  image.Open("RIFF", "WAVE").Chunk("fmt ", c.fmt).Chunk("data", kSamples).Close();
+  QvWAVFile wav;
+  EXPECT_EQ(ReadImage(wav, image.bytes, loadData), QvIFF::kUnsupported);
+  EXPECT_EQ(wav.GetChannels(), 1);
+  EXPECT_EQ(wav.GetSampleRate(), 44100u);
+  EXPECT_EQ(wav.GetDataSize(), 0u);
+  EXPECT_EQ(wav.GetData(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, WavFileImpossibleFormat,
+    ::testing::Combine(::testing::Values(ImpossibleFormatCase{"NoChannels", WavFormat(1, 0, 48000, 16)},
+                                         ImpossibleFormatCase{"RateZero", WavFormat(1, 2, 0, 16)},
+                                         ImpossibleFormatCase{"FloatRateZero", WavFormat(3, 1, 0, 32, true)},
+                                         ImpossibleFormatCase{"ExtensibleNoChannels", [] {
+                                                                std::vector<uint8_t> f = Extensible(24, 1);
+                                                                f[2] = f[3] = 0;
+                                                                return f;
+                                                              }()}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Loaded" : "Deferred");
+    });
 
 ChunkImage Fmt16() {
   ChunkImage image;

@@ -3,29 +3,38 @@
 
 Usage: check_ardour_modules.py BUILD VARIANTS YQ_ENTRIES [--standalone PROGRAM] BUNDLE...
 
-BUILD is the build tree, which stands in for the install root (the modules'
-data folders) and holds the compiled host tables; VARIANTS the source
-folder of the variants (each one's vst3.json); YQ_ENTRIES the engine's list
-of entries.
+BUILD is the build tree, which holds the compiled host tables and is
+installed from; VARIANTS the source folder of the variants (each one's
+vst3.json); YQ_ENTRIES the engine's list of entries.
 
-Copies the bundles into a fresh folder (the modules a minute older than
-Ardour's cache, which it trusts only when newer), then:
-- Ardour's VST3 scanner finds each plug-in; its cache file gives the name,
-  vendor "Vantrel", category "Fx", version "1.00.0", "VST 3.6.0", two
-  inputs, two outputs, one MIDI input and the variant's processor class id;
+The machine data folder is an empty one throughout: the modules play only
+from the data their bundles carry. Every module is a minute older than
+Ardour's cache, which it trusts only when newer. Then:
+- Vorn.vst3 copied alone into an empty VST3_PATH: Ardour's scanner finds
+  it, category "Fx", two inputs and two outputs;
+- the bundles copied into a fresh folder: the scanner finds each plug-in;
+  its cache file gives the name, vendor "Vantrel", category "Fx", version
+  "1.00.0", "VST 3.6.0", two inputs, two outputs, one MIDI input and the
+  variant's processor class id;
 - each module's symbol table defines exactly the five module entries and
   the engine's yq_ entries;
-- a headless Ardour session (check_modules.lua) shows Vorn's 118 and Kesh's
-  122 host parameters under the host table's names, renders a 997 Hz sine
-  at -12 dB through Vorn and through Vorn bypassed, and gets back the
-  values it set after saving, stripping Ardour's own copies of the values
-  (its ports and controls) from the session file and loading again, so that
-  they come back only through the modules' component state and the
-  controllers' reading of it;
+- `cmake --install` into a temporary prefix puts the three bundles under
+  lib/vst3/ and their data under share/Vantrel/<Variant>/data/, and the
+  scanner finds the installed three;
+- a headless Ardour session (check_modules.lua) on the copied bundles shows
+  Vorn's 118 and Kesh's 122 host parameters under the host table's names,
+  renders a 997 Hz sine at -12 dB through Vorn and through Vorn bypassed,
+  renders it through a second Vorn whose "Input Level" was set the moment
+  it was inserted, and gets back the values it set after saving, stripping
+  Ardour's own copies of the values (its ports and controls) from the
+  session file and loading again, so that they come back only through the
+  modules' component state and the controllers' reading of it;
 - python reads the renders (the peak at 997 Hz; bypassed, the sine's
-  amplitude to within one LSB under Ardour's dither) and the saved
-  session's VST3 state: each module's "Comp" entry holds the variant's tag
-  and the length of what follows it;
+  amplitude to within one LSB under Ardour's dither; the early-set Vorn's
+  render differs from the default's) and the saved session's VST3 state:
+  each module's "Comp" entry holds the variant's tag and the length of
+  what follows it, and the early-set Vorn's slot A holds the set "Input
+  Level".
 - with --standalone, PROGRAM (ironwake-vorn) renders the same sine, made
   by sox at the phase Ardour's generator stood at, through the same Vorn
   bundle: past the start-up cross-fade, and with the two renders' levels
@@ -72,10 +81,27 @@ def fail(message, detail=""):
     sys.exit(1)
 
 
-def environment(tmp, build):
+# The host parameter the early-set Vorn has moved, and its core id.
+INPUT_LEVEL_ID = 0x200
+
+
+def environment(tmp):
+    # An empty machine data folder: what plays must come from the bundles.
+    root = os.path.join(tmp, "no-machine-data")
+    os.makedirs(root, exist_ok=True)
     return dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, "config"),
                 XDG_CACHE_HOME=os.path.join(tmp, "cache"), VST3_PATH=os.path.join(tmp, "vst3"),
-                IRONWAKE_INSTALL_ROOT=build)
+                IRONWAKE_INSTALL_ROOT=root)
+
+
+def copy_bundle(source, folder):
+    """source copied into folder, its module older than any cache."""
+    variant = os.path.basename(source)[:-len(".vst3")]
+    bundle = os.path.join(folder, os.path.basename(source))
+    shutil.copytree(source, bundle)
+    stale = time.time() - 60
+    os.utime(module_binary(bundle, variant), (stale, stale))
+    return bundle, variant
 
 
 def module_binary(bundle, variant):
@@ -136,7 +162,7 @@ def run_session(env, tmp):
     export."""
     for attempt in range(1, SESSION_ATTEMPTS + 1):
         shutil.rmtree(os.path.join(tmp, "session"), ignore_errors=True)
-        for render in ("wet", "bypassed"):
+        for render in ("wet", "bypassed", "level"):
             if os.path.exists(os.path.join(tmp, f"{render}.wav")):
                 os.remove(os.path.join(tmp, f"{render}.wav"))
         run = subprocess.run([LUA, "-X", os.path.join(HERE, "check_modules.lua"), tmp], env=env,
@@ -182,9 +208,20 @@ def check_session(findings, output, build):
                 fail(f"{variant}: parameter {i} was not moved from its default {v}", output)
         if ["loaded", variant, variant] not in findings:
             fail(f"{variant}: not in the loaded session", output)
-    for render in ("wet", "bypassed"):
+    for render in ("wet", "bypassed", "level"):
         if ["export", render, "true"] not in findings:
             fail(f"the {render} render failed", output)
+    # The Vorn whose Input Level was set the moment it was inserted.
+    values = {kind: {int(f[2]): float(f[3]) for f in findings if f[0] == kind and f[1] == "Early"}
+              for kind in ("default", "set", "restored")}
+    if len(values["set"]) != 1 or values["restored"] != values["set"]:
+        fail(f"early-set Vorn: set {values['set']}, after loading {values['restored']}", output)
+    (index, value), = values["set"].items()
+    if abs(value - values["default"][index]) < 1e-3:
+        fail(f"early-set Vorn: Input Level was not moved from its default {value}", output)
+    if ["loaded", "Early", "Vorn"] not in findings:
+        fail("early-set Vorn: not in the loaded session", output)
+    return value
 
 
 def read_wav(path):
@@ -273,40 +310,102 @@ def check_standalone(env, tmp, program, bundle):
              f"{20 * np.log10(gain):+.3f} dB (lag {lag})")
 
 
-def check_state(tmp):
+def component_state(blob, who):
+    """The "Comp" entry of a VST3 state container."""
+    # The host's container: "VST3", a version, the class id as text, the
+    # offset of the entry list; the list names each entry's offset and size.
+    if blob[:4] != b"VST3" or len(blob) < 48:
+        fail(f"{who}: the state chunk is not a VST3 state container")
+    (list_at,) = struct.unpack_from("<q", blob, 40)
+    if blob[list_at:list_at + 4] != b"List":
+        fail(f"{who}: no entry list at {list_at}")
+    (count,) = struct.unpack_from("<i", blob, list_at + 4)
+    entries = {}
+    for n in range(count):
+        at = list_at + 8 + n * 20
+        entries[blob[at:at + 4]] = struct.unpack_from("<qq", blob, at + 4)
+    if b"Comp" not in entries:
+        fail(f"{who}: the state has no component entry, only {sorted(entries)}")
+    offset, size = entries[b"Comp"]
+    return blob[offset:offset + size]
+
+
+def slot_a_value(comp, value_id, who):
+    """The float slot A's preset image holds for value_id, from the
+    processor's chunks: {tag, version, u64 size} headers, then payloads."""
+    at = 8
+    while at + 16 <= len(comp):
+        tag, _, size = struct.unpack_from("<4sIQ", comp, at)
+        if tag == b"ADCP":
+            image = comp[at + 16:at + 16 + size]
+            (count,) = struct.unpack_from("<I", image, 150)
+            for k in range(min(count, 256)):
+                vid, kind, raw = struct.unpack_from("<II4s", image, 154 + 12 * k)
+                if vid == value_id:
+                    if kind != 3:
+                        fail(f"{who}: value {value_id:#x} is of kind {kind}, not a float")
+                    return struct.unpack("<f", raw)[0]
+            fail(f"{who}: slot A holds no value {value_id:#x}")
+        at += 16 + size
+    fail(f"{who}: the component state has no slot A chunk")
+
+
+def check_state(tmp, early_level):
     path = os.path.join(tmp, "session", "s.ardour")
     root = ET.parse(path).getroot()
     found = {}
-    for processor in root.iter("Processor"):
-        if processor.get("type") != "vst3":
-            continue
-        chunk = processor.find("vst3/chunk")
-        if chunk is None or not chunk.text:
-            fail(f"{processor.get('name')}: no VST3 state chunk in the session")
-        found[processor.get("name")] = base64.b64decode(chunk.text)
-    if set(found) != set(HOSTED):
-        fail(f"the session holds VST3 state for {sorted(found)}, expected {sorted(HOSTED)}")
-    for variant, blob in found.items():
-        # The host's container: "VST3", a version, the class id as text, the
-        # offset of the entry list; the list names each entry's offset and size.
-        if blob[:4] != b"VST3" or len(blob) < 48:
-            fail(f"{variant}: the state chunk is not a VST3 state container")
-        (list_at,) = struct.unpack_from("<q", blob, 40)
-        if blob[list_at:list_at + 4] != b"List":
-            fail(f"{variant}: no entry list at {list_at}")
-        (count,) = struct.unpack_from("<i", blob, list_at + 4)
-        entries = {}
-        for n in range(count):
-            at = list_at + 8 + n * 20
-            entries[blob[at:at + 4]] = struct.unpack_from("<qq", blob, at + 4)
-        if b"Comp" not in entries:
-            fail(f"{variant}: the state has no component entry, only {sorted(entries)}")
-        offset, size = entries[b"Comp"]
-        comp = blob[offset:offset + size]
+    for route in root.iter("Route"):
+        for processor in route.iter("Processor"):
+            if processor.get("type") != "vst3":
+                continue
+            chunk = processor.find("vst3/chunk")
+            who = f"{route.get('name')}/{processor.get('name')}"
+            if chunk is None or not chunk.text:
+                fail(f"{who}: no VST3 state chunk in the session")
+            found[(route.get("name"), processor.get("name"))] = base64.b64decode(chunk.text)
+    expected = {("T", "Vorn"), ("K", "Kesh"), ("I", "Vorn")}
+    if set(found) != expected:
+        fail(f"the session holds VST3 state for {sorted(found)}, expected {sorted(expected)}")
+    for (route, variant), blob in found.items():
+        who = f"{route}/{variant}"
+        comp = component_state(blob, who)
+        size = len(comp)
         tag = HOSTED[variant][1]
         if size < 8 or comp[:4] != tag or struct.unpack_from("<I", comp, 4)[0] != size - 8:
-            fail(f"{variant}: the component state starts {comp[:8]!r} for {size} bytes, "
+            fail(f"{who}: the component state starts {comp[:8]!r} for {size} bytes, "
                  f"expected {tag!r} and {size - 8}")
+    stored = slot_a_value(comp_of(found, ("I", "Vorn")), INPUT_LEVEL_ID, "I/Vorn")
+    if abs(stored - early_level) > 1e-3:
+        fail(f"I/Vorn: the saved state holds Input Level {stored}, the host set {early_level}")
+
+
+def comp_of(found, key):
+    return component_state(found[key], f"{key[0]}/{key[1]}")
+
+
+def check_install(build, tmp, class_ids):
+    """cmake --install into a fresh prefix, then the installed bundles scanned."""
+    prefix = os.path.join(tmp, "prefix")
+    run = subprocess.run([shutil.which("cmake") or "cmake", "--install", build, "--prefix", prefix],
+                         capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        fail("cmake --install failed", run.stdout + run.stderr)
+    env = environment(os.path.join(tmp, "installed"))
+    os.makedirs(env["HOME"], exist_ok=True)
+    vst3 = os.path.join(prefix, "lib", "vst3")
+    bundles = sorted(os.listdir(vst3)) if os.path.isdir(vst3) else []
+    if bundles != ["Kesh.vst3", "Ulvo.vst3", "Vorn.vst3"]:
+        fail(f"the prefix's lib/vst3 holds {bundles}")
+    for variant in ("Vorn", "Kesh", "Ulvo"):
+        for data in ("Resources.bin", "cupboard.bin"):
+            path = os.path.join(prefix, "share", "Vantrel", variant, "data", data)
+            if not os.path.isfile(path) or os.path.getsize(path) == 0:
+                fail(f"the install has no {os.path.relpath(path, prefix)}")
+        bundle = os.path.join(vst3, f"{variant}.vst3")
+        binary = module_binary(bundle, variant)
+        stale = time.time() - 60
+        os.utime(binary, (stale, stale))
+        scan(dict(env, VST3_PATH=vst3), bundle, variant, class_ids[variant])
 
 
 def main():
@@ -320,27 +419,32 @@ def main():
         standalone, rest = rest[1], rest[2:]
     bundles = [b.rstrip("/") for b in rest]
     yq_entries = {line.strip() for line in open(yq_list) if line.strip()}
+    class_ids = {os.path.basename(b)[:-len(".vst3")]: json.load(open(os.path.join(
+        variants_dir, os.path.basename(b)[:-len(".vst3")].lower(), "vst3.json"))) for b in bundles}
     with tempfile.TemporaryDirectory() as tmp:
-        env = environment(tmp, build)
+        # Vorn alone, in a VST3_PATH of its own.
+        alone = environment(os.path.join(tmp, "alone"))
+        os.makedirs(alone["VST3_PATH"])
+        vorn = [b for b in bundles if os.path.basename(b) == "Vorn.vst3"][0]
+        bundle, variant = copy_bundle(vorn, alone["VST3_PATH"])
+        scan(alone, bundle, variant, class_ids[variant])
+
+        env = environment(tmp)
         os.makedirs(env["VST3_PATH"])
-        stale = time.time() - 60
         for source in bundles:
-            variant = os.path.basename(source)[:-len(".vst3")]
-            bundle = os.path.join(env["VST3_PATH"], os.path.basename(source))
-            shutil.copytree(source, bundle)
-            binary = module_binary(bundle, variant)
-            os.utime(binary, (stale, stale))
-            class_ids = json.load(open(os.path.join(variants_dir, variant.lower(), "vst3.json")))
-            scan(env, bundle, variant, class_ids)
-            check_exports(binary, yq_entries)
+            bundle, variant = copy_bundle(source, env["VST3_PATH"])
+            scan(env, bundle, variant, class_ids[variant])
+            check_exports(module_binary(bundle, variant), yq_entries)
+        check_install(build, tmp, class_ids)
         findings, output = run_session(env, tmp)
-        check_session(findings, output, build)
+        early_level = check_session(findings, output, build)
         check_renders(tmp)
+        check_state(tmp, early_level)
         if standalone is not None:
             vorn = next(b for b in bundles if os.path.basename(b) == "Vorn.vst3")
             check_standalone(env, tmp, standalone, vorn)
-        check_state(tmp)
-    print("Vorn, Kesh, Ulvo: scanned by Ardour; Vorn and Kesh hosted, rendered and restored")
+    print("Vorn alone, Vorn, Kesh, Ulvo copied and installed: scanned by Ardour; Vorn and Kesh hosted, "
+          "rendered and restored, a value set at once kept")
     return 0
 
 

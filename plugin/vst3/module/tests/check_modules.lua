@@ -3,10 +3,13 @@
 --
 -- Track "T" plays a 997 Hz sine at -12 dB from Ardour's SinGen into Vorn;
 -- the session renders it twice (Vorn playing, Vorn bypassed by its own
--- bypass parameter) into DIR/wet.wav and DIR/bypassed.wav. Track "K",
--- made after the renders, holds a sine and Kesh. A few parameters of both are set, the session is saved,
--- closed and loaded again, and what was set is read back. Every finding
--- is a line "IW <what> ..." on stdout.
+-- bypass parameter) into DIR/wet.wav and DIR/bypassed.wav. Then, with "T"
+-- at rest, track "I" gets the same sine and a second Vorn whose "Input
+-- Level" is set the moment it is inserted, before any block ran, and the
+-- session renders DIR/level.wav. Track "K", made after the renders, holds a
+-- sine and Kesh. A few parameters of "T" and "K" are set, the session is
+-- saved, closed and loaded again, and what was set is read back. Every
+-- finding is a line "IW <what> ..." on stdout.
 
 io.stdout:setvbuf("line")
 local dir = arg[1]
@@ -83,11 +86,16 @@ ARDOUR.config():set_hide_dummy_backend(false)
 AudioEngine:set_backend("None (Dummy)", "", "")
 create_session(session_dir, "s", 48000)
 
-local track = Session:new_audio_track(2, 2, nil, 1, "T", ARDOUR.PresentationInfo.max_order,
-                                      ARDOUR.TrackMode.Normal, true):front()
-local sine = insert(track, "SinGen", ARDOUR.PluginType.Lua, 0)
-ARDOUR.LuaAPI.set_processor_param(sine, 0, 997)
-ARDOUR.LuaAPI.set_processor_param(sine, 1, -12)
+local function sine_track(name)
+  local t = Session:new_audio_track(2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+                                    ARDOUR.TrackMode.Normal, true):front()
+  local sine = insert(t, "SinGen", ARDOUR.PluginType.Lua, 0)
+  ARDOUR.LuaAPI.set_processor_param(sine, 0, 997)
+  ARDOUR.LuaAPI.set_processor_param(sine, 1, -12)
+  return t
+end
+
+local track = sine_track("T")
 local vorn = insert(track, "Vorn", ARDOUR.PluginType.VST3, 1)
 describe("Vorn", vorn)
 
@@ -97,6 +105,18 @@ say("bypass", "Vorn", bypass)
 ARDOUR.LuaAPI.set_processor_param(vorn, bypass, 1)
 render("bypassed")
 ARDOUR.LuaAPI.set_processor_param(vorn, bypass, 0)
+
+-- What a user does first: insert, set, play. Nothing waits here.
+track:set_active(false, nil)
+local early_track = sine_track("I")
+local early = insert(early_track, "Vorn", ARDOUR.PluginType.VST3, 1)
+local level = find_label(early:to_insert():plugin(0), "Input Level")
+local _, d = early:to_insert():plugin(0):get_parameter_descriptor(level, ARDOUR.ParameterDescriptor())
+say("default", "Early", level, (ARDOUR.LuaAPI.get_processor_param(early, level)))
+ARDOUR.LuaAPI.set_processor_param(early, level, d[2].lower + 0.9 * (d[2].upper - d[2].lower))
+say("set", "Early", level, (ARDOUR.LuaAPI.get_processor_param(early, level)))
+render("level")
+track:set_active(true, nil)
 
 local second = Session:new_audio_track(2, 2, nil, 1, "K", ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true):front()
@@ -109,7 +129,7 @@ describe("Kesh", kesh)
 -- processor takes what the host sends as their echo; the values go in after
 -- that, and reach the processors with the blocks Ardour runs next.
 ARDOUR.LuaAPI.usleep(600000)
-local set = {Vorn = set_some("Vorn", vorn), Kesh = set_some("Kesh", kesh)}
+local set = {Vorn = set_some("Vorn", vorn), Kesh = set_some("Kesh", kesh), Early = {level}}
 ARDOUR.LuaAPI.usleep(200000)
 Session:save_state("", false, false, false, false, false)
 close_session()
@@ -130,7 +150,7 @@ file:write(stripped)
 file:close()
 
 load_session(session_dir, "s")
-local places = {Vorn = {"T", 1}, Kesh = {"K", 1}}
+local places = {Vorn = {"T", 1}, Kesh = {"K", 1}, Early = {"I", 1}}
 for name, place in pairs(places) do
   local route = Session:route_by_name(place[1])
   local proc = route:nth_plugin(place[2])

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "component_fixture.h"
+#include "plugin/core/testing/adapter_world.h"
 
 namespace componenttest {
 namespace {
@@ -90,6 +91,22 @@ TEST_F(ComponentTest, InitializeDeclaresStereoBusesAndMidiIn) {
   EXPECT_EQ(info.flags & Vst::BusInfo::kDefaultActive, Vst::BusInfo::kDefaultActive);
   EXPECT_EQ(component->getBusInfo(Vst::kAudio, Vst::kOutput, 1, info), kInvalidArgument);
   EXPECT_EQ(component->initialize(host), kResultFalse);
+}
+
+// A module whose data is nowhere cannot start: the host is told, and the
+// user reads which file is missing and where it was looked for.
+TEST(ComponentData, AMissingDataFileFailsInitializeAndIsNamedOnStderr) {
+  adapterworld::RemoveCupboard();
+  auto* host = new Hosting::HostApplication(u"Ironwake Host Kit");
+  auto* component = new QvVarnholtVST;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(component->initialize(host), kResultFalse);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Ironwake: Vorn: \"cupboard.bin\" not found in " + adapterworld::DataFolder() + "\n");
+  component->terminate();
+  component->release();
+  host->release();
+  adapterworld::RestoreCupboard();
 }
 
 TEST_F(ComponentTest, WithoutProcessorProcessIsNotInitialized) {

@@ -112,6 +112,63 @@ const StateCase kStates[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ComponentSetState, ::testing::ValuesIn(kStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where each chunk of the stream begins: the 8-byte head, then the module
+// version, globals, MIDI assignments, slot A and slot B, each behind its
+// 16-byte header.
+constexpr size_t kGlobalsChunkAt = 8 + 16 + QvStateChunks::kModuleBytes;
+constexpr size_t kMidiChunkAt = kGlobalsChunkAt + 16 + QvStateChunks::kGlobalsBytes;
+constexpr size_t kSlotAChunkAt = kMidiChunkAt + 16 + QvStateChunks::kMidiBytes;
+constexpr size_t kSlotBChunkAt = kSlotAChunkAt + 16 + 11530;
+
+struct BrokenState {
+  const char* name;
+  void (*breakIt)(std::vector<uint8_t>& bytes);
+};
+
+class ComponentBrokenState : public ComponentState, public ::testing::WithParamInterface<BrokenState> {};
+
+// A state whose globals, MIDI list and slot A differ from the processor's,
+// broken further on: refused before any of it goes in.
+TEST_P(ComponentBrokenState, IsRefusedWholeAndGetStateStaysByteForByte) {
+  const uint32_t index = FloatRow();
+  MoveFloatRow(index, 0.2f);
+  Assign(index, 21);
+  std::vector<uint8_t> bytes = State();
+  ASSERT_EQ(bytes.size(), kSlotBChunkAt + 16 + 11530);
+  // Slot B selected, so that the selection would change too.
+  bytes[kGlobalsChunkAt + 16 + QvStateChunks::kAbSelectionAt + 4] = 1;
+  const float moved = MoveFloatRow(index, 0.8f);
+  Assign(index, 22);
+  const std::vector<uint8_t> before = State();
+  GetParam().breakIt(bytes);
+  PutU32At(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+  EXPECT_EQ(SetState(bytes), kResultFalse);
+  EXPECT_EQ(DisplayOf(Processor(), index), moved);
+  EXPECT_EQ(Processor().GetCurrentSlot(), 0u);
+  EXPECT_EQ(State(), before);
+}
+
+const BrokenState kBrokenStates[] = {
+    {"SlotBCutByFourBytes", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }},
+    {"SlotBSaysItIsFourBytesShorter",
+     [](std::vector<uint8_t>& b) {
+       b.resize(b.size() - 4);
+       PutU32At(b, kSlotBChunkAt + 8, 11530 - 4);
+     }},
+    {"GlobalsLengthAllOnes", [](std::vector<uint8_t>& b) { PutU32At(b, kGlobalsChunkAt + 8, 0xFFFFFFFFu); }},
+    {"SlotBLengthAllOnes", [](std::vector<uint8_t>& b) { PutU32At(b, kSlotBChunkAt + 8, 0xFFFFFFFFu); }},
+    {"NoMidiChunk",
+     [](std::vector<uint8_t>& b) {
+       b.erase(b.begin() + static_cast<std::ptrdiff_t>(kMidiChunkAt),
+               b.begin() + static_cast<std::ptrdiff_t>(kSlotAChunkAt));
+     }},
+    {"NoSlotB", [](std::vector<uint8_t>& b) { b.resize(kSlotBChunkAt); }},
+    {"MidiCountPastItsRecords", [](std::vector<uint8_t>& b) { PutU32At(b, kMidiChunkAt + 16, 257); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComponentBrokenState, ::testing::ValuesIn(kBrokenStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ComponentState, RefusedChunksAreReportedAsFalse) {
   std::vector<uint8_t> bytes = {0, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4};
   PutU32At(bytes, 0, component->GetStateTag());

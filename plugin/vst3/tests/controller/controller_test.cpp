@@ -326,20 +326,20 @@ TEST_F(ControllerTest, HostParameterChangesFromTheComponentSetTheValue) {
   EXPECT_EQ(controller_->notify(other.get()), kResultFalse);
 }
 
-TEST_F(ControllerTest, TheComponentsStateBringsItsValuesToTheParameters) {
+// The controller reads the state's own bytes (shown on real components
+// beside it); what the component would answer is never asked for.
+TEST_F(ControllerTest, TheComponentsStateIsReadFromItsBytesNotAskedOfTheComponent) {
   Connect();
-  current[static_cast<int32_t>(kUnknownCoreId)] = 7.5f;      // Drive, 0..10
-  current[0x1F000] = 1.0f;                                    // Bypass, a toggle
-  current[static_cast<int32_t>(kUnknownCoreId + 1)] = 3.0f;  // Voicing, entry 3 of 0..4
+  current[static_cast<int32_t>(kUnknownCoreId)] = 7.5f;
+  current[0x1F000] = 1.0f;
+  const size_t asked = component_->requests().size();
+  const double drive = controller_->getParamNormalized(0);
   auto stream = InterfacePtr<Hosting::MemoryStream>::adopt(new Hosting::MemoryStream);
   handler_->clear();
+  // Empty: a state too short to hold anything is accepted and left alone.
   ASSERT_EQ(controller_->setComponentState(stream.get()), kResultOk);
-  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(0), 0.75);
-  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(1), 1.0);
-  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(2), 0.75);
-  // Tone's core id is the formatted row's, which the component reports at 0.
-  EXPECT_DOUBLE_EQ(controller_->getParamNormalized(3), 0.0);
-  // The values came from the component: nothing goes back to the host.
+  EXPECT_EQ(controller_->getParamNormalized(0), drive);
+  EXPECT_EQ(component_->requests().size(), asked);
   EXPECT_TRUE(handler_->calls().empty());
   EXPECT_EQ(controller_->setComponentState(nullptr), kInvalidArgument);
 }

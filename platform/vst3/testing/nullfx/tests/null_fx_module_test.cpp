@@ -85,11 +85,11 @@ TEST_F(NullFxModule, UnknownClassOrInterfaceMakesNothing) {
   EXPECT_EQ(factory_->createInstance(other, Vst::IComponent::iid.data(), &obj), kResultFalse);
   EXPECT_EQ(obj, nullptr);
   obj = &factory_;
-  EXPECT_EQ(factory_->createInstance(cid_, Vst::IEditController::iid.data(), &obj), kNoInterface);
+  EXPECT_EQ(factory_->createInstance(cid_, Vst::IMidiMapping::iid.data(), &obj), kNoInterface);
   EXPECT_EQ(obj, nullptr);
 }
 
-TEST_F(NullFxModule, ComponentHasOneStereoBusEachWayAndNoController) {
+TEST_F(NullFxModule, ComponentHasOneStereoBusEachWayAndIsItsOwnController) {
   auto component = makeComponent();
   ASSERT_TRUE(component);
   auto host = InterfacePtr<HostApplication>::adopt(new HostApplication);
@@ -108,7 +108,15 @@ TEST_F(NullFxModule, ComponentHasOneStereoBusEachWayAndNoController) {
   }
   TUID controller{};
   EXPECT_EQ(component->getControllerClassId(controller), kResultFalse);
-  EXPECT_FALSE(InterfacePtr<Vst::IEditController>::queryFrom(component.get()));
+  // Hosts take the component as its controller: nothing to edit, no view.
+  auto edit = InterfacePtr<Vst::IEditController>::queryFrom(component.get());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->getParameterCount(), 0);
+  Vst::ParameterInfo info{};
+  EXPECT_EQ(edit->getParameterInfo(0, info), kInvalidArgument);
+  EXPECT_EQ(edit->setComponentState(nullptr), kResultOk);
+  EXPECT_EQ(edit->createView("editor"), nullptr);
+  edit.reset();
   EXPECT_EQ(component->terminate(), kResultOk);
   EXPECT_EQ(host->refCount(), 1u);
 }

@@ -114,10 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                -1401}),
     [](const ::testing::TestParamInfo<Bundle>& info) { return std::string(info.param.name); });
 
-TEST_F(AdapterFixture, AMissingBundleGivesItsFileError) {
+// Missing, as the package is: no folder searched holds it.
+TEST_F(AdapterFixture, AMissingBundleGives103) {
   adapterworld::WriteResources({});
   ::unlink(adapterworld::ResourcesPath().c_str());
-  EXPECT_EQ(adapter->HandleYkCreate(), -400);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(adapter->HandleYkCreate(), -103);
+  // One line names the file and the folders searched (a test program has
+  // no bundle, so only the machine's).
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Ironwake: Vorn: \"Resources.bin\" not found in " + adapterworld::DataFolder() + "\n");
   EXPECT_EQ(adapter->GetHandle(), -1);
 }
 

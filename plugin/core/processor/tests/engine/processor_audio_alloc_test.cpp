@@ -1,8 +1,9 @@
 // The audio thread's work allocates nothing: every heap block this thread
 // asks for while it renders, handles controllers and takes host changes is
-// counted, through this program's own operator new and, with a sanitizer
-// runtime, through its allocation hooks (which see malloc as well). Other
-// threads (the engine's own) are not counted.
+// counted, through the benchmarks' counting operator new and, with a
+// sanitizer runtime, which keeps its own operator new, through its
+// allocation hooks (which see malloc as well). Other threads (the engine's
+// own) are not counted.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "audio_fixture.h"
+#ifdef IW_COUNTED_NEW
+#include "bench/allocation_counter/allocation_counter.h"
+#endif
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*))
@@ -22,48 +26,6 @@ thread_local bool t_counting = false;
 thread_local size_t t_allocations = 0;
 
 }  // namespace
-
-// For the whole program; only the marked thread's calls are counted. A
-// sanitizer runtime keeps its own operator new, and its hooks count instead.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-namespace {
-void* CountedAllocation(size_t size) noexcept {
-  if (t_counting) ++t_allocations;
-  return std::malloc(size != 0 ? size : 1);
-}
-}  // namespace
-void* operator new(size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocation(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-#endif
 
 namespace processortest {
 namespace {
@@ -81,6 +43,9 @@ void InstallHooks() {
 
 struct ProcessorAudioAllocations : AudioFixture {
   void SetUp() override {
+#if !defined(IW_COUNTED_NEW) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "no counting operator new in this build (the benchmarks are off)";
+#endif
     InstallHooks();
     Ready(2, 2);
     // The real engine, without the log's strings.
@@ -99,9 +64,15 @@ struct ProcessorAudioAllocations : AudioFixture {
     work(0);
     work(1);
     t_allocations = 0;
+#ifdef IW_COUNTED_NEW
+    const uint64_t before = CountedAllocationsOnThisThread();
+#endif
     t_counting = true;
     for (int k = 2; k < 40; ++k) work(k);
     t_counting = false;
+#ifdef IW_COUNTED_NEW
+    t_allocations += static_cast<size_t>(CountedAllocationsOnThisThread() - before);
+#endif
     return t_allocations;
   }
   Stereo in;

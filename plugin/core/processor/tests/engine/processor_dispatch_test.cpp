@@ -112,24 +112,82 @@ TEST_F(Dispatch, AGroupOfChangesIsOneEntry) {
   EXPECT_TRUE(SameValue(g.oldValues[1], fader0));
 }
 
-TEST_F(Dispatch, TheHostsEchoesOfARefreshAreRefusedUntilTheWindowCloses) {
+// The host's value as it comes back: through its normalised form in float.
+float ThroughNormalised(float x, float lo, float hi) {
+  if (hi == lo) return x;
+  const float v = (x - lo) / (hi - lo);
+  return lo + v * (hi - lo);
+}
+
+TEST_F(Dispatch, WithinTheWindowEveryReportedValueComesBackAsAnEcho) {
   processor->Lock();
   processor->RefreshHostParameters();
   processor->Unlock();
-  EXPECT_EQ(shell.reports.size(), processor->GetParameterCount());
+  ASSERT_EQ(shell.reports.size(), processor->GetParameterCount());
   enginelog::Calls().clear();
-  const TorsaCore_Param_Value before = Get(kOutputLevel);
   clock.Advance(QvPluginProcessor2::kEchoWindowMs);
-  EXPECT_EQ(Set(kOutputLevel, F(-9.0f), 5), 2);
-  EXPECT_TRUE(SameValue(Get(kOutputLevel), before));
+  for (const Report& report : shell.reports) {
+    float lo = 0.0f, hi = 0.0f, def = 0.0f;
+    int32_t kind = 0, id = -1;
+    ASSERT_EQ(processor->GetParameterInfo(report.index, &lo, &hi, &def, &kind, &id, nullptr, nullptr, nullptr,
+                                          nullptr),
+              0);
+    TorsaCore_Param_Value value{};
+    int32_t pluginId = -1;
+    ASSERT_EQ(processor->HostToPluginParam(report.index, ThroughNormalised(report.value, lo, hi), &pluginId, &value),
+              0);
+    if (static_cast<uint32_t>(pluginId) == kQvIdCommandBase) continue;
+    EXPECT_EQ(Set(static_cast<uint32_t>(pluginId), value, 5), 2) << "row " << report.index;
+  }
   EXPECT_TRUE(enginelog::Calls().empty());
+  EXPECT_FALSE(processor->HasDeferredChanges());
   EXPECT_TRUE(processor->IsEchoWindowOpen());
-  clock.Advance(1);
-  EXPECT_EQ(Set(kOutputLevel, F(-9.0f), 5), 0);
-  EXPECT_TRUE(SameValue(Get(kOutputLevel), F(-9.0f)));
-  EXPECT_FALSE(processor->IsEchoWindowOpen());
   // Host changes make no undo entries.
   EXPECT_TRUE(history.pushes.empty());
+}
+
+struct RealEdit {
+  const char* name;
+  uint32_t id;
+  TorsaCore_Param_Value value;
+};
+
+class DispatchRealEdits : public Dispatch, public ::testing::WithParamInterface<RealEdit> {};
+
+// What a host sets at once after inserting the plug-in is the user's edit,
+// not an echo: it goes in while the window is open, and the window stays.
+TEST_P(DispatchRealEdits, AnotherValueWithinTheWindowIsApplied) {
+  const RealEdit& edit = GetParam();
+  int32_t hostIndex = -1;
+  ASSERT_EQ(processor->PluginToHostParam(edit.id, &edit.value, &hostIndex, nullptr), 0);
+  ASSERT_FALSE(SameValue(Get(edit.id), edit.value));
+  processor->Lock();
+  processor->RefreshHostParameters();
+  processor->Unlock();
+  EXPECT_EQ(Set(edit.id, edit.value, 5), 0);
+  EXPECT_TRUE(SameValue(Get(edit.id), edit.value));
+  EXPECT_TRUE(processor->IsEchoWindowOpen());
+  // The report of another row is still an echo.
+  EXPECT_EQ(Set(kOutputLevel == edit.id ? kQvIdMasterBypass : kOutputLevel,
+                kOutputLevel == edit.id ? B(false) : Get(kOutputLevel), 5),
+            2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DispatchRealEdits,
+                         ::testing::Values(RealEdit{"Float", kOutputLevel, F(-9.0f)},
+                                           RealEdit{"Bool", kQvIdMasterBypass, B(true)}),
+                         [](const ::testing::TestParamInfo<RealEdit>& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatch, AfterTheWindowTheReportedValueIsAnEditAgain) {
+  processor->Lock();
+  processor->RefreshHostParameters();
+  processor->Unlock();
+  const TorsaCore_Param_Value before = Get(kOutputLevel);
+  clock.Advance(QvPluginProcessor2::kEchoWindowMs + 1);
+  EXPECT_EQ(Set(kOutputLevel, before, 5), 0);
+  EXPECT_FALSE(processor->IsEchoWindowOpen());
+  EXPECT_EQ(Set(kOutputLevel, F(-9.0f), 5), 0);
+  EXPECT_TRUE(SameValue(Get(kOutputLevel), F(-9.0f)));
 }
 
 TEST_F(Dispatch, TheEchoWindowClosesAcrossTheClocksWrap) {

@@ -128,14 +128,17 @@ TEST_F(State, AStateRestoresTheSlotsTheSelectionAndTheModifiedFlags) {
   EXPECT_FALSE(other.IsModified(1));
 }
 
-TEST_F(State, OnlyAModuleChunkKeepsTheSlotsAndClearsTheHistory) {
+// A state is taken whole or not at all: one missing its other chunks
+// changes nothing, the history included.
+TEST_F(State, OnlyAModuleChunkIsRefusedAndChangesNothing) {
   ASSERT_EQ(Set(kOutputLevel, F(-5.0f), 0), 0);
+  const Bytes before = GetState();
   shell.Clear();
   EXPECT_EQ(SetState(Chunk("RHCP", Module())), -4);
   EXPECT_FLOAT_EQ(Get(kOutputLevel).value.f, -5.0f);
-  EXPECT_EQ(Get(kQvIdUndoTarget).value.i, -1);
-  // The current preset was applied again.
-  EXPECT_EQ(shell.presetChanges, 1);
+  EXPECT_EQ(Get(kQvIdUndoTarget).value.i, static_cast<int32_t>(kOutputLevel));
+  EXPECT_EQ(shell.presetChanges, 0);
+  EXPECT_EQ(GetState(), before);
 }
 
 TEST_F(State, AMalformedModuleChunkChangesNothing) {
@@ -158,7 +161,8 @@ TEST_F(State, ChunksInAnyOrderWithUnknownOnesBetween) {
   Bytes globals = Payload(s, "VGCP");
   globals[C::kAbSelectionAt + 4] = 1;
   const Bytes state = Join({Chunk("BDCP", ImageOf(b)), Chunk("ZZZZ", Bytes(7, 0xEE)), Chunk("VGCP", globals),
-                            Chunk("RHCP", Module()), Chunk("ADCP", Payload(s, "ADCP"))});
+                            Chunk("AMCP", Payload(s, "AMCP")), Chunk("RHCP", Module()),
+                            Chunk("ADCP", Payload(s, "ADCP"))});
   EXPECT_EQ(SetState(state), 0);
   EXPECT_EQ(processor->GetCurrentSlot(), 1u);
   EXPECT_STREQ(processor->GetPreset(1).name, "Second");
@@ -181,11 +185,12 @@ TEST_F(State, TheProductsOwnStandaloneHostsKeepTheirSecondLayoutValue) {
   const Bytes s = GetState();
   Bytes globals = Payload(s, "VGCP");
   QvByteOrder::StoreU32LE(globals.data() + C::kLayoutSecondAt + 4, 3);
-  const Bytes state = Join({Chunk("RHCP", Module()), Chunk("VGCP", globals)});
+  const Bytes state = Join({Chunk("RHCP", Module()), Chunk("VGCP", globals), Chunk("AMCP", Payload(s, "AMCP")),
+                            Chunk("ADCP", Payload(s, "ADCP")), Chunk("BDCP", Payload(s, "BDCP"))});
   for (uint32_t host : {0u, 12u, 13u, 14u, 15u, 16u}) {
     QvPluginProcessor2 other(host, nullptr, 2, 2);
     other.Lock();
-    EXPECT_EQ(other.SetState(state.data(), state.size()), -4);
+    EXPECT_EQ(other.SetState(state.data(), state.size()), 0);
     TorsaCore_Param_Value v{};
     other.GetParameter(kQvIdLayoutSecond, &v);
     other.Unlock();
@@ -213,8 +218,8 @@ TEST_F(StateIR, AStateSelectingBReloadsItsImpulseResponses) {
   Bytes globals = Payload(s, "VGCP");
   globals[C::kAbSelectionAt + 4] = 1;
   enginelog::Calls().clear();
-  EXPECT_EQ(SetState(Join({Chunk("RHCP", Module()), Chunk("VGCP", globals), Chunk("ADCP", Payload(s, "ADCP")),
-                           Chunk("BDCP", ImageOf(b))})),
+  EXPECT_EQ(SetState(Join({Chunk("RHCP", Module()), Chunk("VGCP", globals), Chunk("AMCP", Payload(s, "AMCP")),
+                           Chunk("ADCP", Payload(s, "ADCP")), Chunk("BDCP", ImageOf(b))})),
             0);
   EXPECT_EQ(processor->GetCurrentSlot(), 1u);
   EXPECT_EQ(enginelog::CallsOf("loadIR(1,").size(), 1u);
@@ -323,6 +328,21 @@ TEST_F(State, AnotherVariantsPresetFileIsRefused) {
   EXPECT_EQ(processor->LoadPresetFile(folder.Sub("missing.iwv").c_str()), -3);
   EXPECT_LT(processor->LoadPresetFile(folder.Sub("missing.vorn").c_str()), -399);
   processor->Unlock();
+}
+
+// A store flag that is neither no nor yes reads as yes: saved again, the
+// preset stays wrapped as a store preset.
+TEST_F(State, APlainPresetsStoreFlagOtherThanZeroOrOneReadsAsOne) {
+  for (uint32_t flag : {0u, 1u, 2u, 255u, 0x100u, 0xFFFFFFFFu}) {
+    QvPresetImage image = processor->GetPreset(0);
+    image.premium = flag;
+    const std::string path = folder.Sub("flag.vorn");
+    ASSERT_TRUE(bundletest::WriteFile(path, ImageOf(image)));
+    processor->Lock();
+    EXPECT_EQ(processor->LoadPresetFile(path.c_str()), 0) << flag;
+    processor->Unlock();
+    EXPECT_EQ(processor->GetPreset(0).premium, flag == 0 ? 0u : 1u) << flag;
+  }
 }
 
 TEST_F(State, AStorePresetSavedUnderThePlainExtensionLoadsBack) {
