@@ -18,15 +18,15 @@ from the knob, ending at the value the same drag driven headless ends at,
 and the window's picture must then equal the headless picture after that
 drag. A double click on the knob must then print its default value.
 
+Scenes with a wheel target (WHEELS) get one notch towards the user there
+from xdotool (button 5); the window's picture afterwards must equal the
+headless render of the same notch driven.
+
 Scenes with a click target (CLICKS) are then used by a real user's input:
 xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
 exactly one '!bp_' from the target, as the same click driven headless
 ("drive SCENE EVENTS.json") does.
-
-Scenes with a wheel target (WHEELS) get one notch towards the user there
-from xdotool (button 5); the window's picture afterwards must equal the
-headless render of the same notch driven.
 """
 import json
 import os
@@ -154,34 +154,6 @@ def check_drag(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the double click printed {heard}, not the default {default}')
 
 
-def compare(name, render, shot, out_dir, failures):
-    diff_path = os.path.join(out_dir, f'{name}-diff.png')
-    if os.path.exists(diff_path):
-        os.remove(diff_path)
-    headless = Image.open(render).convert('RGB')
-    server = Image.open(shot).convert('RGB')
-    for kind, image in (('render', headless), ('x11', server)):
-        red = red_pixels(image)
-        if red:
-            failures.append(f'{name}: {red} pure red pixels in the {kind} picture')
-    if headless.size != server.size:
-        failures.append(f'{name}: render is {headless.size}, the window {server.size}')
-        return
-    diff = ImageChops.difference(headless, server)
-def compare(first, second, label, diff_path, failures):
-    if first.size != second.size:
-        failures.append(f'{label}: sizes {first.size} and {second.size}')
-        return
-    diff = ImageChops.difference(first, second)
-    box = diff.getbbox()
-    if box:
-        mask = diff.convert('L').point(lambda v: 255 if v else 0)
-        mask.save(diff_path)
-        count = sum(1 for v in mask.getdata() if v)
-        failures.append(f'{name}: {count} pixels differ within {box}; see {diff_path}')
-        failures.append(f'{label}: {count} pixels differ within {box}; see {diff_path}')
-
-
 def check_wheel(gallery, scene, window, shown, out_dir, failures):
     x, y = WHEELS[scene]
     before = os.path.join(out_dir, f'{scene}-x11.png')
@@ -199,8 +171,29 @@ def check_wheel(gallery, scene, window, shown, out_dir, failures):
     server = Image.open(shot).convert('RGB')
     if ImageChops.difference(server, Image.open(before).convert('RGB')).getbbox() is None:
         failures.append(f'{scene}: the wheel at ({x}, {y}) changed nothing on the X server')
-    compare(Image.open(driven).convert('RGB'), server, f'{scene} after the wheel',
-            os.path.join(out_dir, f'{scene}-wheel-diff.png'), failures)
+    compare(scene + '-wheel', driven, shot, out_dir, failures)
+
+
+def compare(name, render, shot, out_dir, failures):
+    diff_path = os.path.join(out_dir, f'{name}-diff.png')
+    if os.path.exists(diff_path):
+        os.remove(diff_path)
+    headless = Image.open(render).convert('RGB')
+    server = Image.open(shot).convert('RGB')
+    for kind, image in (('render', headless), ('x11', server)):
+        red = red_pixels(image)
+        if red:
+            failures.append(f'{name}: {red} pure red pixels in the {kind} picture')
+    if headless.size != server.size:
+        failures.append(f'{name}: render is {headless.size}, the window {server.size}')
+        return
+    diff = ImageChops.difference(headless, server)
+    box = diff.getbbox()
+    if box:
+        mask = diff.convert('L').point(lambda v: 255 if v else 0)
+        mask.save(diff_path)
+        count = sum(1 for v in mask.getdata() if v)
+        failures.append(f'{name}: {count} pixels differ within {box}; see {diff_path}')
 
 
 def check_scene(gallery, scene, out_dir, failures):
@@ -225,13 +218,6 @@ def check_scene(gallery, scene, out_dir, failures):
     if status != 0:
         failures.append(f'{scene}: show exited with {status}')
     compare(scene, render, shot, out_dir, failures)
-    headless = Image.open(render).convert('RGB')
-    server = Image.open(shot).convert('RGB')
-    for name, image in (('render', headless), ('x11', server)):
-        red = red_pixels(image)
-        if red:
-            failures.append(f'{scene}: {red} pure red pixels in the {name} picture')
-    compare(headless, server, scene, diff_path, failures)
 
 
 def main():
@@ -249,8 +235,7 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return and knob drags heard alike; pictures in {out_dir}')
-          f'clicks, Return and the wheel alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags and the wheel alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':
