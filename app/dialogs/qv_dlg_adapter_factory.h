@@ -9,6 +9,3 @@ class QvDlgImplZq;
 // Null when the control's kind has no adapter. map and owner may be null
 // (RwDialog::CreateControlAdapter).
 IQvDlgCtrl* QvCreateControlAdapter(QvDlgControl* control, QvDlgMap* map, QvDlgImplZq* owner);
-
-// Hides or shows the page of the current tab, when adapter is a tab's.
-void QvTabAdapterShowCurrentPage(IQvDlgCtrl* adapter, bool visible);

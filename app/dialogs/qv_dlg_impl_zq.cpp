@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_window.h"
 #include "app/dialogs/qv_dlg_adapter_factory.h"
 #include "app/dialogs/qv_dlg_list_init.h"
+#include "app/dialogs/qv_hwnd_ctrl_adapter.h"
 #include "app/dialogs/rw_dialog.h"
 #include "app/utilities/module_record.h"
 #include "foundation/qv_tick_count.h"
@@ -222,14 +223,9 @@ bool QvDlgImplZq::HandleMessage(uint32_t message, uintptr_t wparam, intptr_t lpa
 bool QvDlgImplZq::HandleNotify(uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   const auto* n = reinterpret_cast<const QvDlgNotify*>(lparam);
   if (n && n->from) {
-    IQvDlgCtrl* adapter = dialog_->GetControl(static_cast<unsigned long>(n->id));
     switch (n->code) {
-      case kQvTcnSelChanging:
-        QvTabAdapterShowCurrentPage(adapter, false);
-        break;
       case kQvTcnSelChange:
         Changed(n->id);
-        QvTabAdapterShowCurrentPage(adapter, true);
         break;
       case kQvLvnItemChanged: {
         auto* lv = reinterpret_cast<QvDlgListViewNotify*>(lparam);
@@ -316,6 +312,12 @@ bool QvDlgImplZq::HandleCommand(uintptr_t wparam, intptr_t lparam, intptr_t* res
         break;
       case kQvEnSetFocus:
       case kQvEnKillFocus:
+        // A buddy's edit takes its bounds back before the dialog hears.
+        if (code == kQvEnKillFocus) {
+          if (auto* adapter = dynamic_cast<QvHWNDCtrlAdapter*>(dialog_->GetControl(static_cast<unsigned long>(id)))) {
+            adapter->FocusLost();
+          }
+        }
         dialog_->OnControlNotify(id, code == kQvEnSetFocus, control);
         break;
       default:

@@ -40,6 +40,26 @@ const QvDlgTemplate kListTemplate = {602, kQvWsPopup | kQvWsCaption, "Lists", nu
 const QvDlgTemplate kBadListTemplate = {603, kQvWsPopup | kQvWsCaption, "Lists", nullptr, 8, 200, 100, kLists,
                                         static_cast<uint32_t>(sizeof kLists / sizeof kLists[0])};
 
+const QvDlgItemTemplate kAdapted[] = {
+    {"Button", 1, kTab | kQvWsGroup | kQvBsDefPushButton, "OK", 150, 150, 50, 14},
+    {"Button", 7, kTab | kQvBsPushButton, "Other", 7, 150, 50, 14},
+    {"Button", 10, kTab | kQvBsAutoCheckBox, "Check", 7, 7, 80, 10},
+    {"Button", 11, kTab | kQvWsGroup | kQvBsAutoRadioButton, "One", 7, 20, 60, 10},
+    {"Button", 12, kChild | kQvBsAutoRadioButton, "Two", 7, 32, 60, 10},
+    {"Button", 13, kChild | kQvBsAutoRadioButton, "Three", 7, 44, 60, 10},
+    {"Edit", 20, kTab | kQvWsGroup | kQvWsBorder, "", 100, 7, 60, 14},
+    {"msctls_updown32", 21, kChild | kQvUdsAutoBuddy, "", 160, 7, 10, 14},
+    {"ComboBox", 30, kTab | kQvCbsDropDownList | kQvCbsSort, "", 100, 25, 80, 60},
+    {"ComboBox", 31, kTab | kQvCbsDropDown, "", 190, 25, 60, 60},
+    {"SysListView32", 40, kTab | kQvWsBorder | 0x2, "", 7, 60, 120, 80},
+    {"SysTabControl32", 50, kTab, "General\\Advanced Options\\Third", 135, 50, 120, 40},
+    {"msctls_trackbar32", 60, kTab, "", 135, 100, 120, 15},
+    {"msctls_progress32", 70, kChild, "", 135, 120, 120, 10},
+    {"Static", 80, kChild, "Label", 200, 150, 40, 8},
+};
+const QvDlgTemplate kAdaptedTemplate = {604, kQvWsPopup | kQvWsCaption, "Adapters", nullptr, 8, 262, 170, kAdapted,
+                                        static_cast<uint32_t>(sizeof kAdapted / sizeof kAdapted[0])};
+
 const uint8_t kListInit[] = {
     40, 0, 0x01, 0x04, 3, 0, 0, 0, 'O', 'n', 'e',  //
     41, 0, 0x03, 0x04, 4, 0, 0, 0, 'T', 'w', 'o', 0,  //
@@ -57,7 +77,7 @@ const QvModuleResource kInits[] = {
     {0, nullptr, nullptr, 0},
 };
 
-const QvDlgTemplate* const kTemplates[] = {&kAllTemplate, &kRadioTemplate, &kListTemplate, &kBadListTemplate,
+const QvDlgTemplate* const kTemplates[] = {&kAllTemplate, &kRadioTemplate, &kListTemplate, &kBadListTemplate, &kAdaptedTemplate,
                                            nullptr};
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Native dialogs over the headless dialog fixture: a module with the test
-// templates (600 everything, 601 radio groups, 602 lists with their
-// initialisation records) and a dialog that logs its hooks ("changed 11
-// user", "command 7", "posted 3 1 2 3", "completed 5").
+// templates (600 everything, 601 radio groups, 602 and 603 lists with
+// their initialisation records, 604 one control of each adapter) and a
+// dialog that logs its hooks ("changed 11 user", "command 7", "completed
+// 5") and the commands posted to it.
 #pragma once
 
 #include <string>
