@@ -13,6 +13,7 @@
 #include "gui/toolkit/draw/zq_rect.h"
 
 class QvDlgWindow;
+class ZqDrawContext;
 struct QvDlgControl;
 
 // What the dialog layer above sees of a control's input before the manager
@@ -21,6 +22,9 @@ struct QvDlgControl;
 enum QvDlgFilterEvent : int32_t { kQvDlgFilterPress = 0, kQvDlgFilterDrag = 1, kQvDlgFilterGone = 2 };
 typedef bool (*QvDlgControlFilter)(QvDlgControl* control, int32_t event, ZqPoint point, uint8_t modifiers,
                                    void* userData);
+// The layer above draws a static's content itself (an image); true when it
+// did.
+typedef bool (*QvDlgControlPaint)(const QvDlgControl& control, ZqDrawContext& context, void* userData);
 
 enum QvDlgControlKind : int32_t {
   kQvDlgUnknown = 0,
@@ -106,7 +110,8 @@ struct QvDlgControl {
   size_t textLimit = 0;
   // The layer above's look at the input (null none).
   QvDlgControlFilter filter = nullptr;
-  void* filterData = nullptr;
+  QvDlgControlPaint paint = nullptr;  // statics
+  void* filterData = nullptr;         // for both
 
   // The kinds that take the focus (a click on one moves it there).
   bool TakesFocus() const;

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/dialog_styles.h"
 #include "app/dialogs/qv_hwnd_adapters.h"
+#include "app/dialogs/qv_hwnd_static_image_adapter.h"
 #include "app/dialogs/rw_dialog.h"
 
 IQvDlgCtrl* QvCreateControlAdapter(QvDlgControl* control, QvDlgMap* map, QvDlgImplZq* owner) {
@@ -16,6 +17,10 @@ IQvDlgCtrl* QvCreateControlAdapter(QvDlgControl* control, QvDlgMap* map, QvDlgIm
   const uint32_t style = control->style;
   switch (control->kind) {
     case kQvDlgStatic:
+      if ((style & kQvSsBitmap) == kQvSsBitmap || (style & kQvSsIcon) == kQvSsIcon) {
+        return new QvHWNDStaticImageAdapter(control, owner);
+      }
+      return new QvHWNDCtrlAdapter(control, owner);
     case kQvDlgGroupBox:
       return new QvHWNDCtrlAdapter(control, owner);
     case kQvDlgRadioButton:

@@ -27,6 +27,7 @@ bool QvHWNDCtrlAdapter::Filter(QvDlgControl* control, int32_t event, ZqPoint poi
     // The record goes with its dialog; the adapter answers as for a
     // missing window from now on.
     control->filter = nullptr;
+    control->paint = nullptr;
     control->filterData = nullptr;
     self->control_ = nullptr;
     return false;

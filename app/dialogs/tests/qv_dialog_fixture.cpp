@@ -60,6 +60,13 @@ const QvDlgItemTemplate kAdapted[] = {
 const QvDlgTemplate kAdaptedTemplate = {604, kQvWsPopup | kQvWsCaption, "Adapters", nullptr, 8, 262, 170, kAdapted,
                                         static_cast<uint32_t>(sizeof kAdapted / sizeof kAdapted[0])};
 
+const QvDlgItemTemplate kPictures[] = {
+    {"Static", 90, kChild | kQvSsBitmap, "", 7, 7, 16, 16},
+    {"Static", 91, kChild | kQvSsIcon, "#32516", 40, 7, 20, 20},
+};
+const QvDlgTemplate kPictureTemplate = {605, kQvWsPopup | kQvWsCaption, "Pictures", nullptr, 8, 100, 60, kPictures,
+                                        static_cast<uint32_t>(sizeof kPictures / sizeof kPictures[0])};
+
 const uint8_t kListInit[] = {
     40, 0, 0x01, 0x04, 3, 0, 0, 0, 'O', 'n', 'e',  //
     41, 0, 0x03, 0x04, 4, 0, 0, 0, 'T', 'w', 'o', 0,  //
@@ -78,6 +85,7 @@ const QvModuleResource kInits[] = {
 };
 
 const QvDlgTemplate* const kTemplates[] = {&kAllTemplate, &kRadioTemplate, &kListTemplate, &kBadListTemplate, &kAdaptedTemplate,
+                                           &kPictureTemplate,
                                            nullptr};
 
 }  // namespace
