@@ -1,6 +1,6 @@
 #include "app/dialogs/qv_hwnd_static_image_adapter.h"
 
-#include <string>
+#include <cstdio>
 
 #include "app/dialogs/dialog_styles.h"
 #include "app/dialogs/dialog_window.h"
@@ -85,7 +85,10 @@ int32_t QvHWNDStaticImageAdapter::Command(int32_t op, intptr_t a, intptr_t b, in
   if (!name && a > kSystemIconFloor && (control->style & kQvSsTypeMask) == kQvSsIcon) {
     if (image_) image_->Release();
     image_ = nullptr;
-    control->text = "#" + std::to_string(a);
+    // Formatted: the Release build's overlap warning misreads "#" + number.
+    char text[24];
+    std::snprintf(text, sizeof text, "#%ld", static_cast<long>(a));
+    control->text = text;
     control->dialog->Redraw(control);
     return 0;
   }
