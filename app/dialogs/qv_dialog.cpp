@@ -10,13 +10,17 @@ QvNullCtrl* QvNullCtrl::Get() {
 QvDialog::QvDialog(const QvModuleRecord* module, int32_t templateId, ZqNativeWindow parent, uint32_t flags)
     : module_(module), impl_(std::make_unique<QvDlgImplZq>(this, module, templateId, parent, flags)) {}
 
-QvDialog::~QvDialog() { DeleteAdapters(); }
+QvDialog::~QvDialog() {
+  DeleteAdapters();
+}
 
 int32_t QvDialog::BeginModal(bool centre, IDialogCompletionDelegate* delegate, void* context) {
   return impl_ ? impl_->BeginModal(centre, delegate, context) : kQvDlgErrNoImpl;
 }
 
-int32_t QvDialog::RunModal(bool centre) { return impl_ ? impl_->RunModal(centre) : kQvDlgErrNoImpl; }
+int32_t QvDialog::RunModal(bool centre) {
+  return impl_ ? impl_->RunModal(centre) : kQvDlgErrNoImpl;
+}
 
 int32_t QvDialog::Create(bool centre, IDialogCompletionDelegate* delegate, void* context) {
   return impl_ ? impl_->Create(centre, delegate, context) : kQvDlgErrNoImpl;
@@ -44,15 +48,21 @@ void QvDialog::DeleteAdapters() {
   map_.clear();
 }
 
-ZqNativeWindow QvDialog::GetWindowHandle() const { return impl_ ? impl_->GetWindow() : nullptr; }
+ZqNativeWindow QvDialog::GetWindowHandle() const {
+  return impl_ ? impl_->GetWindow() : nullptr;
+}
 
-int32_t QvDialog::SetTitle(const char* utf8) { return impl_ ? impl_->SetTitle(utf8) : kQvDlgErrNoImpl; }
+int32_t QvDialog::SetTitle(const char* utf8) {
+  return impl_ ? impl_->SetTitle(utf8) : kQvDlgErrNoImpl;
+}
 
 void QvDialog::Show(bool visible) {
   if (impl_) impl_->Show(visible);
 }
 
-bool QvDialog::IsVisible() const { return impl_ && impl_->IsVisible(); }
+bool QvDialog::IsVisible() const {
+  return impl_ && impl_->IsVisible();
+}
 
 IQvDlgCtrl* QvDialog::GetControl(unsigned long id) const {
   auto it = map_.find(id);

@@ -50,15 +50,29 @@ class QvDialog {
   // The window is going: the queue closes, the timer stops, the adapters go.
   virtual void OnDestroy();
   // A push button other than OK and Cancel.
-  virtual bool OnCommand(int32_t id) { (void)id; return false; }
+  virtual bool OnCommand(int32_t id) {
+    (void)id;
+    return false;
+  }
   // byUser false: the program changed it through an adapter. extra: the
   // list view's QvDlgListViewNotify, else null.
-  virtual void OnControlChanged(int32_t id, bool byUser, void* extra) { (void)id; (void)byUser; (void)extra; }
+  virtual void OnControlChanged(int32_t id, bool byUser, void* extra) {
+    (void)id;
+    (void)byUser;
+    (void)extra;
+  }
   virtual void OnControlNotify(int32_t id, bool focusGained, QvDlgControl* control) {
-    (void)id; (void)focusGained; (void)control;
+    (void)id;
+    (void)focusGained;
+    (void)control;
   }
   virtual void OnPostedCommand(int32_t command, int32_t a, int32_t b, int32_t c, uint64_t d, uint64_t e) {
-    (void)command; (void)a; (void)b; (void)c; (void)d; (void)e;
+    (void)command;
+    (void)a;
+    (void)b;
+    (void)c;
+    (void)d;
+    (void)e;
   }
   virtual void OnTimer(uint32_t tickCount) { (void)tickCount; }
   // True ends the dialog with 1 (OK) or 2 (Cancel, Escape, Close).
@@ -67,7 +81,10 @@ class QvDialog {
   virtual bool ReservedHook() { return true; }
   // Whatever the layer did not consume; true with *result when handled.
   virtual bool OnMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
-    (void)message; (void)wparam; (void)lparam; (void)result;
+    (void)message;
+    (void)wparam;
+    (void)lparam;
+    (void)result;
     return false;
   }
 

@@ -46,4 +46,6 @@ IQvDlgCtrl* QvCreateControlAdapter(QvDlgControl* control, QvDlgMap* map, QvDlgIm
   return nullptr;
 }
 
-IQvDlgCtrl* RwDialog::CreateControlAdapter(QvDlgControl* control) { return QvCreateControlAdapter(control, nullptr, nullptr); }
+IQvDlgCtrl* RwDialog::CreateControlAdapter(QvDlgControl* control) {
+  return QvCreateControlAdapter(control, nullptr, nullptr);
+}

@@ -26,15 +26,21 @@ void WakeArrived(uint32_t code, uintptr_t parameter, void* userData) {
 
 }  // namespace
 
-QvDlgImplZq::QvDlgImplZq(QvDialog* dialog, const QvModuleRecord* module, int32_t templateId, ZqNativeWindow parent,
-                         uint32_t flags)
-    : templateId_(templateId), parent_(parent), module_(module), dialog_(dialog), wantsAllKeys_((flags & 1) != 0) {}
+QvDlgImplZq::QvDlgImplZq(QvDialog* dialog, const QvModuleRecord* module, int32_t templateId,
+                         ZqNativeWindow parent, uint32_t flags)
+    : templateId_(templateId),
+      parent_(parent),
+      module_(module),
+      dialog_(dialog),
+      wantsAllKeys_((flags & 1) != 0) {}
 
 // The window is the dialog manager's; product code ends a dialog before
 // deleting it.
 QvDlgImplZq::~QvDlgImplZq() = default;
 
-ZqNativeWindow QvDlgImplZq::GetWindow() { return window_ ? window_->GetWindow() : nullptr; }
+ZqNativeWindow QvDlgImplZq::GetWindow() {
+  return window_ ? window_->GetWindow() : nullptr;
+}
 
 int32_t QvDlgImplZq::StartCheckCode() const {
   if (!RwDialog::IsUIThread()) return kQvDlgErrThreadOrWindow;
@@ -53,7 +59,8 @@ int32_t QvDlgImplZq::RunModal(bool centre) {
     closing_ = false;
   }
   dialog_->GetQueue()->Reopen();
-  const intptr_t ran = QvDlgRunModal(module_, static_cast<uint32_t>(templateId_), parent_, DialogProc, this, 0);
+  const intptr_t ran =
+      QvDlgRunModal(module_, static_cast<uint32_t>(templateId_), parent_, DialogProc, this, 0);
   // End gives the manager 1; anything below means the window never ran.
   if (ran < 1) result_ = kQvDlgErrThreadOrWindow;
   return result_;
@@ -71,7 +78,8 @@ int32_t QvDlgImplZq::Create(bool centre, QvDialog::IDialogCompletionDelegate* de
     closing_ = false;
   }
   dialog_->GetQueue()->Reopen();
-  QvDlgWindow* window = QvDlgCreate(module_, static_cast<uint32_t>(templateId_), parent_, DialogProc, this, 0);
+  QvDlgWindow* window =
+      QvDlgCreate(module_, static_cast<uint32_t>(templateId_), parent_, DialogProc, this, 0);
   if (!window || window->IsDestroyed()) return kQvDlgErrThreadOrWindow;
   window->ShowWindow(true);
   return 0;
@@ -114,7 +122,9 @@ void QvDlgImplZq::Show(bool visible) {
   if (window_) window_->ShowWindow(visible);
 }
 
-bool QvDlgImplZq::IsVisible() { return window_ && window_->IsWindowVisible(); }
+bool QvDlgImplZq::IsVisible() {
+  return window_ && window_->IsWindowVisible();
+}
 
 void QvDlgImplZq::BindControls(QvDlgMap* map) {
   if (window_) BindWindow(window_, map);
@@ -146,7 +156,9 @@ void QvDlgImplZq::StopTimer() {
   timerId_ = 0;
 }
 
-void QvDlgImplZq::EnableCloseCommand(bool enabled) { closeEnabled_ = enabled; }
+void QvDlgImplZq::EnableCloseCommand(bool enabled) {
+  closeEnabled_ = enabled;
+}
 
 intptr_t QvDlgImplZq::DialogProc(QvDlgWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   auto* impl = static_cast<QvDlgImplZq*>(window->GetUserData());
@@ -209,7 +221,8 @@ bool QvDlgImplZq::HandleMessage(uint32_t message, uintptr_t wparam, intptr_t lpa
     case kQvWmHScroll:
     case kQvWmVScroll: {
       auto* control = reinterpret_cast<QvDlgControl*>(lparam);
-      if (control && control->kind == kQvDlgTrackbar) HandleScroll(control, static_cast<uint16_t>(wparam & 0xFFFF));
+      if (control && control->kind == kQvDlgTrackbar)
+        HandleScroll(control, static_cast<uint16_t>(wparam & 0xFFFF));
       return dialog_->OnMessage(message, wparam, lparam, result);
     }
     case kQvDlgWakeMessage:
@@ -268,7 +281,8 @@ bool QvDlgImplZq::HandleCommand(uintptr_t wparam, intptr_t lparam, intptr_t* res
   const uint16_t code = QvDlgCommandCode(wparam);
   auto* control = reinterpret_cast<QvDlgControl*>(lparam);
   const QvDlgControlKind kind = control ? control->kind : kQvDlgUnknown;
-  const bool button = !control || kind == kQvDlgPushButton || kind == kQvDlgCheckBox || kind == kQvDlgRadioButton;
+  const bool button =
+      !control || kind == kQvDlgPushButton || kind == kQvDlgCheckBox || kind == kQvDlgRadioButton;
   if (button && code == kQvBnClicked) {
     if (IsCheckOrRadio(control)) {
       Changed(control->IsRadio() ? RadioGroupId(control) : id);
@@ -290,7 +304,8 @@ bool QvDlgImplZq::HandleCommand(uintptr_t wparam, intptr_t lparam, intptr_t* res
         if ((control->style & kQvCbsDropDownList) == kQvCbsDropDown && control->selection >= 0 &&
             control->selection < static_cast<int32_t>(control->items.size())) {
           programmatic_ = true;
-          control->dialog->SetText(control, control->items[static_cast<size_t>(control->selection)].text.c_str());
+          control->dialog->SetText(control,
+                                   control->items[static_cast<size_t>(control->selection)].text.c_str());
           programmatic_ = false;
         }
         Changed(id);
@@ -314,7 +329,8 @@ bool QvDlgImplZq::HandleCommand(uintptr_t wparam, intptr_t lparam, intptr_t* res
       case kQvEnKillFocus:
         // A buddy's edit takes its bounds back before the dialog hears.
         if (code == kQvEnKillFocus) {
-          if (auto* adapter = dynamic_cast<QvHWNDCtrlAdapter*>(dialog_->GetControl(static_cast<unsigned long>(id)))) {
+          if (auto* adapter =
+                  dynamic_cast<QvHWNDCtrlAdapter*>(dialog_->GetControl(static_cast<unsigned long>(id)))) {
             adapter->FocusLost();
           }
         }

@@ -100,10 +100,10 @@ class QvHWNDProgressAdapter : public QvHWNDCtrlAdapter {
 class QvHWNDTabAdapter : public QvHWNDCtrlAdapter {
  public:
   struct Page {
-    std::string name;      // the template's name
-    std::string tabText;   // the tab's text, kept while it is removed
+    std::string name;     // the template's name
+    std::string tabText;  // the tab's text, kept while it is removed
     bool present = true;
-    int32_t index = 0;     // creation index
+    int32_t index = 0;  // creation index
   };
   static constexpr size_t kMaxPages = 256;
 

@@ -33,7 +33,8 @@ bool Valid(const QvDlgControl* control, intptr_t index) {
 }  // namespace
 
 QvHWNDComboBoxAdapter::QvHWNDComboBoxAdapter(QvDlgControl* control, QvDlgImplZq* owner)
-    : QvHWNDCtrlAdapter(control, owner), listMode_((control->style & kQvCbsDropDownList) == kQvCbsDropDownList) {
+    : QvHWNDCtrlAdapter(control, owner),
+      listMode_((control->style & kQvCbsDropDownList) == kQvCbsDropDownList) {
   // A drop-down list keeps the order the program inserts.
   if (listMode_) control->style &= ~kQvCbsSort;
 }
@@ -87,7 +88,8 @@ int32_t QvHWNDComboBoxAdapter::ListCommand(QvDlgControl* control, int32_t op, in
   switch (op) {
     case 1: {
       QvDlgItem item{p ? static_cast<const char*>(p) : "", static_cast<uintptr_t>(b)};
-      const size_t at = a < 0 || a > static_cast<intptr_t>(items.size()) ? items.size() : static_cast<size_t>(a);
+      const size_t at =
+          a < 0 || a > static_cast<intptr_t>(items.size()) ? items.size() : static_cast<size_t>(a);
       items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
       if (control->selection >= static_cast<int32_t>(at)) ++control->selection;
       SetLastError(0);
@@ -102,8 +104,10 @@ int32_t QvHWNDComboBoxAdapter::ListCommand(QvDlgControl* control, int32_t op, in
       }
       if (!Valid(control, a)) return Answer(false);
       items.erase(items.begin() + a);
-      if (control->selection == a) control->selection = -1;
-      else if (control->selection > a) --control->selection;
+      if (control->selection == a)
+        control->selection = -1;
+      else if (control->selection > a)
+        --control->selection;
       return Answer(true);
     case 3:
       if (!Valid(control, a) || !CopyOut(items[static_cast<size_t>(a)].text, p, b)) return Answer(false);
@@ -138,7 +142,8 @@ int32_t QvHWNDComboBoxAdapter::ListCommand(QvDlgControl* control, int32_t op, in
   }
 }
 
-int32_t QvHWNDComboBoxAdapter::EditCommand(QvDlgControl* control, int32_t op, intptr_t a, intptr_t b, void* p) {
+int32_t QvHWNDComboBoxAdapter::EditCommand(QvDlgControl* control, int32_t op, intptr_t a, intptr_t b,
+                                           void* p) {
   switch (op) {
     case 1:
       return ListCommand(control, 1, a, 0, p, nullptr);

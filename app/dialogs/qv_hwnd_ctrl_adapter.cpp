@@ -35,31 +35,45 @@ bool QvHWNDCtrlAdapter::Filter(QvDlgControl* control, int32_t event, ZqPoint poi
   return self->FilterMouse(event, point, modifiers);
 }
 
-bool QvHWNDCtrlAdapter::FilterMouse(int32_t, ZqPoint, uint8_t) { return false; }
+bool QvHWNDCtrlAdapter::FilterMouse(int32_t, ZqPoint, uint8_t) {
+  return false;
+}
 
-QvDlgControl* QvHWNDCtrlAdapter::Live() const { return control_; }
+QvDlgControl* QvHWNDCtrlAdapter::Live() const {
+  return control_;
+}
 
 void QvHWNDCtrlAdapter::ReportChange() {
   if (owner_ && owner_->GetDialog()) owner_->GetDialog()->OnControlChanged(id_, false, nullptr);
 }
 
-int32_t QvHWNDCtrlAdapter::GetId() { return id_; }
+int32_t QvHWNDCtrlAdapter::GetId() {
+  return id_;
+}
 
-QvDlgControl* QvHWNDCtrlAdapter::GetWindow() { return control_; }
+QvDlgControl* QvHWNDCtrlAdapter::GetWindow() {
+  return control_;
+}
 
 void QvHWNDCtrlAdapter::Enable(bool enabled) {
   if (control_) control_->dialog->Enable(control_, enabled);
 }
 
-bool QvHWNDCtrlAdapter::IsEnabled() { return control_ && control_->enabled; }
+bool QvHWNDCtrlAdapter::IsEnabled() {
+  return control_ && control_->enabled;
+}
 
 void QvHWNDCtrlAdapter::Show(bool visible) {
   if (control_) control_->dialog->Show(control_, visible);
 }
 
-bool QvHWNDCtrlAdapter::IsVisible() { return control_ && control_->visible; }
+bool QvHWNDCtrlAdapter::IsVisible() {
+  return control_ && control_->visible;
+}
 
-int32_t QvHWNDCtrlAdapter::SetValue(int32_t) { return kQvDlgErrUnsupported; }
+int32_t QvHWNDCtrlAdapter::SetValue(int32_t) {
+  return kQvDlgErrUnsupported;
+}
 
 int32_t QvHWNDCtrlAdapter::GetValue() {
   lastError_ = kQvDlgErrUnsupported;

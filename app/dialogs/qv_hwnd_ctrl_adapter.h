@@ -46,7 +46,8 @@ class QvHWNDCtrlAdapter : public IQvDlgCtrl {
   void SetLastError(int32_t code) { lastError_ = code; }
 
  private:
-  static bool Filter(QvDlgControl* control, int32_t message, ZqPoint point, uint8_t modifiers, void* userData);
+  static bool Filter(QvDlgControl* control, int32_t message, ZqPoint point, uint8_t modifiers,
+                     void* userData);
 
   QvDlgControl* control_;
   int32_t id_;

@@ -11,7 +11,9 @@ constexpr intptr_t kImageColumn = 0x1;
 constexpr intptr_t kCentre = 0x100;
 constexpr intptr_t kRight = 0x200;
 
-bool ValidRow(const QvDlgControl* c, intptr_t row) { return row >= 0 && row < static_cast<intptr_t>(c->rows.size()); }
+bool ValidRow(const QvDlgControl* c, intptr_t row) {
+  return row >= 0 && row < static_cast<intptr_t>(c->rows.size());
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ int32_t QvHWNDListViewAdapter::Command(int32_t op, intptr_t a, intptr_t b, intpt
       column.width = static_cast<int32_t>(c);
       column.format = (b & kRight) ? 1 : (b & kCentre) ? 2 : 0;
       columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), column);
-      imageColumns_.insert(imageColumns_.begin() + static_cast<std::ptrdiff_t>(at), (b & 0xFF) == kImageColumn);
+      imageColumns_.insert(imageColumns_.begin() + static_cast<std::ptrdiff_t>(at),
+                           (b & 0xFF) == kImageColumn);
       for (QvDlgListRow& row : rows) {
         if (row.cells.size() >= at) row.cells.insert(row.cells.begin() + static_cast<std::ptrdiff_t>(at), "");
       }
@@ -64,11 +67,14 @@ int32_t QvHWNDListViewAdapter::Command(int32_t op, intptr_t a, intptr_t b, intpt
         SetLastError(kQvDlgErrControl);
         return -1;
       }
-      if (op == 3) columns[static_cast<size_t>(a)].width = static_cast<int32_t>(b);
-      else columns[static_cast<size_t>(a)].title = p ? static_cast<const char*>(p) : "";
+      if (op == 3)
+        columns[static_cast<size_t>(a)].width = static_cast<int32_t>(b);
+      else
+        columns[static_cast<size_t>(a)].title = p ? static_cast<const char*>(p) : "";
       break;
     case 5: {
-      const size_t at = a < 0 || a > static_cast<intptr_t>(rows.size()) ? rows.size() : static_cast<size_t>(a);
+      const size_t at =
+          a < 0 || a > static_cast<intptr_t>(rows.size()) ? rows.size() : static_cast<size_t>(a);
       QvDlgListRow row;
       row.cells.resize(columns.size());
       row.data = static_cast<uintptr_t>(b);

@@ -9,7 +9,8 @@
 namespace {
 
 int32_t Clamp(const QvDlgControl* control, int32_t value) {
-  return std::clamp(value, std::min(control->minimum, control->maximum), std::max(control->minimum, control->maximum));
+  return std::clamp(value, std::min(control->minimum, control->maximum),
+                    std::max(control->minimum, control->maximum));
 }
 
 int32_t SetPosition(QvHWNDCtrlAdapter* adapter, QvDlgControl* control, int32_t value, bool* changed) {
@@ -73,7 +74,8 @@ bool QvHWNDSliderAdapter::FilterMouse(int32_t event, ZqPoint point, uint8_t modi
     if (threshold_ > 0) {
       bool changed = false;
       SetPosition(this, control, detentValue_, &changed);
-      const uintptr_t wparam = kQvTbThumbPosition | (static_cast<uintptr_t>(static_cast<uint16_t>(control->position)) << 16);
+      const uintptr_t wparam =
+          kQvTbThumbPosition | (static_cast<uintptr_t>(static_cast<uint16_t>(control->position)) << 16);
       control->dialog->Send(kQvWmVScroll, wparam, reinterpret_cast<intptr_t>(control));
     }
     return true;

@@ -54,8 +54,8 @@ int32_t QvHWNDStaticImageAdapter::GetValue() {
   return frame_;
 }
 
-int32_t QvHWNDStaticImageAdapter::Load(QvDlgControl* control, uint32_t rows, uint32_t columns, const char* name,
-                                       uint32_t number, const void* module) {
+int32_t QvHWNDStaticImageAdapter::Load(QvDlgControl* control, uint32_t rows, uint32_t columns,
+                                       const char* name, uint32_t number, const void* module) {
   const auto* record = static_cast<const QvModuleRecord*>(module ? module : control->dialog->GetModule());
   const QvModuleResource* png = record ? QvFindModuleResource(record->images, number, name) : nullptr;
   if (!png || !png->bytes) return -1;

@@ -9,13 +9,15 @@ namespace {
 // underscores.
 std::string TemplateName(const std::string& text) {
   std::string name;
-  for (char ch : text) name.push_back(ch == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+  for (char ch : text)
+    name.push_back(ch == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
   return name;
 }
 
 }  // namespace
 
-QvHWNDTabAdapter::QvHWNDTabAdapter(QvDlgControl* control, QvDlgImplZq* owner) : QvHWNDCtrlAdapter(control, owner) {
+QvHWNDTabAdapter::QvHWNDTabAdapter(QvDlgControl* control, QvDlgImplZq* owner)
+    : QvHWNDCtrlAdapter(control, owner) {
   const std::string& text = control->text;
   size_t start = 0;
   while (start <= text.size() && pages_.size() < kMaxPages) {
@@ -46,7 +48,8 @@ void QvHWNDTabAdapter::Rebuild(QvDlgControl* control, int32_t currentPage) {
 }
 
 int32_t QvHWNDTabAdapter::TabOf(int32_t page) const {
-  if (page < 0 || page >= static_cast<int32_t>(pages_.size()) || !pages_[static_cast<size_t>(page)].present) return -1;
+  if (page < 0 || page >= static_cast<int32_t>(pages_.size()) || !pages_[static_cast<size_t>(page)].present)
+    return -1;
   int32_t tab = 0;
   for (int32_t i = 0; i < page; ++i) tab += pages_[static_cast<size_t>(i)].present ? 1 : 0;
   return tab;

@@ -16,7 +16,8 @@ extern const QvModuleRecord kQvNativeTestModule;
 
 class LoggedDialog : public QvDialog, public QvDialog::IDialogCompletionDelegate {
  public:
-  LoggedDialog(uint32_t templateId, ZqNativeWindow parent) : QvDialog(&kQvNativeTestModule, templateId, parent, 0) {}
+  LoggedDialog(uint32_t templateId, ZqNativeWindow parent)
+      : QvDialog(&kQvNativeTestModule, templateId, parent, 0) {}
 
   bool OnInitDialog() override;
   bool OnCommand(int32_t id) override;

@@ -65,7 +65,8 @@ TEST_P(SliderRule, ReportsAsTheRuleSays) {
   QvDlgControl* slider = w->GetControl(c.deferred ? 61 : 60);
   for (const auto& step : c.codes) {
     slider->position = step.second;
-    w->Send(kQvWmHScroll, step.first | (static_cast<uintptr_t>(step.second) << 16), reinterpret_cast<intptr_t>(slider));
+    w->Send(kQvWmHScroll, step.first | (static_cast<uintptr_t>(step.second) << 16),
+            reinterpret_cast<intptr_t>(slider));
   }
   std::string line = QvDlgLine("changed ", slider->id);
   line.append(" user");
