@@ -167,7 +167,11 @@ intptr_t QvDlgImplZq::DialogProc(QvDlgWindow* window, uint32_t message, uintptr_
   // Tab pages share their dialog's implementation but not its window.
   if (window != impl->window_) return 0;
   intptr_t result = 0;
-  return impl->HandleMessage(message, wparam, lparam, &result) ? (result ? result : 1) : 0;
+  const bool handled = impl->HandleMessage(message, wparam, lparam, &result);
+  // A notification's answer is its result (a tab change is kept on 0);
+  // any other handled message answers non-zero.
+  if (message == kQvWmNotify) return handled ? result : 0;
+  return handled ? (result ? result : 1) : 0;
 }
 
 intptr_t QvDlgImplZq::InitDialog(QvDlgWindow* window) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/tests/qv_dialog_fixture.h"
 
+#include "app/dialogs/dialog_messages.h"
 #include "app/dialogs/dialog_styles.h"
 
 namespace {
@@ -114,6 +115,13 @@ void LoggedDialog::OnPostedCommand(int32_t command, int32_t a, int32_t, int32_t,
   (void)a;
   if (command == repostOnPosted) PostCommand(command + 100, 0, 0, 0, 0, 0);
   if (command == endOnPosted) End(5);
+}
+
+bool LoggedDialog::OnMessage(uint32_t message, uintptr_t, intptr_t lparam, intptr_t* result) {
+  const auto* n = reinterpret_cast<const QvDlgNotify*>(lparam);
+  if (message != kQvWmNotify || !n || n->code != kQvTcnSelChanging || tabChangeAnswer < 0) return false;
+  *result = tabChangeAnswer;
+  return true;
 }
 
 void LoggedDialog::DialogCompleted(QvDialog*, int32_t result, void*) { log.push_back(QvDlgLine("completed ", result)); }

@@ -24,12 +24,14 @@ class LoggedDialog : public QvDialog, public QvDialog::IDialogCompletionDelegate
   void OnControlChanged(int32_t id, bool byUser, void* extra) override;
   void OnPostedCommand(int32_t command, int32_t a, int32_t b, int32_t c, uint64_t d, uint64_t e) override;
   void DialogCompleted(QvDialog* dialog, int32_t result, void* context) override;
+  bool OnMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
 
   std::vector<std::string> log;
   std::vector<int32_t> posted;
   bool refuseInit = false;
-  int32_t endOnPosted = -1;     // End(5) when this command arrives
-  int32_t repostOnPosted = -1;  // posts command + 100 when this one arrives
+  int32_t endOnPosted = -1;      // End(5) when this command arrives
+  int32_t repostOnPosted = -1;   // posts command + 100 when this one arrives
+  int32_t tabChangeAnswer = -1;  // handles a tab's selection-changing with this result
 };
 
 class NativeDialogTest : public RwDialogTest {

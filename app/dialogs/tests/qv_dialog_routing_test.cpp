@@ -47,6 +47,23 @@ TEST_F(NativeDialogTest, ControlsWithoutIdAreNotBoundAndUnknownIdsGetTheNullCont
   EXPECT_EQ(dialog.GetControl(20), QvNullCtrl::Get());
 }
 
+TEST_F(NativeDialogTest, ATabChangeIsKeptOnlyWhenTheDialogAnswersSo) {
+  LoggedDialog dialog(604, Owner());
+  ASSERT_EQ(dialog.Create(false, &dialog, nullptr), 0);
+  QvDlgWindow* w = WindowOf(dialog);
+  QvDlgControl* tab = w->GetControl(50);
+  const ZqRect second = tab->TabRects()[1];
+  const ZqPoint at((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  dialog.tabChangeAnswer = 1;
+  Click(w, at);
+  EXPECT_EQ(tab->currentTab, 0);
+  dialog.tabChangeAnswer = 0;
+  Click(w, at);
+  EXPECT_EQ(tab->currentTab, 1);
+  EXPECT_EQ(Take(dialog).back(), "changed 50 user");
+  dialog.End(2);
+}
+
 struct SliderCase {
   const char* name;
   bool deferred;
