@@ -13,6 +13,18 @@
 #include "gui/toolkit/draw/zq_rect.h"
 
 class QvDlgWindow;
+class ZqDrawContext;
+struct QvDlgControl;
+
+// What the dialog layer above sees of a control's input before the manager
+// acts on it (a press, a drag), and the control's end; true consumes the
+// input.
+enum QvDlgFilterEvent : int32_t { kQvDlgFilterPress = 0, kQvDlgFilterDrag = 1, kQvDlgFilterGone = 2 };
+typedef bool (*QvDlgControlFilter)(QvDlgControl* control, int32_t event, ZqPoint point, uint8_t modifiers,
+                                   void* userData);
+// The layer above draws a static's content itself (an image); true when it
+// did.
+typedef bool (*QvDlgControlPaint)(const QvDlgControl& control, ZqDrawContext& context, void* userData);
 
 enum QvDlgControlKind : int32_t {
   kQvDlgUnknown = 0,
@@ -96,6 +108,10 @@ struct QvDlgControl {
   size_t selectionAnchor = 0;
   // Edits: the most bytes the text may hold; 0 no limit.
   size_t textLimit = 0;
+  // The layer above's look at the input (null none).
+  QvDlgControlFilter filter = nullptr;
+  QvDlgControlPaint paint = nullptr;  // statics
+  void* filterData = nullptr;         // for both
 
   // The kinds that take the focus (a click on one moves it there).
   bool TakesFocus() const;

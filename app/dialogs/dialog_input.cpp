@@ -128,6 +128,7 @@ void QvDlgWindow::MouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
   QvDlgControl* c = HitTest(point);
   pressed_ = nullptr;
   if (!c || !c->enabled) return;
+  if (c->filter && c->filter(c, kQvDlgFilterPress, point, modifiers, c->filterData)) return;
   if (c->TakesFocus()) SetFocus(c);
   if (destroyed_ || focus_ != c) {
     if (c->TakesFocus()) return;
@@ -205,6 +206,7 @@ void QvDlgWindow::MouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
 void QvDlgWindow::MouseDrag(ZqPoint point) {
   QvDlgControl* c = pressed_;
   if (!c || destroyed_) return;
+  if (c->filter && c->filter(c, kQvDlgFilterDrag, point, 0, c->filterData)) return;
   if (IsClickable(*c)) {
     const bool inside = c->rect.Contains(point);
     if (inside != pressInside_) {

@@ -158,6 +158,7 @@ void GroupBox(ZqDrawContext& context, const QvDlgControl& c) {
 
 void Static(ZqDrawContext& context, const QvDlgControl& c) {
   const uint32_t type = c.style & kQvSsTypeMask;
+  if (c.paint && c.paint(c, context, c.filterData)) return;
   if (type == kQvSsWhiteRect) {
     context.FillRect(c.rect, kWhite);
     return;

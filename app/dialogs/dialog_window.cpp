@@ -344,6 +344,9 @@ void QvDlgWindow::Destroy() {
   ShowNative(false);
   if (port_) port_->SetEnabled(false);
   Send(kQvWmDestroy, 0, 0);
+  for (const auto& c : controls_) {
+    if (c->filter) c->filter(c.get(), kQvDlgFilterGone, ZqPoint(), 0, c->filterData);
+  }
   gOpen.erase(std::remove(gOpen.begin(), gOpen.end(), this), gOpen.end());
   gDestroyed.push_back(this);
 }

@@ -93,6 +93,10 @@ class RwDialog {
   static bool IsUIThread();
   static uint32_t GetStartupFlags();
   static AdapterFactory GetAdapterFactory(void** userData);
+  // The adapter a native dialog would give control, owned by the caller;
+  // once the control's dialog is destroyed it answers as for a missing
+  // window. Null for kinds without one.
+  static IQvDlgCtrl* CreateControlAdapter(QvDlgControl* control);
 
   // ---- Message boxes ----
   // Blocking, in the dialog manager's nested loop: the result; -1 off the

@@ -9,7 +9,12 @@
 // - box: an OK/Cancel box with a check box over an X11 owner; "ready <box>
 //   <check x> <check y>" (the check box's centre), then "box <id> <result>
 //   <checked|clear>" when it ends.
-// Both take "sync" (answered "synced") and "quit" from stdin.
+// - native: a native dialog held over an X11 owner (check box 10, OK);
+//   "ready <dialog> <check x> <check y> <ok x> <ok y>", then its hooks as
+//   "changed <id> user|program", "posted <command>" and "completed
+//   <result>"; "post" posts command 3 from another thread, "owner" prints
+//   "owner enabled|held".
+// All take "sync" (answered "synced") and "quit" from stdin.
 // - list FOLDER PATTERNS [folders]: the names a headless picker lists for
 //   the folder with the ";"-separated patterns, one a line.
 #include <poll.h>
@@ -18,15 +23,19 @@
 #include <X11/Xlib.h>
 
 #include <clocale>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs/dialog_messages.h"
 #include "app/dialogs/dialog_styles.h"
 #include "app/dialogs/dialog_window.h"
+#include "app/dialogs/qv_dialog.h"
 #include "app/dialogs/rw_dialog.h"
+#include "app/utilities/module_record.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 #include "gui/toolkit/port/zq_window_port_x11.h"
 #include "tools/probe/probe_main.h"
@@ -55,8 +64,9 @@ intptr_t Proc(QvDlgWindow*, uint32_t message, uintptr_t wparam, intptr_t) {
   return message == kQvWmInitDialog;
 }
 
-// Steps the owner and every dialog, answering stdin, until "quit".
-void Loop(ZqWindowPortX11* owner) {
+// Steps the owner and every dialog, answering stdin, until "quit"; other
+// commands go to more.
+void Loop(ZqWindowPortX11* owner, const std::function<void(const std::string&)>& more = nullptr) {
   std::string pending;
   for (bool running = true; running && owner->IsAttached();) {
     std::vector<pollfd> fds{{STDIN_FILENO, POLLIN, 0}};
@@ -80,6 +90,8 @@ void Loop(ZqWindowPortX11* owner) {
         std::fflush(stdout);
       } else if (command == "quit") {
         running = false;
+      } else if (more) {
+        more(command);
       }
     }
   }
@@ -190,12 +202,78 @@ int RunList(int argc, char** argv) {
   return 0;
 }
 
+const QvDlgItemTemplate kNativeItems[] = {
+    {"Button", 1, kShown | kQvWsTabStop | kQvBsDefPushButton, "OK", 120, 50, 50, 14},
+    {"Button", 10, kShown | kQvWsTabStop | kQvBsAutoCheckBox, "Keep the tone", 7, 10, 100, 10},
+    {"msctls_trackbar32", 20, kShown | kQvWsTabStop, "", 7, 26, 160, 15},
+};
+const QvDlgTemplate kNativeTemplate = {200, kQvWsPopup | kQvWsCaption | kQvDsModalFrame, "Native dialog",
+                                       "MS Shell Dlg", 8, 180, 72, kNativeItems,
+                                       static_cast<uint32_t>(sizeof kNativeItems / sizeof kNativeItems[0])};
+const QvDlgTemplate* const kNativeTemplates[] = {&kNativeTemplate, nullptr};
+const QvModuleRecord kNativeModule = {"Probe", {1, 0, 0, 0}, "Ironwake: Probe", kNativeTemplates, nullptr, nullptr};
+
+class PrintedDialog : public QvDialog, public QvDialog::IDialogCompletionDelegate {
+ public:
+  explicit PrintedDialog(ZqNativeWindow owner) : QvDialog(&kNativeModule, 200, owner, 0) {}
+  void OnControlChanged(int32_t id, bool byUser, void*) override { Say("changed %d %s\n", id, byUser ? "user" : "program"); }
+  void OnPostedCommand(int32_t command, int32_t, int32_t, int32_t, uint64_t, uint64_t) override {
+    Say("posted %d\n", command);
+  }
+  void DialogCompleted(QvDialog*, int32_t result, void*) override { Say("completed %d\n", result); }
+
+ private:
+  static void Say(const char* format, int32_t number, const char* word = "") {
+    std::printf(format, number, word);
+    std::fflush(stdout);
+  }
+};
+
+int RunNative(int, char**) {
+  auto owner = Owner();
+  if (!owner) {
+    std::fprintf(stderr, "no X11 port\n");
+    return 1;
+  }
+  RwDialog::Startup(0, nullptr, nullptr);
+  PrintedDialog dialog(owner->GetNativeWindow());
+  if (dialog.BeginModal(true, &dialog, nullptr) != 0) {
+    std::fprintf(stderr, "no dialog\n");
+    return 1;
+  }
+  QvDlgWindow* window = QvDlgFromWindow(dialog.GetWindowHandle());
+  dialog.GetControl(20)->Command(2, 0, 10, 0, nullptr, nullptr);
+  dialog.GetControl(20)->SetValue(4);
+  ShowPainted(owner.get(), window);
+  const ZqRect check = window->GetControl(10)->rect;
+  const ZqRect ok = window->GetControl(1)->rect;
+  std::printf("ready %lu %d %d %d %d\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window->GetWindow())),
+              check.left + 6, (check.top + check.bottom) / 2, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+  std::fflush(stdout);
+  Loop(owner.get(), [&](const std::string& command) {
+    if (command == "post") {
+      std::thread([&dialog] { dialog.PostCommand(3, 0, 0, 0, 0, 0); }).join();
+    } else if (command == "owner") {
+      std::printf("owner %s\n", owner->IsEnabled() ? "enabled" : "held");
+      std::fflush(stdout);
+    }
+  });
+  dialog.End(2);
+  RwDialog::Shutdown();
+  QvDlgDestroyAll();
+  owner.reset();
+  ZqToolkitShutdown();
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"dialog", "  (stdin: sync | quit) -> ready <owner> <dialog> <base x> <base y>, then the commands heard",
      RunDialog},
     {"box", "  (stdin: sync | quit) -> ready <box> <check x> <check y>, then box <id> <result> <checked|clear>",
      RunBox},
     {"list", " FOLDER PATTERNS [folders] -> the names a picker lists, one a line", RunList},
+    {"native", "  (stdin: sync | post | owner | quit) -> ready <dialog> <check x y> <ok x y>, then its hooks",
+     RunNative},
 };
 
 }  // namespace
