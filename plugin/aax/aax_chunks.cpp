@@ -12,6 +12,14 @@ namespace {
 
 constexpr uint64_t kStateInitialBytes = 256;
 
+// The state under the processor lock, which the render thread only tries.
+int32_t WriteState(QvPluginProcessor2& processor, QvBuffer& out) {
+  processor.Lock();
+  const int32_t r = processor.GetState(out);
+  processor.Unlock();
+  return r;
+}
+
 }  // namespace
 
 AAX_CTypeID K47AAXProcess::StateChunkID() {
@@ -52,7 +60,7 @@ AAX_Result K47AAXProcess::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) cons
   if (processor_ == nullptr) return AAX_ERROR_NOT_INITIALIZED;
   // The size is what was written, even when writing failed.
   QvBuffer state(QvBuffer::kQvBufferGrowDouble, kStateInitialBytes);
-  processor_->GetState(state);
+  WriteState(*processor_, state);
   stateSize_ = static_cast<int64_t>(state.GetLength());
   *size = static_cast<uint32_t>(state.GetLength());
   return AAX_SUCCESS;
@@ -63,7 +71,7 @@ AAX_Result K47AAXProcess::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
   if (chunkID == StateChunkID()) {
     if (processor_ == nullptr) return AAX_ERROR_NOT_INITIALIZED;
     QvBuffer state(QvBuffer::kQvBufferGrowDouble, kStateInitialBytes);
-    if (processor_->GetState(state) < 0) return AAX_ERROR_INVALID_CHUNK_ID;
+    if (WriteState(*processor_, state) < 0) return AAX_ERROR_INVALID_CHUNK_ID;
     // The host made room for what the size query answered, no more.
     if (static_cast<int64_t>(state.GetLength()) != stateSize_) return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     std::memcpy(chunk->fData, state.GetData(), state.GetLength());
@@ -84,7 +92,10 @@ AAX_Result K47AAXProcess::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* 
   if (chunkID != StateChunkID()) return AAX_CMonolithicParameters::SetChunk(chunkID, chunk);
   if (chunk->fSize < 0 || chunk->fSize > kMaxChunkBytes) return AAX_ERROR_INCORRECT_CHUNK_SIZE;
   if (processor_ == nullptr) return AAX_ERROR_NOT_INITIALIZED;
-  return processor_->SetState(chunk->fData, static_cast<uint64_t>(chunk->fSize));
+  processor_->Lock();
+  const int32_t r = processor_->SetState(chunk->fData, static_cast<uint64_t>(chunk->fSize));
+  processor_->Unlock();
+  return r;
 }
 
 AAX_Result K47AAXProcess::CompareActiveChunk(const AAX_SPlugInChunk*, bool* isEqual) const {
