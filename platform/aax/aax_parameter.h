@@ -5,6 +5,7 @@
 // the manager's notices; a value the host sets is not posted back.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +72,10 @@ class AAX_CParameter : public AAX_IParameter {
         default_(taper_->ConstrainRealValue(defaultValue)),
         value_(default_),
         automatable_(automatable) {
-    std::strncpy(id_, identifier != nullptr ? identifier : "", kIdBytes - 1);
+    // Longer ids are cut: the rest of the array stays zero.
+    const char* text = identifier != nullptr ? identifier : "";
+    const size_t length = std::min<size_t>(std::strlen(text), kIdBytes - 1);
+    std::memcpy(id_, text, length);
   }
   AAX_CParameter(const AAX_CParameter&) = delete;
   AAX_CParameter& operator=(const AAX_CParameter&) = delete;

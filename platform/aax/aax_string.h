@@ -9,7 +9,9 @@ class AAX_CString {
  public:
   AAX_CString() = default;
   AAX_CString(const char* text) : text_(text != nullptr ? text : "") {}  // NOLINT: as the SDK's
-  void Set(const char* text) { text_ = text != nullptr ? text : ""; }
+  // Built apart and swapped in: assigning C text in place trips a false
+  // overlap warning of g++ 12 at -O3.
+  void Set(const char* text) { std::string(text != nullptr ? text : "").swap(text_); }
   void Clear() { text_.clear(); }
   void Append(const char* text) {
     if (text != nullptr) text_ += text;
