@@ -6,8 +6,14 @@
 // which hands the values queued since the last call to RenderAudio.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/aax/aax_chunk.h"
+#include "platform/aax/aax_chunk_data_parser.h"
 #include "platform/aax/aax_description.h"
 #include "platform/aax/aax_host_objects.h"
+#include "platform/aax/aax_parameter_manager.h"
 #include "platform/aax/synchronized_values.h"
 
 // The instrument setup record of a monolithic plug-in's describe.
@@ -62,12 +68,37 @@ class AAX_CMonolithicParameters : public AAX_IACFUnknown {
   // A value for the next render call. -> false when the queue is full
   virtual bool SetSynchronizedValue(AAX_CParamID id, const AAX_StandInValue& value);
 
+  // Host main thread: a value the host (automation, a control) gave a
+  // parameter; a synchronised one also goes to the next render call.
+  // -> AAX_ERROR_INVALID_PARAMETER_ID for an id nobody published
+  virtual AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double normalizedValue);
+  virtual AAX_Result GetMasterBypassParameter(AAX_CString* id) const;
+  AAX_CParameterManager& Parameters() { return mParameterManager; }
+
+  // The saved state. Here only the control state 'elck': every published
+  // parameter's value.
+  virtual AAX_Result GetNumberOfChunks(int32_t* numChunks) const;
+  virtual AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const;
+  virtual AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const;
+  virtual AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) const;
+  virtual AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk);
+  virtual AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) const;
+  int32_t GetNumPlugInChanges() const { return mParameterManager.Notices().GetChangeCount(); }
+
   // Host render thread.
   virtual void RenderEntry(AAX_SInstrumentRenderInfo* info);
 
  protected:
   virtual AAX_Result EffectInit();
   virtual void RenderAudio(AAX_SInstrumentRenderInfo* info, const TParamValPair* values[], int32_t count);
+
+  static constexpr AAX_CTypeID kControlsChunkID = AAX_FourCC('e', 'l', 'c', 'k');
+  static constexpr const char* kControlsChunkName = "Complete Controls State";
+
+  // Registers a published parameter's host changes for RenderAudio.
+  void AddSynchronizedParameter(const AAX_IParameter& parameter);
+  // Fills the parser with the current value of every parameter.
+  void BuildChunkData() const;
 
   AAX_IController* Controller() const { return controller_; }
   AAX_ITransport* Transport() const { return transport_; }
@@ -76,4 +107,9 @@ class AAX_CMonolithicParameters : public AAX_IACFUnknown {
   AAX_IController* controller_ = nullptr;
   AAX_ITransport* transport_ = nullptr;
   AAX_SynchronizedValues values_;
+  std::vector<std::string> synchronized_;
+
+ protected:
+  AAX_CParameterManager mParameterManager;
+  mutable AAX_CChunkDataParser mChunkParser;
 };

@@ -17,8 +17,18 @@ using AAX_CEffectID = const char*;
 using AAX_CParamID = const char*;
 
 constexpr AAX_Result AAX_SUCCESS = 0;
+constexpr AAX_Result AAX_ERROR_INVALID_PARAMETER_ID = -20001;
 constexpr AAX_Result AAX_ERROR_NULL_OBJECT = -20004;
+constexpr AAX_Result AAX_ERROR_INVALID_CHUNK_INDEX = -20006;
+constexpr AAX_Result AAX_ERROR_INVALID_CHUNK_ID = -20007;
+constexpr AAX_Result AAX_ERROR_INCORRECT_CHUNK_SIZE = -20008;
 constexpr AAX_Result AAX_ERROR_NOT_INITIALIZED = -20011;
+
+// How a host presents a parameter: in steps or as a continuous control.
+enum AAX_EParameterType : int32_t {
+  AAX_eParameterType_Discrete = 0,
+  AAX_eParameterType_Continuous = 1,
+};
 
 // A stem format: the channel count in the low 16 bits, the layout index in
 // the high 16 bits.

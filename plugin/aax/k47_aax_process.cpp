@@ -49,6 +49,7 @@ AAX_Result K47AAXProcess::EffectInit() {
     return AAX_ERROR_NOT_INITIALIZED;
   inputs_ = inputs;
   outputs_ = outputs;
+  PublishParameters();
   return AAX_SUCCESS;
 }
 
@@ -68,9 +69,4 @@ AAX_Result K47AAXProcess::NotificationReceived(AAX_CTypeID, const void*, uint32_
 void K47AAXProcess::PresetContentsChanged() {
   if (AAX_IController* controller = Controller())
     controller->SendNotification(kPresetChangedNotification, nullptr, 0);
-}
-
-void K47AAXProcess::HostParameterChanged(uint32_t, float, bool) {
-  // The processor's changes reach the host through the AAX parameters,
-  // which come with them.
 }

@@ -1,5 +1,7 @@
 #include "plugin/aax/param_id_text.h"
 
+#include <cstdio>
+
 bool QvParseAaxParamId(const char* text, int32_t* out) {
   if (text == nullptr || out == nullptr) return false;
   const bool negative = *text == '-';
@@ -15,4 +17,8 @@ bool QvParseAaxParamId(const char* text, int32_t* out) {
   }
   *out = static_cast<int32_t>(negative ? -value : value);
   return true;
+}
+
+void QvFormatAaxParamId(uint32_t hostIndex, char (&out)[kQvAaxParamIdBytes]) {
+  std::snprintf(out, sizeof out, "%u", static_cast<unsigned>(hostIndex));
 }

@@ -98,6 +98,26 @@ bool ParseHostScript(const std::string& text, HostScript& out, std::string& erro
     entry.on = p["on"].asBool();
     s.playing.push_back(entry);
   }
+  for (const Json::Value& e : root["edits"]) {
+    HostScript::Edit entry{0, "", false, 0.0, ""};
+    if (!Count(e["buffer"], entry.buffer) || !e["id"].isString()) return Fail(error, "bad edit entry");
+    entry.id = e["id"].asString();
+    if (e["normalized"].isNumeric()) {
+      entry.normalized = e["normalized"].asDouble();
+    } else if (e["text"].isString()) {
+      entry.byText = true;
+      entry.text = e["text"].asString();
+    } else {
+      return Fail(error, "an edit without a normalized value or a text");
+    }
+    s.edits.push_back(entry);
+  }
+  for (const char* key : {"restoreChunks", "saveChunks", "parameters"}) {
+    if (root.isMember(key) && !root[key].isString()) return Fail(error, std::string("bad ") + key);
+  }
+  s.restoreChunks = root.get("restoreChunks", "").asString();
+  s.saveChunks = root.get("saveChunks", "").asString();
+  s.parameters = root.get("parameters", "").asString();
   out = std::move(s);
   return true;
 }

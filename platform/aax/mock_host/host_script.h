@@ -7,6 +7,11 @@
 //  "midi": [{"buffer": 0, "frame": 10, "bytes": [176, 7, 100]}],
 //  "tempo": [{"buffer": 0, "bpm": 120}],     (0: no tempo from then on)
 //  "playing": [{"buffer": 0, "on": true}],
+//  "edits": [{"buffer": 2, "id": "12", "normalized": 0.5}],   (touch, set, release
+//           {"buffer": 2, "id": "3", "text": "On"}],          as a control does)
+//  "restoreChunks": "in.chunks",            (handed back before the first buffer)
+//  "saveChunks": "out.chunks",              (saved after the last buffer)
+//  "parameters": "dump.json",               (the parameter dump after the last buffer)
 //  "idleMs": 300}                           (the host idles before the first buffer)
 // Every key is optional; "rate" defaults to the input file's rate.
 #pragma once
@@ -47,6 +52,17 @@ struct HostScript {
   std::vector<Midi> midi;
   std::vector<Tempo> tempo;
   std::vector<Playing> playing;
+  struct Edit {
+    uint32_t buffer;
+    std::string id;
+    bool byText;
+    double normalized;
+    std::string text;
+  };
+  std::vector<Edit> edits;
+  std::string restoreChunks;
+  std::string saveChunks;
+  std::string parameters;
 };
 
 // -> false with error set for text that is not such a script

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <fstream>
 #include <thread>
 
 #include "platform/aax/aax_monolithic_parameters.h"
+#include "platform/aax/mock_host/chunk_file.h"
+#include "platform/aax/mock_host/parameter_dump.h"
 #include "platform/aax/mock_host/host_objects.h"
 #include "platform/aax/mock_host/recorded_description.h"
 
@@ -65,6 +68,26 @@ bool Fail(SessionReport& report, const std::string& why) {
   return false;
 }
 
+// A control's edit: touched, set, released, as the host's automation does.
+bool Edit(AAX_CMonolithicParameters& effect, const HostScript::Edit& edit) {
+  AAX_IParameter* parameter = effect.Parameters().GetParameterByID(edit.id.c_str());
+  if (parameter == nullptr) return false;
+  double normalized = edit.normalized;
+  if (edit.byText && !parameter->GetNormalizedValueFromString(AAX_CString(edit.text.c_str()), &normalized))
+    return false;
+  parameter->Touch();
+  const AAX_Result r = effect.UpdateParameterNormalizedValue(edit.id.c_str(), normalized);
+  parameter->Release();
+  return r == AAX_SUCCESS;
+}
+
+uint32_t TakeNotices(AAX_CMonolithicParameters& effect) {
+  uint32_t count = 0;
+  AAX_CParameterNotices::Notice notice{};
+  while (effect.Parameters().Notices().Take(&notice)) ++count;
+  return count;
+}
+
 }  // namespace
 
 AAX_EStemFormat StemOf(uint32_t channels) {
@@ -90,6 +113,12 @@ bool RunSession(const LoadedEffectModule& module, const HostScript& script, cons
   HostController controller(static_cast<AAX_CSampleRate>(rate), StemOf(script.input), StemOf(script.output));
   HostTransport transport;
   report.init = effect->Initialize(&controller, &transport);
+  if (report.init == AAX_SUCCESS && !script.restoreChunks.empty() &&
+      !RestoreChunks(*effect, script.restoreChunks, report.restored, report.error)) {
+    effect->Uninitialize();
+    delete effect;
+    return false;
+  }
 
   const size_t frames = in.samples[0].size();
   out.channels = script.output;
@@ -126,6 +155,9 @@ bool RunSession(const LoadedEffectModule& module, const HostScript& script, cons
       for (const HostScript::Automation& a : script.automation) {
         if (a.buffer == b) effect->SetSynchronizedValue(a.id.c_str(), a.value);
       }
+      for (const HostScript::Edit& e : script.edits) {
+        if (e.buffer == b && !Edit(*effect, e)) ++report.refusedEdits;
+      }
       for (const HostScript::Tempo& t : script.tempo) {
         if (t.buffer == b) transport.SetTempo(t.bpm);
       }
@@ -139,6 +171,18 @@ bool RunSession(const LoadedEffectModule& module, const HostScript& script, cons
                   out.samples[c].begin() + static_cast<std::ptrdiff_t>(done));
       done += n;
       ++report.buffers;
+      report.parameterNotices += TakeNotices(*effect);
+    }
+    report.parameterNotices += TakeNotices(*effect);
+    if (!script.saveChunks.empty() && !SaveChunks(*effect, script.saveChunks, report.error)) {
+      effect->Uninitialize();
+      delete effect;
+      return false;
+    }
+    if (!script.parameters.empty()) {
+      std::ofstream dump(script.parameters);
+      dump << ParameterDumpJson(*effect) << "\n";
+      if (!dump) report.error = "cannot write " + script.parameters;
     }
   }
   report.latency = controller.Latency();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/aax/mock_host/host_script.h"
 #include "platform/aax/mock_host/loaded_effect_module.h"
@@ -19,6 +20,11 @@ struct SessionReport {
   uint32_t buffers = 0;
   int32_t latency = -1;
   uint32_t presetNotifications = 0;
+  // The plug-in's own parameter changes the host took, and the edits the
+  // effect refused (an unknown id, a text no value has).
+  uint32_t parameterNotices = 0;
+  uint32_t refusedEdits = 0;
+  std::vector<AAX_Result> restored;  // SetChunk's results
   std::string error;  // empty when the session ran
 };
 

@@ -4,8 +4,8 @@
 //   iw_aax_host BUNDLE SCRIPT IN.wav OUT.wav       renders IN through one instance
 //
 // The render prints one JSON line: {"describe", "init", "buffers",
-// "latency", "presetNotifications"}; it exits 0 when the instance ran and
-// initialised.
+// "latency", "presetNotifications", "parameterNotices", "refusedEdits",
+// "restored"}; it exits 0 when the instance ran and initialised.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -61,10 +61,17 @@ int Render(const std::string& bundle, const std::string& scriptPath, const std::
   }
   aaxhost::SessionReport report;
   const bool ran = aaxhost::RunSession(module, script, in, out, report);
-  std::printf("{\"describe\": %d, \"init\": %d, \"buffers\": %u, \"latency\": %d, \"presetNotifications\": %u}\n",
-              report.describe, report.init, report.buffers, report.latency, report.presetNotifications);
+  std::string restored = "[";
+  for (size_t k = 0; k < report.restored.size(); ++k)
+    restored += (k > 0 ? ", " : "") + std::to_string(report.restored[k]);
+  restored += "]";
+  std::printf(
+      "{\"describe\": %d, \"init\": %d, \"buffers\": %u, \"latency\": %d, \"presetNotifications\": %u, "
+      "\"parameterNotices\": %u, \"refusedEdits\": %u, \"restored\": %s}\n",
+      report.describe, report.init, report.buffers, report.latency, report.presetNotifications,
+      report.parameterNotices, report.refusedEdits, restored.c_str());
   std::fflush(stdout);
-  if (!ran) {
+  if (!ran || !report.error.empty()) {
     std::fprintf(stderr, "iw_aax_host: %s\n", report.error.c_str());
     return 1;
   }
