@@ -36,9 +36,9 @@ def main():
     probe, out_dir = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
     tiles = []
-    for k, spec in enumerate(TILES):
+    for k, tile_args in enumerate(TILES):
         path = os.path.join(out_dir, f'tile{k}.png')
-        source, *options = spec
+        source, *options = tile_args
         subprocess.run([CONVERT, '-size', f'{SIDE}x{SIDE}', *options, source, f'PNG32:{path}'], check=True)
         tiles.append(path)
     strip = os.path.join(out_dir, 'strip.png')
