@@ -350,10 +350,10 @@ void ZqPopupMenuWidget::Popup(ZqPoint point, int32_t placement, int32_t flipOffs
     r.top = y - row * H;
     r.bottom = r.top + height;
     if (r.top < T) {
-      const int32_t move = (T - r.top + H - 1) / H * H;
+      const int32_t move = (T - r.top) / H * H;
       r.Offset(0, move);
     } else if (r.bottom > L) {
-      const int32_t move = (r.bottom - L + H - 1) / H * H;
+      const int32_t move = (r.bottom - L) / H * H;
       r.Offset(0, -move);
     }
   }

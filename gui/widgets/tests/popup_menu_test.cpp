@@ -67,6 +67,34 @@ TEST_F(PopupMenu, TooFewRowsFlipsAbove) {
   EXPECT_EQ(Shown(), ZqRect(50, 208, 150, 270));
 }
 
+struct ColumnCase {
+  const char* name;
+  int32_t y;
+  int32_t preselected;  // index
+  int32_t top;          // of the shown column
+};
+
+class PopupMenuColumn : public PopupMenu, public ::testing::WithParamInterface<ColumnCase> {};
+
+// Placement 4: a column beside the point with the preselected row at the
+// point, moved back inside the root in whole rows.
+TEST_P(PopupMenuColumn, PreselectedRowAtThePoint) {
+  const ColumnCase& c = GetParam();
+  Make(9, 1);
+  ASSERT_TRUE(menu_->PopupInRoot(&Root(), nullptr, ZqPoint(50, c.y), 4, 0, 10 + c.preselected));
+  Step();
+  EXPECT_EQ(Shown().top, c.top);
+  EXPECT_EQ(Shown().Height(), 182);
+  EXPECT_EQ(menu_->GetHiliteIndex(), c.preselected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopupMenuColumn,
+                         ::testing::Values(ColumnCase{"Middle", 150, 4, 70},
+                                           // Row 8 at y 50 would start 110 px above the root.
+                                           ColumnCase{"MovedDownInside", 50, 8, 10},
+                                           ColumnCase{"MovedUpInside", 290, 0, 110}),
+                         [](const ::testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
+
 TEST_F(PopupMenu, ChoiceSendsOnceWithTheIdReady) {
   Make(3, 1);
   menu_->PopupInRoot(&Root(), nullptr, ZqPoint(50, 50), 0, 0, -1);
