@@ -1,11 +1,12 @@
 // The indicators scene: image widgets on the LED strips (off and on, and a
 // disabled one at half opacity), stretched and fitted frames, and status
 // bars at 0, 50 and 100 % in a colour, with a tiled meter image, and one
-// over the whole widget.
+// over the whole widget; an image menu choosing the red LED's frame.
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/widgets/tests/gallery/gallery_parts.h"
 #include "gui/widgets/tests/gallery/gallery_scene.h"
+#include "gui/widgets/zq_image_menu_widget.h"
 #include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_status_bar_widget.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr uint32_t kLedGreen = 1040;
 constexpr uint32_t kLedRed = 1041;
 constexpr uint32_t kMeterFill = 1080;
+// What a check opens and picks from: the image menu.
+constexpr int32_t kImageMenuId = 74;
 
 ZqImage* Art(uint32_t id) { return ZqImageDB::Instance()->GetImage(id); }
 
@@ -64,10 +67,23 @@ void Bars(ZqWidget* backdrop) {
   whole->SetBarColor(ZqColor(90, 170, 110));
 }
 
+void ImageMenu(ZqWidget* backdrop) {
+  ZqGalleryHeading(backdrop, ZqPoint(250, 100), 170, "Image menu");
+  auto* menu = new ZqImageMenuWidget(kImageMenuId, ZqRect::FromSize(250, 126, 40, 20));
+  menu->SetImage(Art(kLedRed), false);
+  menu->SetForegroundColor(kZqGalleryInk, false);
+  menu->GetMenu().SetWidth(100);
+  menu->GetMenu().InsertItem(-1, "Off", nullptr, 0, 0, 0);
+  menu->GetMenu().InsertItem(-1, "On", nullptr, 0, 1, 0);
+  backdrop->AddChild(menu, false);
+  menu->SetValue(0, 0, false);
+}
+
 void BuildIndicatorsScene(ZqRootWidget* root) {
   ZqPanelWidget* backdrop = ZqGalleryBackdrop(root);
   Leds(backdrop);
   Bars(backdrop);
+  ImageMenu(backdrop);
 }
 
 }  // namespace
