@@ -21,9 +21,10 @@ ZqImageMenuWidget::ZqImageMenuWidget(int32_t id, const ZqRect& rect)
 }
 
 ZqImageMenuWidget::~ZqImageMenuWidget() {
-  // An open menu's layer must not outlive the widget that listens to it.
-  if (menu_.IsOpen()) menu_.Close(false);
+  // An open menu's layer must not outlive the widget that listens to it;
+  // the widget going away hears nothing of the close.
   menu_.SetListener(nullptr);
+  if (menu_.IsOpen()) menu_.Close(false);
 }
 
 ZqWidget* ZqImageMenuWidget::Clone(bool deep) const {

@@ -41,13 +41,17 @@ class PopupMenu : public PortTest {
   ZqRect Shown() const { return menu_->GetOuterWidget()->GetRectInRoot(); }
   static void Heard(ZqNotifyCode code, ZqWidget*, void*, void* self) {
     auto* test = static_cast<PopupMenu*>(self);
-    if (code == kZqNotifyButtonPressed) ++test->chosen_;
+    if (code == kZqNotifyButtonPressed) {
+      ++test->chosen_;
+      test->idWhenHeard_ = test->menu_->GetChosenId();
+    }
     if (code == kCancelled) ++test->cancelled_;
   }
 
   ZqPopupMenuWidget* menu_ = nullptr;
   int32_t chosen_ = 0;
   int32_t cancelled_ = 0;
+  int32_t idWhenHeard_ = -2;
 };
 
 TEST_F(PopupMenu, OneRowBelowScrollsToThePreselected) {
@@ -105,6 +109,7 @@ TEST_F(PopupMenu, ChoiceSendsOnceWithTheIdReady) {
   Click(ZqPoint(60, 75));
   EXPECT_EQ(chosen_, 1);
   EXPECT_EQ(cancelled_, 0);
+  EXPECT_EQ(idWhenHeard_, 11);
   EXPECT_EQ(menu_->GetChosenId(), 11);
   EXPECT_FALSE(menu_->IsOpen());
 }
@@ -297,7 +302,9 @@ class ImageMenu : public PortTest {
 TEST_F(ImageMenu, PickingAnItemShowsItsFrameAndMovesTheCheck) {
   Fill();
   Click(ZqPoint(30, 30));
+  // The release that ends the opening press chooses nothing.
   ASSERT_TRUE(widget_->IsMenuOpen());
+  EXPECT_TRUE(Codes().empty());
   // The menu opens below the widget, rows of 20 from y 40.
   Move(ZqPoint(30, 45));
   Move(ZqPoint(30, 95));
@@ -328,6 +335,18 @@ TEST_F(ImageMenu, DownStopsAtTheLastLeaf) {
   heard_.clear();
   Tap(kDown);
   EXPECT_EQ(widget_->GetValue(), 3);
+  EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(ImageMenu, DeletedWhileOpenClosesItsMenu) {
+  Fill();
+  Click(ZqPoint(30, 30));
+  ASSERT_FALSE(Root().Layers().empty());
+  delete widget_;
+  widget_ = nullptr;
+  Step();
+  EXPECT_TRUE(Root().Layers().empty());
+  Click(ZqPoint(30, 60));
   EXPECT_TRUE(Codes().empty());
 }
 
