@@ -58,23 +58,7 @@ ZqPopupMenuWidget::ZqPopupMenuWidget(ZqPopupMenuWidget* parent)
                 kZqTextLeft | kZqTextMiddle) {
   const ZqFill& fill = parent->GetFill();
   fill_ = ZqFill(fill.kind == kZqFillSolid ? fill.colors[0] : ZqColor(0, 0, 0, 0));
-  width_ = parent->width_;
-  maxHeight_ = parent->maxHeight_;
-  itemHeight_ = parent->itemHeight_;
-  minVisibleItems_ = parent->minVisibleItems_;
-  textColor_ = parent->textColor_;
-  hiliteTextColor_ = parent->hiliteTextColor_;
-  hiliteBackColor_ = parent->hiliteBackColor_;
-  textItem_.CopyFrom(parent->textItem_, this);
-  checkColumnWidth_ = parent->checkColumnWidth_;
-  submenuColumnWidth_ = parent->submenuColumnWidth_;
-  collapseColumns_ = parent->collapseColumns_;
-  iconColumnWidth_ = parent->iconColumnWidth_;
-  iconRect_ = parent->iconRect_;
-  Retain(defaultIcon_, parent->defaultIcon_);
-  Retain(checkImage_, parent->checkImage_);
-  Retain(submenuImage_, parent->submenuImage_);
-  itemDrawer_ = parent->itemDrawer_;
+  CopyLooksFrom(*parent);
   root_ = parent->root_;
   parentMenu_ = parent;
   borderColor_ = textColor_;
@@ -123,29 +107,33 @@ void ZqPopupMenuWidget::CopyFrom(const ZqWidget* source, bool) {
   // children) nor the tree this menu hangs in.
   ZqPanelWidget::CopyFrom(source, false);
   SetVisible(false, false);
-  width_ = menu->width_;
-  maxHeight_ = menu->maxHeight_;
-  itemHeight_ = menu->itemHeight_;
-  minVisibleItems_ = menu->minVisibleItems_;
-  textColor_ = menu->textColor_;
-  hiliteTextColor_ = menu->hiliteTextColor_;
-  hiliteBackColor_ = menu->hiliteBackColor_;
-  textItem_.CopyFrom(menu->textItem_, this);
-  checkColumnWidth_ = menu->checkColumnWidth_;
-  submenuColumnWidth_ = menu->submenuColumnWidth_;
-  collapseColumns_ = menu->collapseColumns_;
-  iconColumnWidth_ = menu->iconColumnWidth_;
-  iconRect_ = menu->iconRect_;
-  Retain(defaultIcon_, menu->defaultIcon_);
-  Retain(checkImage_, menu->checkImage_);
-  Retain(submenuImage_, menu->submenuImage_);
-  itemDrawer_ = menu->itemDrawer_;
+  CopyLooksFrom(*menu);
   submenuPlacement_ = menu->submenuPlacement_;
   layerAlpha_ = menu->layerAlpha_;
   layerColor_ = menu->layerColor_;
   showTransition_ = menu->showTransition_;
   submenuTransition_ = menu->submenuTransition_;
   ApplyRange();
+}
+
+void ZqPopupMenuWidget::CopyLooksFrom(const ZqPopupMenuWidget& menu) {
+  width_ = menu.width_;
+  maxHeight_ = menu.maxHeight_;
+  itemHeight_ = menu.itemHeight_;
+  minVisibleItems_ = menu.minVisibleItems_;
+  textColor_ = menu.textColor_;
+  hiliteTextColor_ = menu.hiliteTextColor_;
+  hiliteBackColor_ = menu.hiliteBackColor_;
+  textItem_.CopyFrom(menu.textItem_, this);
+  checkColumnWidth_ = menu.checkColumnWidth_;
+  submenuColumnWidth_ = menu.submenuColumnWidth_;
+  collapseColumns_ = menu.collapseColumns_;
+  iconColumnWidth_ = menu.iconColumnWidth_;
+  iconRect_ = menu.iconRect_;
+  Retain(defaultIcon_, menu.defaultIcon_);
+  Retain(checkImage_, menu.checkImage_);
+  Retain(submenuImage_, menu.submenuImage_);
+  itemDrawer_ = menu.itemDrawer_;
 }
 
 ZqWidgetType ZqPopupMenuWidget::GetType() const { return kZqTypePopupMenu; }

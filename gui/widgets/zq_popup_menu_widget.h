@@ -157,6 +157,8 @@ class ZqPopupMenuWidget : public ZqPanelWidget {
 
  private:
   void Init();
+  // Metrics, colours, text style, columns, icons, images and the drawer.
+  void CopyLooksFrom(const ZqPopupMenuWidget& menu);
   void SetHilite(int32_t index);
   void HoverAt(ZqPoint point);
   void ScheduleHover(int32_t index);

@@ -6,6 +6,7 @@
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/draw/testing/png_encode.h"
 #include "gui/toolkit/draw/zq_image.h"
+#include "gui/widgets/tests/strip_image.h"
 #include "gui/widgets/tests/text_fixture.h"
 #include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_status_bar_widget.h"
@@ -17,12 +18,7 @@ constexpr int32_t kSide = 10;
 uint32_t FrameColor(int32_t frame) { return 0xFF000000u | static_cast<uint32_t>(frame * 40 + 30) << 16 | 0x2050u; }
 
 // A vertical strip of solid frames, kSide square.
-ZqImage* MakeStrip(int32_t frames) {
-  std::vector<uint32_t> pixels;
-  for (int32_t f = 0; f < frames; ++f) pixels.insert(pixels.end(), kSide * kSide, FrameColor(f));
-  const std::vector<uint8_t> png = ZqEncodePng(pixels, kSide, static_cast<uint32_t>(kSide * frames));
-  return ZqImage::CreateFromMemory(png.data(), png.size(), static_cast<uint32_t>(frames), 1);
-}
+ZqImage* MakeStrip(int32_t frames) { return ZqMakeTestStrip(frames, kSide, &FrameColor); }
 
 using ImageWidget = TextItemTest;
 
