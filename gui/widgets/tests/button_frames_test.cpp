@@ -6,6 +6,7 @@
 #include "gui/toolkit/draw/testing/png_encode.h"
 #include "gui/toolkit/draw/zq_image.h"
 #include "gui/widgets/tests/button_fixture.h"
+#include "gui/widgets/tests/strip_image.h"
 #include "gui/widgets/tests/recording_context.h"
 #include "gui/widgets/zq_push_button_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
@@ -17,12 +18,7 @@ constexpr int32_t kSide = 12;
 uint32_t FrameColor(int32_t frame) { return 0xFF000000u | static_cast<uint32_t>(frame * 30 + 20) << 16 | 0x4060u; }
 
 // A vertical strip of frames, each a solid colour of its own.
-ZqImage* MakeStrip(int32_t frames) {
-  std::vector<uint32_t> pixels;
-  for (int32_t f = 0; f < frames; ++f) pixels.insert(pixels.end(), kSide * kSide, FrameColor(f));
-  const std::vector<uint8_t> png = ZqEncodePng(pixels, kSide, static_cast<uint32_t>(kSide * frames));
-  return ZqImage::CreateFromMemory(png.data(), png.size(), static_cast<uint32_t>(frames), 1);
-}
+ZqImage* MakeStrip(int32_t frames) { return ZqMakeTestStrip(frames, kSide, &FrameColor); }
 
 // The looks a state puts together: toggles use all eight, push buttons
 // the first one of each pair (they have no on state).

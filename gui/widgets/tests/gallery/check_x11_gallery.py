@@ -22,6 +22,10 @@ Scenes with a wheel target (WHEELS) get one notch towards the user there
 from xdotool (button 5); the window's picture afterwards must equal the
 headless render of the same notch driven.
 
+Scenes with an image menu (IMAGE_MENUS) have xdotool click it open, move
+to an item and click: the gallery must print one '!avc' from the menu
+with that item's id, as the same events driven headless do.
+
 Scenes with a click target (CLICKS) are then used by a real user's input:
 xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
@@ -45,6 +49,8 @@ DRAG_STEPS = 8
 DRAG_STEP = 5
 # scene: (x, y) over a wrapped widget the wheel scrolls.
 WHEELS = {'scroll': (100, 120)}
+# scene: (id, x, y) of an image menu, (x, y) of an item in its open menu and that item's id.
+IMAGE_MENUS = {'indicators': (74, 270, 136, 270, 172, 1)}
 
 
 class Shown:
@@ -154,6 +160,35 @@ def check_drag(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the double click printed {heard}, not the default {default}')
 
 
+def picks(heard, target, value):
+    return [h for h in heard if h['code'] == '!avc' and h['id'] == target and h['value'] == value]
+
+
+def check_image_menu(gallery, scene, window, shown, out_dir, failures):
+    target, x, y, item_x, item_y, value = IMAGE_MENUS[scene]
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '1'], check=True)
+    shown.sync()
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(item_x), str(item_y - 4)], check=True)
+    shown.sync()
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(item_x), str(item_y), 'click', '1'], check=True)
+    heard = shown.sync() + shown.sync()
+    avc = [h for h in heard if h['code'] == '!avc']
+    if len(picks(heard, target, value)) != 1 or len(avc) != 1:
+        failures.append(f'{scene}: picking item {value} of the image menu printed {heard}, not one !avc')
+    events = os.path.join(out_dir, f'{scene}-image-menu.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}, {'event': 'press', 'button': 1, 'x': x, 'y': y},
+                   {'event': 'release', 'button': 1, 'x': x, 'y': y},
+                   {'event': 'motion', 'x': item_x, 'y': item_y - 4}, {'event': 'motion', 'x': item_x, 'y': item_y},
+                   {'event': 'press', 'button': 1, 'x': item_x, 'y': item_y},
+                   {'event': 'release', 'button': 1, 'x': item_x, 'y': item_y}], f)
+    driven = subprocess.run([gallery, 'drive', scene, events, os.path.join(out_dir, f'{scene}-image-menu.png')],
+                            check=True, capture_output=True, text=True).stdout
+    driven_heard = [json.loads(line) for line in driven.splitlines()]
+    if len(picks(driven_heard, target, value)) != 1:
+        failures.append(f'{scene}: the headless pick printed {driven_heard}, not one !avc of {value}')
+
+
 def check_wheel(gallery, scene, window, shown, out_dir, failures):
     x, y = WHEELS[scene]
     before = os.path.join(out_dir, f'{scene}-x11.png')
@@ -213,6 +248,8 @@ def check_scene(gallery, scene, out_dir, failures):
             check_drag(gallery, scene, window, shown, out_dir, failures)
         if scene in WHEELS:
             check_wheel(gallery, scene, window, shown, out_dir, failures)
+        if scene in IMAGE_MENUS:
+            check_image_menu(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
@@ -235,7 +272,7 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return, knob drags and the wheel alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags, the wheel and the image menu alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

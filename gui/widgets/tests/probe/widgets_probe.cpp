@@ -7,8 +7,13 @@
 //                          headless clock: "speed S", then "T Y" for each
 //                          tick T (ms after the start) that moved it to Y
 //   fling SPEED MS         the fling distance of SPEED px/ms over MS
+//   frame STRIP ROWS INDEX OUT
+//                          frame INDEX of the vertical strip STRIP.png of
+//                          ROWS frames as an image widget draws it
+//                          unscaled over opaque black, written to OUT.png
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -17,11 +22,14 @@
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/testing/png_encode.h"
 #include "gui/toolkit/draw/testing/test_fonts.h"
+#include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
+#include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_text_layout.h"
 #include "gui/widgets/zq_text_newlines.h"
@@ -98,10 +106,47 @@ int probe_fling(int argc, char** argv) {
   return 0;
 }
 
+int probe_frame(int argc, char** argv) {
+  if (argc != 5) return 2;
+  std::ifstream file(argv[1], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!ZqGraphicsStartup()) return 1;
+  int status = 1;
+  {
+    ZqImage* strip =
+        ZqImage::CreateFromMemory(bytes.data(), bytes.size(), static_cast<uint32_t>(std::atoi(argv[2])), 1);
+    if (strip) {
+      const ZqPoint size = strip->FrameSize();
+      ZqImageWidget image(1, ZqRect(0, 0, size.x, size.y), 1.0f, kZqImageNatural);
+      image.SetImage(strip, false);
+      strip->Release();
+      image.SetValue(std::atoi(argv[3]), 0, false);
+      std::unique_ptr<ZqMemoryDrawContextCairo> context = ZqMemoryDrawContextCairo::Create(size);
+      if (context) {
+        // Over black the picture is the frame's premultiplied colour, which
+        // a check can work out from the straight pixels exactly.
+        context->FillRect(image.GetSizeRect(), ZqColor(0, 0, 0));
+        image.Draw(*context, image.GetSizeRect());
+        if (ZqImage* shot = context->CreateSnapshotImage()) {
+          const std::vector<uint8_t> png = ZqEncodePng(shot->Pixels(), static_cast<uint32_t>(size.x),
+                                                       static_cast<uint32_t>(size.y));
+          shot->Release();
+          std::ofstream out(argv[4], std::ios::binary);
+          out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+          status = out ? 0 : 1;
+        }
+      }
+    }
+  }
+  ZqGraphicsShutdown();
+  return status;
+}
+
 const IwProbeCommand kCommands[] = {
     {"wrap", "wrap FACE SIZE WIDTH: the text on stdin, one wrapped line a line", probe_wrap},
     {"scroll", "scroll DISTANCE MS: the animation's speed, then 'T Y' per tick that moved it", probe_scroll},
     {"fling", "fling SPEED MS: how far a fling glides", probe_fling},
+    {"frame", "frame STRIP ROWS INDEX OUT: one frame as an image widget draws it, as PNG", probe_frame},
 };
 
 }  // namespace
