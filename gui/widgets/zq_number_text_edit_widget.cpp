@@ -60,12 +60,17 @@ ZqNumberTextEditWidget::ZqNumberTextEditWidget(int32_t id, const ZqRect& rect, c
                                                ZqColor textColor, ZqColor fillColor)
     : ZqTextEditWidget(id, rect, font, textSize, textColor, fillColor) {
   SetFlags(kZqFlagTakesWheel, true, false);
-  upDown_ = new ZqUpDownWidget(kUpDownId, ZqRect(), ZqColor(), ZqColor(), textColor, ZqColor(), textColor);
+  AdoptUpDown(new ZqUpDownWidget(kUpDownId, ZqRect(), ZqColor(), ZqColor(), textColor, ZqColor(), textColor));
+  upDown_->SetVisible(false, false);
+  ShowValue(true, false);
+}
+
+void ZqNumberTextEditWidget::AdoptUpDown(ZqUpDownWidget* upDown) {
+  upDown_ = upDown;
+  upDown_->SetId(kUpDownId);
   upDown_->SetFlags(kZqFlagFocusable, false, true);
   AddChild(upDown_, false);
   UpdateLayout();
-  upDown_->SetVisible(false, false);
-  ShowValue(true, false);
 }
 
 ZqWidget* ZqNumberTextEditWidget::Clone(bool deep) const {
@@ -75,11 +80,17 @@ ZqWidget* ZqNumberTextEditWidget::Clone(bool deep) const {
 }
 
 void ZqNumberTextEditWidget::CopyFrom(const ZqWidget* source, bool deep) {
-  // The base's copy would take the source's children: the up-down stays
-  // this widget's own and takes the source's settings instead.
+  // The base copy deletes the children, the up-down with them; it comes
+  // back as a clone of the source's own.
   const auto* number = dynamic_cast<const ZqNumberTextEditWidget*>(source);
   ZqTextEditWidget::CopyFrom(source, false);
-  if (!number) return;
+  upDown_ = nullptr;
+  if (!number) {
+    AdoptUpDown(new ZqUpDownWidget(ZqRect(), ZqColor()));
+    upDown_->SetVisible(false, false);
+    ShowValue(true, false);
+    return;
+  }
   dragPoint_ = number->dragPoint_;
   dragDivisorDown_ = number->dragDivisorDown_;
   dragDivisorUp_ = number->dragDivisorUp_;
@@ -91,13 +102,11 @@ void ZqNumberTextEditWidget::CopyFrom(const ZqWidget* source, bool deep) {
   pageStepDown_ = number->pageStepDown_;
   dragMultiplier_ = number->dragMultiplier_;
   wheelMultiplier_ = number->wheelMultiplier_;
-  upDown_->CopyFrom(number->upDown_, deep);
-  upDown_->SetId(kUpDownId);
   buttonsOnLeft_ = number->buttonsOnLeft_;
+  AdoptUpDown(static_cast<ZqUpDownWidget*>(number->upDown_->Clone(deep)));
   dragEnabled_ = number->dragEnabled_;
   parse_ = number->parse_;
   parseUserData_ = number->parseUserData_;
-  UpdateLayout();
   ShowValue(true, false);
 }
 
@@ -329,8 +338,12 @@ void ZqNumberTextEditWidget::UpdateLayout() {
   const int32_t f = HasBorder() && !upDown_->HasBorder() ? 1 : 0;
   upDown_->SetLayoutValue(ZqLayout::kTopMargin, f, false);
   upDown_->SetLayoutValue(ZqLayout::kBottomMargin, f, false);
-  upDown_->SetLayoutValue(ZqLayout::kLeftMargin, buttonsOnLeft_ ? f : -1, false);
-  upDown_->SetLayoutValue(ZqLayout::kRightMargin, buttonsOnLeft_ ? -1 : f, false);
+  // Each margin applies at once: the far side is let go first, or the two
+  // together would stretch the up-down across the field.
+  const ZqLayout::Index near = buttonsOnLeft_ ? ZqLayout::kLeftMargin : ZqLayout::kRightMargin;
+  const ZqLayout::Index far = buttonsOnLeft_ ? ZqLayout::kRightMargin : ZqLayout::kLeftMargin;
+  upDown_->SetLayoutValue(far, -1, false);
+  upDown_->SetLayoutValue(near, f, false);
   LayoutChildren(false);
   UpdateTextLayout(true);
 }

@@ -67,6 +67,8 @@ class ZqNumberTextEditWidget : public ZqTextEditWidget {
   void ShowValue(bool display, bool redraw);
   // The value moved by delta, held to int32, with '!avc' and redraw.
   void StepBy(int64_t delta);
+  // Takes upDown as the child '!udw', laid out on this widget's side.
+  void AdoptUpDown(ZqUpDownWidget* upDown);
   // The up-down's margins inside the border, on its side.
   void UpdateLayout();
   bool IgnoresClick(uint8_t modifiers) const;
