@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +18,7 @@
 #include "gui/toolkit/port/zq_window_functions.h"
 #include "gui/widgets/zq_button_codes.h"
 #include "gui/widgets/zq_up_down_widget.h"
+#include "gui/widgets/zq_value_steps.h"
 
 namespace {
 
@@ -96,10 +98,7 @@ void ZqNumberTextEditWidget::CopyFrom(const ZqWidget* source, bool deep) {
   dragDivisorUp_ = number->dragDivisorUp_;
   wheelDivisorUp_ = number->wheelDivisorUp_;
   wheelDivisorDown_ = number->wheelDivisorDown_;
-  stepUp_ = number->stepUp_;
-  stepDown_ = number->stepDown_;
-  pageStepUp_ = number->pageStepUp_;
-  pageStepDown_ = number->pageStepDown_;
+  keySteps_ = number->keySteps_;
   dragMultiplier_ = number->dragMultiplier_;
   wheelMultiplier_ = number->wheelMultiplier_;
   buttonsOnLeft_ = number->buttonsOnLeft_;
@@ -187,13 +186,8 @@ void ZqNumberTextEditWidget::OnMouseUp(bool, ZqPoint, int32_t button, uint8_t mo
 
 void ZqNumberTextEditWidget::OnMouseWheel(ZqPoint, int32_t delta, uint8_t) {
   if (IsEditing()) return;
-  wheelAccumulated_ += delta;
-  const int64_t pending = static_cast<int64_t>(wheelAccumulated_) - wheelApplied_;
-  const int64_t divisor = AtLeastOne(pending < 1 ? wheelDivisorDown_ : wheelDivisorUp_);
-  const int64_t step = pending * wheelMultiplier_ / divisor;
-  if (step == 0) return;
-  StepBy(step);
-  wheelApplied_ = wheelAccumulated_;
+  const int32_t step = wheel_.Add(delta, wheelMultiplier_, wheelDivisorUp_, wheelDivisorDown_);
+  if (step != 0) StepBy(step);
 }
 
 void ZqNumberTextEditWidget::OnMouseDrag(bool, ZqPoint pressPoint, ZqPoint point, uint8_t modifiers) {
@@ -218,29 +212,7 @@ void ZqNumberTextEditWidget::OnMouseDrag(bool, ZqPoint pressPoint, ZqPoint point
 }
 
 void ZqNumberTextEditWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool) {
-  const bool shift = (modifiers & 0x1) != 0;
-  int64_t delta = 0;
-  switch (key) {
-    case kZqKeyMinus:
-    case kZqKeyDown:
-    case kZqKeyLeft:
-      delta = -static_cast<int64_t>(shift ? pageStepDown_ : stepDown_);
-      break;
-    case kZqKeyEquals:
-    case kZqKeyUp:
-    case kZqKeyRight:
-      delta = shift ? pageStepUp_ : stepUp_;
-      break;
-    case kZqKeyPageUp:
-      delta = pageStepUp_;
-      break;
-    case kZqKeyPageDown:
-      delta = -static_cast<int64_t>(pageStepDown_);
-      break;
-    default:
-      break;
-  }
-  StepBy(delta);
+  StepBy(ZqValueKeyStep(key, modifiers, keySteps_));
 }
 
 void ZqNumberTextEditWidget::Notify(ZqNotifyCode code, ZqWidget* sender, void* data) {
@@ -253,7 +225,7 @@ void ZqNumberTextEditWidget::Notify(ZqNotifyCode code, ZqWidget* sender, void* d
   }
   if (code == kZqNotifyButtonPressed || code == kZqNotifyButtonRepeated) {
     const int32_t id = sender ? sender->GetId() : 0;
-    StepBy(id == kUpId ? stepUp_ : id == kDownId ? -static_cast<int64_t>(stepDown_) : 0);
+    StepBy(id == kUpId ? keySteps_.up : id == kDownId ? -static_cast<int64_t>(keySteps_.down) : 0);
     return;
   }
   ZqWidget::Notify(code, sender, data);
@@ -285,8 +257,8 @@ void ZqNumberTextEditWidget::EndEdit(int32_t reason) {
 }
 
 void ZqNumberTextEditWidget::SetSteps(int32_t step, int32_t pageStep) {
-  stepUp_ = stepDown_ = step;
-  pageStepUp_ = pageStepDown_ = pageStep;
+  keySteps_.up = keySteps_.down = step;
+  keySteps_.pageUp = keySteps_.pageDown = pageStep;
 }
 
 void ZqNumberTextEditWidget::SetDivisors(int32_t dragDivisor, int32_t wheelDivisor) {
@@ -329,9 +301,7 @@ void ZqNumberTextEditWidget::ShowValue(bool display, bool redraw) {
 }
 
 void ZqNumberTextEditWidget::StepBy(int64_t delta) {
-  const int64_t moved = std::clamp<int64_t>(static_cast<int64_t>(GetValue()) + delta,
-                                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  SetValue(static_cast<int32_t>(moved), kZqNotifyUserValueChange, true);
+  SetValue(ZqClampStep(GetValue(), delta, INT32_MIN, INT32_MAX), kZqNotifyUserValueChange, true);
 }
 
 void ZqNumberTextEditWidget::UpdateLayout() {

@@ -8,6 +8,7 @@
 
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/widgets/zq_text_edit_widget.h"
+#include "gui/widgets/zq_value_steps.h"
 
 class ZqUpDownWidget;
 
@@ -74,16 +75,14 @@ class ZqNumberTextEditWidget : public ZqTextEditWidget {
   bool IgnoresClick(uint8_t modifiers) const;
 
   ZqPoint dragPoint_;
-  int32_t wheelAccumulated_ = 0;
-  int32_t wheelApplied_ = 0;
+  ZqWheelSum wheel_;
   int32_t dragDivisorDown_ = 1000;
   int32_t dragDivisorUp_ = 1000;
   int32_t wheelDivisorUp_ = 1000;
   int32_t wheelDivisorDown_ = 1000;
-  int32_t stepUp_ = 1;
-  int32_t stepDown_ = 1;
-  int32_t pageStepUp_ = 1;
-  int32_t pageStepDown_ = 1;
+  // The arrow keys and the up-down step by up and down, the page keys and
+  // Shift with the arrows by the pages.
+  ZqKeySteps keySteps_;
   int32_t dragMultiplier_ = 1000;
   int32_t wheelMultiplier_ = 1000;
   ZqUpDownWidget* upDown_ = nullptr;  // owned through the tree

@@ -79,6 +79,13 @@ TEST_F(NumberEdit, WheelDeltasTooSmallForAStepAddUp) {
   EXPECT_EQ(Values("!avc"), (std::vector<int32_t>{51, 50}));
 }
 
+TEST_F(NumberEdit, ANotchStepsByOneWithTheDefaults) {
+  Notch(ZqPoint(150, 112), true);
+  Notch(ZqPoint(150, 112), true);
+  Notch(ZqPoint(150, 112), false);
+  EXPECT_EQ(Values("!avc"), (std::vector<int32_t>{51, 52, 51}));
+}
+
 TEST_F(NumberEdit, AZeroDivisorCountsAsOne) {
   field_->SetDivisors(0, 0);
   field_->SetMultipliers(1, 1);
