@@ -159,12 +159,14 @@ def check_drag(gallery, scene, window, shown, out_dir, failures):
 
 def check_number(gallery, scene, window, shown, out_dir, failures):
     target, x, y = NUMBERS[scene]
+    lines = []
     for _ in range(2):
         subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '4'], check=True)
-        shown.sync()
+        lines += shown.sync()
     subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'mousedown', '1',
                     'mousemove', '--window', window, str(x), str(y - NUMBER_DRAG), 'mouseup', '1'], check=True)
-    heard = [v for c, v in knob_heard(shown.sync() + shown.sync(), target) if c == '!avc']
+    lines += shown.sync() + shown.sync()
+    heard = [v for c, v in knob_heard(lines, target) if c == '!avc']
     shot = os.path.join(out_dir, f'{scene}-number-x11.png')
     subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
 
@@ -246,7 +248,7 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return and knob drags heard alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags and number-field wheels and drags heard alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':
