@@ -59,6 +59,17 @@ TEST_F(NumberEdit, ADragUpOrDownStepsByItsPixelsAndKeepsThePointerInPlace) {
   EXPECT_STREQ(field_->GetText(), "43.000000");
 }
 
+// No pointer move, no warp, and so no motion of the warp's to skip: the
+// next real move counts.
+TEST_F(NumberEdit, ADragEventAtThePressPointLeavesTheNextMoveCounted) {
+  const ZqPoint at(50, 12);
+  field_->OnMouseDown(at, 0, 0);
+  field_->OnMouseDrag(true, at, at, 0);
+  field_->OnMouseDrag(true, at, ZqPoint(50, 9), 0);
+  field_->OnMouseUp(true, ZqPoint(50, 9), 0, 0);
+  EXPECT_EQ(field_->GetValue(), 53);
+}
+
 TEST_F(NumberEdit, TheDragDivisorSlowsTheDrag) {
   field_->SetDivisors(2, 1000);
   field_->SetMultipliers(1, 1000);
