@@ -49,6 +49,16 @@ void ZqRecordingContext::FillPolygon(const ZqPoint* points, int32_t count, const
   ZqDrawContextCairo::FillPolygon(points, count, color);
 }
 
+void ZqRecordingContext::DrawImage(ZqImage* image, const ZqRect& dest, int32_t frame, float opacity) {
+  pictures.push_back({dest, frame, opacity});
+  ZqDrawContextCairo::DrawImage(image, dest, frame, opacity);
+}
+
+void ZqRecordingContext::DrawImageAt(ZqImage* image, ZqPoint at, int32_t frame, float opacity) {
+  pictures.push_back({ZqRect(at.x, at.y, at.x, at.y), frame, opacity});
+  ZqDrawContextCairo::DrawImageAt(image, at, frame, opacity);
+}
+
 void ZqRecordingContext::PushClipRect(const ZqRect& rect) {
   clips.push_back(rect);
   ++depth;

@@ -21,6 +21,13 @@ class ZqRecordingContext : public ZqDrawContextCairo {
     int32_t trimMode = 0;
     bool ellipsis = false;
   };
+  // An image drawn: at its destination (the top-left corner alone for
+  // DrawImageAt, an empty rectangle there).
+  struct Picture {
+    ZqRect dest;
+    int32_t frame = 0;
+    float opacity = 1;
+  };
   struct Effect {
     ZqRect rect;
     std::string text;
@@ -37,6 +44,8 @@ class ZqRecordingContext : public ZqDrawContextCairo {
   void DrawTextEffect(const ZqRect& rect, const char* text, int32_t length, const ZqColor& color,
                       uint8_t alignment, ZqTextEffect effect) override;
   void FillPolygon(const ZqPoint* points, int32_t count, const ZqColor& color) override;
+  void DrawImage(ZqImage* image, const ZqRect& dest, int32_t frame, float opacity) override;
+  void DrawImageAt(ZqImage* image, ZqPoint at, int32_t frame, float opacity) override;
   void PushClipRect(const ZqRect& rect) override;
   void PopState() override;
 
@@ -48,6 +57,7 @@ class ZqRecordingContext : public ZqDrawContextCairo {
   std::vector<Text> texts;
   std::vector<Effect> effects;
   std::vector<ZqRect> clips;
+  std::vector<Picture> pictures;
   // Each polygon's points in the context's coordinates before its origin
   // moved: the origin at the call added.
   std::vector<std::vector<ZqPoint>> polygons;

@@ -29,6 +29,10 @@ xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
 exactly one '!bp_' from the target, as the same click driven headless
 ("drive SCENE EVENTS.json") does.
+
+Scenes with a wheel target (WHEELS) get one notch towards the user there
+from xdotool (button 5); the window's picture afterwards must equal the
+headless render of the same notch driven.
 """
 import json
 import os
@@ -48,6 +52,8 @@ NUMBERS = {'fields': (81, 100, 182)}
 NUMBER_DRAG = 7
 DRAG_STEPS = 8
 DRAG_STEP = 5
+# scene: (x, y) over a wrapped widget the wheel scrolls.
+WHEELS = {'scroll': (100, 120)}
 
 
 class Shown:
@@ -209,6 +215,26 @@ def compare(name, render, shot, out_dir, failures):
         failures.append(f'{name}: {count} pixels differ within {box}; see {diff_path}')
 
 
+def check_wheel(gallery, scene, window, shown, out_dir, failures):
+    x, y = WHEELS[scene]
+    before = os.path.join(out_dir, f'{scene}-x11.png')
+    shot = os.path.join(out_dir, f'{scene}-wheel-x11.png')
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '5'], check=True)
+    shown.sync()
+    shown.sync()
+    subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+    events = os.path.join(out_dir, f'{scene}-wheel.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}, {'event': 'press', 'button': 5, 'x': x, 'y': y},
+                   {'event': 'release', 'button': 5, 'x': x, 'y': y}], f)
+    driven = os.path.join(out_dir, f'{scene}-wheel-render.png')
+    subprocess.run([gallery, 'drive', scene, events, driven], check=True, stdout=subprocess.DEVNULL)
+    server = Image.open(shot).convert('RGB')
+    if ImageChops.difference(server, Image.open(before).convert('RGB')).getbbox() is None:
+        failures.append(f'{scene}: the wheel at ({x}, {y}) changed nothing on the X server')
+    compare(scene + '-wheel', driven, shot, out_dir, failures)
+
+
 def check_scene(gallery, scene, out_dir, failures):
     render = os.path.join(out_dir, f'{scene}-render.png')
     shot = os.path.join(out_dir, f'{scene}-x11.png')
@@ -226,6 +252,8 @@ def check_scene(gallery, scene, out_dir, failures):
             check_drag(gallery, scene, window, shown, out_dir, failures)
         if scene in NUMBERS:
             check_number(gallery, scene, window, shown, out_dir, failures)
+        if scene in WHEELS:
+            check_wheel(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
@@ -248,7 +276,8 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return, knob drags and number-field wheels and drags heard alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags, number-field wheels and drags and the scroll wheel alike; '
+          f'pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -27,6 +27,7 @@
 #include "gui/widgets/tests/gallery/gallery_notify.h"
 #include "gui/widgets/tests/gallery/gallery_scene.h"
 #include "gui/widgets/tests/gallery/gallery_skin.h"
+#include "gui/widgets/zq_scroll_container_widget.h"
 #include "tools/probe/probe_main.h"
 
 namespace {
@@ -40,6 +41,7 @@ class Session {
   Session() {
     ZqUseTestFonts();
     ZqToolkitInit(0);
+    ZqScrollContainerWidget::Register();
     ok_ = ZqLoadGallerySkin(ZqGallerySkinFolder());
     if (!ok_) std::fprintf(stderr, "the skin folder %s is incomplete\n", ZqGallerySkinFolder());
   }

@@ -1,21 +1,42 @@
-// The widgets' probe, through which checks in python see the text layout.
+// The widgets' probe, through which checks in python see the text layout,
+// the number fields' reading and printing and the scroll container's
+// animation.
 //   wrap FACE SIZE WIDTH   the text on stdin wrapped as a multi-line text
 //                          item wraps it: one line of output per line
 //   parse                  each line on stdin read as a number field reads
 //                          it: "1 %.17g" when taken, "0" when refused
 //   format                 each line on stdin a float (C99 hex), printed as
 //                          a number field prints it without a formatter
+//   scroll DISTANCE MS     a wrapped panel scrolled down by DISTANCE over MS
+//                          on the default curve, ticked every 10 ms of the
+//                          headless clock: "speed S", then "T Y" for each
+//                          tick T (ms after the start) that moved it to Y
+//   fling SPEED MS         the fling distance of SPEED px/ms over MS
+//   frame STRIP ROWS INDEX OUT
+//                          frame INDEX of the vertical strip STRIP.png of
+//                          ROWS frames as an image widget draws it
+//                          unscaled over opaque black, written to OUT.png
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/graphics_runtime.h"
+#include "gui/toolkit/draw/testing/png_encode.h"
 #include "gui/toolkit/draw/testing/test_fonts.h"
+#include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
 #include "gui/widgets/zq_number_text_edit_widget.h"
+#include "gui/toolkit/port/headless_windows.h"
+#include "gui/toolkit/port/zq_toolkit.h"
+#include "gui/toolkit/port/zq_window_port_headless.h"
+#include "gui/widgets/zq_image_widget.h"
+#include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_text_layout.h"
 #include "gui/widgets/zq_text_newlines.h"
 #include "tools/probe/probe_main.h"
@@ -69,12 +90,94 @@ int probe_format(int argc, char**) {
     std::printf("%s\n", text);
   }
   return 0;
+int probe_scroll(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int32_t distance = std::atoi(argv[1]);
+  const int32_t duration = std::atoi(argv[2]);
+  ZqUseTestFonts();
+  ZqToolkitInit(0);
+  ZqScrollContainerWidget::Register();
+  ZqHeadlessSetClock(1000);
+  int status = 1;
+  {
+    std::unique_ptr<ZqWindowPortHeadless> port = ZqWindowPortHeadless::Create(300, 200);
+    if (port) {
+      ZqRootWidget* root = port->GetRootWidget();
+      root->SetVisible(true, false);
+      auto* panel = new ZqPanelWidget(1, ZqRect(0, 0, 200, 150), ZqColor(10, 10, 10));
+      root->AddChild(panel, false);
+      panel->MakeScrollable(ZqPoint(184, 150 + distance), 0);
+      port->RunPending();
+      const uint32_t start = port->GetMilliseconds();
+      panel->SetScrollPosition(ZqPoint(0, distance), duration);
+      std::printf("speed %.17g\n",
+                  ZqScrollAnimationSpeed(distance, duration, ZqEasingFunction(kZqEasingCubicOut)));
+      int32_t last = 0;
+      for (int32_t tick = 0; tick < duration / 10 + 10; ++tick) {
+        ZqHeadlessAdvanceClock(10);
+        port->RunPending();
+        const int32_t y = panel->GetScrollPosition().y;
+        if (y != last) std::printf("%u %d\n", port->GetMilliseconds() - start, y);
+        last = y;
+      }
+      status = 0;
+    }
+  }
+  ZqSetScrollContainerCreator(nullptr);
+  ZqToolkitShutdown();
+  return status;
+}
+
+int probe_fling(int argc, char** argv) {
+  if (argc != 3) return 2;
+  std::printf("%d\n", ZqScrollFlingDistance(std::atof(argv[1]), std::atoi(argv[2]),
+                                             ZqEasingFunction(kZqEasingCubicOut)));
+  return 0;
+}
+
+int probe_frame(int argc, char** argv) {
+  if (argc != 5) return 2;
+  std::ifstream file(argv[1], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!ZqGraphicsStartup()) return 1;
+  int status = 1;
+  {
+    ZqImage* strip =
+        ZqImage::CreateFromMemory(bytes.data(), bytes.size(), static_cast<uint32_t>(std::atoi(argv[2])), 1);
+    if (strip) {
+      const ZqPoint size = strip->FrameSize();
+      ZqImageWidget image(1, ZqRect(0, 0, size.x, size.y), 1.0f, kZqImageNatural);
+      image.SetImage(strip, false);
+      strip->Release();
+      image.SetValue(std::atoi(argv[3]), 0, false);
+      std::unique_ptr<ZqMemoryDrawContextCairo> context = ZqMemoryDrawContextCairo::Create(size);
+      if (context) {
+        // Over black the picture is the frame's premultiplied colour, which
+        // a check can work out from the straight pixels exactly.
+        context->FillRect(image.GetSizeRect(), ZqColor(0, 0, 0));
+        image.Draw(*context, image.GetSizeRect());
+        if (ZqImage* shot = context->CreateSnapshotImage()) {
+          const std::vector<uint8_t> png = ZqEncodePng(shot->Pixels(), static_cast<uint32_t>(size.x),
+                                                       static_cast<uint32_t>(size.y));
+          shot->Release();
+          std::ofstream out(argv[4], std::ios::binary);
+          out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+          status = out ? 0 : 1;
+        }
+      }
+    }
+  }
+  ZqGraphicsShutdown();
+  return status;
 }
 
 const IwProbeCommand kCommands[] = {
     {"wrap", "wrap FACE SIZE WIDTH: the text on stdin, one wrapped line a line", probe_wrap},
     {"parse", "parse: each line on stdin read as a number field reads it", probe_parse},
     {"format", "format: each line on stdin (a C99 hex float) printed as a number field prints it", probe_format},
+    {"scroll", "scroll DISTANCE MS: the animation's speed, then 'T Y' per tick that moved it", probe_scroll},
+    {"fling", "fling SPEED MS: how far a fling glides", probe_fling},
+    {"frame", "frame STRIP ROWS INDEX OUT: one frame as an image widget draws it, as PNG", probe_frame},
 };
 
 }  // namespace
