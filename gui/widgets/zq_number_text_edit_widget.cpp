@@ -17,6 +17,7 @@
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/port/zq_window_functions.h"
 #include "gui/widgets/zq_button_codes.h"
+#include "gui/widgets/zq_side_up_down.h"
 #include "gui/widgets/zq_up_down_widget.h"
 #include "gui/widgets/zq_value_steps.h"
 
@@ -68,10 +69,7 @@ ZqNumberTextEditWidget::ZqNumberTextEditWidget(int32_t id, const ZqRect& rect, c
 }
 
 void ZqNumberTextEditWidget::AdoptUpDown(ZqUpDownWidget* upDown) {
-  upDown_ = upDown;
-  upDown_->SetId(kUpDownId);
-  upDown_->SetFlags(kZqFlagFocusable, false, true);
-  AddChild(upDown_, false);
+  upDown_ = ZqAddSideUpDown(this, upDown);
   UpdateLayout();
 }
 
@@ -121,16 +119,7 @@ void ZqNumberTextEditWidget::SetBorderColor(ZqColor color, bool redraw) {
 ZqRect ZqNumberTextEditWidget::GetContentRect() const {
   ZqRect content = GetSizeRect();
   if (HasBorder()) content.Inset(GetBorderWidth(), GetBorderWidth());
-  if (upDown_ && upDown_->IsVisibleInTree(false)) {
-    const ZqRect child = upDown_->GetBounds();
-    if (buttonsOnLeft_) {
-      content.left = child.right;
-    } else {
-      content.right = child.left;
-    }
-  }
-  content.Set(content.left, content.top, content.right, content.bottom);
-  return content;
+  return ZqBesideSideUpDown(content, upDown_, buttonsOnLeft_ != 0);
 }
 
 bool ZqNumberTextEditWidget::CanScroll(ZqPoint contentSize, uint32_t flags) const {
@@ -169,6 +158,9 @@ bool ZqNumberTextEditWidget::IgnoresClick(uint8_t modifiers) const {
 void ZqNumberTextEditWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
   if (IgnoresClick(modifiers) || button != 0) return;
   if (dragEnabled_) {
+    // A warp's motion that never came before the last release belongs to
+    // that drag, not to this one.
+    gSkipWarpMotion = false;
     SendNotification(kZqNotifyValueChangeBegin, nullptr);
     dragPoint_ = point;
     dragging_ = 1;
@@ -305,15 +297,6 @@ void ZqNumberTextEditWidget::StepBy(int64_t delta) {
 }
 
 void ZqNumberTextEditWidget::UpdateLayout() {
-  const int32_t f = HasBorder() && !upDown_->HasBorder() ? 1 : 0;
-  upDown_->SetLayoutValue(ZqLayout::kTopMargin, f, false);
-  upDown_->SetLayoutValue(ZqLayout::kBottomMargin, f, false);
-  // Each margin applies at once: the far side is let go first, or the two
-  // together would stretch the up-down across the field.
-  const ZqLayout::Index near = buttonsOnLeft_ ? ZqLayout::kLeftMargin : ZqLayout::kRightMargin;
-  const ZqLayout::Index far = buttonsOnLeft_ ? ZqLayout::kRightMargin : ZqLayout::kLeftMargin;
-  upDown_->SetLayoutValue(far, -1, false);
-  upDown_->SetLayoutValue(near, f, false);
-  LayoutChildren(false);
+  ZqPlaceSideUpDown(this, upDown_, buttonsOnLeft_ != 0);
   UpdateTextLayout(true);
 }

@@ -6,7 +6,7 @@
 // process's LC_NUMERIC says, so a skin's values mean the same everywhere.
 #pragma once
 
-#include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/widgets/zq_side_up_down.h"
 #include "gui/widgets/zq_text_edit_widget.h"
 #include "gui/widgets/zq_value_steps.h"
 
@@ -23,7 +23,7 @@ void ZqFormatNumber(float number, char* text);
 
 class ZqNumberTextEditWidget : public ZqTextEditWidget {
  public:
-  static constexpr int32_t kUpDownId = static_cast<int32_t>(ZqFourCC("!udw"));
+  static constexpr int32_t kUpDownId = kZqSideUpDownId;
 
   // Takes the wheel; the up-down child is there but hidden.
   ZqNumberTextEditWidget(int32_t id, const ZqRect& rect, const ZqFont& font, int32_t textSize, ZqColor textColor,

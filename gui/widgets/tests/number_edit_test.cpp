@@ -70,6 +70,18 @@ TEST_F(NumberEdit, ADragEventAtThePressPointLeavesTheNextMoveCounted) {
   EXPECT_EQ(field_->GetValue(), 53);
 }
 
+TEST_F(NumberEdit, AWarpWhoseMotionNeverCameCostsTheNextDragNothing) {
+  const ZqPoint at(50, 12);
+  field_->OnMouseDown(at, 0, 0);
+  field_->OnMouseDrag(true, at, ZqPoint(50, 10), 0);
+  field_->OnMouseUp(true, ZqPoint(50, 10), 0, 0);
+  EXPECT_EQ(field_->GetValue(), 52);
+  field_->OnMouseDown(at, 0, 0);
+  field_->OnMouseDrag(true, at, ZqPoint(50, 9), 0);
+  field_->OnMouseUp(true, ZqPoint(50, 9), 0, 0);
+  EXPECT_EQ(field_->GetValue(), 55);
+}
+
 TEST_F(NumberEdit, TheDragDivisorSlowsTheDrag) {
   field_->SetDivisors(2, 1000);
   field_->SetMultipliers(1, 1000);
