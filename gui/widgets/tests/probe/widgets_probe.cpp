@@ -90,6 +90,8 @@ int probe_format(int argc, char**) {
     std::printf("%s\n", text);
   }
   return 0;
+}
+
 int probe_scroll(int argc, char** argv) {
   if (argc != 3) return 2;
   const int32_t distance = std::atoi(argv[1]);
