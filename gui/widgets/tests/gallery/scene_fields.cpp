@@ -1,7 +1,8 @@
 // The fields scene: a text field showing its placeholder, a masked field
-// holding a secret, one focused field, and number fields with their
-// up-down buttons on the right and on the left, bordered and plain. The X11
-// check wheels and drags the first number field (id 81).
+// holding a secret, one focused field, number fields with their up-down
+// buttons on the right and on the left, bordered and plain, and closed
+// text menus (one with an up-down). The X11 check wheels and drags the
+// first number field (id 81). The fields_open scene has a text menu open.
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/widgets/tests/gallery/gallery_parts.h"
@@ -9,6 +10,7 @@
 #include "gui/widgets/tests/gallery/gallery_skin.h"
 #include "gui/widgets/zq_number_text_edit_widget.h"
 #include "gui/widgets/zq_text_edit_widget.h"
+#include "gui/widgets/zq_text_menu_widget.h"
 #include "gui/widgets/zq_up_down_widget.h"
 
 namespace {
@@ -64,12 +66,25 @@ void NumberFields(ZqWidget* backdrop) {
   ZqGalleryCaption(backdrop, ZqRect::FromSize(220, 238, 100, 16), "plain, disabled");
 }
 
+void TextMenus(ZqWidget* backdrop) {
+  ZqGalleryHeading(backdrop, ZqPoint(340, 12), 170, "Text menus");
+  ZqGalleryTextMenu(backdrop, ZqPoint(340, 38), 2);
+  ZqGalleryCaption(backdrop, ZqRect::FromSize(340, 64, 150, 16), "closed");
+  ZqTextMenuWidget* stepped = ZqGalleryTextMenu(backdrop, ZqPoint(340, 86), 3);
+  stepped->SetButtonWidth(16);
+  stepped->GetUpDown()->SetButtonColors(ZqColor(60, 64, 72), kZqGalleryInk);
+  ZqGalleryCaption(backdrop, ZqRect::FromSize(340, 112, 150, 16), "with an up-down");
+  ZqGalleryTextMenu(backdrop, ZqPoint(340, 134), 99);
+  ZqGalleryCaption(backdrop, ZqRect::FromSize(340, 160, 150, 16), "a value no item has");
+}
+
 void BuildFieldsScene(ZqRootWidget* root) {
   ZqPanelWidget* backdrop = ZqGalleryBackdrop(root);
   TextFields(backdrop);
   NumberFields(backdrop);
+  TextMenus(backdrop);
 }
 
 }  // namespace
 
-ZQ_GALLERY_SCENE("fields", 340, 280, BuildFieldsScene);
+ZQ_GALLERY_SCENE("fields", 520, 280, BuildFieldsScene);
