@@ -18,6 +18,12 @@ from the knob, ending at the value the same drag driven headless ends at,
 and the window's picture must then equal the headless picture after that
 drag. A double click on the knob must then print its default value.
 
+Scenes with a number field to step (NUMBERS) are then wheeled and
+dragged by a real user: xdotool clicks wheel button 4 twice over the
+field, then presses, moves 7 px up in one step and releases. The '!avc'
+values the field prints must equal those of the same input driven
+headless, and the window's picture must then equal that drive's picture.
+
 Scenes with a wheel target (WHEELS) get one notch towards the user there
 from xdotool (button 5); the window's picture afterwards must equal the
 headless render of the same notch driven.
@@ -45,6 +51,9 @@ XDOTOOL = '/usr/bin/xdotool'
 CLICKS = {'buttons': (72, 59, 384)}
 # scene: (id, x, y, default) of a knob to drag up and double-click.
 DRAGS = {'values': (75, 210, 62, 50)}
+# scene: (id, x, y) of a number field to wheel and drag.
+NUMBERS = {'fields': (81, 100, 182)}
+NUMBER_DRAG = 7
 DRAG_STEPS = 8
 DRAG_STEP = 5
 # scene: (x, y) over a wrapped widget the wheel scrolls.
@@ -160,6 +169,36 @@ def check_drag(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the double click printed {heard}, not the default {default}')
 
 
+def check_number(gallery, scene, window, shown, out_dir, failures):
+    target, x, y = NUMBERS[scene]
+    lines = []
+    for _ in range(2):
+        subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '4'], check=True)
+        lines += shown.sync()
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'mousedown', '1',
+                    'mousemove', '--window', window, str(x), str(y - NUMBER_DRAG), 'mouseup', '1'], check=True)
+    lines += shown.sync() + shown.sync()
+    heard = [v for c, v in knob_heard(lines, target) if c == '!avc']
+    shot = os.path.join(out_dir, f'{scene}-number-x11.png')
+    subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+
+    events = os.path.join(out_dir, f'{scene}-number.json')
+    wheel = [{'event': 'motion', 'x': x, 'y': y}]
+    for _ in range(2):
+        wheel += [{'event': 'press', 'button': 4, 'x': x, 'y': y}, {'event': 'release', 'button': 4, 'x': x, 'y': y}]
+    with open(events, 'w') as f:
+        json.dump(wheel + [{'event': 'press', 'button': 1, 'x': x, 'y': y},
+                           {'event': 'motion', 'x': x, 'y': y - NUMBER_DRAG},
+                           {'event': 'release', 'button': 1, 'x': x, 'y': y - NUMBER_DRAG}], f)
+    render = os.path.join(out_dir, f'{scene}-number-render.png')
+    driven = subprocess.run([gallery, 'drive', scene, events, render], check=True, capture_output=True,
+                            text=True).stdout
+    expected = [v for c, v in knob_heard([json.loads(line) for line in driven.splitlines()], target) if c == '!avc']
+    if not expected or heard != expected:
+        failures.append(f'{scene}: the wheel and drag printed {heard}; headless {expected}')
+    compare(scene + '-number', render, shot, out_dir, failures)
+
+
 def picks(heard, target, value):
     return [h for h in heard if h['code'] == '!avc' and h['id'] == target and h['value'] == value]
 
@@ -246,6 +285,8 @@ def check_scene(gallery, scene, out_dir, failures):
             check_input(gallery, scene, window, shown, out_dir, failures)
         if scene in DRAGS:
             check_drag(gallery, scene, window, shown, out_dir, failures)
+        if scene in NUMBERS:
+            check_number(gallery, scene, window, shown, out_dir, failures)
         if scene in WHEELS:
             check_wheel(gallery, scene, window, shown, out_dir, failures)
         if scene in IMAGE_MENUS:
@@ -272,7 +313,8 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return, knob drags, the wheel and the image menu alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags, number-field wheels and drags, the scroll wheel and the image menu '
+          f'alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -1,7 +1,9 @@
 #include "gui/widgets/tests/gallery/gallery_parts.h"
 
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/widgets/tests/gallery/gallery_skin.h"
+#include "gui/widgets/zq_text_menu_widget.h"
 
 ZqPanelWidget* ZqGalleryBackdrop(ZqRootWidget* root) {
   const ZqRect bounds = root->GetSizeRect();
@@ -41,4 +43,19 @@ ZqTextWidget* ZqGalleryCaption(ZqWidget* parent, const ZqRect& rect, const char*
   caption->SetText(text, false);
   parent->AddChild(caption, false);
   return caption;
+}
+
+ZqTextMenuWidget* ZqGalleryTextMenu(ZqWidget* parent, ZqPoint at, int32_t value) {
+  auto* menu =
+      new ZqTextMenuWidget(0, ZqRect::FromSize(at.x, at.y, 150, 24), ZqGallerySans(), 12, kZqGalleryInk, kZqGalleryCell);
+  menu->SetBorderColor(kZqGalleryLine, false);
+  menu->SetTextOffsets(4, 0);
+  menu->SetAlignment(kZqTextLeft | kZqTextMiddle);
+  const char* names[] = {"Clean", "Crunch", "Lead", "Ambient"};
+  for (int32_t i = 0; i < 4; ++i) menu->GetMenu().InsertItem(i, names[i], nullptr, 0, i + 1, 0);
+  menu->GetMenu().SetHiliteColors(ZqColor(255, 255, 255), ZqColor(70, 110, 170));
+  menu->GetMenu().SetBorderColor(kZqGalleryLine, false);
+  parent->AddChild(menu, false);
+  menu->SetValue(value, kZqNotifyProgramValueChange, false);
+  return menu;
 }

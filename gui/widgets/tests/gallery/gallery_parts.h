@@ -6,6 +6,7 @@
 #include "gui/widgets/zq_text_widget.h"
 
 class ZqRootWidget;
+class ZqTextMenuWidget;
 
 constexpr ZqColor kZqGalleryBackdrop(34, 36, 40);
 constexpr ZqColor kZqGalleryCell(48, 51, 57);
@@ -22,3 +23,6 @@ ZqTextWidget* ZqGalleryHeading(ZqWidget* parent, ZqPoint at, int32_t width, cons
 // 11 px Liberation Sans, centred in rect, on nothing.
 ZqTextWidget* ZqGalleryCaption(ZqWidget* parent, const ZqRect& rect, const char* text);
 ZqTextWidget* ZqGalleryLabel(ZqWidget* parent, const ZqRect& rect, const char* text, uint8_t alignment);
+// A 150 x 24 bordered text menu of four amp channels (ids 1 to 4) at the
+// value.
+ZqTextMenuWidget* ZqGalleryTextMenu(ZqWidget* parent, ZqPoint at, int32_t value);

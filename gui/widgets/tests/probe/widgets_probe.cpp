@@ -1,7 +1,12 @@
-// The widgets' probe, through which checks in python see the text layout
-// and the scroll container's animation.
+// The widgets' probe, through which checks in python see the text layout,
+// the number fields' reading and printing and the scroll container's
+// animation.
 //   wrap FACE SIZE WIDTH   the text on stdin wrapped as a multi-line text
 //                          item wraps it: one line of output per line
+//   parse                  each line on stdin read as a number field reads
+//                          it: "1 %.17g" when taken, "0" when refused
+//   format                 each line on stdin a float (C99 hex), printed as
+//                          a number field prints it without a formatter
 //   scroll DISTANCE MS     a wrapped panel scrolled down by DISTANCE over MS
 //                          on the default curve, ticked every 10 ms of the
 //                          headless clock: "speed S", then "T Y" for each
@@ -26,6 +31,7 @@
 #include "gui/toolkit/draw/testing/test_fonts.h"
 #include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
+#include "gui/widgets/zq_number_text_edit_widget.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_toolkit.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
@@ -59,6 +65,31 @@ int probe_wrap(int argc, char** argv) {
   }
   ZqGraphicsShutdown();
   return status;
+}
+
+int probe_parse(int argc, char**) {
+  if (argc != 1) return 2;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    double number = 0.0;
+    if (ZqParseNumber(line.c_str(), &number)) {
+      std::printf("1 %.17g\n", number);
+    } else {
+      std::printf("0\n");
+    }
+  }
+  return 0;
+}
+
+int probe_format(int argc, char**) {
+  if (argc != 1) return 2;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    char text[32];
+    ZqFormatNumber(std::strtof(line.c_str(), nullptr), text);
+    std::printf("%s\n", text);
+  }
+  return 0;
 }
 
 int probe_scroll(int argc, char** argv) {
@@ -144,6 +175,8 @@ int probe_frame(int argc, char** argv) {
 
 const IwProbeCommand kCommands[] = {
     {"wrap", "wrap FACE SIZE WIDTH: the text on stdin, one wrapped line a line", probe_wrap},
+    {"parse", "parse: each line on stdin read as a number field reads it", probe_parse},
+    {"format", "format: each line on stdin (a C99 hex float) printed as a number field prints it", probe_format},
     {"scroll", "scroll DISTANCE MS: the animation's speed, then 'T Y' per tick that moved it", probe_scroll},
     {"fling", "fling SPEED MS: how far a fling glides", probe_fling},
     {"frame", "frame STRIP ROWS INDEX OUT: one frame as an image widget draws it, as PNG", probe_frame},
