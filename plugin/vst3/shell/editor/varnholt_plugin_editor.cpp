@@ -86,6 +86,8 @@ bool QvVarnholtPluginEditor::Post(uint32_t code, const QvVariant& payload) {
 void QvVarnholtPluginEditor::HostParameterChanged(int32_t hostIndex, float displayValue, int32_t coreId,
                                                   const TorsaCore_Param_Value& value) {
   if (presetLoading_.load(std::memory_order_acquire)) return;
+  // Without a window nobody would hear it: no mapping request either.
+  if (app_ == nullptr || !app_->IsQueueOpen()) return;
   TorsaCore_Param_Value mapped = value;
   if (coreId == -1) {
     if (!bridge_ || bridge_->HostToPluginParam(hostIndex, displayValue, &coreId, &mapped) < 0 || coreId == -1) {
