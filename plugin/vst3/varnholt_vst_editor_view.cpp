@@ -62,7 +62,12 @@ class QvVarnholtVSTEditorView::TimerHandler : public StepHandler<Linux::ITimerHa
 QvVarnholtVSTEditorView::QvVarnholtVSTEditorView(QvVarnholtVSTEditController* controller)
     : EditorView(controller, &kInitialRect), editController_(controller) {}
 
-QvVarnholtVSTEditorView::~QvVarnholtVSTEditorView() { Unregister(); }
+QvVarnholtVSTEditorView::~QvVarnholtVSTEditorView() {
+  // A host that lets go of an attached view without removing it: the editor
+  // must not keep the view, nor the run loop its handlers.
+  if (getSystemWindow() != nullptr) removed();
+  Unregister();
+}
 
 tresult QvVarnholtVSTEditorView::isPlatformTypeSupported(FIDString type) {
   return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kInvalidArgument;

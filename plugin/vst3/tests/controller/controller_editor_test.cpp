@@ -229,6 +229,18 @@ TEST_F(ControllerEditorTest, RemovedEmptiesTheRunLoopAndClosesTheWindow) {
   EXPECT_EQ(loop_->advance(50), 0);
 }
 
+TEST_F(ControllerEditorTest, AViewReleasedWhileAttachedLeavesNothingBehind) {
+  AttachWithFrame();
+  view_->release();
+  view_ = nullptr;
+  EXPECT_EQ(controller_->GetEditor().GetHostView(), nullptr);
+  EXPECT_EQ(controller_->GetEditor().GetApp(), nullptr);
+  EXPECT_EQ(loop_->eventHandlerCount() + loop_->timerCount(), 0);
+  // The editor's resize finds no view to resize.
+  controller_->GetEditor().ResizeView(ZqRect(0, 0, 100, 100));
+  EXPECT_EQ(frame_->resizes().size(), 1u);
+}
+
 TEST_F(ControllerEditorTest, ADragInARenderingHostGoesToTheHostAndOnlyItsEndsDirectly) {
   AttachWithFrame();
   const TorsaCore_Param_Value v = Float(5.0f);
