@@ -2,17 +2,22 @@
 """A GTK window with an XEMBED socket hosts Vorn's editor through the probe.
 
 Run under xvfb-run. Checks, with X's own tools: the editor's window is the
-socket's child at the editor's size; a screenshot (kept beside the build
+socket's child; a screenshot (kept beside the build
 as vst3_editor.png) shows the stand-in panel's colours where they belong;
 a click reaches the logged panel; removing the view leaves the run loop
 empty and the probe exits cleanly.
 
-    check_vst3_editor.py <vst3_editor_probe> <Vorn.vst3> <screenshot out>
+    check_vst3_editor.py <vst3_editor_probe> <Vorn.vst3> <build folder> <screenshot out>
+
+The build folder stands in for the install root, whose data folder the
+module's processor needs.
 """
 
+import os
 import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -40,7 +45,7 @@ def fail(why):
 
 
 def pixel(png, x, y):
-    out = subprocess.run(["convert", png, "-format", "%[pixel:p{%d,%d}]" % (x, y), "info:"],
+    out = subprocess.run(["convert", png, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
                          capture_output=True, text=True, check=True).stdout
     numbers = [int(n) for n in re.findall(r"\d+", out)[:3]]
     if "%" in out:
@@ -49,13 +54,15 @@ def pixel(png, x, y):
 
 
 def main():
-    probe, bundle, shot = sys.argv[1:4]
+    probe, bundle, build, shot = sys.argv[1:5]
+    home = tempfile.mkdtemp(prefix="vst3_editor_")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), IRONWAKE_INSTALL_ROOT=build)
     host = subprocess.Popen([sys.executable, "-c", SOCKET_APP], stdout=subprocess.PIPE, text=True)
     editor = None
     try:
         xid = int(host.stdout.readline().strip())
         editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True)
+                                  stderr=subprocess.PIPE, text=True, env=env)
         log = []
         reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
         reader.start()
@@ -66,13 +73,15 @@ def main():
 
         tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
                               check=True).stdout
-        children = re.findall(r"^\s+(0x[0-9a-f]+) .*?: \(\)\s+(\d+)x(\d+)\+", tree, re.M)
-        if not children:
-            children = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", tree, re.M)
-        ours = [c for c in children if (int(c[1]), int(c[2])) == (960, 540)]
-        if len(ours) != 1:
-            fail("the socket has no 960x540 child:\n" + tree)
-        child = ours[0][0]
+        # GTK's socket adopts the window made in it and gives it the
+        # socket's size, as an XEMBED socket does; the editor's is the one
+        # child, and comes from another client than the socket's own.
+        children = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", tree, re.M)
+        if len(children) != 1 or int(children[0][0], 16) >> 21 == xid >> 21:
+            fail("the socket has not exactly one child of another client:\n" + tree)
+        child = children[0][0]
+        if int(children[0][1]) < 960 or int(children[0][2]) < 540:
+            fail("the editor's window is smaller than the editor:\n" + tree)
 
         subprocess.run(["import", "-window", child, shot], check=True)
         for (x, y), expected in (((10, 10), BACKGROUND), ((500, 300), BACKGROUND), ((100, 60), BUTTON)):

@@ -25,18 +25,27 @@ bool QvEditorStandInApp::Init(const QvAppInitParams& params) {
 
 void QvEditorStandInApp::PanelCallback(ZqNotifyCode code, ZqWidget* sender, void*, void* app) {
   if (code != kZqNotifyLeftPress) return;
-  static_cast<QvEditorStandInApp*>(app)->log_.push_back("press " + std::to_string(sender->GetId()));
+  char line[32];
+  std::snprintf(line, sizeof line, "press %d", static_cast<int>(sender->GetId()));
+  static_cast<QvEditorStandInApp*>(app)->Log(line);
+}
+
+void QvEditorStandInApp::Log(const char* line) {
+  log_.emplace_back(line);
+  std::fprintf(stderr, "editor: %s\n", line);
+  std::fflush(stderr);
 }
 
 bool QvEditorStandInApp::HandleUIEvent(const QvUIEvent& event) {
-  std::string line = "event " + std::to_string(event.code);
+  char line[96];
   if (event.code == 1) {
     const QvVariant& value = event.payload.MemberConst("value");
-    line += " " + std::to_string(event.payload.MemberConst("paramID").ToUInt32()) + " " +
-            std::to_string(static_cast<int>(value.GetType())) + " " + std::string(value.ToString().CStr());
+    const auto id = static_cast<unsigned>(event.payload.MemberConst("paramID").ToUInt32());
+    std::snprintf(line, sizeof line, "event 1 %u %d %s", id, static_cast<int>(value.GetType()),
+                  value.ToString().CStr());
+  } else {
+    std::snprintf(line, sizeof line, "event %u", static_cast<unsigned>(event.code));
   }
-  log_.push_back(line);
-  std::fprintf(stderr, "editor: %s\n", line.c_str());
-  std::fflush(stderr);
+  Log(line);
   return QvApp::HandleUIEvent(event);
 }

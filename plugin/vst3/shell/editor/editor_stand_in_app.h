@@ -27,6 +27,8 @@ class QvEditorStandInApp : public QvEditorApp {
   uint32_t GetApplicationId() const { return applicationId_; }
 
  private:
+  // Kept, and written to standard error for whoever runs the host.
+  void Log(const char* line);
   static void PanelCallback(ZqNotifyCode code, ZqWidget* sender, void* data, void* app);
 
   std::vector<std::string> log_;
