@@ -46,6 +46,8 @@ struct QvAppInitParams {
   ZqNativeWindow parentWindow = nullptr;
   void* opaque = nullptr;
   void* editor = nullptr;
+  // Read by the product's application only.
+  uint32_t applicationId = 0;
   uint32_t productCode = 0;
 };
 

@@ -58,6 +58,11 @@ struct ParameterInfo {
 
 static_assert(sizeof(ParameterInfo) == 792);
 
+// The view names createView is asked for.
+namespace ViewType {
+inline constexpr FIDString kEditor = "editor";
+}
+
 class IEditController : public IPluginBase {
  public:
   using Super = IPluginBase;

@@ -16,6 +16,7 @@
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/state_stream.h"
 #include "plugin/vst3/variant_state_tag.h"
+#include "plugin/vst3/varnholt_vst_editor_view.h"
 
 namespace Steinberg::Vst {
 
@@ -51,9 +52,26 @@ double DefaultNormalized(const QvHostParamInfo& record) {
 
 }  // namespace
 
+// The editor as the controller embeds it: its host edits and resizes go to
+// the controller.
+class QvVarnholtVSTEditController::Editor final : public QvVarnholtPluginEditor {
+ public:
+  Editor(QvVarnholtVSTEditController* controller, std::unique_ptr<QvVarnholtPluginProcessorBridge> bridge)
+      : QvVarnholtPluginEditor(std::move(bridge)), controller_(controller) {}
+  bool EditHostParameter(int32_t gesture, int32_t hostIndex, double displayValue, int32_t) override {
+    return controller_->EditHostParameter(gesture, hostIndex, displayValue);
+  }
+  void ResizeView(const ZqRect& rect) override { controller_->ResizeView(rect); }
+
+ private:
+  QvVarnholtVSTEditController* controller_;
+};
+
 QvVarnholtVSTEditController::QvVarnholtVSTEditController()
-    : bridge_(std::make_unique<QvVarnholtPluginProcessorBridgeVST>(this)),
-      stateTag_(QvVariantStateTag(QvVariantRecord().productName)) {
+    : stateTag_(QvVariantStateTag(QvVariantRecord().productName)) {
+  auto bridge = std::make_unique<QvVarnholtPluginProcessorBridgeVST>(this);
+  bridge_ = bridge.get();
+  editor_ = std::make_unique<Editor>(this, std::move(bridge));
   for (const QvParamDef& row : QvVariantRecord().rows) {
     formatters_[row.id] = row.formatter;
     rows_.push_back(row);
@@ -61,7 +79,14 @@ QvVarnholtVSTEditController::QvVarnholtVSTEditController()
   }
 }
 
-QvVarnholtVSTEditController::~QvVarnholtVSTEditController() = default;
+QvVarnholtVSTEditController::~QvVarnholtVSTEditController() {
+  // The editor still talks to the processor through the bridge on its way
+  // out, while this controller can still make messages.
+  editor_.reset();
+  bridge_ = nullptr;
+}
+
+QvVarnholtPluginEditor& QvVarnholtVSTEditController::GetEditor() { return *editor_; }
 
 tresult QvVarnholtVSTEditController::queryInterface(const TUID queried, void** obj) {
   return queryInterfaces<IEditController, IConnectionPoint, IMidiMapping>(this, queried, obj);
@@ -173,12 +198,18 @@ tresult QvVarnholtVSTEditController::notify(IMessage* message) {
     float value = 0.0f;
     if (QvMessageAttr::GetInt32(attributes, Attr::kHostIndex, &index) &&
         QvMessageAttr::GetFloat32(attributes, Attr::kHostParamValue, &value)) {
-      EditController::setParamNormalized(static_cast<ParamID>(index), value);
+      const auto param = static_cast<ParamID>(index);
+      EditController::setParamNormalized(param, value);
+      int32_t coreId = -1;
+      if (!QvMessageAttr::GetInt32(attributes, Attr::kPluginParamId, &coreId)) coreId = -1;
+      TorsaCore_Param_Value core{};
+      if (!QvMessageAttr::GetParamValue(attributes, Attr::kPluginParamValue, &core)) core = TorsaCore_Param_Value{};
+      editor_->HostParameterChanged(index, static_cast<float>(normalizedParamToPlain(param, value)), coreId, core);
     }
     return kResultOk;
   }
   if (std::strcmp(id, Msg::kPresetContentsChanged) == 0) {
-    // Only an open editor shows the preset's contents.
+    editor_->PresetContentsChanged();
     return kResultOk;
   }
   return EditController::notify(message);
@@ -207,10 +238,54 @@ tresult QvVarnholtVSTEditController::setComponentState(IBStream* state) {
   return kResultOk;
 }
 
-IPlugView* QvVarnholtVSTEditController::createView(FIDString) {
-  // The editor view comes with the editor; until then hosts show their own
-  // generic editor.
-  return nullptr;
+IPlugView* QvVarnholtVSTEditController::createView(FIDString name) {
+  if (name == nullptr || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+  return new QvVarnholtVSTEditorView(this);
+}
+
+tresult QvVarnholtVSTEditController::setParamNormalized(ParamID id, ParamValue value) {
+  editor_->HostParameterChanged(static_cast<int32_t>(id), static_cast<float>(normalizedParamToPlain(id, value)), -1,
+                                TorsaCore_Param_Value{});
+  return EditController::setParamNormalized(id, value);
+}
+
+void QvVarnholtVSTEditController::editorAttached(IPlugView* view) { editor_->SetHostView(view); }
+
+void QvVarnholtVSTEditController::editorRemoved(IPlugView*) {
+  editor_->SetHostView(nullptr);
+  editor_->CloseWindow();
+}
+
+bool QvVarnholtVSTEditController::EditHostParameter(int32_t gesture, int32_t hostIndex, double displayValue) {
+  const auto id = static_cast<ParamID>(hostIndex);
+  const ParamValue v = plainParamToNormalized(id, displayValue);
+  switch (gesture) {
+    case 0:
+      beginEdit(id);
+      EditController::setParamNormalized(id, v);
+      {
+        const bool taken = performEdit(id, v) == kResultOk;
+        endEdit(id);
+        return taken;
+      }
+    case 1:
+      beginEdit(id);
+      return true;
+    case 2:
+      EditController::setParamNormalized(id, v);
+      return performEdit(id, v) == kResultOk;
+    case 3:
+      endEdit(id);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void QvVarnholtVSTEditController::ResizeView(const ZqRect& rect) {
+  auto* view = static_cast<QvVarnholtVSTEditorView*>(static_cast<IPlugView*>(editor_->GetHostView()));
+  if (view == nullptr) return;
+  view->ResizeFromEditor(ViewRect{rect.left, rect.top, rect.right, rect.bottom});
 }
 
 tresult QvVarnholtVSTEditController::getMidiControllerAssignment(int32 busIndex, int16, CtrlNumber controller,

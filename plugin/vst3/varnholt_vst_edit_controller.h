@@ -4,7 +4,9 @@
 // number N of host parameters and each one's description, and publishes N
 // host parameters (ids 0..N-1) and 130 MIDI controller parameters after
 // them (ids N..N+129, N + c for controller c, 128 aftertouch, 129 pitch
-// bend), which IMidiMapping hands out.
+// bend), which IMidiMapping hands out. It embeds the plug-in editor, which
+// owns the bridge, and makes the editor's view; host-side parameter changes
+// and the component's notifications reach the editor as UI events.
 //
 // Threads: the host's UI thread, but for notify, which runs on whatever
 // thread the host delivers the component's messages on.
@@ -20,6 +22,7 @@
 #include "plugin/core/params/param_def.h"
 #include "plugin/vst3/message_endpoint.h"
 #include "plugin/vst3/processor_bridge_vst.h"
+#include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "plugin/vst3/shell/host_param_info.h"
 
 namespace Steinberg::Vst {
@@ -42,9 +45,16 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   // connection kResultFalse; neither builds anything.
   tresult connect(IConnectionPoint* other) override;
   // The component's answers go to the bridge; its parameter changes set the
-  // parameter without going back to the editor.
+  // parameter (without the override, so the editor hears it once) and reach
+  // the editor; a preset's new contents become event 13.
   tresult notify(IMessage* message) override;
+  // The editor view for "editor"; null for any other name.
   IPlugView* createView(FIDString name) override;
+  // A host-side change: the editor is told first, then the value is set.
+  tresult setParamNormalized(ParamID id, ParamValue value) override;
+  void editorAttached(IPlugView* view) override;
+  // The editor forgets the view and closes its window.
+  void editorRemoved(IPlugView* view) override;
   // The host hands over the component's state after giving it to the
   // component: the controller reads every host parameter's value, bypass
   // included, from those bytes with the core's own state reader, so that it
@@ -61,9 +71,17 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   IMessage* AllocateMessage() override { return allocateMessage(); }
   IConnectionPoint* GetPeer() override { return getPeer(); }
 
+  // The editor's edits to the host, by gesture (0 single, 1 begin, 2
+  // perform, 3 end); false for any other gesture and for an edit the host
+  // did not take.
+  bool EditHostParameter(int32_t gesture, int32_t hostIndex, double displayValue);
+  // The attached view takes the rectangle and announces it to the frame.
+  void ResizeView(const ZqRect& rect);
+
   int32_t GetHostId() const { return hostId_; }
   int32_t GetHostParamCount() const { return hostParamCount_; }
-  QvVarnholtPluginProcessorBridgeVST* GetBridge() const { return bridge_.get(); }
+  QvVarnholtPluginProcessorBridgeVST* GetBridge() const { return bridge_; }
+  QvVarnholtPluginEditor& GetEditor();
 
  protected:
   ~QvVarnholtVSTEditController() override;
@@ -73,7 +91,11 @@ class QvVarnholtVSTEditController : public EditController, public IMidiMapping, 
   void AddHostParameter(int32_t index);
   void AddControllerParameter(int32_t controller);
 
-  std::unique_ptr<QvVarnholtPluginProcessorBridgeVST> bridge_;
+  class Editor;
+
+  // Owned by the editor, which goes first.
+  QvVarnholtPluginProcessorBridgeVST* bridge_;
+  std::unique_ptr<Editor> editor_;
   // The formatter of each row of the variant's host table, by core id.
   std::map<uint32_t, QvParamFormatter> formatters_;
   // The core id of each host parameter, by host index.

@@ -36,6 +36,24 @@ ZqPoint ZqGetWindowPosition(ZqNativeWindow window) {
   return ZqPoint(x, y);
 }
 
+ZqNativeWindow ZqGetParentWindow(ZqNativeWindow window) {
+  if (!window) return nullptr;
+  if (ZqIsHeadlessWindowId(window)) {
+    ZqHeadlessWindowInfo info;
+    return ZqHeadlessGetWindow(window, &info) ? info.parent : nullptr;
+  }
+  ZqX11Display* d = ZqX11OpenedDisplay();
+  if (!d) return nullptr;
+  ZqX11ErrorTrap trap(d->display);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d->display, XidOf(window), &root, &parent, &children, &count)) return nullptr;
+  if (children) XFree(children);
+  if (trap.Failed() || parent == 0 || parent == root) return nullptr;
+  return reinterpret_cast<ZqNativeWindow>(static_cast<uintptr_t>(parent));
+}
+
 void ZqMoveWindow(ZqNativeWindow window, ZqPoint position) {
   if (!window) return;
   if (ZqIsHeadlessWindowId(window)) {

@@ -12,5 +12,8 @@
 ZqPoint ZqGetWindowPosition(ZqNativeWindow window);
 // Moves the window's top-left corner there; the size stays.
 void ZqMoveWindow(ZqNativeWindow window, ZqPoint position);
+// The window's parent; null for a top-level (a child of the screen's
+// root), for no window and for one the window system does not know.
+ZqNativeWindow ZqGetParentWindow(ZqNativeWindow window);
 // The title a top-level shows; a headless window keeps its owner.
 void ZqSetWindowTitle(ZqNativeWindow window, const char* title);

@@ -86,4 +86,19 @@ bool RunLoop::watches(Linux::FileDescriptor fd) const {
   return std::any_of(handlers_.begin(), handlers_.end(), [&](const Watch& w) { return w.fd == fd; });
 }
 
+std::vector<Linux::FileDescriptor> RunLoop::descriptors() const {
+  std::vector<Linux::FileDescriptor> fds;
+  for (const Watch& w : handlers_) fds.push_back(w.fd);
+  return fds;
+}
+
+uint64 RunLoop::nextTimerIn() const {
+  uint64 next = 0;
+  for (const Timer& t : timers_) {
+    const uint64 in = t.due > now_ ? t.due - now_ : 0;
+    if (next == 0 || in < next) next = in;
+  }
+  return next;
+}
+
 }  // namespace Steinberg::HostKit

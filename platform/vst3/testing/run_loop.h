@@ -30,6 +30,11 @@ class RunLoop : public Hosting::KitObject<Linux::IRunLoop> {
   int32 eventHandlerCount() const { return static_cast<int32>(handlers_.size()); }
   int32 timerCount() const { return static_cast<int32>(timers_.size()); }
   bool watches(Linux::FileDescriptor fd) const;
+  // The watched descriptors in registration order, for a caller that
+  // polls them itself.
+  std::vector<Linux::FileDescriptor> descriptors() const;
+  // The least time until a timer is due; 0 without timers.
+  uint64 nextTimerIn() const;
   uint64 now() const { return now_; }
 
  protected:

@@ -47,6 +47,20 @@ TEST_F(RunLoopTest, DescriptorsReachTheirHandlerOnly) {
   EXPECT_EQ(loop_->unregisterEventHandler(a_.get()), kResultFalse);
 }
 
+TEST_F(RunLoopTest, ListsItsDescriptorsAndTheNextTimerForAPoller) {
+  EXPECT_TRUE(loop_->descriptors().empty());
+  EXPECT_EQ(loop_->nextTimerIn(), 0u);
+  ASSERT_EQ(loop_->registerEventHandler(a_.get(), 9), kResultOk);
+  ASSERT_EQ(loop_->registerEventHandler(b_.get(), 4), kResultOk);
+  EXPECT_EQ(loop_->descriptors(), (std::vector<Linux::FileDescriptor>{9, 4}));
+  ASSERT_EQ(loop_->registerTimer(a_.get(), 10), kResultOk);
+  ASSERT_EQ(loop_->registerTimer(b_.get(), 25), kResultOk);
+  loop_->advance(4);
+  EXPECT_EQ(loop_->nextTimerIn(), 6u);
+  ASSERT_EQ(loop_->unregisterEventHandler(a_.get()), kResultOk);
+  EXPECT_EQ(loop_->descriptors(), (std::vector<Linux::FileDescriptor>{4}));
+}
+
 TEST_F(RunLoopTest, RefusesWhatLinuxHostsRefuse) {
   ASSERT_EQ(loop_->registerEventHandler(a_.get(), 5), kResultOk);
   EXPECT_EQ(loop_->registerEventHandler(b_.get(), 5), kInvalidArgument);

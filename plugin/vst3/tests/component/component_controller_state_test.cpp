@@ -7,11 +7,20 @@
 
 #include "component_fixture.h"
 #include "platform/vst3/interface_ptr.h"
+#include "app/utilities/module_record.h"
 #include "platform/vst3/hosting/connection_proxy.h"
 #include "platform/vst3/hosting/memory_stream.h"
 #include "plugin/core/params/param_host_values.h"
 #include "plugin/core/params/param_ids.h"
 #include "plugin/vst3/varnholt_vst_edit_controller.h"
+
+
+// This program's module record: the controllers made here embed the editor,
+// whose view reads it.
+const QvModuleRecord* QvThisModuleRecord() {
+  static constexpr QvModuleRecord record{"Vorn", {1, 0, 0, 0}, "Ironwake: Vorn", nullptr, nullptr, nullptr};
+  return &record;
+}
 
 namespace componenttest {
 namespace {

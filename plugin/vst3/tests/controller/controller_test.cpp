@@ -350,9 +350,13 @@ TEST_F(ControllerTest, AComponentStateBeforeConnectIsRefused) {
   EXPECT_TRUE(component_->requests().empty());
 }
 
-TEST_F(ControllerTest, MakesNoViewAndTerminateDropsTheParameters) {
+TEST_F(ControllerTest, MakesOnlyTheEditorViewAndTerminateDropsTheParameters) {
   Connect();
-  EXPECT_EQ(controller_->createView("editor"), nullptr);
+  IPlugView* view = controller_->createView("editor");
+  ASSERT_NE(view, nullptr);
+  view->release();
+  EXPECT_EQ(controller_->createView("inspector"), nullptr);
+  EXPECT_EQ(controller_->createView(nullptr), nullptr);
   EXPECT_EQ(controller_->terminate(), kResultOk);
   EXPECT_EQ(controller_->getParameterCount(), 0);
   ParamID id = 0;

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""A GTK window with an XEMBED socket hosts Vorn's editor through the probe.
+
+Run under xvfb-run. Checks, with X's own tools: the editor's window is the
+socket's child; a screenshot (kept beside the build
+as vst3_editor.png) shows the stand-in panel's colours where they belong;
+a click reaches the logged panel; removing the view leaves the run loop
+empty and the probe exits cleanly.
+
+    check_vst3_editor.py <vst3_editor_probe> <Vorn.vst3> <build folder> <screenshot out>
+
+The build folder stands in for the install root, whose data folder the
+module's processor needs.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SOCKET_APP = r"""
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="host")
+window.set_default_size(1000, 600)
+socket = Gtk.Socket()
+window.add(socket)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+print(socket.get_id(), flush=True)
+Gtk.main()
+"""
+
+BACKGROUND = (0x20, 0x24, 0x2C)
+BUTTON = (0xD0, 0x60, 0x20)
+
+
+def fail(why):
+    print("FAIL:", why)
+    sys.exit(1)
+
+
+def pixel(png, x, y):
+    out = subprocess.run(["convert", png, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
+                         capture_output=True, text=True, check=True).stdout
+    numbers = [int(n) for n in re.findall(r"\d+", out)[:3]]
+    if "%" in out:
+        numbers = [round(n * 255 / 100) for n in numbers]
+    return tuple(numbers)
+
+
+def main():
+    probe, bundle, build, shot = sys.argv[1:5]
+    home = tempfile.mkdtemp(prefix="vst3_editor_")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), IRONWAKE_INSTALL_ROOT=build)
+    host = subprocess.Popen([sys.executable, "-c", SOCKET_APP], stdout=subprocess.PIPE, text=True)
+    editor = None
+    try:
+        xid = int(host.stdout.readline().strip())
+        editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, env=env)
+        log = []
+        reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
+        reader.start()
+        line = editor.stdout.readline().strip()
+        if line != "attached 0 960x540":
+            fail("the probe said %r; its log: %s" % (line, "".join(log)))
+        time.sleep(1.0)
+
+        tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
+                              check=True).stdout
+        # GTK's socket adopts the window made in it and gives it the
+        # socket's size, as an XEMBED socket does; the editor's is the one
+        # child, and comes from another client than the socket's own.
+        children = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", tree, re.M)
+        if len(children) != 1 or int(children[0][0], 16) >> 21 == xid >> 21:
+            fail("the socket has not exactly one child of another client:\n" + tree)
+        child = children[0][0]
+        if int(children[0][1]) < 960 or int(children[0][2]) < 540:
+            fail("the editor's window is smaller than the editor:\n" + tree)
+
+        subprocess.run(["import", "-window", child, shot], check=True)
+        for (x, y), expected in (((10, 10), BACKGROUND), ((500, 300), BACKGROUND), ((100, 60), BUTTON)):
+            got = pixel(shot, x, y)
+            if any(abs(a - b) > 2 for a, b in zip(got, expected)):
+                fail("pixel (%d, %d) is %s, not %s" % (x, y, got, expected))
+
+        subprocess.run(["xdotool", "mousemove", "--window", child, "100", "60", "click", "1"], check=True)
+        deadline = time.time() + 5
+        while time.time() < deadline and not any("editor: press 2" in l for l in log):
+            time.sleep(0.05)
+        if not any("editor: press 2" in l for l in log):
+            fail("the click did not reach the panel; log: %s" % "".join(log))
+
+        editor.stdin.write("quit\n")
+        editor.stdin.flush()
+        line = editor.stdout.readline().strip()
+        if line != "removed 0 0":
+            fail("after removed the probe said %r" % line)
+        if editor.wait(timeout=20) != 0:
+            fail("the probe exited with %d; log: %s" % (editor.returncode, "".join(log)))
+        print("ok: embedded, painted, clicked and removed")
+    finally:
+        if editor is not None and editor.poll() is None:
+            editor.kill()
+        host.terminate()
+        host.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    main()
