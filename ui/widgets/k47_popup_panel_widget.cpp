@@ -66,12 +66,13 @@ void K47PopupPanelWidget::AdjustMargin(ZqWidget* child, bool shrink) {
 }
 
 void K47PopupPanelWidget::SetArrow(int32_t position) {
+  // Setting a margin lays the child out at once: measured before any.
+  const ZqPoint before = content_ ? content_->GetBounds().Size() : ZqPoint{};
   AdjustMargin(topBar_, true);
   AdjustMargin(content_, true);
   arrowSide_ = kTop;
   arrowPosition_ = position;
   arrowSize_ = kArrowSize;
-  const ZqPoint before = content_ ? content_->GetBounds().Size() : ZqPoint{};
   if (topBar_ && topBar_->GetLayoutValue(ZqLayout::kTopMargin) >= 1) AdjustMargin(topBar_, false);
   AdjustMargin(content_, false);
   LayoutChildren(false);

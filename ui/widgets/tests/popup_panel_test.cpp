@@ -51,9 +51,13 @@ TEST_F(PopupPanelTest, SetArrowTwiceKeepsTheMarginsOfOneCall) {
 TEST_F(PopupPanelTest, TheArrowTipHasTheFillAndBeyondItIsTransparent) {
   popup_->SetArrow(60);
   Paint(*popup_);
-  // The tip stands arrow-size above the frame's top edge.
-  ExpectNear(At(60, 2), {kFill.r, kFill.g, kFill.b, 255}, 40);
-  EXPECT_EQ(At(60, 0).a, 0);
+  // The tip stands arrow-size above the frame's top edge, at the top row
+  // of the widget; beside it, outside the triangle, nothing is drawn.
+  ExpectNear(At(60, 1), {kFill.r, kFill.g, kFill.b, 255});
+  EXPECT_GT(At(60, 0).a, 0);
+  EXPECT_EQ(At(54, 1).a, 0);
+  EXPECT_EQ(At(66, 1).a, 0);
+  ExpectNear(At(60, 15), {kFill.r, kFill.g, kFill.b, 255});
   EXPECT_EQ(At(30, 8).a, 0);
   ExpectNear(At(60, 40), {kFill.r, kFill.g, kFill.b, 255});
 }
