@@ -3,7 +3,9 @@
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_cycle_push_button.h"
+#include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
@@ -14,6 +16,10 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
   switch (widget) {
     case W::kRenderDisableView:
       return new K47RenderDisableView(id);
+    case W::kPopupPanel:
+      return new K47PopupPanelWidget(id);
+    case W::kDelayNoteTooltip:
+      return new K47DelayNoteTooltip(id);
     case W::kCabinet:
       return new K47CabWidget(id);
     case W::kCyclePushButton:
@@ -32,9 +38,9 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return panel;
     }
     default:
-      // Built by their own parts of the UI as they come: popup frame,
-      // status bar, tuner displays, meters, delay note, three-way toggle,
-      // animation, learn widgets, tap button and preset tree.
+      // Built by their own parts of the UI as they come: status bar, tuner
+      // displays, meters, three-way toggle, animation, learn widgets, tap
+      // button and preset tree.
       return nullptr;
   }
 }

@@ -1,14 +1,13 @@
 #include "ui/widgets/k47_popup_panel_widget.h"
 
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/draw/zq_draw_context.h"
 #include "gui/widgets/zq_text_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 
 namespace {
-
-constexpr uint32_t kSkinLoaded = 0x80000001u;
 
 int32_t MarginIndex(int32_t side) {
   switch (side) {
@@ -127,7 +126,7 @@ void K47PopupPanelWidget::FindParts() {
 }
 
 void K47PopupPanelWidget::OnWindowEvent(uint32_t code) {
-  if (code == kSkinLoaded) FindParts();
+  if (code == kZqWindowEventSkinBuilt) FindParts();
   ZqPanelWidget::OnWindowEvent(code);
 }
 

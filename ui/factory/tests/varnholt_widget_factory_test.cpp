@@ -13,7 +13,9 @@
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_cycle_push_button.h"
+#include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
 #include "ui/widgets/k47_view_selector.h"
@@ -40,6 +42,18 @@ TEST_F(VarnholtWidgetFactoryTest, BuildsThePageAndCabinetPanels) {
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->IsMicDragActive());
   EXPECT_EQ(picture->GetOverlayOpacity(), 1.0f);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsThePopupFrameAndTheDelayNotes) {
+  std::unique_ptr<ZqWidget> popup(factory_.CreatePanel(Id("popu"), 0));
+  auto* frame = dynamic_cast<K47PopupPanelWidget*>(popup.get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetArrowSize(), 0);
+  EXPECT_EQ(frame->GetContent(), nullptr);
+  for (int32_t id : {Id("PLNO"), Id("PRNO")}) {
+    std::unique_ptr<ZqWidget> note(factory_.CreatePanel(id, 0));
+    EXPECT_NE(dynamic_cast<K47DelayNoteTooltip*>(note.get()), nullptr);
+  }
 }
 
 TEST_F(VarnholtWidgetFactoryTest, BuildsTheButtonsSelectorAndSliders) {
