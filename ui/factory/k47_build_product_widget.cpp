@@ -1,0 +1,46 @@
+#include "ui/factory/k47_build_product_widget.h"
+
+#include "gui/toolkit/core/zq_panel_widget.h"
+#include "ui/widgets/k47_cab_widget.h"
+#include "ui/widgets/k47_cycle_push_button.h"
+#include "ui/widgets/k47_delay_note_tooltip.h"
+#include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
+#include "ui/widgets/k47_product_colors.h"
+#include "ui/widgets/k47_radio_button_widget.h"
+#include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_view_selector.h"
+
+ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
+  using W = K47ProductWidget;
+  switch (widget) {
+    case W::kRenderDisableView:
+      return new K47RenderDisableView(id);
+    case W::kPopupPanel:
+      return new K47PopupPanelWidget(id);
+    case W::kDelayNoteTooltip:
+      return new K47DelayNoteTooltip(id);
+    case W::kCabinet:
+      return new K47CabWidget(id);
+    case W::kCyclePushButton:
+      return new K47CyclePushButton(id);
+    case W::kPageRadioButton:
+      return new K47RadioButtonWidget(id);
+    case W::kViewSelector:
+      return new K47ViewSelector(id);
+    case W::kFillSliderFromZero:
+      return new K47FillSliderWidget(id, 0);
+    case W::kFillSliderFromMinimum:
+      return new K47FillSliderWidget(id, K47FillSliderWidget::kFromMinimum);
+    case W::kNeedleMiddle: {
+      auto* panel = new ZqPanelWidget(id, ZqRect(), ZqColor(0, 0, 0, 0));
+      panel->disabledColor = kK47DisabledVeil;
+      return panel;
+    }
+    default:
+      // Built by their own parts of the UI as they come: status bar, tuner
+      // displays, meters, three-way toggle, animation, learn widgets, tap
+      // button and preset tree.
+      return nullptr;
+  }
+}

@@ -1,0 +1,135 @@
+#include "ui/factory/varnholt_widget_factory.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/framework/testing/test_skin_loader.h"
+#include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/core/zq_panel_widget.h"
+#include "ui/widgets/k47_cab_widget.h"
+#include "ui/widgets/k47_cycle_push_button.h"
+#include "ui/widgets/k47_delay_note_tooltip.h"
+#include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
+#include "ui/widgets/k47_radio_button_widget.h"
+#include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_view_selector.h"
+
+namespace {
+
+int32_t Id(const char (&text)[5]) { return static_cast<int32_t>(ZqFourCC(text)); }
+
+class VarnholtWidgetFactoryTest : public ::testing::Test {
+ protected:
+  VarnholtWidgetFactory factory_{QvString("/nonexistent")};
+};
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsThePageAndCabinetPanels) {
+  std::unique_ptr<ZqWidget> page(factory_.CreatePanel(Id("vwmx"), 0));
+  auto* view = dynamic_cast<K47RenderDisableView*>(page.get());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->dimmed);
+  EXPECT_EQ(view->GetId(), Id("vwmx"));
+  EXPECT_EQ(view->disabledColor.a, 0x40);
+
+  std::unique_ptr<ZqWidget> cab(factory_.CreatePanel(Id("CABI"), Id("vwpf")));
+  auto* picture = dynamic_cast<K47CabWidget*>(cab.get());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->IsMicDragActive());
+  EXPECT_EQ(picture->GetOverlayOpacity(), 1.0f);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsThePopupFrameAndTheDelayNotes) {
+  std::unique_ptr<ZqWidget> popup(factory_.CreatePanel(Id("popu"), 0));
+  auto* frame = dynamic_cast<K47PopupPanelWidget*>(popup.get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetArrowSize(), 0);
+  EXPECT_EQ(frame->GetContent(), nullptr);
+  for (int32_t id : {Id("PLNO"), Id("PRNO")}) {
+    std::unique_ptr<ZqWidget> note(factory_.CreatePanel(id, 0));
+    EXPECT_NE(dynamic_cast<K47DelayNoteTooltip*>(note.get()), nullptr);
+  }
+}
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheButtonsSelectorAndSliders) {
+  std::unique_ptr<ZqWidget> cycle(factory_.CreatePushButton(Id("CYCL"), 0));
+  EXPECT_NE(dynamic_cast<K47CyclePushButton*>(cycle.get()), nullptr);
+  std::unique_ptr<ZqWidget> page(factory_.CreateRadioButton(Id("nrt3"), Id("nvrd")));
+  EXPECT_NE(dynamic_cast<K47RadioButtonWidget*>(page.get()), nullptr);
+  std::unique_ptr<ZqWidget> selector(factory_.CreateRadioGroup(Id("nvrd"), 0));
+  EXPECT_NE(dynamic_cast<K47ViewSelector*>(selector.get()), nullptr);
+
+  std::unique_ptr<ZqWidget> pan(factory_.CreateSlider(Id("cpin"), 0));
+  auto* fromZero = dynamic_cast<K47FillSliderWidget*>(pan.get());
+  ASSERT_NE(fromZero, nullptr);
+  EXPECT_EQ(fromZero->GetFillOrigin(), 0);
+  std::unique_ptr<ZqWidget> decay(factory_.CreateSlider(Id("dcsl"), 0));
+  auto* fromMinimum = dynamic_cast<K47FillSliderWidget*>(decay.get());
+  ASSERT_NE(fromMinimum, nullptr);
+  EXPECT_EQ(fromMinimum->GetFillOrigin(), K47FillSliderWidget::kFromMinimum);
+  EXPECT_EQ(fromMinimum->fillColor.r, 0x46);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, TheNeedlesMiddleIsAPlainPanelOnlyInsideTheNeedle) {
+  std::unique_ptr<ZqWidget> middle(factory_.CreateCustom(Id("TMID"), Id("NEDL")));
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(typeid(*middle), typeid(ZqPanelWidget));
+  EXPECT_EQ(factory_.CreateCustom(Id("TMID"), 0), nullptr);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, RowsWhoseWidgetsComeLaterBuildNothingYet) {
+  EXPECT_EQ(factory_.CreatePanel(Id("NEDL"), Id("TUNR")), nullptr);
+  EXPECT_EQ(factory_.CreatePanel(Id("imtr"), 0), nullptr);
+  EXPECT_EQ(factory_.CreateToggle(Id("ML12"), 0), nullptr);
+  EXPECT_EQ(factory_.CreatePushButton(Id("TAPB"), 0), nullptr);
+  EXPECT_EQ(factory_.CreateTree(Id("prst"), 0), nullptr);
+  EXPECT_EQ(factory_.CreateImage(Id("CHSL"), 0), nullptr);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, TheKnobSlotAsksTheVariantsHook) {
+  EXPECT_EQ(factory_.CreateKnob(Id("POSI"), 0), nullptr);
+  static int32_t askedId;
+  factory_.SetKnobHook([](int32_t id, int32_t) -> ZqWidget* {
+    askedId = id;
+    return new ZqPanelWidget(id);
+  });
+  std::unique_ptr<ZqWidget> knob(factory_.CreateKnob(Id("POSI"), 0));
+  EXPECT_NE(knob, nullptr);
+  EXPECT_EQ(askedId, Id("POSI"));
+}
+
+TEST(VarnholtWidgetFactoryPanel, APanelLoadedThroughTheFactoryGetsTheProductsWidgets) {
+  char folder[] = "/tmp/iw_ui_factory_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/app-main.xml";
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(
+      "<skin><panl id=\"vwpf\"><sldr id=\"thsl\"/><panl id=\"NEDL\"/></panl>"
+      "<panl id=\"TUNR\"><panl id=\"NEDL\"><cust id=\"TMID\"/></panl></panl></skin>",
+      f);
+  std::fclose(f);
+
+  VarnholtWidgetFactory factory{QvString(folder)};
+  factory.SetSkinLoader(&QvTestLoadSkin);
+  ZqPanelWidget parent(Id("host"));
+  int32_t error = -1;
+  ZqWidget* first = factory.LoadPanel("app-main.xml", &parent, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(dynamic_cast<K47RenderDisableView*>(first), nullptr);
+  EXPECT_NE(dynamic_cast<K47FillSliderWidget*>(first->FindWidgetById(Id("thsl"))), nullptr);
+  // At the top of a page the needle is a plain panel.
+  ZqWidget* plainNeedle = first->FindWidgetById(Id("NEDL"));
+  ASSERT_NE(plainNeedle, nullptr);
+  EXPECT_EQ(typeid(*plainNeedle), typeid(ZqPanelWidget));
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+}  // namespace
