@@ -19,7 +19,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The checkout's own top folders: an include starting with one is ours.
-OURS = ("foundation", "engine", "plugin", "gui", "platform", "tools", "variants", "bench")
+OURS = ("foundation", "engine", "plugin", "gui", "app", "ui", "standalone", "platform", "tools", "variants", "bench")
 
 # (folder, forbidden include prefixes, the rule as printed).
 FOLDER_RULES = [
@@ -27,6 +27,8 @@ FOLDER_RULES = [
     ("engine/", ("foundation/", "plugin/", "gui/"), "engine/ includes no foundation/, plugin/ or gui/"),
     ("plugin/core/", ("plugin/vst3/", "plugin/aax/", "gui/"), "plugin/core/ includes no plugin/vst3/, plugin/aax/ or gui/"),
     ("gui/toolkit/", ("plugin/",), "gui/toolkit/ includes no plugin/"),
+    ("gui/", ("app/", "ui/", "standalone/"), "gui/ includes no app/, ui/ or standalone/"),
+    ("app/", ("ui/", "standalone/"), "app/ includes no ui/ or standalone/"),
 ]
 
 # What each folder of plugin/core/ stands on directly; what those stand on
@@ -109,7 +111,7 @@ def broken_rules(path, header):
 
 
 def sources():
-    for top in ("foundation", "engine", "plugin", "gui"):
+    for top in ("foundation", "engine", "plugin", "gui", "app", "ui"):
         for dirpath, dirnames, filenames in os.walk(os.path.join(ROOT, top)):
             dirnames.sort()
             for name in sorted(filenames):

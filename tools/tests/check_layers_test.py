@@ -23,6 +23,9 @@ CASES = [
     ("plugin/core/processor/plugin_processor.cpp", "gui/toolkit/core/view.h", "plugin/core/ includes no"),
     ("gui/toolkit/core/view.cpp", "plugin/core/params/param_ids.h", "gui/toolkit/ includes no plugin/"),
     ("plugin/vst3/varnholt_vst.cpp", "plugin/core/processor/plugin_processor.h", None),
+    ("gui/widgets/zq_knob_widget.cpp", "app/framework/qv_app.h", "gui/ includes no app/"),
+    ("app/framework/qv_app.cpp", "ui/widgets/k47_cab_widget.h", "app/ includes no ui/"),
+    ("ui/widgets/k47_cab_widget.cpp", "app/framework/qv_app.h", None),
     # The order inside the core.
     ("plugin/core/audio_files/wav_file.cpp", "plugin/core/base/byte_order.h", None),
     ("plugin/core/audio_files/wav_file.cpp", "plugin/core/processor/plugin_processor.h",
