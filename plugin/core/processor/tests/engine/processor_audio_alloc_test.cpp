@@ -12,41 +12,20 @@
 #include <vector>
 
 #include "audio_fixture.h"
+#include "plugin/core/testing/thread_allocations.h"
 #ifdef IW_COUNTED_NEW
 #include "bench/allocation_counter/allocation_counter.h"
 #endif
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*))
-    __attribute__((weak));
-
-namespace {
-
-thread_local bool t_counting = false;
-thread_local size_t t_allocations = 0;
-
-}  // namespace
-
 namespace processortest {
 namespace {
-
-void OnMalloc(const volatile void*, size_t) {
-  if (t_counting) ++t_allocations;
-}
-void OnFree(const volatile void*) {}
-
-void InstallHooks() {
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                                __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
-  (void)installed;
-}
 
 struct ProcessorAudioAllocations : AudioFixture {
   void SetUp() override {
 #if !defined(IW_COUNTED_NEW) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "no counting operator new in this build (the benchmarks are off)";
 #endif
-    InstallHooks();
+    ThreadAllocations::Available();  // installs the sanitizer's hooks where there are some
     Ready(2, 2);
     // The real engine, without the log's strings.
     renderstage::TheStage().mode = renderstage::Mode::kForward;
@@ -63,17 +42,16 @@ struct ProcessorAudioAllocations : AudioFixture {
   size_t Count(Work work) {
     work(0);
     work(1);
-    t_allocations = 0;
 #ifdef IW_COUNTED_NEW
     const uint64_t before = CountedAllocationsOnThisThread();
 #endif
-    t_counting = true;
-    for (int k = 2; k < 40; ++k) work(k);
-    t_counting = false;
+    size_t allocations = ThreadAllocations::During([&] {
+      for (int k = 2; k < 40; ++k) work(k);
+    });
 #ifdef IW_COUNTED_NEW
-    t_allocations += static_cast<size_t>(CountedAllocationsOnThisThread() - before);
+    allocations += static_cast<size_t>(CountedAllocationsOnThisThread() - before);
 #endif
-    return t_allocations;
+    return allocations;
   }
   Stereo in;
   Stereo out;
