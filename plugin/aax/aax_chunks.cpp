@@ -6,7 +6,7 @@
 #include "foundation/qv_buffer.h"
 #include "plugin/aax/k47_aax_process.h"
 #include "plugin/core/params/variant_data.h"
-#include "plugin/vst3/variant_state_tag.h"
+#include "plugin/vst3/shell/variant_state_tag.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
 #include "plugin/vst3/variant_class_ids.h"
-#include "plugin/vst3/variant_state_tag.h"
+#include "plugin/vst3/shell/variant_state_tag.h"
 
 namespace Steinberg::Vst {
 

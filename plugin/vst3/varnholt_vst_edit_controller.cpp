@@ -15,7 +15,7 @@
 #include "plugin/vst3/message_attributes.h"
 #include "plugin/vst3/shell/bridge_protocol.h"
 #include "plugin/vst3/state_stream.h"
-#include "plugin/vst3/variant_state_tag.h"
+#include "plugin/vst3/shell/variant_state_tag.h"
 #include "plugin/vst3/varnholt_vst_editor_view.h"
 
 namespace Steinberg::Vst {

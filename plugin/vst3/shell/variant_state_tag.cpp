@@ -1,4 +1,4 @@
-#include "plugin/vst3/variant_state_tag.h"
+#include "plugin/vst3/shell/variant_state_tag.h"
 
 #include <cstring>
 
