@@ -16,6 +16,7 @@ WindowController::~WindowController() {
   if (view_ != nullptr) view_->release();
   view_ = nullptr;
   runLoop_->release();
+  if (window_) window_->Close();
   window_.reset();
 }
 
