@@ -15,6 +15,9 @@ WindowController::~WindowController() {
   }
   if (view_ != nullptr) view_->release();
   view_ = nullptr;
+  // The view may hold on to the run loop it was given; its registrations
+  // end here all the same.
+  runLoop_->ReleaseAll();
   runLoop_->release();
   if (window_) window_->Close();
   window_.reset();

@@ -126,6 +126,19 @@ TEST_F(WindowControllerTest, TheFrameAnswersItselfTheRunLoopAndNothingElse) {
   EXPECT_EQ(timer->refCount(), 1u);
 }
 
+TEST_F(WindowControllerTest, WhatAViewStillHoldingTheRunLoopLeftRegisteredEndsWithTheController) {
+  view->removedAnswer = kResultFalse;
+  Show();
+  Linux::IRunLoop* runLoop = nullptr;
+  ASSERT_EQ(controller->queryInterface(Linux::IRunLoop::iid.data(), reinterpret_cast<void**>(&runLoop)), kResultOk);
+  Held<CountingTimer> timer;
+  ASSERT_EQ(runLoop->registerTimer(timer.get(), 10), kResultOk);
+  controller.reset();
+  EXPECT_EQ(loop.TimerCount(), 0);
+  EXPECT_EQ(timer->refCount(), 1u);
+  runLoop->release();
+}
+
 TEST_F(WindowControllerTest, AResizeRequestResizesTheWindowAndAViewThatDidNotFollowHearsTheRequest) {
   Show();
   EXPECT_EQ(Resize(800, 500), kResultOk);
