@@ -79,8 +79,8 @@ float EditorDisplay::ContentScale() const {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::string text;
-  if (XGetWindowProperty(display_, Root(), resourceManager, 0, 1 << 20, False, XA_STRING, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display_, Root(), resourceManager, 0, 1 << 20, False, XA_STRING, &type, &format,
+                         &count, &after, &data) == Success &&
       data != nullptr && type == XA_STRING && format == 8) {
     text.assign(reinterpret_cast<const char*>(data), count);
   }
@@ -88,15 +88,25 @@ float EditorDisplay::ContentScale() const {
   return ContentScaleFromResources(text);
 }
 
-uint64_t EditorDisplay::ErrorCount() const { return gDisplay == display_ ? gErrors : 0; }
+uint64_t EditorDisplay::ErrorCount() const {
+  return gDisplay == display_ ? gErrors : 0;
+}
 
-void EditorDisplay::Track(Window window, const std::weak_ptr<Client>& client) { clients_[window] = client; }
+void EditorDisplay::Track(Window window, const std::weak_ptr<Client>& client) {
+  clients_[window] = client;
+}
 
-void EditorDisplay::Untrack(Window window) { clients_.erase(window); }
+void EditorDisplay::Untrack(Window window) {
+  clients_.erase(window);
+}
 
-std::vector<int> EditorDisplay::GetFds() const { return {ConnectionNumber(display_)}; }
+std::vector<int> EditorDisplay::GetFds() const {
+  return {ConnectionNumber(display_)};
+}
 
-uint32_t EditorDisplay::GetTimeoutMs() const { return XQLength(display_) > 0 ? 0 : kNoTimeout; }
+uint32_t EditorDisplay::GetTimeoutMs() const {
+  return XQLength(display_) > 0 ? 0 : kNoTimeout;
+}
 
 void EditorDisplay::Dispatch() {
   while (XPending(display_) > 0) {

@@ -48,8 +48,9 @@ bool PlatformWindow::Create(const std::string& name, int32_t width, int32_t heig
 
 bool PlatformWindow::CreateInParent(int32_t width, int32_t height, const PlatformWindowDescriptor& parent) {
   std::shared_ptr<EditorDisplay> display = display_.lock();
-  if (parent.platformType == nullptr || std::strcmp(parent.platformType, kPlatformTypeX11EmbedWindowID) != 0 ||
-      parent.handle == nullptr || parent.reservedTop < 0 || height + parent.reservedTop > WindowController::kMaxSide) {
+  if (parent.platformType == nullptr ||
+      std::strcmp(parent.platformType, kPlatformTypeX11EmbedWindowID) != 0 || parent.handle == nullptr ||
+      parent.reservedTop < 0 || height + parent.reservedTop > WindowController::kMaxSide) {
     return false;
   }
   Display* x = display->Get();
@@ -64,8 +65,8 @@ bool PlatformWindow::CreateInParent(int32_t width, int32_t height, const Platfor
   strip_ = parent.reservedTop;
   XSetWindowAttributes set{};
   set.background_pixmap = None;
-  window_ = XCreateWindow(x, parent_, 0, strip_, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap, &set);
+  window_ = XCreateWindow(x, parent_, 0, strip_, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                          0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap, &set);
   XMapWindow(x, window_);
   // The parent's client area becomes the view plus its strip, centred on
   // the default screen.
@@ -88,8 +89,9 @@ bool PlatformWindow::CreateOwn(const std::string& name, int32_t width, int32_t h
   set.background_pixmap = None;  // the view paints all of it
   set.event_mask = StructureNotifyMask | ExposureMask;
   set.cursor = XCreateFontCursor(x, XC_left_ptr);
-  window_ = XCreateWindow(x, display->Root(), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask | CWCursor, &set);
+  window_ =
+      XCreateWindow(x, display->Root(), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask | CWCursor, &set);
   XFreeCursor(x, set.cursor);
   if (window_ == 0) return false;
 

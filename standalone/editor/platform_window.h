@@ -28,7 +28,8 @@ class PlatformWindow : public IPlatformWindow,
   // Empty when no window results: no display, a parent that is not an
   // X11 window, or sizes X refuses.
   static std::shared_ptr<PlatformWindow> Make(const std::string& name, int32_t width, int32_t height,
-                                              bool resizable, const std::shared_ptr<IWindowController>& controller,
+                                              bool resizable,
+                                              const std::shared_ptr<IWindowController>& controller,
                                               const std::shared_ptr<EditorDisplay>& display,
                                               const PlatformWindowDescriptor* parent);
   ~PlatformWindow() override;
@@ -55,8 +56,8 @@ class PlatformWindow : public IPlatformWindow,
   void ConnectionClosing() override { keepAlive_.reset(); }
 
  private:
-  PlatformWindow(const std::shared_ptr<EditorDisplay>& display, const std::shared_ptr<IWindowController>& controller,
-                 bool resizable);
+  PlatformWindow(const std::shared_ptr<EditorDisplay>& display,
+                 const std::shared_ptr<IWindowController>& controller, bool resizable);
   bool Create(const std::string& name, int32_t width, int32_t height, const PlatformWindowDescriptor* parent);
   bool CreateInParent(int32_t width, int32_t height, const PlatformWindowDescriptor& parent);
   bool CreateOwn(const std::string& name, int32_t width, int32_t height);

@@ -22,8 +22,8 @@ class PlatformWindowFactory : public IPlatformWindowFactory {
 
   // A PlatformWindow; empty when none results. Without a display the
   // warning handler hears why (standard error by default).
-  std::shared_ptr<IPlatformWindow> CreatePlatformWindow(const std::string& name, int32_t width, int32_t height,
-                                                        bool resizable,
+  std::shared_ptr<IPlatformWindow> CreatePlatformWindow(const std::string& name, int32_t width,
+                                                        int32_t height, bool resizable,
                                                         const std::shared_ptr<IWindowController>& controller,
                                                         const PlatformWindowDescriptor* parent) override;
 

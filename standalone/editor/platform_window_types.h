@@ -50,8 +50,7 @@ class IPlatformWindowFactory {
  public:
   virtual ~IPlatformWindowFactory() = default;
   // Empty on failure.
-  virtual std::shared_ptr<IPlatformWindow> CreatePlatformWindow(const std::string& name, int32_t width,
-                                                                int32_t height, bool resizable,
-                                                                const std::shared_ptr<IWindowController>& controller,
-                                                                const PlatformWindowDescriptor* parent) = 0;
+  virtual std::shared_ptr<IPlatformWindow> CreatePlatformWindow(
+      const std::string& name, int32_t width, int32_t height, bool resizable,
+      const std::shared_ptr<IWindowController>& controller, const PlatformWindowDescriptor* parent) = 0;
 };

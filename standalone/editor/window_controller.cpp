@@ -49,7 +49,8 @@ void WindowController::OnClose(IPlatformWindow&) {
 void WindowController::OnResize(IPlatformWindow&, int32_t width, int32_t height) {
   if (view_ == nullptr) return;
   ViewRect current{};
-  if (view_->getSize(&current) == kResultOk && current.getWidth() == width && current.getHeight() == height) return;
+  if (view_->getSize(&current) == kResultOk && current.getWidth() == width && current.getHeight() == height)
+    return;
   ViewRect size{0, 0, width, height};
   view_->onSize(&size);
 }

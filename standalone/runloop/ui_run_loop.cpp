@@ -44,7 +44,8 @@ tresult UIRunLoop::RegisterEventHandler(Linux::IEventHandler* handler, int fd, c
 
 tresult UIRunLoop::UnregisterEventHandler(Linux::IEventHandler* handler) {
   if (handler == nullptr) return kInvalidArgument;
-  auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.handler == handler; });
+  auto it =
+      std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.handler == handler; });
   if (it == watches_.end()) return kResultFalse;
   watches_.erase(it);
   handler->release();
@@ -63,7 +64,8 @@ tresult UIRunLoop::RegisterTimer(Linux::ITimerHandler* handler, uint64_t millise
 
 tresult UIRunLoop::UnregisterTimer(Linux::ITimerHandler* handler) {
   if (handler == nullptr) return kInvalidArgument;
-  auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
+  auto it =
+      std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
   if (it == timers_.end()) return kResultFalse;
   timers_.erase(it);
   handler->release();
@@ -198,7 +200,8 @@ int32_t UIRunLoop::CallReadyWatches(const std::vector<pollfd>& polled, const std
       continue;
     }
     // Looked up again: an earlier handler may have unregistered this one.
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.serial == serial; });
+    auto it =
+        std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.serial == serial; });
     if (it == watches_.end()) continue;
     Linux::IEventHandler* handler = it->handler;
     const int fd = it->fd;
@@ -212,7 +215,8 @@ int32_t UIRunLoop::CallReadyWatches(const std::vector<pollfd>& polled, const std
 }
 
 void UIRunLoop::DropWatch(uint64_t serial, const char* why) {
-  auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.serial == serial; });
+  auto it =
+      std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.serial == serial; });
   if (it == watches_.end()) return;
   Linux::IEventHandler* handler = it->handler;
   const int fd = it->fd;
@@ -237,7 +241,8 @@ int32_t UIRunLoop::FireDueTimers() {
   int32_t calls = 0;
   for (const auto& entry : due) {
     const uint64_t serial = entry.second;
-    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.serial == serial; });
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.serial == serial; });
     if (it == timers_.end()) continue;
     // The next period counts from the one just due; periods already past
     // are skipped, not made up.

@@ -42,7 +42,8 @@ class UIRunLoop {
   // kInvalidArgument: a null handler, a negative descriptor, a descriptor
   // already watched, a handler already registered, a 0 ms timer.
   // Unregistering an unknown handler: kResultFalse.
-  Steinberg::tresult RegisterEventHandler(Steinberg::Linux::IEventHandler* handler, int fd, const void* owner);
+  Steinberg::tresult RegisterEventHandler(Steinberg::Linux::IEventHandler* handler, int fd,
+                                          const void* owner);
   Steinberg::tresult UnregisterEventHandler(Steinberg::Linux::IEventHandler* handler);
   Steinberg::tresult RegisterTimer(Steinberg::Linux::ITimerHandler* handler, uint64_t milliseconds,
                                    const void* owner);

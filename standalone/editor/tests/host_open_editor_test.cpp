@@ -20,7 +20,9 @@ class RecordingWindow : public IPlatformWindow {
   void Close() override {}
   void Resize(int32_t, int32_t) override {}
   void GetContentSize(int32_t& w, int32_t& h) const override { w = h = 0; }
-  PlatformWindowDescriptor GetNativePlatformWindow() const override { return {kPlatformTypeX11EmbedWindowID}; }
+  PlatformWindowDescriptor GetNativePlatformWindow() const override {
+    return {kPlatformTypeX11EmbedWindowID};
+  }
   tresult QueryInterface(const TUID, void** obj) override {
     *obj = nullptr;
     return kNoInterface;
@@ -39,8 +41,9 @@ class RecordingFactory : public IPlatformWindowFactory {
   bool makes = true;
   std::vector<Asked> asked;
   std::shared_ptr<RecordingWindow> made;
-  std::shared_ptr<IPlatformWindow> CreatePlatformWindow(const std::string& name, int32_t width, int32_t height,
-                                                        bool resizable, const std::shared_ptr<IWindowController>&,
+  std::shared_ptr<IPlatformWindow> CreatePlatformWindow(const std::string& name, int32_t width,
+                                                        int32_t height, bool resizable,
+                                                        const std::shared_ptr<IWindowController>&,
                                                         const PlatformWindowDescriptor* parent) override {
     asked.push_back({name, width, height, resizable, parent});
     if (!makes) return nullptr;
@@ -83,7 +86,8 @@ TEST_F(HostOpenEditorTest, AViewThatCannotTellItsSizeIsReleasedAndItIsMinusSix) 
 
 TEST_F(HostOpenEditorTest, AsksForAWindowOfTheViewsSizeAndShowsIt) {
   view->resizable = true;
-  const PlatformWindowDescriptor parent{kPlatformTypeX11EmbedWindowID, reinterpret_cast<void*>(uintptr_t{5}), 22};
+  const PlatformWindowDescriptor parent{kPlatformTypeX11EmbedWindowID, reinterpret_cast<void*>(uintptr_t{5}),
+                                        22};
   ASSERT_EQ(HostOpenEditor(holder, controller, &parent, &factory), 0);
   ASSERT_EQ(factory.asked.size(), 1u);
   EXPECT_EQ(factory.asked[0].name, "Editor");
@@ -140,7 +144,8 @@ TEST_P(ContentScale, ComesFromXftDpi) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContentScale,
                          ::testing::Values(ScaleCase{"Empty", "", 1.0f},
-                                           ScaleCase{"NoDpi", "Xft.antialias:\t1\n*background:\tgrey\n", 1.0f},
+                                           ScaleCase{"NoDpi", "Xft.antialias:\t1\n*background:\tgrey\n",
+                                                     1.0f},
                                            ScaleCase{"Dpi144", "Xft.antialias:\t1\nXft.dpi:\t144\n", 1.5f},
                                            ScaleCase{"Dpi96Spaces", "  Xft.dpi :  96  \n", 1.0f},
                                            ScaleCase{"Fraction", "Xft.dpi:\t120.5\n", 120.5f / 96.0f},

@@ -58,8 +58,8 @@ class WindowControllerTest : public ::testing::Test {
 
 TEST_F(WindowControllerTest, ShowingAttachesTheViewToTheWindowsHandleWithThisFrame) {
   Show();
-  EXPECT_EQ(view->calls, (std::vector<std::string>{"isPlatformTypeSupported X11EmbedWindowID", "setFrame frame",
-                                                   "attached X11EmbedWindowID"}));
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"isPlatformTypeSupported X11EmbedWindowID",
+                                                   "setFrame frame", "attached X11EmbedWindowID"}));
   EXPECT_EQ(view->parent, reinterpret_cast<void*>(uintptr_t{0x4400007}));
   EXPECT_EQ(view->frame, static_cast<IPlugFrame*>(controller.get()));
   EXPECT_EQ(controller->Window(), window.get());
@@ -113,7 +113,8 @@ TEST_F(WindowControllerTest, TheFrameAnswersItselfTheRunLoopAndNothingElse) {
   EXPECT_EQ(obj, nullptr);
 
   Linux::IRunLoop* runLoop = nullptr;
-  ASSERT_EQ(controller->queryInterface(Linux::IRunLoop::iid.data(), reinterpret_cast<void**>(&runLoop)), kResultOk);
+  ASSERT_EQ(controller->queryInterface(Linux::IRunLoop::iid.data(), reinterpret_cast<void**>(&runLoop)),
+            kResultOk);
   Held<CountingTimer> timer;
   ASSERT_EQ(runLoop->registerTimer(timer.get(), 10), kResultOk);
   runLoop->release();
@@ -130,7 +131,8 @@ TEST_F(WindowControllerTest, WhatAViewStillHoldingTheRunLoopLeftRegisteredEndsWi
   view->removedAnswer = kResultFalse;
   Show();
   Linux::IRunLoop* runLoop = nullptr;
-  ASSERT_EQ(controller->queryInterface(Linux::IRunLoop::iid.data(), reinterpret_cast<void**>(&runLoop)), kResultOk);
+  ASSERT_EQ(controller->queryInterface(Linux::IRunLoop::iid.data(), reinterpret_cast<void**>(&runLoop)),
+            kResultOk);
   Held<CountingTimer> timer;
   ASSERT_EQ(runLoop->registerTimer(timer.get(), 10), kResultOk);
   controller.reset();
@@ -174,7 +176,8 @@ struct ResizeCase {
   tresult expected;
 };
 
-class WindowControllerResize : public WindowControllerTest, public ::testing::WithParamInterface<ResizeCase> {};
+class WindowControllerResize : public WindowControllerTest,
+                               public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(WindowControllerResize, IsRefusedAndTheWindowKeepsItsSize) {
   const ResizeCase& c = GetParam();

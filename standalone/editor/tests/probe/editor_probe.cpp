@@ -3,7 +3,8 @@
 // this program makes (with a strip above the view), all on the UI run
 // loop. Prints "open <result> <top-level xid> <width>x<height> first
 // <width>x<height>" (the view's size once attached, and the size a new
-// view gives before it is attached, which the window opens with); on standard input, "cycle N" opens it N times more
+// view gives before it is attached, which the window opens with); on standard input, "cycle N" opens it N
+// times more
 // ("cycled <result> <xid> <w>x<h> errors <X errors>") and "quit" closes
 // it ("closed <handlers> <timers> errors <X errors>") and ends.
 //
@@ -44,7 +45,8 @@ struct Probe {
     ViewRect size{};
     if (holder && holder->View() != nullptr) holder->View()->getSize(&size);
     unsigned long top = parentWindow;
-    if (holder && holder->Window() != nullptr) top = static_cast<PlatformWindow*>(holder->Window())->TopLevel();
+    if (holder && holder->Window() != nullptr)
+      top = static_cast<PlatformWindow*>(holder->Window())->TopLevel();
     std::ostringstream out;
     out << result << " " << top << " " << size.getWidth() << "x" << size.getHeight();
     *line = out.str();
@@ -112,7 +114,8 @@ int main(int argc, char** argv) {
   Probe probe;
   HostPluginDescriptor plugin{48000.0, "Ironwake: Vorn/1.00", argv[1], "Vorn", "Vantrel"};
   const int32_t loaded = probe.host.LoadPlugin(plugin);
-  if (loaded != 0) return Fail("the plug-in does not load (" + std::to_string(loaded) + "): " + probe.host.LoadError());
+  if (loaded != 0)
+    return Fail("the plug-in does not load (" + std::to_string(loaded) + "): " + probe.host.LoadError());
 
   Display* own = nullptr;
   if (std::strcmp(argv[2], "parent") == 0) {

@@ -129,8 +129,8 @@ TEST_F(EditorX11, AParentWithAStripGetsTheViewBelowItAndIsCentredOnTheScreen) {
 }
 
 TEST_F(EditorX11, AParentThatIsNoWindowGivesNoEditor) {
-  const PlatformWindowDescriptor descriptor{kPlatformTypeX11EmbedWindowID, reinterpret_cast<void*>(uintptr_t{0x3fffff}),
-                                            22};
+  const PlatformWindowDescriptor descriptor{kPlatformTypeX11EmbedWindowID,
+                                            reinterpret_cast<void*>(uintptr_t{0x3fffff}), 22};
   EXPECT_EQ(HostOpenEditor(holder, controller, &descriptor), -6);
   EXPECT_TRUE(view->calls.empty());
   // The refusal was an X error the check itself caused: counted, never fatal.
@@ -171,7 +171,8 @@ TEST_F(EditorX11, AnOwnWindowCarriesItsClassTitleCloseProtocolAndFixedSize) {
   std::map<std::string, int> info = WinInfo(top);
   EXPECT_EQ(info["Width"], 640);
   EXPECT_EQ(info["Height"], 360);
-  EXPECT_NE(Property(top, "WM_CLASS").find("\"Ktr WindowClass\""), std::string::npos) << Property(top, "WM_CLASS");
+  EXPECT_NE(Property(top, "WM_CLASS").find("\"Ktr WindowClass\""), std::string::npos)
+      << Property(top, "WM_CLASS");
   EXPECT_NE(Property(top, "WM_NAME").find("\"Editor\""), std::string::npos);
   EXPECT_NE(Property(top, "WM_PROTOCOLS").find("WM_DELETE_WINDOW"), std::string::npos);
   Hints hints = SizeHints(probe, top);
