@@ -9,7 +9,7 @@ void ZqCopyRowText(char (&out)[kZqRowTextBytes + 1], const char* text) {
   const std::string_view view = text ? std::string_view(text) : std::string_view();
   const size_t n = ZqUtf8PrefixLength(view, kZqRowTextBytes);
   // The source may be this very record (a row renamed to its own text).
-  std::memmove(out, view.data(), n);
+  if (n > 0) std::memmove(out, view.data(), n);
   out[n] = 0;
 }
 
