@@ -8,6 +8,7 @@
 #include "gui/widgets/tests/recording_context.h"
 #include "gui/widgets/tests/strip_image.h"
 #include "gui/widgets/zq_push_button_widget.h"
+#include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_text_edit_widget.h"
 
 namespace {
@@ -278,6 +279,38 @@ TEST_F(ListBoxTest, TabDownF2TypeAndReturnRenamesTheFirstRowAndGivesTheFocusBack
   EXPECT_FALSE(list->GetEditor()->IsVisibleInTree(false));
   EXPECT_TRUE(list->HasFocus());
   EXPECT_EQ(list->GetEditIndex(), -1);
+}
+
+TEST_F(ListBoxTest, EndingAnEditTakesTheFocusBackFromTheEditor) {
+  ZqListBoxWidget* list = AddList(3);
+  list->BeginEditItem(list->GetItem(2));
+  list->GetEditor()->SetFocus(true, false);
+  ASSERT_TRUE(list->GetEditor()->HasFocus());
+  Tap(kReturn);
+  EXPECT_FALSE(list->GetEditor()->IsVisibleInTree(false));
+  EXPECT_TRUE(list->HasFocus());
+}
+
+TEST_F(ListBoxTest, TheCaretScrollsAScrolledListARowAtATime) {
+  ZqScrollContainerWidget::Register();
+  ZqListBoxWidget* list = AddList(30);
+  list->MakeScrollable(ZqPoint(200, 1), 0);
+  list->SetItemHeight(kRowHeight);  // the line step and the content height
+  ASSERT_EQ(list->GetVLineStep(), kRowHeight);
+  list->SetScrollAnimationTime(0);
+  list->SetFocus(true, false);
+  // The view, 223 px tall beside the bars, shows rows 0 to 10 whole.
+  for (int32_t i = 0; i < 11; ++i) Tap(kDown);
+  EXPECT_EQ(list->GetCaretIndex(), 10);
+  EXPECT_EQ(list->GetScrollPosition().y, 0);
+  Tap(kDown);
+  EXPECT_EQ(list->GetCaretIndex(), 11);
+  EXPECT_EQ(list->GetScrollPosition().y, kRowHeight);
+  Wheel(RowPoint(3), true);
+  EXPECT_EQ(list->GetScrollPosition().y, 2 * kRowHeight);
+  for (int32_t i = 0; i < 11; ++i) Tap(kUp);  // back to row 0, above the view
+  EXPECT_EQ(list->GetScrollPosition().y, 0);
+  ZqSetScrollContainerCreator(nullptr);
 }
 
 TEST_F(ListBoxTest, ReturnActivatesOnlyASingleSelection) {

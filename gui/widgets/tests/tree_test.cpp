@@ -7,6 +7,7 @@
 #include "gui/widgets/tests/list_fixture.h"
 #include "gui/widgets/tests/recording_context.h"
 #include "gui/widgets/tests/strip_image.h"
+#include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_text_edit_widget.h"
 
 namespace {
@@ -276,6 +277,22 @@ TEST_F(TreeTest, RevealOpensEveryAncestor) {
   tree->RevealItem(tree->FindItemById(121), 0, true);
   EXPECT_EQ(Visible(*tree), (Ids{1, 11, 12, 121, 2, 3}));
   EXPECT_EQ(said_, (SaidList{{"!oie", 1}, {"!oie", 12}}));
+}
+
+TEST_F(TreeTest, RevealScrollsTheItemToTheMiddleOfTheView) {
+  ZqScrollContainerWidget::Register();
+  ZqTreeWidget* tree = AddTree();
+  for (int32_t i = 0; i < 60; ++i) tree->AddItem(nullptr, 0, "Folder", nullptr, 0, i, nullptr, 0, false);
+  Item* deep = tree->AddItem(tree->FindItemById(35), 0, "Deep", nullptr, 0, 1000, nullptr, 0, false);
+  tree->MakeScrollable(ZqPoint(200, 1), 0);
+  tree->SetRowHeight(kRowHeight);
+  tree->SetScrollAnimationTime(0);
+  tree->RevealItem(deep, 0, true);
+  // Row 36 in a view of 11 whole rows: 31 steps down puts it at the middle.
+  EXPECT_EQ(tree->GetRowOfItem(deep), 36);
+  EXPECT_EQ(tree->GetScrollPosition().y, 31 * kRowHeight);
+  EXPECT_GT(tree->GetContentWidth(), (1 + 1) * 16);
+  ZqSetScrollContainerCreator(nullptr);
 }
 
 TEST_F(TreeTest, APointAboveTheFirstRowHitsNothing) {
