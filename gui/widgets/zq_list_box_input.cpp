@@ -56,7 +56,8 @@ bool ZqListBoxWidget::HoverAllowed() const {
 }
 
 void ZqListBoxWidget::SetHover(int32_t index) {
-  if (index == hoverIndex_) return;
+  // A disabled row never shows the hover frame, even when clicked.
+  if (index == hoverIndex_ || IsItemDisabled(index)) return;
   if (hoverIndex_ >= 0) InvalidateRow(hoverIndex_);
   hoverIndex_ = index;
   if (index >= 0) InvalidateRow(index);
@@ -101,12 +102,12 @@ void ZqListBoxWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifie
       if (item->selected) return;
       SelectOnly(index);
     }
-    hoverIndex_ = index;
+    SetHover(index);
     SendNotification(kZqNotifyListSelection, nullptr);
   } else if (button == kZqButtonRight && rightClickSelects_ && !item->selected &&
              (!(item->flags & kRowDisabled) || disabledSelectable_)) {
     SelectOnly(index);
-    hoverIndex_ = index;
+    SetHover(index);
     SendNotification(kZqNotifyListSelection, nullptr);
   }
 }
@@ -239,7 +240,7 @@ void ZqListBoxWidget::OnTap(const ZqGesture& gesture) {
     SetItemChecked(index, !IsItemChecked(index));
   } else if (IsSelectable(index) && !item->selected) {
     SelectOnly(index);
-    hoverIndex_ = index;
+    SetHover(index);
     SendNotification(kZqNotifyListSelection, nullptr);
   }
 }

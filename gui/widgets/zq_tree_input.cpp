@@ -124,7 +124,8 @@ void ZqTreeWidget::SetSingleSelection() {
 bool ZqTreeWidget::HoverAllowed() const { return IsEnabledInTree(true) && !editor_->IsVisibleInTree(true); }
 
 void ZqTreeWidget::SetHover(TREEITEM* item) {
-  if (item == hoverItem_) return;
+  // A disabled item never shows the hover frame, even when clicked.
+  if (item == hoverItem_ || IsItemDisabled(item)) return;
   if (hoverItem_) InvalidateItem(hoverItem_);
   hoverItem_ = item;
   if (item) InvalidateItem(item);
@@ -153,7 +154,7 @@ void ZqTreeWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers)
   if (button == kZqButtonRight) {
     if (!item->selected && (!(item->flags & kItemDisabled) || disabledSelectable_)) {
       SelectOnly(row);
-      hoverItem_ = item;
+      SetHover(item);
       SendNotification(kZqNotifyTreeSelection, nullptr);
     }
     return;
@@ -181,7 +182,7 @@ void ZqTreeWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers)
   } else {
     return;
   }
-  hoverItem_ = item;
+  SetHover(item);
   SendNotification(kZqNotifyTreeSelection, nullptr);
 }
 
@@ -273,7 +274,7 @@ void ZqTreeWidget::OnTap(const ZqGesture& gesture) {
     SetItemChecked(item, GetCheckState(item) != 1, 0, true);
   } else if (IsSelectable(row) && !item->selected) {
     SelectOnly(row);
-    hoverItem_ = item;
+    SetHover(item);
     SendNotification(kZqNotifyTreeSelection, nullptr);
   }
 }

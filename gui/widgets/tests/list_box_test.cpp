@@ -202,6 +202,7 @@ TEST_F(ListBoxTest, ADisabledRowIsSelectableAndCheckableButNeverHovered) {
   EXPECT_EQ(list->GetHoverIndex(), 0);
   ClickAt(RowPoint(1));
   EXPECT_EQ(Selected(*list), Rows{1});
+  EXPECT_EQ(list->GetHoverIndex(), 0);  // the click selects it, but no hover frame
   ClickAt(RowPoint(1, 5));
   EXPECT_TRUE(list->IsItemChecked(1));
   EXPECT_EQ(said_, (SaidList{{"!lbs", -1}, {"!lcs", 101}}));
@@ -339,6 +340,36 @@ TEST_F(ListBoxTest, DrawsOnlyTheRowsTheClipMeetsWithSelectionHoverAndSeparator) 
   EXPECT_EQ(context.Pixel(1, 1 + 5 * kRowHeight + 8), 0xFFFAA000u);  // the hover frame round row 5
   EXPECT_EQ(context.Pixel(100, 1 + 5 * kRowHeight + 8) & 0xFFFFFF, 0xF0F0F0u);  // odd rows alternate
   EXPECT_EQ(context.Pixel(100, 1 + 4 * kRowHeight + 8) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A painter that takes over odd rows.
+class OddRows : public ZqListBoxWidget::IItemDrawer {
+ public:
+  bool Draw(ZqListBoxWidget&, const ZqListBoxWidget::DrawRecord& record) override {
+    seen.push_back(record.index);
+    textRect = record.textRect;
+    text = record.text->GetText();
+    return record.index % 2 == 1;
+  }
+  std::vector<int32_t> seen;
+  ZqRect textRect;
+  std::string text;
+};
+
+TEST_F(ListBoxTest, ACustomPainterTakesOverTheRowsItDraws) {
+  ZqListBoxWidget* list = AddList(3);
+  list->SetMargins(6, 8);
+  OddRows painter;
+  list->SetItemDrawer(&painter);
+  ZqRecordingContext context(200, 240);
+  list->Draw(context, ZqRect(0, 0, 200, 240));
+  EXPECT_EQ(painter.seen, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(painter.textRect, ZqRect(6, 0, 198 - 8, kRowHeight));
+  EXPECT_EQ(painter.text, "Row 2");
+  std::vector<std::string> texts;
+  for (const auto& t : context.texts) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Row 0", "Row 2"}));
+  list->SetItemDrawer(nullptr);
 }
 
 TEST_F(ListBoxTest, ClearingManyRowsRedrawsOneSpanAndResetsTheCaret) {
