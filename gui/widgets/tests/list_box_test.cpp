@@ -161,9 +161,8 @@ TEST_P(ListCommit, KeepsWholeCharactersWithin255Bytes) {
   ZqListBoxWidget* list = AddList(3);
   list->BeginEditItem(list->GetItem(1));
   ASSERT_TRUE(list->GetEditor()->IsEditing());
-  port_->EndTextEdit();  // the port's editor goes; the field is told by hand
-  list->GetEditor()->CommitText(GetParam().typed.c_str());
-  list->GetEditor()->EndEdit(kZqEditEndReturn);
+  Type(GetParam().typed);  // over the whole text, which the editor opens selected
+  Tap(kReturn);
   EXPECT_EQ(std::string(list->GetItem(1)->text), GetParam().kept);
   size_t changes = 0;
   for (const Said& s : said_) changes += s.code == "!lbc" && s.id == 101 ? 1 : 0;

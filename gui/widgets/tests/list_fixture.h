@@ -85,12 +85,20 @@ class ListPortTest : public PortTest {
     Ticks(5);
     ClickAt(at);
   }
+  // Each UTF-8 character a key press typing it (Latin-1 keysyms are the
+  // character's code, others 0x1000000 plus it).
   void Type(const std::string& text) {
-    for (char c : text) {
-      const char typed[2] = {c, 0};
-      port_->InjectKey(true, static_cast<uint8_t>(c), 0, typed);
-      port_->InjectKey(false, static_cast<uint8_t>(c), 0, typed);
+    for (size_t i = 0; i < text.size();) {
+      const auto lead = static_cast<uint8_t>(text[i]);
+      const size_t length = lead < 0x80 ? 1 : (lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4));
+      uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+      const std::string typed = text.substr(i, length);
+      const uint32_t keysym = code < 0x100 ? code : 0x1000000 + code;
+      port_->InjectKey(true, keysym, 0, typed.c_str());
+      port_->InjectKey(false, keysym, 0, typed.c_str());
       Step();
+      i += length;
     }
   }
   // 500 ms of double-click time and a little more, on the port's ticks.

@@ -199,9 +199,9 @@ TEST_P(TreeChevron, IsDrawnInTheRightColour) {
   tree->SetChevronSize(8);
   ZqRecordingContext context(220, 260);
   tree->Draw(context, ZqRect(0, 0, 200, 240));
-  // Row 0's box is x 1..17: the right-pointing triangle's middle lies at
-  // the box's centre, 2 px above the row's.
-  EXPECT_EQ(context.Pixel(9, 1 + 8), GetParam().expected);
+  // Row 0's box is x 1..17: the right-pointing triangle starts at the
+  // box's centre, 2 px above the row's, and (11, 9) lies well inside it.
+  EXPECT_EQ(context.Pixel(11, 1 + 8), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
