@@ -179,6 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"LongTwoByte", Repeat("\xc3\xa9", 150), Repeat("\xc3\xa9", 127), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ListBoxTest, ALongCommitEqualToTheRowOnceCutIsNoChange) {
+  ZqListBoxWidget* list = AddList(0);
+  list->InsertItem(-1, std::string(300, 'x').c_str(), nullptr, 0, 5, 0, 0);
+  list->BeginEditItem(list->GetItem(0));
+  Type(std::string(280, 'x'));
+  Tap(kReturn);
+  EXPECT_EQ(std::string(list->GetItem(0)->text), std::string(255, 'x'));
+  EXPECT_TRUE(said_.empty());
+}
+
 TEST_F(ListBoxTest, InsertedTextsAreCutAtACharacterBoundary) {
   ZqListBoxWidget* list = AddList(0);
   const std::string text = std::string(254, 'a') + "\xe2\x82\xac";  // the euro sign would end at byte 257

@@ -164,6 +164,19 @@ TEST_F(TreeTest, CollapsingTheBranchOfTheHoverAndEditedItemsForgetsThem) {
   EXPECT_TRUE(said_.back() == (Said{"!oic", 1}));
 }
 
+TEST_F(TreeTest, ASecondEditWaitsForTheFirstToEnd) {
+  ZqTreeWidget* tree = AddOutline();
+  tree->BeginEditItem(tree->FindItemById(1));
+  tree->BeginEditItem(tree->FindItemById(2));
+  EXPECT_EQ(tree->GetEditItem(), tree->FindItemById(1));
+  EXPECT_TRUE(tree->GetEditor()->IsEditing());
+  EXPECT_TRUE(tree->GetEditor()->IsVisibleInTree(false));
+  Type("Heads");
+  Tap(kReturn);
+  EXPECT_STREQ(tree->FindItemById(1)->text, "Heads");
+  EXPECT_STREQ(tree->FindItemById(2)->text, "Cabs");
+}
+
 TEST_F(TreeTest, ArrowsWalkTheVisibleRowsOnlyAndLeftRightDoNothing) {
   ZqTreeWidget* tree = AddOutline();
   tree->ExpandItem(tree->FindItemById(1), false);  // Drive stays collapsed
