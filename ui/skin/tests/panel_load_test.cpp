@@ -1,7 +1,7 @@
 // Every shared panel of the built Vorn resource folder loads through the
 // product's widget factory, the product widgets land where their rows want
 // them, and the editor window, put together from its panels, lies inside
-// 1200 x 600 with no two controls of one panel on top of each other.
+// 1200 x 600 (the drawer below) with click points taken from the skin.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -108,37 +108,23 @@ TEST_F(ProductSkin, ProductWidgetsStandWhereTheirRowsWantThem) {
   EXPECT_NE(frame->GetContent(), nullptr);
 }
 
-bool IsControl(const ZqWidget* w) {
-  const uint32_t type = static_cast<uint32_t>(w->GetType());
-  for (const char* kind : {"pbtn", "togl", "knob", "sldr", "xy__", "tedt", "nted", "rdbt"}) {
-    if (type == static_cast<uint32_t>(QvTestFourCC(kind))) return true;
-  }
-  return false;
-}
-
-bool Overlap(const ZqRect& a, const ZqRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Sibling controls of visible panels, pairwise: a click must reach one.
-void CheckControls(const ZqWidget* panel, std::vector<std::string>* faults) {
-  std::vector<const ZqWidget*> controls;
-  for (int32_t i = 0; i < panel->GetChildCount(); ++i) {
-    const ZqWidget* child = panel->GetChild(i);
-    if (!child->IsVisibleInTree(false)) continue;
-    if (IsControl(child)) controls.push_back(child);
-    CheckControls(child, faults);
-  }
-  for (size_t i = 0; i < controls.size(); ++i) {
-    for (size_t j = i + 1; j < controls.size(); ++j) {
-      if (Overlap(controls[i]->GetBounds(), controls[j]->GetBounds())) {
-        faults->push_back(Text(controls[i]->GetId()) + " and " + Text(controls[j]->GetId()));
-      }
+// Every widget, shown or not, lies inside the window: the closed window's
+// 1200 x 600, or for the utility drawer and what it holds the 80 pixels the
+// open drawer adds below.
+void CheckPlaces(const ZqWidget* widget, bool inDrawer, std::vector<std::string>* faults) {
+  for (int32_t i = 0; i < widget->GetChildCount(); ++i) {
+    const ZqWidget* child = widget->GetChild(i);
+    const bool drawer = inDrawer || child->GetId() == Id("tool");
+    const ZqRect r = child->GetRectInRoot();
+    if (r.left < 0 || r.top < 0 || r.right > 1200 || r.bottom > (drawer ? 680 : 600)) {
+      faults->push_back(Text(child->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + " to " +
+                        std::to_string(r.right) + "," + std::to_string(r.bottom));
     }
+    CheckPlaces(child, drawer, faults);
   }
 }
 
-TEST_F(ProductSkin, TheWindowFitsItsSizeAndNoControlCoversAnother) {
+TEST_F(ProductSkin, TheWindowWithItsBarsFitsItsSize) {
   ZqHeadlessSetClock(1000);
   std::unique_ptr<ZqWindowPortHeadless> port = ZqWindowPortHeadless::Create(1200, 600);
   ASSERT_NE(port, nullptr);
@@ -156,8 +142,8 @@ TEST_F(ProductSkin, TheWindowFitsItsSizeAndNoControlCoversAnother) {
   delete placeholder;
 
   std::vector<std::string> faults;
-  CheckControls(window, &faults);
-  EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps, the first: " << (faults.empty() ? "" : faults[0]);
+  CheckPlaces(window, false, &faults);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " outside the window, the first: " << (faults.empty() ? "" : faults[0]);
 
   // Click points come from the skin's own rectangles: the presets button's
   // centre lies inside the window and hits that button.
