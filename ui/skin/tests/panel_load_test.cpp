@@ -160,4 +160,71 @@ TEST_F(ProductSkin, TheWindowWithItsBarsFitsItsSize) {
   EXPECT_TRUE(port->DumpPng(png.c_str())) << png;
 }
 
+// Where the pickers open (their controllers' rules), with the size their
+// frame takes around their panel: each must end inside the window.
+struct PopupCase {
+  const char* name;
+  const char* panel;
+  ZqRect (*place)(ZqWidget* window, int32_t w, int32_t h);
+};
+
+ZqRect Below(ZqWidget* window, const char* id, int32_t w, int32_t h, int32_t shift) {
+  const ZqRect b = window->FindWidgetById(Id(id))->GetRectInRoot();
+  const int32_t left = b.left + (b.right - b.left) / 2 - w / 2 - shift;
+  return ZqRect(left, b.bottom, left + w, b.bottom + h);
+}
+
+const PopupCase kPopups[] = {
+    {"Cabinet", "panel-cab-selector.xml",
+     [](ZqWidget*, int32_t w, int32_t h) { return ZqRect(898 - w / 2, 184, 898 - w / 2 + w, 184 + h); }},
+    {"Microphone", "panel-mic-selector.xml",
+     [](ZqWidget* window, int32_t w, int32_t h) {
+       const int32_t left = window->FindWidgetById(Id("rvbs"))->GetRectInRoot().left;
+       return ZqRect(left, 0, left + w, h);
+     }},
+    {"ImpulseResponse", "panel-ir.xml", [](ZqWidget*, int32_t w, int32_t h) { return ZqRect(840, 94, 840 + w, 94 + h); }},
+    {"Tuner", "panel-tuner-popup.xml", [](ZqWidget* window, int32_t w, int32_t h) { return Below(window, "tunb", w, h, 20); }},
+};
+
+class ProductSkinPopup : public ProductSkin, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(ProductSkinPopup, OpensInsideTheWindow) {
+  ZqHeadlessSetClock(1000);
+  std::unique_ptr<ZqWindowPortHeadless> port = ZqWindowPortHeadless::Create(1200, 600);
+  ASSERT_NE(port, nullptr);
+  int32_t error = 1;
+  ZqWidget* window = K47LoadMainWindow(*factory_, port->GetRootWidget(), &error);
+  ASSERT_NE(window, nullptr) << error;
+  ZqWidget* page = window->FindWidgetById(Id("v3vp"));
+  ZqWidget* mixer = factory_->LoadPanel("app-view-cabir-mixer.xml", nullptr, &error);
+  ASSERT_NE(mixer, nullptr);
+  window->ReplaceChild(page, mixer, false);
+  delete page;
+
+  std::unique_ptr<ZqWidget> frame = Load("popup-panel.xml");
+  std::unique_ptr<ZqWidget> content = Load(GetParam().panel);
+  ASSERT_TRUE(frame && content);
+  const ZqWidget* slot = frame->FindWidgetById(Id("cont"));
+  ASSERT_NE(slot, nullptr);
+  const ZqRect f = frame->GetBounds(), c = content->GetBounds(), s = slot->GetBounds();
+  const int32_t w = (f.right - f.left) + (c.right - c.left) - (s.right - s.left);
+  const int32_t h = (f.bottom - f.top) + (c.bottom - c.top) - (s.bottom - s.top);
+  const ZqRect r = GetParam().place(window, w, h);
+  EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 1200 && r.bottom <= 600)
+      << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, ProductSkinPopup, ::testing::ValuesIn(kPopups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProductSkin, ThePresetBrowserFitsUnderThePresetName) {
+  std::unique_ptr<ZqWidget> bar = Load("app-mainbar.xml");
+  std::unique_ptr<ZqWidget> browser = Load("panel-preset.xml");
+  ASSERT_TRUE(bar && browser);
+  const ZqRect name = bar->FindWidgetById(Id("psnp"))->GetBounds();
+  const ZqRect own = browser->GetBounds();
+  EXPECT_EQ(own.right - own.left, name.right - name.left);
+  EXPECT_LE(name.bottom + (own.bottom - own.top), 600);
+}
+
 }  // namespace
