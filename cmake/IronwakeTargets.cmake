@@ -98,18 +98,18 @@ function(iw_fuzz_target target)
   add_dependencies(iw_fuzz_targets ${target})
 endfunction()
 
-# A test that needs an X server: it runs under a virtual one of its own
-# (xvfb-run picks a free display), labelled x11. Without xvfb-run the test
-# is not registered.
-find_program(IW_XVFB_RUN xvfb-run)
+# A test that needs an X server: it runs on a virtual one of its own
+# (cmake/xvfb_session.sh), labelled x11. Without Xvfb the test is not
+# registered.
+find_program(IW_XVFB Xvfb)
 function(iw_x11_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
-  if(NOT IW_XVFB_RUN)
-    message(STATUS "xvfb-run not found: ${name} is not registered")
+  if(NOT IW_XVFB)
+    message(STATUS "Xvfb not found: ${name} is not registered")
     return()
   endif()
-  add_test(NAME ${name} COMMAND "${IW_XVFB_RUN}" -a -s "-screen 0 1280x800x24" ${ARG_COMMAND})
-  # One at a time: xvfb-run -a picks its display by looking, which two
-  # starting together may both pick.
+  add_test(NAME ${name} COMMAND bash "${PROJECT_SOURCE_DIR}/cmake/xvfb_session.sh" 1280x800x24 ${ARG_COMMAND})
+  # One at a time all the same: the suites' screenshots and xdotool input
+  # are cheap next to what a loaded machine makes of several servers.
   set_tests_properties(${name} PROPERTIES LABELS x11 TIMEOUT ${IW_TEST_TIMEOUT} RESOURCE_LOCK xvfb)
 endfunction()
