@@ -104,10 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Files, XmlBridgeLoad,
                          ::testing::Values(LoadCase{"Element", "<skin><panl id=\"main\"/></skin>", 0},
                                            LoadCase{"CommentOnly", "<!-- only a comment -->", -101},
                                            LoadCase{"NotXml", "<skin><unclosed></skin>", -101},
-                                           LoadCase{"Empty", "", -101}, LoadCase{"Missing", nullptr, -100}),
-                         [](const ::testing::TestParamInfo<LoadCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                                           LoadCase{"Empty", "", -101},
+                                           LoadCase{"Missing", nullptr, -100}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XmlBridgeTest, DeleteNodeLeavesAParentedChildAlone) {
   ZqS_XMLNode* root = bridge_.CreateNode("skin");
@@ -182,8 +181,8 @@ struct FolderCase {
 class FactoryPaths : public FactoryTest, public ::testing::WithParamInterface<FolderCase> {};
 
 int32_t gLoads = 0;
-int32_t CountingLoader(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreateDelegate* delegate,
-                       ZqWidget* parent, bool broadcast, ZqWidget** first) {
+int32_t CountingLoader(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreateDelegate* delegate, ZqWidget* parent,
+                       bool broadcast, ZqWidget** first) {
   ++gLoads;
   return QvTestLoadSkin(engine, path, delegate, parent, broadcast, first);
 }
@@ -221,9 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FactoryPaths,
                                            FolderCase{"SubFolder", "/skin", "sub/x.xml", -2},
                                            FolderCase{"Backslash", "/skin", "..\\x.xml", -2},
                                            FolderCase{"Empty", "/skin", "", -2}),
-                         [](const ::testing::TestParamInfo<FolderCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FactoryTest, WithoutAStandInPanelsGoThroughTheSkinEngine) {
   Write("skin/x.xml",

@@ -11,18 +11,14 @@ void ZqWidget::SetImage(ZqImage* image, bool redraw) {
   if (redraw) Invalidate();
 }
 
-ZqImage* ZqWidget::GetImage() const {
-  return image_;
-}
+ZqImage* ZqWidget::GetImage() const { return image_; }
 
 void ZqWidget::SetImageScaleMode(int32_t mode, bool redraw) {
   imageScaleMode_ = mode;
   if (redraw) Invalidate();
 }
 
-int32_t ZqWidget::GetImageScaleMode() const {
-  return imageScaleMode_;
-}
+int32_t ZqWidget::GetImageScaleMode() const { return imageScaleMode_; }
 
 void ZqWidget::SetFillColor(ZqColor color, bool redraw) {
   if (data_->scrollContainer) data_->scrollContainer->SetFillColor(color, redraw);
@@ -36,22 +32,16 @@ void ZqWidget::SetFill(const ZqFill& fill, bool redraw) {
   if (redraw) Invalidate();
 }
 
-const ZqFill& ZqWidget::GetFill() const {
-  return fill_;
-}
+const ZqFill& ZqWidget::GetFill() const { return fill_; }
 
-ZqColor ZqWidget::GetFillColor() const {
-  return fill_.kind == kZqFillSolid ? fill_.colors[0] : ZqColor();
-}
+ZqColor ZqWidget::GetFillColor() const { return fill_.kind == kZqFillSolid ? fill_.colors[0] : ZqColor(); }
 
 void ZqWidget::SetForegroundColor(ZqColor color, bool redraw) {
   foregroundColor_ = color;
   if (redraw) Invalidate();
 }
 
-ZqColor ZqWidget::GetForegroundColor() const {
-  return foregroundColor_;
-}
+ZqColor ZqWidget::GetForegroundColor() const { return foregroundColor_; }
 
 void ZqWidget::SetBorderColor(ZqColor color, bool redraw) {
   if (data_->scrollContainer) {
@@ -71,13 +61,9 @@ void ZqWidget::SetBorderWidth(int32_t width, bool redraw) {
   if (redraw) Invalidate();
 }
 
-ZqColor ZqWidget::GetBorderColor() const {
-  return GetOuterWidget()->borderColor_;
-}
+ZqColor ZqWidget::GetBorderColor() const { return GetOuterWidget()->borderColor_; }
 
-int32_t ZqWidget::GetBorderWidth() const {
-  return GetOuterWidget()->borderWidth_;
-}
+int32_t ZqWidget::GetBorderWidth() const { return GetOuterWidget()->borderWidth_; }
 
 bool ZqWidget::HasBorder() const {
   if (data_->scrollContainer) return data_->scrollContainer->HasBorder();
@@ -89,18 +75,14 @@ void ZqWidget::SetCornerRadius(int32_t radius, bool redraw) {
   if (redraw) Invalidate();
 }
 
-int32_t ZqWidget::GetCornerRadius() const {
-  return cornerRadius_;
-}
+int32_t ZqWidget::GetCornerRadius() const { return cornerRadius_; }
 
 void ZqWidget::SetCornerMask(uint8_t mask, bool redraw) {
   cornerMask_ = mask & 15;
   if (redraw) Invalidate();
 }
 
-uint8_t ZqWidget::GetCornerMask() const {
-  return cornerMask_;
-}
+uint8_t ZqWidget::GetCornerMask() const { return cornerMask_; }
 
 void ZqWidget::ReloadImages() {
   if (image_) ZqImageDB::Instance()->RefreshImage(image_);

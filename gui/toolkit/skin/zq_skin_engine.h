@@ -49,29 +49,29 @@ class IZqS_XMLEngine {
 class ZqS_WidgetCreateDelegate {
  public:
   virtual ~ZqS_WidgetCreateDelegate() = default;
-  virtual ZqWidget* CreatePanel(int32_t, int32_t) { return nullptr; }            // 'panl'
-  virtual ZqWidget* CreateScrollablePanel(int32_t, int32_t) { return nullptr; }  // 'scpn'
-  virtual ZqWidget* CreateImage(int32_t, int32_t) { return nullptr; }            // 'imag'
-  virtual ZqWidget* CreateImageMenu(int32_t, int32_t) { return nullptr; }        // 'imnu'
-  virtual ZqWidget* CreateToggle(int32_t, int32_t) { return nullptr; }           // 'togl'
-  virtual ZqWidget* CreatePushButton(int32_t, int32_t) { return nullptr; }       // 'pbtn'
-  virtual ZqWidget* CreateRadioButton(int32_t, int32_t) { return nullptr; }      // 'rdbt'
-  virtual ZqWidget* CreateRadioGroup(int32_t, int32_t) { return nullptr; }       // 'rdio'
-  virtual ZqWidget* CreateKnob(int32_t, int32_t) { return nullptr; }             // 'knob'
-  virtual ZqWidget* CreateSlider(int32_t, int32_t) { return nullptr; }           // 'sldr'
-  virtual ZqWidget* CreateXYPad(int32_t, int32_t) { return nullptr; }            // 'xy__'
-  virtual ZqWidget* CreateStatusBar(int32_t, int32_t) { return nullptr; }        // 'stat'
-  virtual ZqWidget* CreateText(int32_t, int32_t) { return nullptr; }             // 'text'
-  virtual ZqWidget* CreateTextEdit(int32_t, int32_t) { return nullptr; }         // 'tedt'
-  virtual ZqWidget* CreateNumberTextEdit(int32_t, int32_t) { return nullptr; }   // 'nted'
-  virtual ZqWidget* CreateTextMenu(int32_t, int32_t) { return nullptr; }         // 'tmnu'
-  virtual ZqWidget* CreateListBox(int32_t, int32_t) { return nullptr; }          // 'list'
-  virtual ZqWidget* CreateTree(int32_t, int32_t) { return nullptr; }             // 'tree'
-  virtual ZqWidget* CreateTable(int32_t, int32_t) { return nullptr; }            // 'tabl'
-  virtual ZqWidget* CreateGrid(int32_t, int32_t) { return nullptr; }             // 'grid'
-  virtual ZqWidget* CreateUpDown(int32_t, int32_t) { return nullptr; }           // 'updn'
-  virtual ZqWidget* CreateCustom(int32_t, int32_t) { return nullptr; }           // 'cust'
-  virtual ZqWidget* CreateScript(int32_t, int32_t) { return nullptr; }           // 'scrp'
+  virtual ZqWidget* CreatePanel(int32_t, int32_t) { return nullptr; }              // 'panl'
+  virtual ZqWidget* CreateScrollablePanel(int32_t, int32_t) { return nullptr; }    // 'scpn'
+  virtual ZqWidget* CreateImage(int32_t, int32_t) { return nullptr; }              // 'imag'
+  virtual ZqWidget* CreateImageMenu(int32_t, int32_t) { return nullptr; }          // 'imnu'
+  virtual ZqWidget* CreateToggle(int32_t, int32_t) { return nullptr; }             // 'togl'
+  virtual ZqWidget* CreatePushButton(int32_t, int32_t) { return nullptr; }         // 'pbtn'
+  virtual ZqWidget* CreateRadioButton(int32_t, int32_t) { return nullptr; }        // 'rdbt'
+  virtual ZqWidget* CreateRadioGroup(int32_t, int32_t) { return nullptr; }         // 'rdio'
+  virtual ZqWidget* CreateKnob(int32_t, int32_t) { return nullptr; }               // 'knob'
+  virtual ZqWidget* CreateSlider(int32_t, int32_t) { return nullptr; }             // 'sldr'
+  virtual ZqWidget* CreateXYPad(int32_t, int32_t) { return nullptr; }              // 'xy__'
+  virtual ZqWidget* CreateStatusBar(int32_t, int32_t) { return nullptr; }          // 'stat'
+  virtual ZqWidget* CreateText(int32_t, int32_t) { return nullptr; }               // 'text'
+  virtual ZqWidget* CreateTextEdit(int32_t, int32_t) { return nullptr; }           // 'tedt'
+  virtual ZqWidget* CreateNumberTextEdit(int32_t, int32_t) { return nullptr; }     // 'nted'
+  virtual ZqWidget* CreateTextMenu(int32_t, int32_t) { return nullptr; }           // 'tmnu'
+  virtual ZqWidget* CreateListBox(int32_t, int32_t) { return nullptr; }            // 'list'
+  virtual ZqWidget* CreateTree(int32_t, int32_t) { return nullptr; }               // 'tree'
+  virtual ZqWidget* CreateTable(int32_t, int32_t) { return nullptr; }              // 'tabl'
+  virtual ZqWidget* CreateGrid(int32_t, int32_t) { return nullptr; }               // 'grid'
+  virtual ZqWidget* CreateUpDown(int32_t, int32_t) { return nullptr; }             // 'updn'
+  virtual ZqWidget* CreateCustom(int32_t, int32_t) { return nullptr; }             // 'cust'
+  virtual ZqWidget* CreateScript(int32_t, int32_t) { return nullptr; }             // 'scrp'
 };
 
 // The skin loader: loads path through engine (a path holding a separator
@@ -80,6 +80,5 @@ class ZqS_WidgetCreateDelegate {
 // parent and gives the first in *first; broadcast sends window event
 // 0x80000001 to the new widgets. 0, -2 for bad arguments, or the engine's
 // load code passed on as it is.
-typedef int32_t (*ZqS_LoadSkinFunction)(IZqS_XMLEngine* engine, const char* path,
-                                        ZqS_WidgetCreateDelegate* delegate, ZqWidget* parent, bool broadcast,
-                                        ZqWidget** first);
+typedef int32_t (*ZqS_LoadSkinFunction)(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreateDelegate* delegate,
+                                        ZqWidget* parent, bool broadcast, ZqWidget** first);
