@@ -1,6 +1,7 @@
 # Skin pictures drawn at build time: a JSON manifest becomes PNG strips
 # (tools/skin_art/make_art.py) and those a ZQIM bundle (iw_imb_pack). No
-# picture is kept in the source tree.
+# picture is kept in the source tree. Skin panels are checked against the
+# skin schema at build time (iw_skin_check).
 
 if(NOT IW_PYTHON3)
   find_program(IW_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -107,4 +108,42 @@ function(iw_skin_fonts target)
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${copies})
   set_target_properties(${target} PROPERTIES IW_SKIN_FONT_FILES "${copies}")
+endfunction()
+
+# iw_skin_check(panel.xml ...)
+#
+# Validates skin panels against the skin schema at build time: xmllint
+# prints each fault with the panel's file and line, and the build stops.
+# Reruns when a panel or the schema changes.
+find_program(IW_XMLLINT xmllint REQUIRED)
+set(IW_SKIN_SCHEMA "${CMAKE_CURRENT_LIST_DIR}/../gui/toolkit/skin/schema/zq-skin.rng")
+cmake_path(NORMAL_PATH IW_SKIN_SCHEMA)
+function(iw_skin_check)
+  if(NOT ARGN)
+    message(FATAL_ERROR "iw_skin_check: no panels named")
+  endif()
+  set(panels "")
+  foreach(panel IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH panel BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    list(APPEND panels "${panel}")
+  endforeach()
+  # One target per call, named after the folder and the call's place in it.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(MAKE_C_IDENTIFIER "skin_check_${folder}" name)
+  get_property(count DIRECTORY PROPERTY IW_SKIN_CHECK_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY PROPERTY IW_SKIN_CHECK_COUNT ${count})
+  set(target "${name}_${count}")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.checked")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND "${IW_XMLLINT}" --quiet --noout --relaxng "${IW_SKIN_SCHEMA}" ${panels}
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS ${panels} "${IW_SKIN_SCHEMA}"
+    COMMENT "Checking skin panels against the schema"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${stamp}")
 endfunction()

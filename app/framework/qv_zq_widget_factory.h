@@ -7,6 +7,7 @@
 #include "app/framework/qv_xml_bridge.h"
 #include "foundation/qv_string.h"
 #include "gui/toolkit/skin/zq_skin_engine.h"
+#include "gui/toolkit/skin/zq_skin_load.h"
 
 class QvZqWidgetFactory : public ZqS_WidgetCreateDelegate {
  public:
@@ -46,7 +47,8 @@ class QvZqWidgetFactory : public ZqS_WidgetCreateDelegate {
   // bridge's load code.
   ZqWidget* LoadPanel(const char* panelXml, ZqWidget* parent, int32_t* error);
 
-  // The skin engine's loader LoadPanel goes through.
+  // The loader LoadPanel goes through: the skin engine's ZqS_LoadSkin
+  // unless another is set (tests set stand-ins; null loads nothing).
   void SetSkinLoader(ZqS_LoadSkinFunction loader) { loader_ = loader; }
   const QvString& GetSkinFolder() const { return skinFolder_; }
   QvXmlBridge& GetBridge() { return bridge_; }
@@ -54,5 +56,5 @@ class QvZqWidgetFactory : public ZqS_WidgetCreateDelegate {
  private:
   QvXmlBridge bridge_;
   QvString skinFolder_;
-  ZqS_LoadSkinFunction loader_ = nullptr;
+  ZqS_LoadSkinFunction loader_ = &ZqS_LoadSkin;
 };

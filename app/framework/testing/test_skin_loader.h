@@ -20,11 +20,13 @@ int32_t QvTestLoadSkin(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreat
                        ZqWidget* parent, bool broadcast, ZqWidget** first);
 
 // A factory answering null everywhere, writing down each call as
-// (element id, parent id) and the last path asked for.
+// (element id, parent id) and the last path asked for. It loads through the
+// stand-in above unless told to keep the skin engine's loader.
 class QvRecordingFactory : public QvZqWidgetFactory {
  public:
-  explicit QvRecordingFactory(const QvString& skinFolder) : QvZqWidgetFactory(skinFolder) {
-    SetSkinLoader(&QvTestLoadSkin);
+  explicit QvRecordingFactory(const QvString& skinFolder, bool standInLoader = true)
+      : QvZqWidgetFactory(skinFolder) {
+    if (standInLoader) SetSkinLoader(&QvTestLoadSkin);
   }
   std::vector<std::pair<int32_t, int32_t>> calls;
   std::vector<std::string> kinds;

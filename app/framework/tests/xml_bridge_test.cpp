@@ -10,6 +10,7 @@
 #include "app/framework/qv_xml_bridge.h"
 #include "app/framework/testing/test_skin_loader.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_widget_type_codes.h"
 
 namespace {
 
@@ -220,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Names, FactoryPaths,
                                            FolderCase{"Backslash", "/skin", "..\\x.xml", -2},
                                            FolderCase{"Empty", "/skin", "", -2}),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FactoryTest, WithoutAStandInPanelsGoThroughTheSkinEngine) {
+  Write("skin/x.xml",
+        "<zq><panel_widget id=\"main\" width=\"40\"><knob_widget id=\"gain\"/></panel_widget>"
+        "<text_widget id=\"note\"/></zq>");
+  QvRecordingFactory factory((folder_ + "/skin").c_str(), false);
+  ZqPanelWidget parent(7);
+  int32_t error = 1;
+  ZqWidget* first = factory.LoadPanel("x.xml", &parent, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetBounds().Width(), 40);
+  ASSERT_EQ(first->GetChildCount(), 1);
+  EXPECT_EQ(first->GetChild(0)->GetType(), kZqTypeKnob);
+  EXPECT_EQ(parent.GetChildCount(), 2);
+  const int32_t main = QvTestFourCC("main");
+  EXPECT_EQ(factory.kinds, (std::vector<std::string>{"panl", "knob", "text"}));
+  EXPECT_EQ(factory.calls, (std::vector<std::pair<int32_t, int32_t>>{
+                               {main, 7}, {QvTestFourCC("gain"), main}, {QvTestFourCC("note"), 7}}));
+  // The bridge's own codes come back as they are.
+  EXPECT_EQ(factory.LoadPanel("y.xml", &parent, &error), nullptr);
+  EXPECT_EQ(error, QvXmlBridge::kUnreadable);
+}
 
 TEST_F(FactoryTest, NoLoaderAndNullNameGiveBadArguments) {
   Write("skin/x.xml", "<skin><panl id=\"main\"/></skin>");

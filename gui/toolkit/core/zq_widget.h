@@ -330,6 +330,10 @@ class ZqWidget : public IZqTimerReceiver {
   // A wrapped widget gets 0: its container draws the border.
   void SetCornerRadius(int32_t radius, bool redraw);
   int32_t GetCornerRadius() const;
+  // Which corners the radius rounds: 1 top-left, 2 top-right, 4 bottom-
+  // left, 8 bottom-right.
+  void SetCornerMask(uint8_t mask, bool redraw);
+  uint8_t GetCornerMask() const;
 
   // ---- Properties, keyed by four-character codes ----
 

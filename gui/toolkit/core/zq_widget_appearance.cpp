@@ -77,6 +77,13 @@ void ZqWidget::SetCornerRadius(int32_t radius, bool redraw) {
 
 int32_t ZqWidget::GetCornerRadius() const { return cornerRadius_; }
 
+void ZqWidget::SetCornerMask(uint8_t mask, bool redraw) {
+  cornerMask_ = mask & 15;
+  if (redraw) Invalidate();
+}
+
+uint8_t ZqWidget::GetCornerMask() const { return cornerMask_; }
+
 void ZqWidget::ReloadImages() {
   if (image_) ZqImageDB::Instance()->RefreshImage(image_);
   const int32_t count = GetChildCount();

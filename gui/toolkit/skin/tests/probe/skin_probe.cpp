@@ -1,0 +1,104 @@
+// The skin engine's real checks.
+// - records FILE: parses the skin file and prints each widget element's
+//   common record as one JSON object a line, in document order.
+// - int TEXT... / uint TEXT...: each text read as an int or a uint, one
+//   decimal value a line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "gui/toolkit/skin/testing/test_xml_engine.h"
+#include "gui/toolkit/skin/zq_skin_elements.h"
+#include "gui/toolkit/skin/zq_skin_node.h"
+#include "gui/toolkit/skin/zq_skin_values.h"
+#include "tools/probe/probe_main.h"
+
+namespace {
+
+std::string Quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+template <class T>
+std::string Array(const T* values, int n) {
+  std::string out = "[";
+  for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  return out + "]";
+}
+
+std::string TypeName(ZqWidgetType type) {
+  char name[5] = {static_cast<char>(type >> 24), static_cast<char>(type >> 16), static_cast<char>(type >> 8),
+                  static_cast<char>(type), 0};
+  return name;
+}
+
+void Print(const ZqSkinNode* node) {
+  if (node->attributes) {
+    const ZqSkinCommon& c = node->attributes->common;
+    const ZqSkinFill& f = c.fill;
+    std::printf(
+        "{\"type\":%s,\"id\":%u,\"name\":%s,\"left\":%d,\"top\":%d,\"width\":%u,\"height\":%u,\"anchor\":%s,"
+        "\"relative\":%s,\"x_align\":%d,\"y_align\":%d,\"visible\":%s,\"enabled\":%s,"
+        "\"fill\":{\"kind\":%d,\"color\":%u,\"gradient\":%s,\"positions\":%s,\"stops\":%d,\"angle\":%d,"
+        "\"image\":%u},\"image\":%u,\"scale_mode\":%d,\"border_color\":%u,\"border_thickness\":%u,"
+        "\"corner_radius\":%u,\"corner_mask\":%u}\n",
+        Quoted(TypeName(node->type).c_str()).c_str(), static_cast<uint32_t>(c.id), Quoted(c.name).c_str(),
+        c.left, c.top, c.width, c.height, Array(c.anchor, 4).c_str(), Array(c.relative, 4).c_str(), c.xAlign,
+        c.yAlign, c.visible ? "true" : "false", c.enabled ? "true" : "false", f.kind, f.color,
+        Array(f.gradientColors, 4).c_str(), Array(f.positions, 4).c_str(), f.stopCount, f.angle, f.image,
+        c.image, c.scaleMode, c.borderColor, c.borderThickness, c.cornerRadius, c.cornerMask);
+  }
+  for (const ZqSkinNode* child : node->children) Print(child);
+}
+
+int Records(int argc, char** argv) {
+  if (argc != 2) return 2;
+  ZqTestXmlEngine engine;
+  ZqS_XMLNode* root = nullptr;
+  const int32_t loaded = engine.LoadFile(argv[1], &root);
+  if (loaded != 0) {
+    std::fprintf(stderr, "load failed: %d\n", loaded);
+    return 1;
+  }
+  ZqSkinNode* top = ZqS_ParseTree(&engine, root);
+  if (top) Print(top);
+  delete top;
+  engine.DeleteNode(root);
+  return 0;
+}
+
+int Ints(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) std::printf("%d\n", ZqS_ParseInt(argv[i]));
+  return 0;
+}
+
+int UInts(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) std::printf("%u\n", ZqS_ParseUInt(argv[i]));
+  return 0;
+}
+
+const IwProbeCommand kCommands[] = {
+    {"records", "FILE: each widget element's common record as a JSON line", Records},
+    {"int", "TEXT...: each read as an int", Ints},
+    {"uint", "TEXT...: each read as a uint", UInts},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return iw_probeMain("zqskin_probe", kCommands, argc, argv);
+}

@@ -1,0 +1,120 @@
+#include "gui/toolkit/skin/zq_skin_elements.h"
+
+#include <cstring>
+
+#include "gui/toolkit/core/zq_widget_type_codes.h"
+#include "gui/toolkit/skin/zq_skin_construct.h"
+
+namespace {
+
+typedef ZqS_WidgetCreateDelegate D;
+
+template <class Record>
+ZqSkinAttributes* NewRecord() {
+  return new Record();
+}
+
+void ReadScript(const ZqSkinReader& element, ZqSkinAttributes& record) {
+  auto& script = static_cast<ZqSkinScriptAttributes&>(record);
+  const ZqSkinReader file = element.Child("script");
+  file.Text(script.script, sizeof script.script);
+  file.Bool("use_script_layout", script.useScriptLayout);
+}
+
+constexpr uint32_t kClear = 0x00000000u;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// In the delegate's order.
+const ZqSkinElement kElements[] = {
+    {"panel_widget", kZqTypePanel, &D::CreatePanel, 100, 100, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewPanel, nullptr},
+    {"scrollable_panel_widget", kZqTypeScrollablePanel, &D::CreateScrollablePanel, 100, 100, kClear,
+     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewScrollablePanel, nullptr},
+    {"image_widget", kZqTypeImage, &D::CreateImage, 32, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewImage, nullptr},
+    {"image_menu_widget", kZqTypeImageMenu, &D::CreateImageMenu, 80, 16, kClear, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewImageMenu, nullptr},
+    {"toggle_widget", kZqTypeToggle, &D::CreateToggle, 75, 25, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewToggle, nullptr},
+    {"pushbutton_widget", kZqTypePushButton, &D::CreatePushButton, 75, 25, kClear,
+     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewPushButton, nullptr},
+    {"radio_button_widget", kZqTypeRadioButton, &D::CreateRadioButton, 50, 25, kClear,
+     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewRadioButton, nullptr},
+    {"radio_widget", kZqTypeRadio, &D::CreateRadioGroup, 100, 25, kClear, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewRadio, nullptr},
+    {"knob_widget", kZqTypeKnob, &D::CreateKnob, 32, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewKnob, nullptr},
+    {"slider_widget", kZqTypeSlider, &D::CreateSlider, 100, 16, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewSlider, nullptr},
+    {"xy_widget", kZqTypeXY, &D::CreateXYPad, 100, 100, kBlack, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewXY, nullptr},
+    {"statusbar_widget", kZqTypeStatusBar, &D::CreateStatusBar, 50, 16, kClear, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewStatusBar, nullptr},
+    {"text_widget", kZqTypeText, &D::CreateText, 75, 20, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewText, nullptr},
+    {"text_edit_widget", kZqTypeTextEdit, &D::CreateTextEdit, 75, 20, kClear, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewTextEdit, nullptr},
+    {"number_text_edit_widget", kZqTypeNumberTextEdit, &D::CreateNumberTextEdit, 75, 20, kClear,
+     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewNumberTextEdit, nullptr},
+    {"text_menu_widget", kZqTypeTextMenu, &D::CreateTextMenu, 80, 20, kClear, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewTextMenu, nullptr},
+    {"listbox_widget", kZqTypeListBox, &D::CreateListBox, 100, 200, kWhite, NewRecord<ZqSkinAttributes>,
+     nullptr, ZqS_NewListBox, nullptr},
+    {"tree_widget", kZqTypeTree, &D::CreateTree, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewTree, nullptr},
+    {"table_widget", kZqTypeTable, &D::CreateTable, 200, 200, kBlack, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewTable, nullptr},
+    {"grid_widget", kZqTypeGrid, &D::CreateGrid, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewGrid, nullptr},
+    {"updown_widget", kZqTypeUpDown, &D::CreateUpDown, 16, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
+     ZqS_NewUpDown, nullptr},
+    {"custom_widget", kZqTypeCustom, &D::CreateCustom, 100, 100, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
+     nullptr, nullptr},
+    {"script_widget", kZqTypeScript, &D::CreateScript, 100, 100, kWhite, NewRecord<ZqSkinScriptAttributes>,
+     ReadScript, nullptr, nullptr},
+};
+
+constexpr size_t kElementCount = sizeof kElements / sizeof kElements[0];
+
+// Each type's static default record, made once from the table.
+const ZqSkinAttributes* DefaultRecord(size_t index) {
+  static const ZqSkinAttributes* const* records = [] {
+    static const ZqSkinAttributes* made[kElementCount];
+    for (size_t i = 0; i < kElementCount; ++i) {
+      ZqSkinAttributes* r = kElements[i].newRecord();
+      r->type = kElements[i].type;
+      r->common.width = kElements[i].width;
+      r->common.height = kElements[i].height;
+      r->common.fill.color = kElements[i].background;
+      made[i] = r;
+    }
+    return made;
+  }();
+  return records[index];
+}
+
+}  // namespace
+
+const ZqSkinElement* ZqS_FindElement(ZqWidgetType type) {
+  for (const ZqSkinElement& e : kElements) {
+    if (e.type == type) return &e;
+  }
+  return nullptr;
+}
+
+ZqWidgetType ZqS_ElementType(const char* name) {
+  if (!name) return 0;
+  if (std::strcmp(name, "zq") == 0) return kZqTypeSkinRoot;
+  for (const ZqSkinElement& e : kElements) {
+    if (std::strcmp(name, e.name) == 0) return e.type;
+  }
+  return 0;
+}
+
+ZqSkinAttributes* ZqS_NewAttributes(ZqWidgetType type) {
+  for (size_t i = 0; i < kElementCount; ++i) {
+    if (kElements[i].type == type) return DefaultRecord(i)->Clone();
+  }
+  return nullptr;
+}
