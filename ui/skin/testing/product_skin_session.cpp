@@ -12,9 +12,10 @@
 #include "gui/toolkit/draw/graphics_runtime.h"
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/toolkit/port/zq_toolkit.h"
+#include "gui/toolkit/skin/zq_skin_load.h"
 #include "ui/fonts/k47_font_palette.h"
 
-ZqS_LoadSkinFunction K47PanelLoader() { return &QvTestLoadSkin; }
+ZqS_LoadSkinFunction K47PanelLoader() { return &ZqS_LoadSkin; }
 
 std::string K47TestResourceFolder() { return IW_PRODUCT_RES_DIR; }
 std::string K47TestSkinFolder() { return K47TestResourceFolder() + "/UI/"; }

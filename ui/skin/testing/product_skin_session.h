@@ -11,8 +11,7 @@
 class QvZqWidgetFactory;
 class ZqWidget;
 
-// The loader the panels go through: the framework's stand-in until the
-// skin engine's ZqS_LoadSkin takes its place.
+// The loader the panels go through: the skin engine's, as the product's.
 ZqS_LoadSkinFunction K47PanelLoader();
 
 // The Vorn resource folder of this build, and its UI/ folder.

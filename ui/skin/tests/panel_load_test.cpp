@@ -88,9 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProductSkin, ProductWidgetsStandWhereTheirRowsWantThem) {
   std::unique_ptr<ZqWidget> main = Load("app-main.xml");
   ASSERT_NE(main, nullptr);
-  EXPECT_NE(dynamic_cast<K47ViewSelector*>(main->FindWidgetById(Id("nvrd"))), nullptr);
-  for (const char* button : {"nrt1", "nrt2", "nrt3", "nrt4"}) {
-    EXPECT_NE(dynamic_cast<K47RadioButtonWidget*>(main->FindWidgetById(Id(button))), nullptr) << button;
+  auto* selector = dynamic_cast<K47ViewSelector*>(main->FindWidgetById(Id("nvrd")));
+  ASSERT_NE(selector, nullptr);
+  // The page buttons 'nrt1'..'nrt4' become the selector's buttons, which
+  // carry index ids from then on.
+  ASSERT_EQ(selector->GetButtonCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_NE(dynamic_cast<K47RadioButtonWidget*>(selector->GetButton(i)), nullptr) << i;
   }
   std::unique_ptr<ZqWidget> tool = Load("app-view-toolbar.xml");
   ASSERT_NE(tool, nullptr);
