@@ -91,6 +91,7 @@ class QvDlgWindow {
   void MouseDrag(ZqPoint point);
   void DoubleClick(ZqPoint point, int32_t button, uint8_t modifiers);
   void Wheel(ZqPoint point, int32_t delta);
+  // Keys go to the procedure instead when it wants them all.
   void KeyDown(ZqKeyCode key, uint8_t modifiers);
   void KeyUp(ZqKeyCode key, uint8_t modifiers);
   void Char(const char* utf8, int32_t count);
@@ -116,6 +117,7 @@ class QvDlgWindow {
   void Scroll(QvDlgControl* control, uint16_t code);
   void Click(QvDlgControl* control);
   void ClickId(int32_t id);
+  bool WantsAllKeys();
   QvDlgControl* HitTest(ZqPoint point) const;
   QvDlgControl* NextTabStop(QvDlgControl* from, bool backwards) const;
   QvDlgControl* DefaultButton() const;

@@ -36,7 +36,10 @@ bool QvDialog::OnInitDialog() {
 }
 
 void QvDialog::OnDestroy() {
-  if (drainCount_) *drainCount_ = 0;
+  // A drain under way stops, and leaves this object alone: whoever ended the
+  // dialog may delete it before the drain returns.
+  if (drainCount_) *drainCount_ = -1;
+  drainCount_ = nullptr;
   // Other threads may still post: the queue stays, closed, until the next run.
   queue_.Close();
   if (impl_) impl_->StopTimer();
@@ -100,12 +103,12 @@ void QvDialog::DrainPostedCommands(uintptr_t wparam) {
   if (wparam != kQvDlgWakeParam) return;
   int32_t count = queue_.Count();
   drainCount_ = &count;
-  // Teardown writes 0 into count when a command ends the dialog.
+  // Teardown writes -1 into count when a command ends the dialog.
   while (count > 0) {
     --count;
     QvDlgCommand c{};
     if (!queue_.Pop(&c)) break;
     OnPostedCommand(c.command, c.a, c.b, c.c, c.d, c.e);
   }
-  drainCount_ = nullptr;
+  if (count >= 0) drainCount_ = nullptr;
 }

@@ -232,6 +232,10 @@ bool QvDlgImplZq::HandleMessage(uint32_t message, uintptr_t wparam, intptr_t lpa
     case kQvDlgWakeMessage:
       dialog_->DrainPostedCommands(wparam);
       return true;
+    case kQvWmGetDlgCode:
+      if (!wantsAllKeys_) return dialog_->OnMessage(message, wparam, lparam, result);
+      *result = kQvDlgcWantAllKeys;
+      return true;
     default:
       return dialog_->OnMessage(message, wparam, lparam, result);
   }

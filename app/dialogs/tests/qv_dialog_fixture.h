@@ -16,8 +16,8 @@ extern const QvModuleRecord kQvNativeTestModule;
 
 class LoggedDialog : public QvDialog, public QvDialog::IDialogCompletionDelegate {
  public:
-  LoggedDialog(uint32_t templateId, ZqNativeWindow parent)
-      : QvDialog(&kQvNativeTestModule, templateId, parent, 0) {}
+  LoggedDialog(uint32_t templateId, ZqNativeWindow parent, uint32_t flags = 0)
+      : QvDialog(&kQvNativeTestModule, templateId, parent, flags) {}
 
   bool OnInitDialog() override;
   bool OnCommand(int32_t id) override;

@@ -126,3 +126,46 @@ TEST_F(NativeDialogTest, AListRecordLongerThanItsDataEndsTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes down the keys a dialog that wants them all is handed.
+class KeyTakingDialog : public LoggedDialog {
+ public:
+  KeyTakingDialog(bool wantsAll, ZqNativeWindow parent) : LoggedDialog(600, parent, wantsAll ? 1 : 0) {}
+  bool OnMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t* result) override {
+    if (message == kQvWmKeyDown) log.push_back(QvDlgLine("key down ", static_cast<int64_t>(wparam)));
+    if (message == kQvWmKeyUp) log.push_back(QvDlgLine("key up ", static_cast<int64_t>(wparam)));
+    if (message == kQvWmChar) {
+      log.push_back("char " +
+                    std::string(reinterpret_cast<const char*>(wparam), static_cast<size_t>(lparam)));
+    }
+    return LoggedDialog::OnMessage(message, wparam, lparam, result);
+  }
+};
+
+class WantsAllKeys : public NativeDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WantsAllKeys, KeysGoOnInsteadOfTheDialogsOwnHandling) {
+  const bool wantsAll = GetParam();
+  KeyTakingDialog dialog(wantsAll, Owner());
+  ASSERT_EQ(dialog.Create(false, &dialog, nullptr), 0);
+  Take(dialog);
+  QvDlgWindow* w = WindowOf(dialog);
+  w->SetFocus(w->GetControl(20));
+  Key(w, 'q', 0, "q");
+  Key(w, kXkEscape);
+  if (wantsAll) {
+    EXPECT_EQ(Take(dialog), (Lines{"key down 17", "char q", "key up 17", "key down 50", "key up 50"}));
+    EXPECT_EQ(w->GetControl(20)->text, "");
+    ASSERT_NE(WindowOf(dialog), nullptr);
+    dialog.End(2);
+  } else {
+    EXPECT_EQ(Take(dialog), (Lines{"changed 20 user", "completed 2"}));
+    EXPECT_EQ(WindowOf(dialog), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, WantsAllKeys, ::testing::Bool());
+
+}  // namespace

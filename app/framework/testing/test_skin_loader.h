@@ -1,10 +1,14 @@
 // A stand-in for the skin engine's loader, of its signature, for panels in
 // tests and benchmarks: the file's root element holds the top-level
 // elements; an element's name is its kind's four-character code ("panl",
-// "knob", ...) and its "id" attribute its four-character id. Each element
-// is offered to the delegate's slot for its kind, and a plain panel is
-// built where the delegate answers null. Unknown kinds are skipped with
-// their subtrees.
+// "knob", ...) or the skin's element name ("panel_widget",
+// "pushbutton_widget", ...), its "id" attribute its id (four characters, or
+// a number) and its "left", "top", "width" and "height" attributes its
+// bounds (the element's usual size where a side is missing; without any of
+// the four the widget keeps its own). Each element is offered to the
+// delegate's slot for its kind, and a plain panel is built where the
+// delegate answers null. Unknown kinds and property elements are skipped
+// with their subtrees.
 #pragma once
 
 #include <cstdint>
