@@ -45,8 +45,11 @@ class QvDlgWindow {
   bool IsDestroyed() const { return destroyed_; }
   void* GetUserData() const { return userData_; }
   void SetUserData(void* data) { userData_ = data; }
-  // The client area's size in pixels.
+  // The client area's size in pixels: the size last asked for until the
+  // window system has applied it (X11 applies it later).
   ZqPoint GetClientSize() const;
+  // A client area of another size than the template's.
+  void SetClientSize(ZqPoint size);
 
   // ---- Controls ----
   const std::vector<std::unique_ptr<QvDlgControl>>& Controls() const { return controls_; }
@@ -157,6 +160,7 @@ class QvDlgWindow {
   bool hidden_ = false;
   intptr_t result_ = 0;
   int32_t depth_ = 0;
+  ZqPoint askedSize_;  // 0, 0 while none was asked for
 };
 
 // A dialog from the module's template id (null: no such template, or the

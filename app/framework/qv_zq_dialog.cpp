@@ -12,6 +12,8 @@ namespace {
 
 // Bit 0: every key goes on to the skin.
 constexpr uint32_t kWantsAllKeys = 1;
+// How often the frame steps the skin's window.
+constexpr int32_t kSkinStepMs = 10;
 
 }  // namespace
 
@@ -47,12 +49,11 @@ bool QvZqDialog::OnInitDialog() {
   root_->SizeToChildren();
   const ZqRect& bounds = root_->GetBounds();
   QvDlgWindow* frame = QvDlgFromWindow(GetWindowHandle());
-  if (frame && frame->GetPort() && bounds.Width() > 0 && bounds.Height() > 0) {
-    frame->GetPort()->SetClientSize(bounds.Width(), bounds.Height());
-  }
+  if (frame) frame->SetClientSize(ZqPoint(bounds.Width(), bounds.Height()));
   ZqWidget* outer = root_->GetScrollContainer() ? root_->GetScrollContainer() : root_;
   outer->SetVisible(true, true);
   outer->Invalidate();
+  StartTimer(kSkinStepMs);
   return answer;
 }
 
@@ -74,6 +75,11 @@ void QvZqDialog::OnPostedCommand(int32_t command, int32_t result, int32_t, int32
   if (result == kQvDlgCancel && controller_ && !controller_->ShouldCancel()) return;
   root_ = nullptr;
   End(result);
+}
+
+void QvZqDialog::OnTimer(uint32_t) {
+  if (!root_) return;
+  if (auto* port = dynamic_cast<ZqWindowPortBase*>(root_->GetWindowPort())) port->Dispatch();
 }
 
 bool QvZqDialog::OnOK() {

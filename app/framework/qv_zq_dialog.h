@@ -39,6 +39,9 @@ class QvZqDialog : public QvDialog {
   bool OnCancel() override;
   // The keys the manager hands on go to the skin's root.
   bool OnMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
+  // Steps the skin's window: whatever loop steps the frame runs the skin's
+  // posted messages, ticks and paints too.
+  void OnTimer(uint32_t tickCount) override;
 
   // Any thread.
   void PostEndCommand(int32_t result) { PostCommand(kEndCommand, result, 0, 0, 0, 0); }

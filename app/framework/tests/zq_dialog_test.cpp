@@ -15,6 +15,7 @@
 #include "app/framework/qv_zq_dialog_controller.h"
 #include "app/framework/testing/test_skin_loader.h"
 #include "app/framework/tests/app_fixture.h"
+#include "gui/toolkit/port/zq_window_placement.h"
 #include "gui/toolkit/port/zq_window_registry.h"
 #include "gui/widgets/zq_push_button_widget.h"
 #include "gui/widgets/zq_text_edit_widget.h"
@@ -126,6 +127,12 @@ TEST_F(ZqDialogTest, ShowOpensThePanelSizedToItOverTheHeldOwner) {
   // 240 x 120 from the panel, not the frame's 309 x 177 dialog units.
   EXPECT_EQ(frame->GetClientSize(), ZqPoint(240, 120));
   EXPECT_EQ(controller.GetDialog()->GetRootWidget()->GetBounds(), ZqRect(0, 0, 240, 120));
+  // Centred over the owner with the panel's size.
+  const ZqPoint at = ZqGetWindowPosition(frame->GetWindow());
+  const ZqPoint ownerAt = ZqGetWindowPosition(app_.GetHostWindow());
+  const ZqPoint ownerSize = OwnerPort()->GetClientSize();
+  EXPECT_EQ(at.x + 120, ownerAt.x + ownerSize.x / 2);
+  EXPECT_EQ(at.y + 60, ownerAt.y + ownerSize.y / 2);
   EXPECT_EQ(app_.GetDialogParentWindow(), controller.GetDialog()->GetWindowHandle());
   EXPECT_FALSE(OwnerPort()->IsEnabled());
   EXPECT_NE(controller.GetPanel(), nullptr);
