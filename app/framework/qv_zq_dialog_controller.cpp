@@ -23,6 +23,7 @@ QvZqDialogController::~QvZqDialogController() {
   delegate_ = nullptr;
   if (dialog_ && dialog_->GetWindowHandle()) Abort();
   DetachDialogWidget();
+  QvLockHold hold(dialogLock_);
   delete dialog_;
   dialog_ = nullptr;
 }
@@ -81,8 +82,10 @@ bool QvZqDialogController::Show(ICompletionDelegate* delegate) {
   if (!app || app->GetActiveDialogController()) return false;
   delegate_ = delegate;
   if (!dialog_) {
-    dialog_ = new QvZqDialog(title_, panelXml_, app->GetDialogModule(), app->GetDialogParentWindow(),
-                             app->GetWidgetFactory(), this);
+    auto* dialog = new QvZqDialog(title_, panelXml_, app->GetDialogModule(), app->GetDialogParentWindow(),
+                                  app->GetWidgetFactory(), this);
+    QvLockHold hold(dialogLock_);
+    dialog_ = dialog;
   } else {
     dialog_->SetController(this);
   }
@@ -98,6 +101,7 @@ bool QvZqDialogController::Show(ICompletionDelegate* delegate) {
 }
 
 void QvZqDialogController::Close(int32_t result) {
+  QvLockHold hold(dialogLock_);
   if (dialog_) dialog_->PostEndCommand(result);
 }
 
@@ -118,7 +122,7 @@ void QvZqDialogController::Abort() {
 
 void QvZqDialogController::DeleteDialogUnlessKept() {
   if (persistent_ || !dialog_) return;
-  QvZqDialog* dialog = dialog_;
+  QvLockHold hold(dialogLock_);
+  delete dialog_;
   dialog_ = nullptr;
-  delete dialog;
 }

@@ -11,6 +11,7 @@
 
 #include "app/dialogs/qv_dialog.h"
 #include "app/framework/qv_view_controller.h"
+#include "foundation/qv_lock.h"
 #include "foundation/qv_string.h"
 
 class QvZqDialog;
@@ -66,7 +67,10 @@ class QvZqDialogController : public QvViewController, public QvDialog::IDialogCo
  private:
   void DeleteDialogUnlessKept();
 
+  // Written on the UI thread under dialogLock_, which Close holds while it
+  // posts, so that no other thread posts to a dialog being deleted.
   QvZqDialog* dialog_ = nullptr;
+  QvLock dialogLock_;
   bool persistent_ = false;
   QvString panelXml_;
   QvString title_;

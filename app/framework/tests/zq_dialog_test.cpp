@@ -3,8 +3,10 @@
 // controller's answers, a close and an abort.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs/dialog_base_units.h"
@@ -316,6 +318,34 @@ TEST_F(ZqDialogTest, DeletingTheControllerOfAnOpenDialogEndsItQuietly) {
   EXPECT_EQ(app_.GetActiveDialogController(), nullptr);
   EXPECT_TRUE(OwnerPort()->IsEnabled());
   Settle();
+  EXPECT_EQ(QvDlgOpenCount(), 0);
+}
+
+// Other threads close the dialog while it ends, is deleted and is shown
+// again: a post never reaches a dialog being deleted.
+using ZqDialogCloseThreads = ZqDialogTest;
+
+TEST_F(ZqDialogCloseThreads, ClosesFromOtherThreadsWhileDialogsComeAndGo) {
+  LoggedController controller(&app_, "dialog.xml");
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> closers;
+  for (int32_t t = 0; t < 4; ++t) {
+    closers.emplace_back([&controller, &stop, t] {
+      while (!stop.load()) {
+        controller.Close(t % 2 == 0 ? kQvDlgOk : kQvDlgCancel);
+        std::this_thread::yield();
+      }
+    });
+  }
+  for (int32_t round = 0; round < 30; ++round) {
+    ASSERT_TRUE(controller.Show(&completion_));
+    for (int32_t step = 0; step < 100 && controller.GetDialog(); ++step) QvDlgStepAll();
+    if (controller.GetDialog()) controller.Abort();
+  }
+  stop.store(true);
+  for (std::thread& closer : closers) closer.join();
+  Settle();
+  EXPECT_EQ(completion_.results.size(), 30u);
   EXPECT_EQ(QvDlgOpenCount(), 0);
 }
 
