@@ -133,6 +133,8 @@ struct QvDlgControl {
   int32_t PositionAt(int32_t pixel) const;
   // Tabs: each tab's rectangle across the top.
   std::vector<ZqRect> TabRects() const;
+  // A tab control's page area: below the tabs, inside the frame.
+  ZqRect TabDisplayRect() const;
   // Combo boxes: the open list's rectangle and its rows' height.
   ZqRect DropRect() const;
 };

@@ -139,10 +139,22 @@ bool QvDlgWindow::Open(const QvModuleRecord* module, const QvDlgTemplate& tpl, Z
 }
 
 void QvDlgWindow::BuildControls() {
+  BuildItems(template_.items, template_.itemCount, ZqPoint(), true);
+}
+
+std::vector<QvDlgControl*> QvDlgWindow::AddPage(const QvDlgTemplate& page, ZqPoint origin) {
+  std::vector<QvDlgControl*> added = BuildItems(page.items, page.itemCount, origin, false);
+  for (QvDlgControl* control : added) Redraw(control);
+  return added;
+}
+
+std::vector<QvDlgControl*> QvDlgWindow::BuildItems(const QvDlgItemTemplate* items, uint32_t count,
+                                                   ZqPoint origin, bool takesDefault) {
+  std::vector<QvDlgControl*> built;
   QvDlgControl* previous = nullptr;
-  bool haveDefault = false;
-  for (uint32_t i = 0; i < template_.itemCount; ++i) {
-    const QvDlgItemTemplate& item = template_.items[i];
+  bool haveDefault = !takesDefault;
+  for (uint32_t i = 0; i < count; ++i) {
+    const QvDlgItemTemplate& item = items[i];
     auto control = std::make_unique<QvDlgControl>();
     control->dialog = this;
     control->className = item.className ? item.className : "";
@@ -151,6 +163,8 @@ void QvDlgWindow::BuildControls() {
     control->style = item.style;
     control->text = item.text ? item.text : "";
     control->rect = QvDlgUnitsToPixels(item.x, item.y, item.cx, item.cy, units_);
+    control->rect = ZqRect(control->rect.left + origin.x, control->rect.top + origin.y,
+                           control->rect.right + origin.x, control->rect.bottom + origin.y);
     control->enabled = (item.style & kQvWsDisabled) == 0;
     control->visible = (item.style & kQvWsVisible) != 0;
     control->lineHeight = units_.y;
@@ -181,8 +195,10 @@ void QvDlgWindow::BuildControls() {
         break;
     }
     previous = control.get();
+    built.push_back(control.get());
     controls_.push_back(std::move(control));
   }
+  return built;
 }
 
 ZqNativeWindow QvDlgWindow::GetWindow() const {

@@ -63,6 +63,10 @@ class QvDlgWindow {
   void SetText(QvDlgControl* control, const char* utf8);
   void Enable(QvDlgControl* control, bool enabled);
   void Show(QvDlgControl* control, bool visible);
+  // The page template's controls added over this dialog at origin (client
+  // pixels), after the others and so above them; the page's default
+  // button does not change the dialog's. The new controls, in order.
+  std::vector<QvDlgControl*> AddPage(const QvDlgTemplate& page, ZqPoint origin);
   // A list-view row's selection with its kQvLvnItemChanged.
   void SetRowSelected(QvDlgControl* control, int32_t row, bool selected);
   // The id Return clicks when no push button has the focus; 0 none.
@@ -114,6 +118,8 @@ class QvDlgWindow {
   bool Open(const QvModuleRecord* module, const QvDlgTemplate& tpl, ZqNativeWindow owner, QvDlgProc proc,
             void* userData, intptr_t initParam);
   void BuildControls();
+  std::vector<QvDlgControl*> BuildItems(const QvDlgItemTemplate* items, uint32_t count, ZqPoint origin,
+                                        bool takesDefault);
   void Command(QvDlgControl* control, int32_t id, uint16_t code);
   intptr_t Notify(QvDlgControl* control, int32_t code);
   void ListViewChanged(QvDlgControl* control, int32_t row, uint32_t oldState, uint32_t newState);
