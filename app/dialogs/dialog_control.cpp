@@ -11,7 +11,9 @@ namespace {
 constexpr int32_t kThumbWidth = 11;
 constexpr int32_t kTabPadding = 12;
 
-bool Is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool Is(const char* a, const char* b) {
+  return strcasecmp(a, b) == 0;
+}
 
 }  // namespace
 
@@ -71,7 +73,9 @@ bool QvDlgControl::IsAutomatic() const {
   return type == kQvBsAutoCheckBox || type == kQvBsAuto3State || type == kQvBsAutoRadioButton;
 }
 
-int32_t QvDlgControl::RowHeight() const { return lineHeight + 4; }
+int32_t QvDlgControl::RowHeight() const {
+  return lineHeight + 4;
+}
 
 int32_t QvDlgControl::HeaderHeight() const {
   return kind == kQvDlgListView && !columns.empty() ? lineHeight + 6 : 0;
@@ -84,7 +88,9 @@ ZqRect QvDlgControl::RowsRect() const {
   return r;
 }
 
-int32_t QvDlgControl::VisibleRows() const { return std::max(RowsRect().Height() / RowHeight(), 1); }
+int32_t QvDlgControl::VisibleRows() const {
+  return std::max(RowsRect().Height() / RowHeight(), 1);
+}
 
 ZqRect QvDlgControl::ChannelRect() const {
   if (style & kQvTbsVert) {
@@ -101,9 +107,10 @@ ZqRect QvDlgControl::ThumbRect() const {
   const int32_t span = std::max(vertical ? channel.Height() : channel.Width(), 1);
   const int32_t range = maximum - minimum;
   const int32_t offset =
-      range > 0 ? static_cast<int32_t>(static_cast<int64_t>(std::clamp(position, minimum, maximum) - minimum) *
-                                       (span - 1) / range)
-                : 0;
+      range > 0
+          ? static_cast<int32_t>(static_cast<int64_t>(std::clamp(position, minimum, maximum) - minimum) *
+                                 (span - 1) / range)
+          : 0;
   if (vertical) {
     const int32_t y = channel.top + offset;
     return ZqRect(rect.left + 2, y - kThumbWidth / 2, rect.right - 2, y + kThumbWidth / 2 + 1);
@@ -131,6 +138,10 @@ std::vector<ZqRect> QvDlgControl::TabRects() const {
     x += width;
   }
   return out;
+}
+
+ZqRect QvDlgControl::TabDisplayRect() const {
+  return ZqRect(rect.left + 4, rect.top + lineHeight + 8 + 4, rect.right - 4, rect.bottom - 4);
 }
 
 ZqRect QvDlgControl::DropRect() const {

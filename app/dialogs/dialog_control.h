@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class QvDlgWindow;
 class ZqDrawContext;
+class ZqImage;
 struct QvDlgControl;
 
 // What the dialog layer above sees of a control's input before the manager
@@ -57,10 +59,19 @@ struct QvDlgListColumn {
   uint32_t format = 0;  // 0 left, 1 right, 2 centre
 };
 
+// A picture of a list view's small image list: a manager icon by number,
+// or an image (released with the last copy).
+struct QvDlgListImage {
+  int32_t icon = 0;
+  std::shared_ptr<ZqImage> image;
+};
+
 struct QvDlgListRow {
   std::vector<std::string> cells;
   uintptr_t data = 0;
   bool selected = false;
+  // Per cell, an index into the control's list images; -1 or missing: none.
+  std::vector<int32_t> cellImages = {};
 };
 
 struct QvDlgControl {
@@ -89,6 +100,8 @@ struct QvDlgControl {
   // List views.
   std::vector<QvDlgListColumn> columns;
   std::vector<QvDlgListRow> rows;
+  // A list view's small image list (16 x 16 pictures).
+  std::vector<QvDlgListImage> listImages;
   int32_t focusRow = -1;
   int32_t anchorRow = -1;
   // Rows and list items: the first one shown.
@@ -133,6 +146,8 @@ struct QvDlgControl {
   int32_t PositionAt(int32_t pixel) const;
   // Tabs: each tab's rectangle across the top.
   std::vector<ZqRect> TabRects() const;
+  // A tab control's page area: below the tabs, inside the frame.
+  ZqRect TabDisplayRect() const;
   // Combo boxes: the open list's rectangle and its rows' height.
   ZqRect DropRect() const;
 };

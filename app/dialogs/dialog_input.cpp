@@ -31,7 +31,9 @@ size_t NextChar(const std::string& text, size_t at) {
   return p ? std::min(static_cast<size_t>(p - text.c_str()), text.size()) : text.size();
 }
 
-int32_t ClampRow(int32_t row, int32_t count) { return std::clamp(row, 0, std::max(count - 1, 0)); }
+int32_t ClampRow(int32_t row, int32_t count) {
+  return std::clamp(row, 0, std::max(count - 1, 0));
+}
 
 }  // namespace
 
@@ -179,7 +181,8 @@ void QvDlgWindow::MouseDown(ZqPoint point, int32_t button, uint8_t modifiers) {
       pressed_ = c;
       if (thumb.Contains(point)) {
         trackingThumb_ = true;
-        thumbOffset_ = vertical ? point.y - (thumb.top + thumb.bottom) / 2 : point.x - (thumb.left + thumb.right) / 2;
+        thumbOffset_ =
+            vertical ? point.y - (thumb.top + thumb.bottom) / 2 : point.x - (thumb.left + thumb.right) / 2;
       } else {
         trackingThumb_ = false;
         const bool before = vertical ? point.y < thumb.top : point.x < thumb.left;
@@ -246,7 +249,8 @@ void QvDlgWindow::DoubleClick(ZqPoint point, int32_t button, uint8_t modifiers) 
   if (!c || destroyed_ || !c->enabled) return;
   if (c->kind == kQvDlgListView && c->RowsRect().Contains(point)) {
     const int32_t row = c->topRow + (point.y - c->RowsRect().top) / c->RowHeight();
-    QvDlgListViewNotify n{{c, c->id, kQvNmDblClk}, row < static_cast<int32_t>(c->rows.size()) ? row : -1, 0, 0, 0, 0};
+    QvDlgListViewNotify n{
+        {c, c->id, kQvNmDblClk}, row < static_cast<int32_t>(c->rows.size()) ? row : -1, 0, 0, 0, 0};
     Send(kQvWmNotify, static_cast<uintptr_t>(c->id), reinterpret_cast<intptr_t>(&n));
   }
   if (c->kind == kQvDlgListBox && (c->style & kQvLbsNotify)) Command(c, c->id, kQvLbnDblClk);
@@ -262,7 +266,8 @@ void QvDlgWindow::Wheel(ZqPoint point, int32_t delta) {
     shown = c->VisibleRows();
   } else if (c->kind == kQvDlgListBox || (c->kind == kQvDlgComboBox && c->dropped)) {
     count = static_cast<int32_t>(c->items.size());
-    shown = std::max((c->kind == kQvDlgListBox ? c->rect.Height() : c->DropRect().Height()) / c->RowHeight(), 1);
+    shown =
+        std::max((c->kind == kQvDlgListBox ? c->rect.Height() : c->DropRect().Height()) / c->RowHeight(), 1);
   } else {
     return;
   }
@@ -311,10 +316,13 @@ void QvDlgWindow::SelectListRows(QvDlgControl* c, int32_t row, uint8_t modifiers
     const int32_t to = std::max(c->anchorRow, row);
     for (int32_t i = from; i <= to && i < count; ++i) want[static_cast<size_t>(i)] = true;
     if (modifiers & kZqModCtrl) {
-      for (int32_t i = 0; i < count; ++i) want[static_cast<size_t>(i)] = want[static_cast<size_t>(i)] || c->rows[static_cast<size_t>(i)].selected;
+      for (int32_t i = 0; i < count; ++i)
+        want[static_cast<size_t>(i)] =
+            want[static_cast<size_t>(i)] || c->rows[static_cast<size_t>(i)].selected;
     }
   } else if (row >= 0 && !single && (modifiers & kZqModCtrl)) {
-    for (int32_t i = 0; i < count; ++i) want[static_cast<size_t>(i)] = c->rows[static_cast<size_t>(i)].selected;
+    for (int32_t i = 0; i < count; ++i)
+      want[static_cast<size_t>(i)] = c->rows[static_cast<size_t>(i)].selected;
     want[static_cast<size_t>(row)] = !want[static_cast<size_t>(row)];
     c->anchorRow = row;
   } else {
@@ -329,7 +337,8 @@ void QvDlgWindow::SelectListRows(QvDlgControl* c, int32_t row, uint8_t modifiers
   }
   // What goes first, then what comes, as the system reports them.
   for (int32_t i = 0; i < count && !destroyed_; ++i) {
-    if (i < static_cast<int32_t>(c->rows.size()) && !want[static_cast<size_t>(i)]) SetRowSelected(c, i, false);
+    if (i < static_cast<int32_t>(c->rows.size()) && !want[static_cast<size_t>(i)])
+      SetRowSelected(c, i, false);
   }
   for (int32_t i = 0; i < count && !destroyed_; ++i) {
     if (i < static_cast<int32_t>(c->rows.size()) && want[static_cast<size_t>(i)]) SetRowSelected(c, i, true);
@@ -407,15 +416,24 @@ void QvDlgWindow::EditKey(QvDlgControl* c, ZqKeyCode key, uint8_t modifiers) {
   Redraw(c);
 }
 
+bool QvDlgWindow::WantsAllKeys() {
+  return (Send(kQvWmGetDlgCode, 0, 0) & kQvDlgcWantAllKeys) != 0;
+}
+
 void QvDlgWindow::KeyDown(ZqKeyCode key, uint8_t modifiers) {
   if (destroyed_) return;
+  if (WantsAllKeys()) {
+    Send(kQvWmKeyDown, static_cast<uintptr_t>(key), modifiers);
+    return;
+  }
   QvDlgControl* c = focus_;
   // An open drop list takes the keys first.
   if (c && c->kind == kQvDlgComboBox && c->dropped) {
     switch (key) {
       case kZqKeyUp:
       case kZqKeyDown:
-        SelectComboItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectComboItem(
+            c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
         return;
       case kZqKeyEnter:
       case kZqKeyPadEnter:
@@ -468,20 +486,23 @@ void QvDlgWindow::KeyDown(ZqKeyCode key, uint8_t modifiers) {
         c->dropped = true;
         Redraw(c);
       } else if (key == kZqKeyUp || key == kZqKeyDown) {
-        SelectComboItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectComboItem(
+            c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
       } else if (TypesText(*c)) {
         EditKey(c, key, modifiers);
       }
       break;
     case kQvDlgListView:
       if ((key == kZqKeyUp || key == kZqKeyDown) && !c->rows.empty()) {
-        SelectListRows(c, ClampRow(c->focusRow + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->rows.size())),
-                       modifiers & kZqModShift);
+        SelectListRows(
+            c, ClampRow(c->focusRow + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->rows.size())),
+            modifiers & kZqModShift);
       }
       break;
     case kQvDlgListBox:
       if ((key == kZqKeyUp || key == kZqKeyDown) && !c->items.empty()) {
-        SelectListBoxItem(c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
+        SelectListBoxItem(
+            c, ClampRow(c->selection + (key == kZqKeyUp ? -1 : 1), static_cast<int32_t>(c->items.size())));
       }
       break;
     case kQvDlgTab:
@@ -518,9 +539,14 @@ void QvDlgWindow::KeyDown(ZqKeyCode key, uint8_t modifiers) {
   }
 }
 
-void QvDlgWindow::KeyUp(ZqKeyCode key, uint8_t) {
+void QvDlgWindow::KeyUp(ZqKeyCode key, uint8_t modifiers) {
+  if (destroyed_) return;
+  if (WantsAllKeys()) {
+    Send(kQvWmKeyUp, static_cast<uintptr_t>(key), modifiers);
+    return;
+  }
   QvDlgControl* c = focus_;
-  if (!c || destroyed_ || c->kind != kQvDlgTrackbar) return;
+  if (!c || c->kind != kQvDlgTrackbar) return;
   switch (key) {
     case kZqKeyLeft:
     case kZqKeyUp:
@@ -538,6 +564,10 @@ void QvDlgWindow::KeyUp(ZqKeyCode key, uint8_t) {
 }
 
 void QvDlgWindow::Char(const char* utf8, int32_t count) {
+  if (!destroyed_ && utf8 && count > 0 && WantsAllKeys()) {
+    Send(kQvWmChar, reinterpret_cast<uintptr_t>(utf8), count);
+    return;
+  }
   QvDlgControl* c = focus_;
   if (!c || destroyed_ || !utf8 || count <= 0 || !TypesText(*c) || c->dropped) return;
   const auto lead = static_cast<unsigned char>(utf8[0]);

@@ -26,14 +26,16 @@ int32_t TextWidth(ZqDrawContext& context, const std::string& text) {
 
 // One line in rect by alignment (0 left, 1 centre, 2 right), cut at the
 // right edge.
-void TextLine(ZqDrawContext& context, const std::string& text, const ZqRect& rect, int32_t align, ZqColor color) {
+void TextLine(ZqDrawContext& context, const std::string& text, const ZqRect& rect, int32_t align,
+              ZqColor color) {
   if (text.empty() || rect.IsEmpty()) return;
   const int32_t width = TextWidth(context, text);
   int32_t x = rect.left;
   if (align == 1) x = rect.left + (rect.Width() - width) / 2;
   if (align == 2) x = rect.right - width;
   context.PushClipRect(rect);
-  context.DrawText(ZqPoint(x, Baseline(context, rect)), text.c_str(), static_cast<int32_t>(text.size()), color);
+  context.DrawText(ZqPoint(x, Baseline(context, rect)), text.c_str(), static_cast<int32_t>(text.size()),
+                   color);
   context.PopState();
 }
 
@@ -86,7 +88,9 @@ void FocusDots(ZqDrawContext& context, const ZqRect& rect) {
   }
 }
 
-ZqColor TextColor(const QvDlgControl& c) { return c.enabled ? kQvDlgText : kQvDlgGreyText; }
+ZqColor TextColor(const QvDlgControl& c) {
+  return c.enabled ? kQvDlgText : kQvDlgGreyText;
+}
 
 void PushButton(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState& s) {
   const bool down = s.pressed;
@@ -119,7 +123,8 @@ void CheckOrRadio(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPain
     context.FillRect(mark, s.pressed ? kQvDlgPressed : kQvDlgField);
     Frame(context, mark, kQvDlgBorder, 1);
     if (c.check == 1) {
-      const ZqPoint tick[] = {{mark.left + 3, mark.top + 6}, {mark.left + 5, mark.top + 9}, {mark.left + 10, mark.top + 3}};
+      const ZqPoint tick[] = {
+          {mark.left + 3, mark.top + 6}, {mark.left + 5, mark.top + 9}, {mark.left + 10, mark.top + 3}};
       context.DrawPolygon(tick, 3, ink, 2.0f);
     } else if (c.check == 2) {
       ZqRect fill = mark;
@@ -140,7 +145,8 @@ void CheckOrRadio(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPain
   if (s.focused) {
     const int32_t height = lineHeight * static_cast<int32_t>(lines.size());
     const int32_t top = c.rect.top + (c.rect.Height() - height) / 2;
-    FocusDots(context, ZqRect(text.left - 1, top - 1, std::min(text.left + widest + 2, c.rect.right), top + height + 1));
+    FocusDots(context, ZqRect(text.left - 1, top - 1, std::min(text.left + widest + 2, c.rect.right),
+                              top + height + 1));
   }
 }
 
@@ -150,7 +156,8 @@ void GroupBox(ZqDrawContext& context, const QvDlgControl& c) {
   ZqRect frame(c.rect.left, c.rect.top + half, c.rect.right, c.rect.bottom);
   Frame(context, frame, kShadow, 1);
   if (!title.empty()) {
-    const ZqRect label(c.rect.left + 6, c.rect.top, c.rect.left + 10 + TextWidth(context, title), c.rect.top + c.lineHeight);
+    const ZqRect label(c.rect.left + 6, c.rect.top, c.rect.left + 10 + TextWidth(context, title),
+                       c.rect.top + c.lineHeight);
     context.FillRect(label, kQvDlgFace);
     TextLine(context, title, ZqRect(label.left + 2, label.top, label.right, label.bottom), 0, TextColor(c));
   }
@@ -170,8 +177,10 @@ void Static(ZqDrawContext& context, const QvDlgControl& c) {
   }
   if (type == kQvSsIcon) {
     // At its own size of 32 pixels unless the control is smaller.
-    QvDlgPaintIcon(context, ZqRect::FromSize(c.rect.left, c.rect.top, std::min(c.rect.Width(), 32),
-                                             std::min(c.rect.Height(), 32)), QvDlgIconNumber(c.text));
+    QvDlgPaintIcon(context,
+                   ZqRect::FromSize(c.rect.left, c.rect.top, std::min(c.rect.Width(), 32),
+                                    std::min(c.rect.Height(), 32)),
+                   QvDlgIconNumber(c.text));
     return;
   }
   if (type == kQvSsBitmap) return;
@@ -206,12 +215,13 @@ void FieldText(ZqDrawContext& context, const QvDlgControl& c, const ZqRect& area
     const int32_t b = area.left + TextWidth(context, text.substr(0, to));
     context.FillRect(ZqRect(a, area.top + 1, b, area.bottom - 1), kQvDlgSelection);
   }
-  context.DrawText(ZqPoint(area.left, Baseline(context, area)), text.c_str(), static_cast<int32_t>(text.size()),
-                   TextColor(c));
+  context.DrawText(ZqPoint(area.left, Baseline(context, area)), text.c_str(),
+                   static_cast<int32_t>(text.size()), TextColor(c));
   if (focused && plain && from != to && to <= text.size()) {
     const std::string picked = text.substr(from, to - from);
     const int32_t a = area.left + TextWidth(context, text.substr(0, from));
-    context.DrawText(ZqPoint(a, Baseline(context, area)), picked.c_str(), static_cast<int32_t>(picked.size()), kWhite);
+    context.DrawText(ZqPoint(a, Baseline(context, area)), picked.c_str(), static_cast<int32_t>(picked.size()),
+                     kWhite);
   }
   if (focused && plain && c.caret <= text.size()) {
     const int32_t x = area.left + TextWidth(context, text.substr(0, c.caret));
@@ -230,7 +240,8 @@ void Edit(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState& 
 
 void Arrow(ZqDrawContext& context, ZqPoint centre, bool down, ZqColor color) {
   const int32_t d = down ? 1 : -1;
-  const ZqPoint tip[] = {{centre.x - 4, centre.y - 2 * d}, {centre.x + 4, centre.y - 2 * d}, {centre.x, centre.y + 2 * d}};
+  const ZqPoint tip[] = {
+      {centre.x - 4, centre.y - 2 * d}, {centre.x + 4, centre.y - 2 * d}, {centre.x, centre.y + 2 * d}};
   context.FillPolygon(tip, 3, color);
 }
 
@@ -243,8 +254,9 @@ void Combo(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState&
   if (editable) {
     FieldText(context, c, area, s.focused);
   } else {
-    const std::string text =
-        c.selection >= 0 && c.selection < static_cast<int32_t>(c.items.size()) ? c.items[static_cast<size_t>(c.selection)].text : "";
+    const std::string text = c.selection >= 0 && c.selection < static_cast<int32_t>(c.items.size())
+                                 ? c.items[static_cast<size_t>(c.selection)].text
+                                 : "";
     if (s.focused && !c.dropped) {
       context.FillRect(ZqRect(area.left - 1, area.top + 1, area.right, area.bottom - 1), kQvDlgSelection);
     }
@@ -253,8 +265,25 @@ void Combo(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState&
   Arrow(context, ZqPoint(c.rect.right - button / 2, c.rect.top + c.rect.Height() / 2), true, TextColor(c));
 }
 
+// A list view cell's small picture, at the cell's left.
+void CellImage(ZqDrawContext& context, const QvDlgControl& c, const QvDlgListRow* row, size_t column,
+               const ZqRect& cell) {
+  if (!row || column >= row->cellImages.size()) return;
+  const int32_t index = row->cellImages[column];
+  if (index < 0 || index >= static_cast<int32_t>(c.listImages.size())) return;
+  const QvDlgListImage& picture = c.listImages[static_cast<size_t>(index)];
+  const int32_t side = std::min(16, cell.Height());
+  const ZqRect at = ZqRect::FromSize(cell.left + 2, cell.top + (cell.Height() - side) / 2, side, side);
+  if (picture.image) {
+    context.DrawImage(picture.image.get(), at, 0, c.enabled ? 1.0f : 0.33f);
+  } else if (picture.icon) {
+    QvDlgPaintIcon(context, at, picture.icon);
+  }
+}
+
 void Rows(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState& s, const ZqRect& area,
-          const std::vector<std::vector<std::string>>& cells, const std::vector<bool>& selected) {
+          const std::vector<std::vector<std::string>>& cells, const std::vector<bool>& selected,
+          const std::vector<QvDlgListRow>* listRows = nullptr) {
   const int32_t rowHeight = c.RowHeight();
   context.PushClipRect(area);
   int32_t y = area.top;
@@ -264,8 +293,15 @@ void Rows(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState& 
     if (picked) context.FillRect(row, s.focused ? kQvDlgSelection : ZqColor(0xD9, 0xD9, 0xD9));
     int32_t x = area.left;
     for (size_t col = 0; col < cells[i].size(); ++col) {
-      const int32_t width = c.columns.empty() ? area.Width() : c.columns[std::min(col, c.columns.size() - 1)].width;
-      const int32_t align = c.columns.empty() ? 0 : (c.columns[std::min(col, c.columns.size() - 1)].format == 1 ? 2 : (c.columns[std::min(col, c.columns.size() - 1)].format == 2 ? 1 : 0));
+      const int32_t width =
+          c.columns.empty() ? area.Width() : c.columns[std::min(col, c.columns.size() - 1)].width;
+      const int32_t align =
+          c.columns.empty() ? 0
+                            : (c.columns[std::min(col, c.columns.size() - 1)].format == 1
+                                   ? 2
+                                   : (c.columns[std::min(col, c.columns.size() - 1)].format == 2 ? 1 : 0));
+      CellImage(context, c, listRows ? &(*listRows)[i] : nullptr, col,
+                ZqRect(x, row.top, x + width, row.bottom));
       TextLine(context, cells[i][col], ZqRect(x + 4, row.top, x + width - 4, row.bottom), align,
                picked && s.focused ? kWhite : TextColor(c));
       x += width;
@@ -285,7 +321,8 @@ void ListView(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintSta
     const ZqRect header(inner.left, inner.top, inner.right, inner.top + c.HeaderHeight());
     context.PushClipRect(header);
     context.FillRect(header, kWhite);
-    context.FillRect(ZqRect(header.left, header.bottom - 1, header.right, header.bottom), ZqColor(0xE5, 0xE5, 0xE5));
+    context.FillRect(ZqRect(header.left, header.bottom - 1, header.right, header.bottom),
+                     ZqColor(0xE5, 0xE5, 0xE5));
     int32_t x = header.left;
     for (const QvDlgListColumn& column : c.columns) {
       TextLine(context, column.title, ZqRect(x + 4, header.top, x + column.width - 4, header.bottom),
@@ -301,7 +338,7 @@ void ListView(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintSta
     cells.push_back(row.cells);
     selected.push_back(row.selected);
   }
-  Rows(context, c, s, c.RowsRect(), cells, selected);
+  Rows(context, c, s, c.RowsRect(), cells, selected, &c.rows);
 }
 
 void ListBox(ZqDrawContext& context, const QvDlgControl& c, const QvDlgPaintState& s) {
@@ -359,8 +396,9 @@ void Progress(ZqDrawContext& context, const QvDlgControl& c) {
   if (range <= 0) return;
   ZqRect bar = c.rect;
   bar.Inset(1, 1);
-  bar.right = bar.left + static_cast<int32_t>(static_cast<int64_t>(std::clamp(c.position, c.minimum, c.maximum) - c.minimum) *
-                                             bar.Width() / range);
+  bar.right = bar.left + static_cast<int32_t>(
+                             static_cast<int64_t>(std::clamp(c.position, c.minimum, c.maximum) - c.minimum) *
+                             bar.Width() / range);
   context.FillRect(bar, ZqColor(0x06, 0xB0, 0x25));
 }
 
@@ -413,15 +451,16 @@ void QvDlgPaintIcon(ZqDrawContext& context, const ZqRect& rect, int32_t number) 
         context.FillEllipse(ZqRect::FromSize(mid.x - 2, box.top + s / 5, 4, 4), kWhite);
         context.FillRect(ZqRect(mid.x - 2, box.top + s * 2 / 5, mid.x + 2, box.bottom - s / 5), kWhite);
       } else {
-        context.DrawArc(ZqRect::FromSize(mid.x - s / 7, box.top + s / 5, s * 2 / 7, s * 2 / 7), 180.0f, 270.0f, kWhite,
-                        3.0f);
+        context.DrawArc(ZqRect::FromSize(mid.x - s / 7, box.top + s / 5, s * 2 / 7, s * 2 / 7), 180.0f,
+                        270.0f, kWhite, 3.0f);
         context.DrawLine(ZqPoint(mid.x, box.top + s / 2), ZqPoint(mid.x, box.top + s * 5 / 8), kWhite, 3.0f);
         context.FillEllipse(ZqRect::FromSize(mid.x - 2, box.bottom - s / 4, 4, 4), kWhite);
       }
       break;
     }
     case 32515: {  // warning: a yellow triangle with an exclamation mark
-      const ZqPoint corners[] = {{mid.x, box.top + 1}, {box.right - 1, box.bottom - 2}, {box.left + 1, box.bottom - 2}};
+      const ZqPoint corners[] = {
+          {mid.x, box.top + 1}, {box.right - 1, box.bottom - 2}, {box.left + 1, box.bottom - 2}};
       context.FillPolygon(corners, 3, ZqColor(0xFF, 0xC8, 0x3D));
       context.FillRect(ZqRect(mid.x - 2, box.top + s / 3, mid.x + 2, box.top + s * 2 / 3), kQvDlgText);
       context.FillRect(ZqRect(mid.x - 2, box.bottom - s / 4, mid.x + 2, box.bottom - s / 4 + 4), kQvDlgText);

@@ -23,6 +23,14 @@ constexpr uint32_t kQvWmTimer = 0x0113;       // wparam: the timer's id
 constexpr uint32_t kQvWmHScroll = 0x0114;     // wparam: code | position << 16; lparam: the QvDlgControl*
 constexpr uint32_t kQvWmVScroll = 0x0115;
 constexpr uint32_t kQvWmUser = 0x0400;
+// Asked before each key: a procedure answering kQvDlgcWantAllKeys gets the
+// keys as the three messages below instead of the dialog's own keyboard
+// (Tab, Return, Escape, the focused control).
+constexpr uint32_t kQvWmGetDlgCode = 0x0087;
+constexpr intptr_t kQvDlgcWantAllKeys = 0x0004;
+constexpr uint32_t kQvWmKeyDown = 0x0100;  // wparam: the ZqKeyCode; lparam: the modifiers
+constexpr uint32_t kQvWmKeyUp = 0x0101;
+constexpr uint32_t kQvWmChar = 0x0102;  // wparam: the const char* UTF-8; lparam: its byte count
 
 // Command ids of their own meaning.
 constexpr int32_t kQvIdOk = 1;

@@ -30,9 +30,14 @@ struct QvDlgTemplate {
   int16_t cy;
   const QvDlgItemTemplate* items;
   uint32_t itemCount;
+  // The resource name a tab page is found by; null for a template known
+  // only by its number.
+  const char* name = nullptr;
 };
 
 struct QvModuleRecord;
 
 // The template of module with this id; null when it has none.
 const QvDlgTemplate* QvFindDialogTemplate(const QvModuleRecord* module, uint32_t id);
+// The template of module with this resource name, compared without case.
+const QvDlgTemplate* QvFindDialogTemplateByName(const QvModuleRecord* module, const char* name);

@@ -25,8 +25,12 @@ void TimerFired(ZqWindowPortBase*, uint32_t id, void* userData) {
 
 }  // namespace
 
-void QvDlgEnterCall(QvDlgWindow* dialog) { ++dialog->depth_; }
-void QvDlgLeaveCall(QvDlgWindow* dialog) { --dialog->depth_; }
+void QvDlgEnterCall(QvDlgWindow* dialog) {
+  ++dialog->depth_;
+}
+void QvDlgLeaveCall(QvDlgWindow* dialog) {
+  --dialog->depth_;
+}
 
 void QvDlgCollectDestroyed() {
   // Freeing one may destroy others (its procedure ended a child), so the
@@ -64,15 +68,17 @@ QvDlgWindow* QvDlgFromWindow(ZqNativeWindow window) {
   return nullptr;
 }
 
-int32_t QvDlgOpenCount() { return static_cast<int32_t>(gOpen.size()); }
+int32_t QvDlgOpenCount() {
+  return static_cast<int32_t>(gOpen.size());
+}
 
 void QvDlgSetShowHook(QvDlgShowHook hook, void* userData) {
   gShowHook = hook;
   gShowHookData = userData;
 }
 
-QvDlgWindow* QvDlgCreate(const QvModuleRecord* module, uint32_t templateId, ZqNativeWindow owner, QvDlgProc proc,
-                         void* userData, intptr_t initParam) {
+QvDlgWindow* QvDlgCreate(const QvModuleRecord* module, uint32_t templateId, ZqNativeWindow owner,
+                         QvDlgProc proc, void* userData, intptr_t initParam) {
   const QvDlgTemplate* tpl = QvFindDialogTemplate(module, templateId);
   return tpl ? QvDlgCreateIndirect(module, *tpl, owner, proc, userData, initParam) : nullptr;
 }
@@ -133,10 +139,22 @@ bool QvDlgWindow::Open(const QvModuleRecord* module, const QvDlgTemplate& tpl, Z
 }
 
 void QvDlgWindow::BuildControls() {
+  BuildItems(template_.items, template_.itemCount, ZqPoint(), true);
+}
+
+std::vector<QvDlgControl*> QvDlgWindow::AddPage(const QvDlgTemplate& page, ZqPoint origin) {
+  std::vector<QvDlgControl*> added = BuildItems(page.items, page.itemCount, origin, false);
+  for (QvDlgControl* control : added) Redraw(control);
+  return added;
+}
+
+std::vector<QvDlgControl*> QvDlgWindow::BuildItems(const QvDlgItemTemplate* items, uint32_t count,
+                                                   ZqPoint origin, bool takesDefault) {
+  std::vector<QvDlgControl*> built;
   QvDlgControl* previous = nullptr;
-  bool haveDefault = false;
-  for (uint32_t i = 0; i < template_.itemCount; ++i) {
-    const QvDlgItemTemplate& item = template_.items[i];
+  bool haveDefault = !takesDefault;
+  for (uint32_t i = 0; i < count; ++i) {
+    const QvDlgItemTemplate& item = items[i];
     auto control = std::make_unique<QvDlgControl>();
     control->dialog = this;
     control->className = item.className ? item.className : "";
@@ -145,6 +163,8 @@ void QvDlgWindow::BuildControls() {
     control->style = item.style;
     control->text = item.text ? item.text : "";
     control->rect = QvDlgUnitsToPixels(item.x, item.y, item.cx, item.cy, units_);
+    control->rect = ZqRect(control->rect.left + origin.x, control->rect.top + origin.y,
+                           control->rect.right + origin.x, control->rect.bottom + origin.y);
     control->enabled = (item.style & kQvWsDisabled) == 0;
     control->visible = (item.style & kQvWsVisible) != 0;
     control->lineHeight = units_.y;
@@ -175,13 +195,26 @@ void QvDlgWindow::BuildControls() {
         break;
     }
     previous = control.get();
+    built.push_back(control.get());
     controls_.push_back(std::move(control));
   }
+  return built;
 }
 
-ZqNativeWindow QvDlgWindow::GetWindow() const { return port_ ? port_->GetNativeWindow() : nullptr; }
+ZqNativeWindow QvDlgWindow::GetWindow() const {
+  return port_ ? port_->GetNativeWindow() : nullptr;
+}
 
-ZqPoint QvDlgWindow::GetClientSize() const { return port_ ? port_->GetClientSize() : ZqPoint(); }
+ZqPoint QvDlgWindow::GetClientSize() const {
+  if (askedSize_.x > 0 && askedSize_.y > 0) return askedSize_;
+  return port_ ? port_->GetClientSize() : ZqPoint();
+}
+
+void QvDlgWindow::SetClientSize(ZqPoint size) {
+  if (!port_ || size.x <= 0 || size.y <= 0) return;
+  askedSize_ = size;
+  port_->SetClientSize(size.x, size.y);
+}
 
 QvDlgControl* QvDlgWindow::GetControl(int32_t id) const {
   for (const auto& c : controls_) {
@@ -227,7 +260,8 @@ void QvDlgWindow::FocusNotify(QvDlgControl* control, bool gained) {
       Command(control, control->id, gained ? kQvCbnSetFocus : kQvCbnKillFocus);
       break;
     case kQvDlgListBox:
-      if (control->style & kQvLbsNotify) Command(control, control->id, gained ? kQvLbnSetFocus : kQvLbnKillFocus);
+      if (control->style & kQvLbsNotify)
+        Command(control, control->id, gained ? kQvLbnSetFocus : kQvLbnKillFocus);
       break;
     case kQvDlgListView:
       Notify(control, gained ? kQvNmSetFocus : kQvNmKillFocus);
@@ -235,7 +269,8 @@ void QvDlgWindow::FocusNotify(QvDlgControl* control, bool gained) {
     case kQvDlgPushButton:
     case kQvDlgCheckBox:
     case kQvDlgRadioButton:
-      if (control->style & kQvBsNotify) Command(control, control->id, gained ? kQvBnSetFocus : kQvBnKillFocus);
+      if (control->style & kQvBsNotify)
+        Command(control, control->id, gained ? kQvBnSetFocus : kQvBnKillFocus);
       break;
     default:
       break;
@@ -320,7 +355,9 @@ void QvDlgWindow::ShowWindow(bool visible) {
   ShowNative(visible);
 }
 
-bool QvDlgWindow::IsWindowVisible() const { return port_ && !hidden_ && !destroyed_; }
+bool QvDlgWindow::IsWindowVisible() const {
+  return port_ && !hidden_ && !destroyed_;
+}
 
 void QvDlgWindow::SetTimer(uint32_t id, uint32_t periodMs) {
   if (!port_ || destroyed_) return;

@@ -45,8 +45,11 @@ class QvDlgWindow {
   bool IsDestroyed() const { return destroyed_; }
   void* GetUserData() const { return userData_; }
   void SetUserData(void* data) { userData_ = data; }
-  // The client area's size in pixels.
+  // The client area's size in pixels: the size last asked for until the
+  // window system has applied it (X11 applies it later).
   ZqPoint GetClientSize() const;
+  // A client area of another size than the template's.
+  void SetClientSize(ZqPoint size);
 
   // ---- Controls ----
   const std::vector<std::unique_ptr<QvDlgControl>>& Controls() const { return controls_; }
@@ -60,6 +63,10 @@ class QvDlgWindow {
   void SetText(QvDlgControl* control, const char* utf8);
   void Enable(QvDlgControl* control, bool enabled);
   void Show(QvDlgControl* control, bool visible);
+  // The page template's controls added over this dialog at origin (client
+  // pixels), after the others and so above them; the page's default
+  // button does not change the dialog's. The new controls, in order.
+  std::vector<QvDlgControl*> AddPage(const QvDlgTemplate& page, ZqPoint origin);
   // A list-view row's selection with its kQvLvnItemChanged.
   void SetRowSelected(QvDlgControl* control, int32_t row, bool selected);
   // The id Return clicks when no push button has the focus; 0 none.
@@ -91,6 +98,7 @@ class QvDlgWindow {
   void MouseDrag(ZqPoint point);
   void DoubleClick(ZqPoint point, int32_t button, uint8_t modifiers);
   void Wheel(ZqPoint point, int32_t delta);
+  // Keys go to the procedure instead when it wants them all.
   void KeyDown(ZqKeyCode key, uint8_t modifiers);
   void KeyUp(ZqKeyCode key, uint8_t modifiers);
   void Char(const char* utf8, int32_t count);
@@ -110,12 +118,15 @@ class QvDlgWindow {
   bool Open(const QvModuleRecord* module, const QvDlgTemplate& tpl, ZqNativeWindow owner, QvDlgProc proc,
             void* userData, intptr_t initParam);
   void BuildControls();
+  std::vector<QvDlgControl*> BuildItems(const QvDlgItemTemplate* items, uint32_t count, ZqPoint origin,
+                                        bool takesDefault);
   void Command(QvDlgControl* control, int32_t id, uint16_t code);
   intptr_t Notify(QvDlgControl* control, int32_t code);
   void ListViewChanged(QvDlgControl* control, int32_t row, uint32_t oldState, uint32_t newState);
   void Scroll(QvDlgControl* control, uint16_t code);
   void Click(QvDlgControl* control);
   void ClickId(int32_t id);
+  bool WantsAllKeys();
   QvDlgControl* HitTest(ZqPoint point) const;
   QvDlgControl* NextTabStop(QvDlgControl* from, bool backwards) const;
   QvDlgControl* DefaultButton() const;
@@ -155,6 +166,7 @@ class QvDlgWindow {
   bool hidden_ = false;
   intptr_t result_ = 0;
   int32_t depth_ = 0;
+  ZqPoint askedSize_;  // 0, 0 while none was asked for
 };
 
 // A dialog from the module's template id (null: no such template, or the

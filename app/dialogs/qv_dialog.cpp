@@ -11,6 +11,7 @@ QvDialog::QvDialog(const QvModuleRecord* module, int32_t templateId, ZqNativeWin
     : module_(module), impl_(std::make_unique<QvDlgImplZq>(this, module, templateId, parent, flags)) {}
 
 QvDialog::~QvDialog() {
+  *alive_ = false;
   DeleteAdapters();
 }
 
@@ -36,7 +37,7 @@ bool QvDialog::OnInitDialog() {
 }
 
 void QvDialog::OnDestroy() {
-  if (drainCount_) *drainCount_ = 0;
+  drainStopped_ = true;
   // Other threads may still post: the queue stays, closed, until the next run.
   queue_.Close();
   if (impl_) impl_->StopTimer();
@@ -98,14 +99,16 @@ void QvDialog::EnableCloseCommand(bool enabled) {
 
 void QvDialog::DrainPostedCommands(uintptr_t wparam) {
   if (wparam != kQvDlgWakeParam) return;
+  const std::shared_ptr<bool> alive = alive_;
   int32_t count = queue_.Count();
-  drainCount_ = &count;
-  // Teardown writes 0 into count when a command ends the dialog.
+  drainStopped_ = false;
   while (count > 0) {
     --count;
     QvDlgCommand c{};
     if (!queue_.Pop(&c)) break;
     OnPostedCommand(c.command, c.a, c.b, c.c, c.d, c.e);
+    // A command that ended the dialog ends the drain; the dialog itself
+    // may be gone by now.
+    if (!*alive || drainStopped_) return;
   }
-  drainCount_ = nullptr;
 }

@@ -120,7 +120,11 @@ class QvDialog {
   std::unique_ptr<QvDlgImpl> impl_;
   QvDlgMap map_;
   QvDlgCommandQueue queue_;
-  int32_t* drainCount_ = nullptr;
+  // Cleared by the destructor: a drain whose command deleted the dialog
+  // (its completion may) stops without touching it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Set by the teardown: a drain under way stops.
+  bool drainStopped_ = false;
 };
 
 // The wake's wparam ('CKEV') and message.

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_window.h"
 #include "app/dialogs/qv_dlg_adapter_factory.h"
 #include "app/dialogs/qv_dlg_list_init.h"
+#include "app/dialogs/qv_hwnd_adapters.h"
 #include "app/dialogs/qv_hwnd_ctrl_adapter.h"
 #include "app/dialogs/rw_dialog.h"
 #include "app/utilities/module_record.h"
@@ -131,9 +132,11 @@ void QvDlgImplZq::BindControls(QvDlgMap* map) {
 }
 
 void QvDlgImplZq::BindWindow(QvDlgWindow* window, QvDlgMap* map) {
-  for (const auto& control : window->Controls()) {
+  // By index: a tab's adapter adds its pages' controls as it is made.
+  for (size_t i = 0; i < window->Controls().size(); ++i) {
+    QvDlgControl* control = window->Controls()[i].get();
     if (control->id == -1 || map->count(static_cast<unsigned long>(control->id))) continue;
-    IQvDlgCtrl* adapter = QvCreateControlAdapter(control.get(), map, this);
+    IQvDlgCtrl* adapter = QvCreateControlAdapter(control, map, this);
     if (adapter) (*map)[static_cast<unsigned long>(control->id)] = adapter;
   }
 }
@@ -232,6 +235,10 @@ bool QvDlgImplZq::HandleMessage(uint32_t message, uintptr_t wparam, intptr_t lpa
     case kQvDlgWakeMessage:
       dialog_->DrainPostedCommands(wparam);
       return true;
+    case kQvWmGetDlgCode:
+      if (!wantsAllKeys_) return dialog_->OnMessage(message, wparam, lparam, result);
+      *result = kQvDlgcWantAllKeys;
+      return true;
     default:
       return dialog_->OnMessage(message, wparam, lparam, result);
   }
@@ -240,9 +247,20 @@ bool QvDlgImplZq::HandleMessage(uint32_t message, uintptr_t wparam, intptr_t lpa
 bool QvDlgImplZq::HandleNotify(uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   const auto* n = reinterpret_cast<const QvDlgNotify*>(lparam);
   if (n && n->from) {
+    auto* tab = n->code == kQvTcnSelChanging || n->code == kQvTcnSelChange
+                    ? dynamic_cast<QvHWNDTabAdapter*>(dialog_->GetControl(static_cast<unsigned long>(n->id)))
+                    : nullptr;
     switch (n->code) {
+      case kQvTcnSelChanging: {
+        if (tab) tab->ShowCurrentPage(false);
+        const bool handled = dialog_->OnMessage(kQvWmNotify, wparam, lparam, result);
+        // A dialog that keeps the current tab keeps its page on show.
+        if (tab && handled && *result != 0) tab->ShowCurrentPage(true);
+        return handled;
+      }
       case kQvTcnSelChange:
         Changed(n->id);
+        if (tab) tab->ShowCurrentPage(true);
         break;
       case kQvLvnItemChanged: {
         auto* lv = reinterpret_cast<QvDlgListViewNotify*>(lparam);

@@ -36,6 +36,7 @@ class QvDlgImplZq : public QvDlgImpl {
   void EnableCloseCommand(bool enabled) override;
 
   QvDialog* GetDialog() const { return dialog_; }
+  const QvModuleRecord* GetModule() const { return module_; }
   QvDlgWindow* GetDialogWindow() const { return window_; }
   int32_t GetMode() const { return mode_; }
   int32_t GetResult() const { return result_; }
@@ -43,7 +44,8 @@ class QvDlgImplZq : public QvDlgImpl {
   // Raised by adapters while the program changes a control's text.
   bool IsProgrammaticChange() const { return programmatic_; }
   void SetProgrammaticChange(bool on) { programmatic_ = on; }
-  // Binds one dialog's controls (the dialog or a tab page) into map.
+  // Binds one dialog's controls into map, with those its tab pages add
+  // while it binds.
   void BindWindow(QvDlgWindow* window, QvDlgMap* map);
   // Applies the list-initialisation records of template id to window;
   // false when a record could not be applied (the walk stops there).

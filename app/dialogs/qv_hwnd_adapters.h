@@ -104,16 +104,29 @@ class QvHWNDTabAdapter : public QvHWNDCtrlAdapter {
     std::string tabText;  // the tab's text, kept while it is removed
     bool present = true;
     int32_t index = 0;  // creation index
+    // The page's controls, over the tab's page area, with the visibility
+    // their template gave them; none when the module has no such page.
+    std::vector<QvDlgControl*> controls;
+    std::vector<bool> ownVisible;
   };
   static constexpr size_t kMaxPages = 256;
 
+  // With an owner, each page's template (by name, from the owner's module)
+  // is added to the tab's dialog with its list records; only the first
+  // page shows.
   QvHWNDTabAdapter(QvDlgControl* control, QvDlgImplZq* owner);
+  // Switches always, the pages with it.
   int32_t SetValue(int32_t value) override;
   int32_t GetValue() override;
   int32_t Command(int32_t op, intptr_t a, intptr_t b, intptr_t c, void* p, void* q) override;
+  // Hidden: every page goes with the tab; shown: the current page with it.
+  void Show(bool visible) override;
+  // The page of the current tab, shown or hidden (the routing's tab change).
+  void ShowCurrentPage(bool visible);
   const std::vector<Page>& Pages() const { return pages_; }
 
  private:
+  void ShowPage(int32_t page, bool visible);
   // The control's tab holding page index; -1 when its tab is removed.
   int32_t TabOf(int32_t page) const;
   int32_t PageAtTab(int32_t tab) const;

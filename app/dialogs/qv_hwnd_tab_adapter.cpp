@@ -1,6 +1,8 @@
 #include <cctype>
 
+#include "app/dialogs/dialog_template.h"
 #include "app/dialogs/dialog_window.h"
+#include "app/dialogs/qv_dlg_impl_zq.h"
 #include "app/dialogs/qv_hwnd_adapters.h"
 
 namespace {
@@ -33,7 +35,42 @@ QvHWNDTabAdapter::QvHWNDTabAdapter(QvDlgControl* control, QvDlgImplZq* owner)
     }
     start = end + 1;
   }
+  if (owner) {
+    const ZqPoint origin = control->TabDisplayRect().TopLeft();
+    for (Page& page : pages_) {
+      const QvDlgTemplate* tpl = QvFindDialogTemplateByName(owner->GetModule(), page.name.c_str());
+      if (!tpl) continue;  // the tab stays, without a page
+      page.controls = control->dialog->AddPage(*tpl, origin);
+      for (const QvDlgControl* c : page.controls) page.ownVisible.push_back(c->visible);
+      owner->ApplyDialogInit(control->dialog, tpl->id);
+      if (page.index != 0) ShowPage(page.index, false);
+    }
+  }
   Rebuild(control, pages_.empty() ? -1 : 0);
+}
+
+void QvHWNDTabAdapter::ShowPage(int32_t page, bool visible) {
+  if (page < 0 || page >= static_cast<int32_t>(pages_.size())) return;
+  Page& p = pages_[static_cast<size_t>(page)];
+  for (size_t i = 0; i < p.controls.size(); ++i) {
+    QvDlgControl* c = p.controls[i];
+    c->dialog->Show(c, visible && p.ownVisible[i]);
+  }
+}
+
+void QvHWNDTabAdapter::ShowCurrentPage(bool visible) {
+  QvDlgControl* control = Live();
+  if (control) ShowPage(PageAtTab(control->currentTab), visible);
+}
+
+void QvHWNDTabAdapter::Show(bool visible) {
+  QvDlgControl* control = Live();
+  if (!control) return;
+  if (!visible) {
+    for (const Page& page : pages_) ShowPage(page.index, false);
+  }
+  QvHWNDCtrlAdapter::Show(visible);
+  if (visible) ShowCurrentPage(true);
 }
 
 // Tabs keep their pages' creation order, so a tab put back goes before
@@ -68,7 +105,9 @@ int32_t QvHWNDTabAdapter::SetValue(int32_t value) {
   const int32_t tab = TabOf(value);
   if (tab < 0) return kQvDlgErrSet;
   // A tab always switches, even to itself: the dialog hears of it.
+  ShowCurrentPage(false);
   control->currentTab = tab;
+  ShowCurrentPage(true);
   control->dialog->Redraw(control);
   ReportChange();
   return 0;
@@ -100,6 +139,7 @@ int32_t QvHWNDTabAdapter::Command(int32_t op, intptr_t a, intptr_t b, intptr_t, 
   int32_t current = PageAtTab(control->currentTab);
   page.present = on;
   if (!on && current == page.index) {
+    ShowPage(current, false);
     current = -1;
     for (const Page& p : pages_) {
       if (p.present) {
@@ -107,6 +147,7 @@ int32_t QvHWNDTabAdapter::Command(int32_t op, intptr_t a, intptr_t b, intptr_t, 
         break;
       }
     }
+    ShowPage(current, true);
   }
   Rebuild(control, current);
   return 0;

@@ -1,6 +1,7 @@
 // The framework's plain window utilities on the window port's windows.
 #include <X11/Xlib.h>
 
+#include "app/dialogs/dialog_window.h"
 #include "app/dialogs/rw_centring.h"
 #include "app/dialogs/rw_dialog.h"
 #include "gui/toolkit/port/headless_windows.h"
@@ -20,7 +21,9 @@ constexpr int32_t kMinimisedCoordinate = -32000;
 
 ZqRect RectOf(ZqNativeWindow window, ZqWindowPortBase* port) {
   const ZqPoint at = ZqGetWindowPosition(window);
-  const ZqPoint size = port->GetClientSize();
+  // A dialog just resized knows its size before the window system does.
+  const QvDlgWindow* dialog = QvDlgFromWindow(window);
+  const ZqPoint size = dialog ? dialog->GetClientSize() : port->GetClientSize();
   return ZqRect(at.x, at.y, at.x + size.x, at.y + size.y);
 }
 
@@ -142,7 +145,8 @@ void RwDialog::GetWindowRect(ZqNativeWindow window, int32_t* x, int32_t* y, int3
   if (height) *height = r.Height();
 }
 
-ZqPortMessageFilter RwDialog::SubclassWindow(ZqNativeWindow window, ZqPortMessageFilter filter, void* userData) {
+ZqPortMessageFilter RwDialog::SubclassWindow(ZqNativeWindow window, ZqPortMessageFilter filter,
+                                             void* userData) {
   ZqWindowPortBase* port = ZqFindWindowPort(window);
   if (!port) return nullptr;
   ZqPortMessageFilter previous = port->GetMessageFilter();

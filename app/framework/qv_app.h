@@ -22,6 +22,7 @@
 #include "gui/toolkit/core/zq_window_port.h"
 
 class QvViewController;
+class QvZqDialogController;
 class QvZqWidgetFactory;
 
 // The answer of a command query.
@@ -82,6 +83,8 @@ class QvApp : public ZqWindowPort::IMsgHandler,
   virtual void ExecuteCommand(uint32_t command);
   virtual bool QueryCommandState(uint32_t command, QvCommandState* state);
   virtual ZqNativeWindow GetHostWindow();
+  // The active skinned dialog's window (null while it has none), else the
+  // host window.
   virtual ZqNativeWindow GetDialogParentWindow();
   // Stores the value and posts event 0x10001; the file is written later.
   virtual void SetPreference(const QvString& key, const QvVariant& value);
@@ -120,6 +123,8 @@ class QvApp : public ZqWindowPort::IMsgHandler,
 
   // ---- UI thread ----
 
+  // The message box on the dialog parent closed, the active skinned dialog
+  // aborted (-1199 to its delegate), the dialog parent's picker closed.
   void CloseActiveDialog();
   void DismissPopupsAndEditing();
   void GetLocalizedString(QvString& out, const QvString& key, const char* defaultText) const;
@@ -158,6 +163,7 @@ class QvApp : public ZqWindowPort::IMsgHandler,
   QvUIEventQueue& GetQueue() { return queue_; }
 
  protected:
+  friend class QvZqDialogController;
   // The tree the app owns; a previous one is deleted.
   void SetRootViewController(QvViewController* controller);
   // Not owned; the skinned dialog layer sets and clears it.

@@ -3,13 +3,20 @@
 
 #include "app/framework/qv_app.h"
 #include "app/framework/qv_view_controller.h"
+#include "app/framework/qv_zq_dialog.h"
+#include "app/framework/qv_zq_dialog_controller.h"
 #include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 
-ZqNativeWindow QvApp::GetHostWindow() { return hostWindow_; }
+ZqNativeWindow QvApp::GetHostWindow() {
+  return hostWindow_;
+}
 
 ZqNativeWindow QvApp::GetDialogParentWindow() {
-  // The skinned dialog layer answers its own window through its override.
-  return hostWindow_;
+  if (auto* skinned = dynamic_cast<QvZqDialogController*>(activeDialogController_)) {
+    QvZqDialog* dialog = skinned->GetDialog();
+    return dialog ? dialog->GetWindowHandle() : nullptr;
+  }
+  return GetHostWindow();
 }
 
 void QvApp::GetProductNames(QvString*, QvString*, QvString*) {}
@@ -77,8 +84,9 @@ void QvApp::ShowMessage(int32_t icon, const QvString& text) {
 void QvApp::CloseActiveDialog() {
   const ZqNativeWindow owner = GetDialogParentWindow();
   RwDialog::CloseMessageBox(owner, nullptr, nullptr);
-  // Ending the skinned dialog's own window belongs to its controller.
+  QvViewController* active = activeDialogController_;
   activeDialogController_ = nullptr;
+  if (auto* skinned = dynamic_cast<QvZqDialogController*>(active)) skinned->Abort();
   RwDialog::CloseFileDialog(owner, nullptr, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Native dialogs over the headless dialog fixture: a module with the test
 // templates (600 everything, 601 radio groups, 602 and 603 lists with
-// their initialisation records, 604 one control of each adapter, 605 two pictures) and a
+// their initialisation records, 604 one control of each adapter, 605 two pictures, 606 a tab
+// whose pages are 607 "OUTPUT" and 608 "advanced_routing", its third page missing) and a
 // dialog that logs its hooks ("changed 11 user", "command 7", "completed
 // 5") and the commands posted to it.
 #pragma once
@@ -16,8 +17,8 @@ extern const QvModuleRecord kQvNativeTestModule;
 
 class LoggedDialog : public QvDialog, public QvDialog::IDialogCompletionDelegate {
  public:
-  LoggedDialog(uint32_t templateId, ZqNativeWindow parent)
-      : QvDialog(&kQvNativeTestModule, templateId, parent, 0) {}
+  LoggedDialog(uint32_t templateId, ZqNativeWindow parent, uint32_t flags = 0)
+      : QvDialog(&kQvNativeTestModule, templateId, parent, flags) {}
 
   bool OnInitDialog() override;
   bool OnCommand(int32_t id) override;

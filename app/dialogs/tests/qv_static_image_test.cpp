@@ -75,3 +75,72 @@ TEST_F(StaticImage, AMissingImageIsRefusedAndSystemIconsGoByNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures in a list view's image column: the module's PNG, the manager's
+// icons by number, nothing for a missing resource.
+class ListViewImages : public NativeDialogTest {
+ protected:
+  void SetUp() override {
+    NativeDialogTest::SetUp();
+    png_ = ZqEncodePng(std::vector<uint32_t>(16 * 16, kRed), 16, 16);
+    images_[0] = {0, "DOT", png_.data(), static_cast<uint32_t>(png_.size())};
+    images_[1] = {5, nullptr, png_.data(), static_cast<uint32_t>(png_.size())};
+    images_[2] = {0, nullptr, nullptr, 0};
+    module_ = kQvNativeTestModule;
+    module_.images = images_;
+    dialog_ = std::make_unique<LoggedDialog>(604, Owner());
+    ASSERT_EQ(dialog_->Create(false, dialog_.get(), nullptr), 0);
+    list_ = dialog_->GetControl(40);
+    ASSERT_EQ(list_->Command(1, -1, 1, 40, const_cast<char*>("Icon"), nullptr), 0);  // an image column
+    ASSERT_EQ(list_->Command(1, -1, 0, 60, const_cast<char*>("Name"), nullptr), 1);
+    ASSERT_EQ(list_->Command(5, -1, 0, 0, nullptr, nullptr), 0);
+  }
+  void TearDown() override {
+    dialog_->End(2);
+    dialog_.reset();
+    NativeDialogTest::TearDown();
+  }
+  // The pixel 8 px into the first row's image cell.
+  uint32_t CellPixel() {
+    QvDlgWindow* w = WindowOf(*dialog_);
+    Port(w)->RunPending();
+    const QvDlgControl* c = w->GetControl(40);
+    const ZqRect rows = c->RowsRect();
+    return Port(w)->Shown().PixelAt(rows.left + 2 + 8, rows.top + c->RowHeight() / 2);
+  }
+
+  std::vector<uint8_t> png_;
+  QvModuleResource images_[3];
+  QvModuleRecord module_;
+  std::unique_ptr<LoggedDialog> dialog_;
+  IQvDlgCtrl* list_ = nullptr;
+};
+
+TEST_F(ListViewImages, AModuleImageShowsInItsCell) {
+  const uint32_t before = CellPixel();
+  EXPECT_NE(before, kRed);
+  EXPECT_EQ(list_->Command(10, 0, 0, 0, const_cast<char*>("dot"), &module_), 0);
+  EXPECT_EQ(CellPixel(), kRed);
+  // By number, the same picture.
+  EXPECT_EQ(list_->Command(10, 0, 0, 0, reinterpret_cast<void*>(uintptr_t{5}), &module_), 0);
+  EXPECT_EQ(CellPixel(), kRed);
+  // The text column still takes text.
+  EXPECT_EQ(list_->Command(10, 0, 1, 0, const_cast<char*>("Amp"), nullptr), 0);
+  EXPECT_EQ(WindowOf(*dialog_)->GetControl(40)->rows[0].cells[1], "Amp");
+}
+
+TEST_F(ListViewImages, TheManagersIconsByNumberAndMissingResources) {
+  const uint32_t before = CellPixel();
+  EXPECT_EQ(list_->Command(10, 0, 0, 0, reinterpret_cast<void*>(uintptr_t{32515}), nullptr), 0);
+  EXPECT_NE(CellPixel(), before);
+  for (void* missing :
+       {static_cast<void*>(const_cast<char*>("NONE")), reinterpret_cast<void*>(uintptr_t{6})}) {
+    EXPECT_EQ(list_->Command(10, 0, 0, 0, missing, &module_), -1);
+    EXPECT_EQ(list_->GetLastError(), kQvDlgErrSet);
+  }
+  EXPECT_EQ(list_->Command(10, 3, 0, 0, const_cast<char*>("DOT"), &module_), -1);  // no such row
+}
+
+}  // namespace

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_fill.h"
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 
 namespace {
@@ -13,42 +14,63 @@ typedef ZqWidget* (ZqS_WidgetCreateDelegate::*Slot)(int32_t, int32_t);
 
 struct Kind {
   const char* name;
-  const char* element;  // the skin vocabulary's name of the kind
+  const char* element;  // the skin vocabulary's name of the same kind
   Slot slot;
+  int16_t width;  // the element's size when the file gives none
+  int16_t height;
 };
 
 const Kind kKinds[] = {
-    {"panl", "panel_widget", &ZqS_WidgetCreateDelegate::CreatePanel},
-    {"scpn", "scrollable_panel_widget", &ZqS_WidgetCreateDelegate::CreateScrollablePanel},
-    {"imag", "image_widget", &ZqS_WidgetCreateDelegate::CreateImage},
-    {"imnu", "image_menu_widget", &ZqS_WidgetCreateDelegate::CreateImageMenu},
-    {"togl", "toggle_widget", &ZqS_WidgetCreateDelegate::CreateToggle},
-    {"pbtn", "pushbutton_widget", &ZqS_WidgetCreateDelegate::CreatePushButton},
-    {"rdbt", "radio_button_widget", &ZqS_WidgetCreateDelegate::CreateRadioButton},
-    {"rdio", "radio_widget", &ZqS_WidgetCreateDelegate::CreateRadioGroup},
-    {"knob", "knob_widget", &ZqS_WidgetCreateDelegate::CreateKnob},
-    {"sldr", "slider_widget", &ZqS_WidgetCreateDelegate::CreateSlider},
-    {"xy__", "xy_widget", &ZqS_WidgetCreateDelegate::CreateXYPad},
-    {"stat", "statusbar_widget", &ZqS_WidgetCreateDelegate::CreateStatusBar},
-    {"text", "text_widget", &ZqS_WidgetCreateDelegate::CreateText},
-    {"tedt", "text_edit_widget", &ZqS_WidgetCreateDelegate::CreateTextEdit},
-    {"nted", "number_text_edit_widget", &ZqS_WidgetCreateDelegate::CreateNumberTextEdit},
-    {"tmnu", "text_menu_widget", &ZqS_WidgetCreateDelegate::CreateTextMenu},
-    {"list", "listbox_widget", &ZqS_WidgetCreateDelegate::CreateListBox},
-    {"tree", "tree_widget", &ZqS_WidgetCreateDelegate::CreateTree},
-    {"tabl", "table_widget", &ZqS_WidgetCreateDelegate::CreateTable},
-    {"grid", "grid_widget", &ZqS_WidgetCreateDelegate::CreateGrid},
-    {"updn", "updown_widget", &ZqS_WidgetCreateDelegate::CreateUpDown},
-    {"cust", "custom_widget", &ZqS_WidgetCreateDelegate::CreateCustom},
-    {"scrp", "script_widget", &ZqS_WidgetCreateDelegate::CreateScript},
+    {"panl", "panel_widget", &ZqS_WidgetCreateDelegate::CreatePanel, 100, 100},
+    {"scpn", "scrollable_panel_widget", &ZqS_WidgetCreateDelegate::CreateScrollablePanel, 100, 100},
+    {"imag", "image_widget", &ZqS_WidgetCreateDelegate::CreateImage, 32, 32},
+    {"imnu", "image_menu_widget", &ZqS_WidgetCreateDelegate::CreateImageMenu, 80, 16},
+    {"togl", "toggle_widget", &ZqS_WidgetCreateDelegate::CreateToggle, 75, 25},
+    {"pbtn", "pushbutton_widget", &ZqS_WidgetCreateDelegate::CreatePushButton, 75, 25},
+    {"rdbt", "radio_button_widget", &ZqS_WidgetCreateDelegate::CreateRadioButton, 50, 25},
+    {"rdio", "radio_widget", &ZqS_WidgetCreateDelegate::CreateRadioGroup, 100, 25},
+    {"knob", "knob_widget", &ZqS_WidgetCreateDelegate::CreateKnob, 32, 32},
+    {"sldr", "slider_widget", &ZqS_WidgetCreateDelegate::CreateSlider, 100, 16},
+    {"xy__", "xy_widget", &ZqS_WidgetCreateDelegate::CreateXYPad, 100, 100},
+    {"stat", "statusbar_widget", &ZqS_WidgetCreateDelegate::CreateStatusBar, 50, 16},
+    {"text", "text_widget", &ZqS_WidgetCreateDelegate::CreateText, 75, 20},
+    {"tedt", "text_edit_widget", &ZqS_WidgetCreateDelegate::CreateTextEdit, 75, 20},
+    {"nted", "number_text_edit_widget", &ZqS_WidgetCreateDelegate::CreateNumberTextEdit, 75, 20},
+    {"tmnu", "text_menu_widget", &ZqS_WidgetCreateDelegate::CreateTextMenu, 80, 20},
+    {"list", "listbox_widget", &ZqS_WidgetCreateDelegate::CreateListBox, 100, 200},
+    {"tree", "tree_widget", &ZqS_WidgetCreateDelegate::CreateTree, 100, 200},
+    {"tabl", "table_widget", &ZqS_WidgetCreateDelegate::CreateTable, 200, 200},
+    {"grid", "grid_widget", &ZqS_WidgetCreateDelegate::CreateGrid, 100, 200},
+    {"updn", "updown_widget", &ZqS_WidgetCreateDelegate::CreateUpDown, 16, 32},
+    {"cust", "custom_widget", &ZqS_WidgetCreateDelegate::CreateCustom, 100, 100},
+    {"scrp", "script_widget", &ZqS_WidgetCreateDelegate::CreateScript, 100, 100},
 };
 
-int32_t IntAttribute(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name, bool* present) {
+bool HasAttribute(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name) {
+  return engine->GetAttributeSize(node, name) > 1;
+}
+
+int32_t IntAttribute(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name, int32_t otherwise) {
+  if (!HasAttribute(engine, node, name)) return otherwise;
   char text[32];
   engine->GetAttribute(node, name, text, sizeof text);
-  if (text[0] == '\0') return 0;
-  *present = true;
   return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
+// Four characters (not all digits), or four inside single quotes, are a
+// four-character code; anything else is a number.
+int32_t ReadId(const char* text) {
+  const size_t length = std::strlen(text);
+  if (length == 6 && text[0] == '\'' && text[5] == '\'') {
+    const std::string inner(text + 1, 4);
+    return QvTestFourCC(inner.c_str());
+  }
+  if (length == 4) {
+    bool digits = true;
+    for (size_t i = 0; i < 4; ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
+    if (!digits) return QvTestFourCC(text);
+  }
+  return static_cast<int32_t>(std::strtoul(text, nullptr, 10));
 }
 
 ZqS_XMLNode* FindProperty(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name) {
@@ -60,15 +82,9 @@ ZqS_XMLNode* FindProperty(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char*
   return nullptr;
 }
 
-// Enough of the skin's look to see a panel's layout: the bounds, a solid
-// background and the visible flag.
+// Enough of the skin's look to see a panel's layout: a solid background
+// and the visible flag.
 void ApplyLook(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqWidget* widget) {
-  bool placed = false;
-  const int32_t left = IntAttribute(engine, node, "left", &placed);
-  const int32_t top = IntAttribute(engine, node, "top", &placed);
-  const int32_t width = IntAttribute(engine, node, "width", &placed);
-  const int32_t height = IntAttribute(engine, node, "height", &placed);
-  if (placed) widget->SetBounds(ZqRect(left, top, left + width, top + height), false);
   char text[32];
   if (ZqS_XMLNode* colour = FindProperty(engine, node, "bg_color")) {
     engine->GetNodeText(colour, text, sizeof text);
@@ -81,7 +97,8 @@ void ApplyLook(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqWidget* widget) {
   }
 }
 
-ZqWidget* Build(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqS_WidgetCreateDelegate* delegate, int32_t parentId) {
+ZqWidget* Build(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqS_WidgetCreateDelegate* delegate,
+                int32_t parentId) {
   const char* name = engine->GetNodeName(node);
   const Kind* kind = nullptr;
   for (const Kind& k : kKinds) {
@@ -91,13 +108,24 @@ ZqWidget* Build(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqS_WidgetCreateDeleg
   // The engine's fixed attribute buffer.
   char idText[32];
   engine->GetAttribute(node, "id", idText, sizeof idText);
-  const int32_t id = QvTestFourCC(idText);
+  const int32_t id = ReadId(idText);
   ZqWidget* widget = delegate ? (delegate->*(kind->slot))(id, parentId) : nullptr;
   if (!widget) widget = new ZqPanelWidget(id);
+  // Geometry only where the file gives some, so that widgets of files
+  // without it keep the size they were made with.
+  if (HasAttribute(engine, node, "left") || HasAttribute(engine, node, "top") ||
+      HasAttribute(engine, node, "width") || HasAttribute(engine, node, "height")) {
+    const int32_t left = IntAttribute(engine, node, "left", 0);
+    const int32_t top = IntAttribute(engine, node, "top", 0);
+    const int32_t width = IntAttribute(engine, node, "width", kind->width);
+    const int32_t height = IntAttribute(engine, node, "height", kind->height);
+    widget->SetBounds(ZqRect(left, top, left + width, top + height), false);
+  }
   ApplyLook(engine, node, widget);
   const int32_t count = engine->GetChildCount(node);
   for (int32_t i = 0; i < count; ++i) {
-    if (ZqWidget* child = Build(engine, engine->GetChild(node, i), delegate, id)) widget->AddChild(child, false);
+    if (ZqWidget* child = Build(engine, engine->GetChild(node, i), delegate, id))
+      widget->AddChild(child, false);
   }
   return widget;
 }

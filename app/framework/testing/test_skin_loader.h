@@ -1,12 +1,15 @@
 // A stand-in for the skin engine's loader, of its signature, for panels in
 // tests and benchmarks: the file's root element holds the top-level
 // elements; an element's name is its kind's four-character code ("panl",
-// "knob", ...) or the skin vocabulary's name of the kind ("panel_widget",
-// "knob_widget", ...) and its "id" attribute its four-character id. Each
-// element is offered to the delegate's slot for its kind, and a plain panel
-// is built where the delegate answers null; of the skin's properties only
-// the bounds ("left", "top", "width", "height"), "bg_color" and "visible"
-// are applied. Unknown kinds are skipped with their subtrees.
+// "knob", ...) or the skin's element name ("panel_widget",
+// "pushbutton_widget", ...), its "id" attribute its id (four characters, or
+// a number) and its "left", "top", "width" and "height" attributes its
+// bounds (the element's usual size where a side is missing; without any of
+// the four the widget keeps its own). Each element is offered to the
+// delegate's slot for its kind, and a plain panel is built where the
+// delegate answers null. Of the skin's properties only "bg_color" (solid)
+// and "visible" are applied; unknown kinds and other property elements are
+// skipped with their subtrees.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +23,11 @@ int32_t QvTestLoadSkin(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreat
                        ZqWidget* parent, bool broadcast, ZqWidget** first);
 
 // A factory answering null everywhere, writing down each call as
-// (element id, parent id) and the last path asked for. It loads through the
-// stand-in above unless told to keep the skin engine's loader.
+// (element id, parent id) and the last path asked for.
 class QvRecordingFactory : public QvZqWidgetFactory {
  public:
-  explicit QvRecordingFactory(const QvString& skinFolder, bool standInLoader = true)
-      : QvZqWidgetFactory(skinFolder) {
-    if (standInLoader) SetSkinLoader(&QvTestLoadSkin);
+  explicit QvRecordingFactory(const QvString& skinFolder) : QvZqWidgetFactory(skinFolder) {
+    SetSkinLoader(&QvTestLoadSkin);
   }
   std::vector<std::pair<int32_t, int32_t>> calls;
   std::vector<std::string> kinds;
