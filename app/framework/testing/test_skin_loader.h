@@ -26,8 +26,9 @@ int32_t QvTestLoadSkin(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreat
 // (element id, parent id) and the last path asked for.
 class QvRecordingFactory : public QvZqWidgetFactory {
  public:
-  explicit QvRecordingFactory(const QvString& skinFolder) : QvZqWidgetFactory(skinFolder) {
-    SetSkinLoader(&QvTestLoadSkin);
+  explicit QvRecordingFactory(const QvString& skinFolder, bool standInLoader = true)
+      : QvZqWidgetFactory(skinFolder) {
+    if (standInLoader) SetSkinLoader(&QvTestLoadSkin);
   }
   std::vector<std::pair<int32_t, int32_t>> calls;
   std::vector<std::string> kinds;
