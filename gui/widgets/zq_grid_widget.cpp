@@ -3,7 +3,6 @@
 #include "gui/widgets/zq_grid_widget.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_toolkit_options.h"
@@ -11,14 +10,9 @@
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/draw/zq_image.h"
 #include "gui/toolkit/draw/zq_image_db.h"
+#include "gui/widgets/zq_row_text.h"
 
 namespace {
-
-void CopyLabel(char (&label)[256], const char* text) {
-  const size_t length = text ? ZqUtf8PrefixLength(text, sizeof label - 1) : 0;
-  if (length) std::memcpy(label, text, length);
-  label[length] = 0;
-}
 
 void Retain(ZqImage* image) {
   if (image) image->AddRef();
@@ -115,7 +109,7 @@ void ZqGridWidget::OnContentResized(ZqPoint) {
 ZqGridWidget::GRIDITEM* ZqGridWidget::InsertItem(int32_t index, const char* label, ZqImage* icon, int32_t value,
                                                  int32_t id) {
   auto* item = new GRIDITEM;
-  CopyLabel(item->label, label);
+  ZqCopyRowText(item->label, label);
   item->id = id;
   Retain(icon);
   item->icon = icon;
@@ -209,10 +203,21 @@ ZqRect ZqGridWidget::GetItemRect(int32_t index) const {
 }
 
 ZqGridWidget::GRIDITEM* ZqGridWidget::HitTest(ZqPoint point, int32_t* index) const {
-  for (int32_t i = 0; i < items_.Count(); ++i) {
-    if (GetItemRect(i).Contains(point)) {
+  // GetItemRect's cells walked in index order without its division per item.
+  const ZqRect first = GetItemRect(0);
+  const int32_t px = std::abs(itemWidth_) + 2 * paddingX_;
+  const int32_t py = std::abs(itemHeight_) + 2 * paddingY_;
+  ZqRect r = first;
+  for (int32_t i = 0, column = 0; i < items_.Count(); ++i) {
+    if (r.Contains(point)) {
       if (index) *index = i;
       return items_[i];
+    }
+    if (++column == columnCount_) {
+      column = 0;
+      r.Offset(-px * (columnCount_ - 1), py);
+    } else {
+      r.Offset(px, 0);
     }
   }
   if (index) *index = -1;

@@ -4,11 +4,11 @@
 #include "gui/widgets/zq_table_content_widget.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gui/toolkit/core/zq_toolkit_options.h"
 #include "gui/toolkit/core/zq_widget_data.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
+#include "gui/widgets/zq_row_text.h"
 #include "gui/widgets/zq_scroll_container_widget.h"
 #include "gui/widgets/zq_table_header_widget.h"
 #include "gui/widgets/zq_table_widget.h"
@@ -16,12 +16,6 @@
 namespace {
 
 constexpr int32_t kContentId = static_cast<int32_t>(ZqFourCC("tabl"));
-
-void CopyLabel(ZqTableContentWidget::Label& label, const char* text) {
-  const size_t length = text ? ZqUtf8PrefixLength(text, sizeof label.text - 1) : 0;
-  if (length) std::memcpy(label.text, text, length);
-  label.text[length] = 0;
-}
 
 }  // namespace
 
@@ -163,7 +157,7 @@ ZqTableContentWidget::ROWITEM* ZqTableContentWidget::InsertRow(int32_t index, co
   row->userData = userData;
   for (int32_t c = 0; c < columns_.Count(); ++c) {
     Label label;
-    CopyLabel(label, labels && c < count ? labels[c] : nullptr);
+    ZqCopyRowText(label.text, labels && c < count ? labels[c] : nullptr);
     row->labels.Add(label);
   }
   if (index < 0 || index >= rows_.Count()) index = rows_.Count();
@@ -176,7 +170,7 @@ ZqTableContentWidget::ROWITEM* ZqTableContentWidget::InsertRow(int32_t index, co
 void ZqTableContentWidget::SetCellText(int32_t row, int32_t column, const char* text) {
   ROWITEM* item = GetRow(row);
   if (!item || column < 0 || column >= item->labels.Count()) return;
-  CopyLabel(item->labels[column], text);
+  ZqCopyRowText(item->labels[column].text, text);
   InvalidateRow(row);
 }
 
