@@ -155,6 +155,8 @@ ZqTableContentWidget::ROWITEM* ZqTableContentWidget::InsertRow(int32_t index, co
                                                                int32_t count, void* userData) {
   auto* row = new ROWITEM;
   row->userData = userData;
+  // Labels stand in the middle of their rows unless a row says otherwise.
+  row->alignment = kZqTextMiddle;
   for (int32_t c = 0; c < columns_.Count(); ++c) {
     Label label;
     ZqCopyRowText(label.text, labels && c < count ? labels[c] : nullptr);

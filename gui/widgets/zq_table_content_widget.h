@@ -63,8 +63,8 @@ class ZqTableContentWidget : public ZqPanelWidget {
   // ---- Rows ----
 
   // count labels, one per column from the first (more are dropped, fewer
-  // leave the rest empty); appended when index is negative or not below the
-  // row count. -> the new row
+  // leave the rest empty), vertically centred; appended when index is
+  // negative or not below the row count. -> the new row
   ROWITEM* InsertRow(int32_t index, const char* const* labels, int32_t count, void* userData);
   // Out of range is ignored.
   void SetCellText(int32_t row, int32_t column, const char* text);
