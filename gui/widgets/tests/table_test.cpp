@@ -1,5 +1,6 @@
 #include "gui/widgets/zq_table_widget.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,8 +50,9 @@ class Table : public PortTest {
     table_->AddColumn(80, kZqTextLeft, 2, 13, "Level", kZqTextCenter);
     for (int32_t i = 0; i < 8; ++i) {
       numbers_[i] = 8 - i;
-      const std::string name = "r" + std::to_string(i);
-      const char* labels[] = {name.c_str(), "x", "y"};
+      char name[8];
+      std::snprintf(name, sizeof name, "r%d", i);
+      const char* labels[] = {name, "x", "y"};
       Content().InsertRow(-1, labels, 3, &numbers_[i]);
     }
     table_->SetNotifyCallback(&Keep, this);
