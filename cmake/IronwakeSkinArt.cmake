@@ -48,26 +48,53 @@ function(iw_skin_art target)
   set_target_properties(${target} PROPERTIES IW_SKIN_ART_DIR "${art_dir}")
 endfunction()
 
-# iw_skin_fonts(target FOLDER dir)
+# iw_skin_fonts(target FOLDER dir [FACES set...])
 #
-# Copies the faces a skin folder ships (Liberation Sans and DejaVu Sans, each
-# regular, bold, italic and bold italic, from Debian's font packages) into
-# the folder, where the resource walk adds them as the process's own fonts.
+# Copies the faces a skin folder ships into the folder, where the resource
+# walk adds them as the process's own fonts: Liberation Sans and DejaVu Sans
+# (regular, bold, italic and bold italic) always, and each further set named
+# in FACES: "inter" (Inter, OpenType), "roboto" (Roboto with its Medium) and
+# "dejavu-condensed" (DejaVu Sans Condensed), all from Debian's font
+# packages.
+set(IW_SKIN_FACES_base
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf)
+set(IW_SKIN_FACES_inter
+  /usr/share/fonts/opentype/inter/Inter-Regular.otf
+  /usr/share/fonts/opentype/inter/Inter-Bold.otf
+  /usr/share/fonts/opentype/inter/Inter-Italic.otf
+  /usr/share/fonts/opentype/inter/Inter-BoldItalic.otf)
+set(IW_SKIN_FACES_roboto
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Italic.ttf)
+set(IW_SKIN_FACES_dejavu-condensed
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Oblique.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-BoldOblique.ttf)
+
 function(iw_skin_fonts target)
-  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
-  set(faces
-    /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-    /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-    /usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf
-    /usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf)
+  cmake_parse_arguments(ARG "" "FOLDER" "FACES" ${ARGN})
+  set(faces ${IW_SKIN_FACES_base})
+  foreach(set IN LISTS ARG_FACES)
+    if(NOT DEFINED IW_SKIN_FACES_${set})
+      message(FATAL_ERROR "iw_skin_fonts(${target}): no face set ${set}")
+    endif()
+    list(APPEND faces ${IW_SKIN_FACES_${set}})
+  endforeach()
   set(copies "")
   foreach(face IN LISTS faces)
     if(NOT EXISTS "${face}")
-      message(FATAL_ERROR "${face} is missing: run scripts/setup (fonts-liberation2, fonts-dejavu-core)")
+      message(FATAL_ERROR "${face} is missing: run scripts/setup (fonts-liberation2, fonts-dejavu-core, "
+                          "fonts-dejavu-extra, fonts-inter, fonts-roboto-unhinted)")
     endif()
     cmake_path(GET face FILENAME name)
     add_custom_command(
@@ -79,4 +106,5 @@ function(iw_skin_fonts target)
     list(APPEND copies "${ARG_FOLDER}/${name}")
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${copies})
+  set_target_properties(${target} PROPERTIES IW_SKIN_FONT_FILES "${copies}")
 endfunction()

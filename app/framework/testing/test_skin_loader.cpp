@@ -1,8 +1,10 @@
 #include "app/framework/testing/test_skin_loader.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "gui/toolkit/core/zq_notify_codes.h"
+#include "gui/toolkit/core/zq_fill.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 
 namespace {
@@ -11,40 +13,79 @@ typedef ZqWidget* (ZqS_WidgetCreateDelegate::*Slot)(int32_t, int32_t);
 
 struct Kind {
   const char* name;
+  const char* element;  // the skin vocabulary's name of the kind
   Slot slot;
 };
 
 const Kind kKinds[] = {
-    {"panl", &ZqS_WidgetCreateDelegate::CreatePanel},
-    {"scpn", &ZqS_WidgetCreateDelegate::CreateScrollablePanel},
-    {"imag", &ZqS_WidgetCreateDelegate::CreateImage},
-    {"imnu", &ZqS_WidgetCreateDelegate::CreateImageMenu},
-    {"togl", &ZqS_WidgetCreateDelegate::CreateToggle},
-    {"pbtn", &ZqS_WidgetCreateDelegate::CreatePushButton},
-    {"rdbt", &ZqS_WidgetCreateDelegate::CreateRadioButton},
-    {"rdio", &ZqS_WidgetCreateDelegate::CreateRadioGroup},
-    {"knob", &ZqS_WidgetCreateDelegate::CreateKnob},
-    {"sldr", &ZqS_WidgetCreateDelegate::CreateSlider},
-    {"xy__", &ZqS_WidgetCreateDelegate::CreateXYPad},
-    {"stat", &ZqS_WidgetCreateDelegate::CreateStatusBar},
-    {"text", &ZqS_WidgetCreateDelegate::CreateText},
-    {"tedt", &ZqS_WidgetCreateDelegate::CreateTextEdit},
-    {"nted", &ZqS_WidgetCreateDelegate::CreateNumberTextEdit},
-    {"tmnu", &ZqS_WidgetCreateDelegate::CreateTextMenu},
-    {"list", &ZqS_WidgetCreateDelegate::CreateListBox},
-    {"tree", &ZqS_WidgetCreateDelegate::CreateTree},
-    {"tabl", &ZqS_WidgetCreateDelegate::CreateTable},
-    {"grid", &ZqS_WidgetCreateDelegate::CreateGrid},
-    {"updn", &ZqS_WidgetCreateDelegate::CreateUpDown},
-    {"cust", &ZqS_WidgetCreateDelegate::CreateCustom},
-    {"scrp", &ZqS_WidgetCreateDelegate::CreateScript},
+    {"panl", "panel_widget", &ZqS_WidgetCreateDelegate::CreatePanel},
+    {"scpn", "scrollable_panel_widget", &ZqS_WidgetCreateDelegate::CreateScrollablePanel},
+    {"imag", "image_widget", &ZqS_WidgetCreateDelegate::CreateImage},
+    {"imnu", "image_menu_widget", &ZqS_WidgetCreateDelegate::CreateImageMenu},
+    {"togl", "toggle_widget", &ZqS_WidgetCreateDelegate::CreateToggle},
+    {"pbtn", "pushbutton_widget", &ZqS_WidgetCreateDelegate::CreatePushButton},
+    {"rdbt", "radio_button_widget", &ZqS_WidgetCreateDelegate::CreateRadioButton},
+    {"rdio", "radio_widget", &ZqS_WidgetCreateDelegate::CreateRadioGroup},
+    {"knob", "knob_widget", &ZqS_WidgetCreateDelegate::CreateKnob},
+    {"sldr", "slider_widget", &ZqS_WidgetCreateDelegate::CreateSlider},
+    {"xy__", "xy_widget", &ZqS_WidgetCreateDelegate::CreateXYPad},
+    {"stat", "statusbar_widget", &ZqS_WidgetCreateDelegate::CreateStatusBar},
+    {"text", "text_widget", &ZqS_WidgetCreateDelegate::CreateText},
+    {"tedt", "text_edit_widget", &ZqS_WidgetCreateDelegate::CreateTextEdit},
+    {"nted", "number_text_edit_widget", &ZqS_WidgetCreateDelegate::CreateNumberTextEdit},
+    {"tmnu", "text_menu_widget", &ZqS_WidgetCreateDelegate::CreateTextMenu},
+    {"list", "listbox_widget", &ZqS_WidgetCreateDelegate::CreateListBox},
+    {"tree", "tree_widget", &ZqS_WidgetCreateDelegate::CreateTree},
+    {"tabl", "table_widget", &ZqS_WidgetCreateDelegate::CreateTable},
+    {"grid", "grid_widget", &ZqS_WidgetCreateDelegate::CreateGrid},
+    {"updn", "updown_widget", &ZqS_WidgetCreateDelegate::CreateUpDown},
+    {"cust", "custom_widget", &ZqS_WidgetCreateDelegate::CreateCustom},
+    {"scrp", "script_widget", &ZqS_WidgetCreateDelegate::CreateScript},
 };
+
+int32_t IntAttribute(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name, bool* present) {
+  char text[32];
+  engine->GetAttribute(node, name, text, sizeof text);
+  if (text[0] == '\0') return 0;
+  *present = true;
+  return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
+ZqS_XMLNode* FindProperty(IZqS_XMLEngine* engine, ZqS_XMLNode* node, const char* name) {
+  const int32_t count = engine->GetChildCount(node);
+  for (int32_t i = 0; i < count; ++i) {
+    ZqS_XMLNode* child = engine->GetChild(node, i);
+    if (std::strcmp(engine->GetNodeName(child), name) == 0) return child;
+  }
+  return nullptr;
+}
+
+// Enough of the skin's look to see a panel's layout: the bounds, a solid
+// background and the visible flag.
+void ApplyLook(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqWidget* widget) {
+  bool placed = false;
+  const int32_t left = IntAttribute(engine, node, "left", &placed);
+  const int32_t top = IntAttribute(engine, node, "top", &placed);
+  const int32_t width = IntAttribute(engine, node, "width", &placed);
+  const int32_t height = IntAttribute(engine, node, "height", &placed);
+  if (placed) widget->SetBounds(ZqRect(left, top, left + width, top + height), false);
+  char text[32];
+  if (ZqS_XMLNode* colour = FindProperty(engine, node, "bg_color")) {
+    engine->GetNodeText(colour, text, sizeof text);
+    widget->SetFill(ZqFill(ZqColor::FromArgb(static_cast<uint32_t>(std::strtoul(text, nullptr, 16)))), false);
+  }
+  if (ZqS_XMLNode* visible = FindProperty(engine, node, "visible")) {
+    engine->GetNodeText(visible, text, sizeof text);
+    const bool yes = std::strcmp(text, "yes") == 0 || std::strcmp(text, "Yes") == 0 || std::strcmp(text, "YES") == 0;
+    widget->SetVisible(yes, false);
+  }
+}
 
 ZqWidget* Build(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqS_WidgetCreateDelegate* delegate, int32_t parentId) {
   const char* name = engine->GetNodeName(node);
   const Kind* kind = nullptr;
   for (const Kind& k : kKinds) {
-    if (std::strcmp(k.name, name) == 0) kind = &k;
+    if (std::strcmp(k.name, name) == 0 || std::strcmp(k.element, name) == 0) kind = &k;
   }
   if (!kind) return nullptr;
   // The engine's fixed attribute buffer.
@@ -53,6 +94,7 @@ ZqWidget* Build(IZqS_XMLEngine* engine, ZqS_XMLNode* node, ZqS_WidgetCreateDeleg
   const int32_t id = QvTestFourCC(idText);
   ZqWidget* widget = delegate ? (delegate->*(kind->slot))(id, parentId) : nullptr;
   if (!widget) widget = new ZqPanelWidget(id);
+  ApplyLook(engine, node, widget);
   const int32_t count = engine->GetChildCount(node);
   for (int32_t i = 0; i < count; ++i) {
     if (ZqWidget* child = Build(engine, engine->GetChild(node, i), delegate, id)) widget->AddChild(child, false);

@@ -1,10 +1,12 @@
 // A stand-in for the skin engine's loader, of its signature, for panels in
 // tests and benchmarks: the file's root element holds the top-level
 // elements; an element's name is its kind's four-character code ("panl",
-// "knob", ...) and its "id" attribute its four-character id. Each element
-// is offered to the delegate's slot for its kind, and a plain panel is
-// built where the delegate answers null. Unknown kinds are skipped with
-// their subtrees.
+// "knob", ...) or the skin vocabulary's name of the kind ("panel_widget",
+// "knob_widget", ...) and its "id" attribute its four-character id. Each
+// element is offered to the delegate's slot for its kind, and a plain panel
+// is built where the delegate answers null; of the skin's properties only
+// the bounds ("left", "top", "width", "height"), "bg_color" and "visible"
+// are applied. Unknown kinds are skipped with their subtrees.
 #pragma once
 
 #include <cstdint>

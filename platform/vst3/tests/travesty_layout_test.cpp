@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IidCase{"IEventList", Vst::IEventList::iid, v3_event_list_iid},
                       IidCase{"IPlugView", IPlugView::iid, v3_plugin_view_iid},
                       IidCase{"IPlugFrame", IPlugFrame::iid, v3_plugin_frame_iid},
+                      IidCase{"IPlugViewContentScaleSupport", IPlugViewContentScaleSupport::iid,
+                              v3_plugin_view_content_scale_iid},
                       IidCase{"IRunLoop", Linux::IRunLoop::iid, v3_run_loop_iid},
                       IidCase{"IEventHandler", Linux::IEventHandler::iid, v3_event_handler_iid},
                       IidCase{"ITimerHandler", Linux::ITimerHandler::iid, v3_timer_handler_iid}),

@@ -67,6 +67,7 @@ class Probe : public IPluginFactory3,
               public IBStream,
               public IPlugView,
               public IPlugFrame,
+              public IPlugViewContentScaleSupport,
               public Linux::IRunLoop,
               public Linux::IEventHandler,
               public Linux::ITimerHandler {
@@ -277,6 +278,10 @@ class Probe : public IPluginFactory3,
     return note(format("resizeView(%p,%p)", address(view), address(newSize)));
   }
 
+  tresult setContentScaleFactor(ScaleFactor factor) override {
+    return note(format("setContentScaleFactor(%g)", static_cast<double>(factor)));
+  }
+
   tresult registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override {
     return note(format("registerEventHandler(%p,%d)", address(handler), fd));
   }
@@ -377,6 +382,7 @@ std::vector<SlotCase> unknownCases() {
                     IW_UNKNOWN(Vst::IParamValueQueue, "IParamValueQueue"),
                     IW_UNKNOWN(Vst::IEventList, "IEventList"), IW_UNKNOWN(IBStream, "IBStream"),
                     IW_UNKNOWN(IPlugView, "IPlugView"), IW_UNKNOWN(IPlugFrame, "IPlugFrame"),
+                    IW_UNKNOWN(IPlugViewContentScaleSupport, "IPlugViewContentScaleSupport"),
                     IW_UNKNOWN(Linux::IRunLoop, "IRunLoop"), IW_UNKNOWN(Linux::IEventHandler, "IEventHandler"),
                     IW_UNKNOWN(Linux::ITimerHandler, "ITimerHandler")}) {
     all.insert(all.end(), slots.begin(), slots.end());
@@ -833,6 +839,10 @@ INSTANTIATE_TEST_SUITE_P(
           v3_view_rect rect{};
           table->resize_view(obj, marker<v3_plugin_view*>(15), &rect);
           return format("resizeView(%p,%p)", address(marker<v3_plugin_view*>(15)), address(&rect));
+        }),
+        IW_SLOT("setContentScaleFactor", IPlugViewContentScaleSupport, v3_plugin_view_content_scale, {
+          table->set_content_scale_factor(obj, 1.5f);
+          return std::string("setContentScaleFactor(1.5)");
         }),
         IW_SLOT("registerEventHandler", Linux::IRunLoop, v3_run_loop, {
           table->register_event_handler(obj, marker<v3_event_handler*>(1), 5);

@@ -32,6 +32,11 @@ Scenes with an image menu (IMAGE_MENUS) have xdotool click it open, move
 to an item and click: the gallery must print one '!avc' from the menu
 with that item's id, as the same events driven headless do.
 
+Scenes with a list box (LIST_DOUBLE_CLICKS) get a real user's double
+click on one of its rows from xdotool: the gallery must print exactly one
+'!lbd', from that list and naming that row, as the same double click
+driven headless does.
+
 Scenes with a sortable table (SORTS) have xdotool click one of its
 column headers twice: the first click must make the gallery print one
 '!tcs' from the table (a new sort column), the second one '!tsc' (the
@@ -66,6 +71,8 @@ DRAG_STEP = 5
 WHEELS = {'scroll': (100, 120)}
 # scene: (id, x, y) of an image menu, (x, y) of an item in its open menu and that item's id.
 IMAGE_MENUS = {'indicators': (74, 270, 136, 270, 172, 1)}
+# scene: (id, x, y) of a list box and the id of the row there, to double-click.
+LIST_DOUBLE_CLICKS = {'lists': (80, 116, 96, 3)}
 # scene: (id, x, y) of a column header of a table that sorts.
 SORTS = {'tables': (92, 571, 258)}
 # Between the two clicks on a column header, longer than a double click.
@@ -238,6 +245,28 @@ def check_image_menu(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the headless pick printed {driven_heard}, not one !avc of {value}')
 
 
+def activations(heard):
+    return [(h['id'], h.get('item')) for h in heard if h['code'] == '!lbd']
+
+
+def check_list_double_click(gallery, scene, window, shown, out_dir, failures):
+    target, x, y, item = LIST_DOUBLE_CLICKS[scene]
+    subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y),
+                    'click', '--repeat', '2', '--delay', '60', '1'], check=True)
+    heard = shown.sync() + shown.sync()
+    if activations(heard) != [(target, item)]:
+        failures.append(f'{scene}: a double click on row {item} printed {heard}, not one !lbd of it')
+    events = os.path.join(out_dir, f'{scene}-double-click.json')
+    click = [{'event': 'press', 'button': 1, 'x': x, 'y': y}, {'event': 'release', 'button': 1, 'x': x, 'y': y}]
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}] + click + click, f)
+    driven = subprocess.run([gallery, 'drive', scene, events, os.path.join(out_dir, f'{scene}-double-click.png')],
+                            check=True, capture_output=True, text=True).stdout
+    driven_heard = [json.loads(line) for line in driven.splitlines()]
+    if activations(driven_heard) != [(target, item)]:
+        failures.append(f'{scene}: the headless double click printed {driven_heard}, not one !lbd of row {item}')
+
+
 def sort_codes(heard, target):
     return [h['code'] for h in heard if h['id'] == target and h['code'] in ('!tcs', '!tsc')]
 
@@ -331,6 +360,8 @@ def check_scene(gallery, scene, out_dir, failures):
             check_wheel(gallery, scene, window, shown, out_dir, failures)
         if scene in IMAGE_MENUS:
             check_image_menu(gallery, scene, window, shown, out_dir, failures)
+        if scene in LIST_DOUBLE_CLICKS:
+            check_list_double_click(gallery, scene, window, shown, out_dir, failures)
         if scene in SORTS:
             check_sort(gallery, scene, window, shown, out_dir, failures)
     finally:
@@ -355,9 +386,8 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return, knob drags, number-field wheels and drags, the scroll wheel, the image menu and '
-          f'column-header sorting '
-          f'alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags, number-field wheels and drags, the scroll wheel, the image menu, '
+          f'a list row double-clicked and column-header sorting alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -16,6 +16,11 @@
 //                          frame INDEX of the vertical strip STRIP.png of
 //                          ROWS frames as an image widget draws it
 //                          unscaled over opaque black, written to OUT.png
+//   tree [ID...]           a tree built from the items on stdin, one
+//                          "PARENT ID TEXT" a line (PARENT 0: top level;
+//                          parents before their children), every branch
+//                          expanded, then the listed items collapsed:
+//                          "DEPTH ID TEXT" for each row it shows
 //   sort                   the lines on stdin as the rows of a table whose
 //                          comparator puts numbers (an optional '-' and
 //                          digits) first by value, then words ignoring
@@ -50,6 +55,7 @@
 #include "gui/widgets/zq_table_widget.h"
 #include "gui/widgets/zq_text_layout.h"
 #include "gui/widgets/zq_text_newlines.h"
+#include "gui/widgets/zq_tree_widget.h"
 #include "tools/probe/probe_main.h"
 
 namespace {
@@ -80,6 +86,7 @@ int probe_wrap(int argc, char** argv) {
 
 int probe_parse(int argc, char**) {
   if (argc != 1) return 2;
+  std::vector<ZqTreeWidget::TREEITEM*> items;
   std::string line;
   while (std::getline(std::cin, line)) {
     double number = 0.0;
@@ -94,6 +101,7 @@ int probe_parse(int argc, char**) {
 
 int probe_format(int argc, char**) {
   if (argc != 1) return 2;
+  std::vector<ZqTreeWidget::TREEITEM*> items;
   std::string line;
   while (std::getline(std::cin, line)) {
     char text[32];
@@ -256,6 +264,30 @@ int probe_sort(int argc, char**) {
   return status;
 }
 
+int probe_tree(int argc, char** argv) {
+  ZqTreeWidget tree(1, ZqRect(0, 0, 300, 600), 16, ZqFont("Arial"), 12, ZqColor(), ZqColor(), ZqColor(), ZqColor(),
+                    ZqColor(), ZqColor());
+  std::vector<ZqTreeWidget::TREEITEM*> items;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    int32_t parent = 0, id = 0, used = 0;
+    if (std::sscanf(line.c_str(), "%d %d %n", &parent, &id, &used) < 2) continue;
+    ZqTreeWidget::TREEITEM* under = parent != 0 ? tree.FindItemById(parent) : nullptr;
+    if (parent != 0 && !under) {
+      std::fprintf(stderr, "no parent %d for %d\n", parent, id);
+      return 1;
+    }
+    items.push_back(tree.AddItem(under, 0, line.c_str() + used, nullptr, 0, id, nullptr, 0, false));
+  }
+  for (ZqTreeWidget::TREEITEM* item : items) tree.ExpandItem(item, false);
+  for (int i = 1; i < argc; ++i) tree.CollapseItem(tree.FindItemById(std::atoi(argv[i])));
+  for (int32_t row = 0; row < tree.GetVisibleCount(); ++row) {
+    const ZqTreeWidget::TREEITEM* item = tree.GetVisibleItem(row);
+    std::printf("%d %d %s\n", tree.GetItemDepth(item), item->id, item->text);
+  }
+  return 0;
+}
+
 const IwProbeCommand kCommands[] = {
     {"wrap", "wrap FACE SIZE WIDTH: the text on stdin, one wrapped line a line", probe_wrap},
     {"parse", "parse: each line on stdin read as a number field reads it", probe_parse},
@@ -263,6 +295,8 @@ const IwProbeCommand kCommands[] = {
     {"scroll", "scroll DISTANCE MS: the animation's speed, then 'T Y' per tick that moved it", probe_scroll},
     {"fling", "fling SPEED MS: how far a fling glides", probe_fling},
     {"frame", "frame STRIP ROWS INDEX OUT: one frame as an image widget draws it, as PNG", probe_frame},
+    {"tree", "tree [ID...]: the rows of a tree of the items on stdin, expanded, the listed ones collapsed",
+     probe_tree},
     {"sort", "sort: the lines on stdin sorted as a table's rows, ascending, then descending", probe_sort},
 };
 
