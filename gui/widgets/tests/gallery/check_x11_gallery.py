@@ -37,6 +37,12 @@ click on one of its rows from xdotool: the gallery must print exactly one
 '!lbd', from that list and naming that row, as the same double click
 driven headless does.
 
+Scenes with a sortable table (SORTS) have xdotool click one of its
+column headers twice: the first click must make the gallery print one
+'!tcs' from the table (a new sort column), the second one '!tsc' (the
+direction reversed), as the same clicks driven headless do; the window's
+picture of the re-sorted rows must then equal that drive's picture.
+
 Scenes with a click target (CLICKS) are then used by a real user's input:
 xdotool clicks the target's middle in the shown window, then presses
 Return (the click gave it the focus); each must make the gallery print
@@ -67,6 +73,10 @@ WHEELS = {'scroll': (100, 120)}
 IMAGE_MENUS = {'indicators': (74, 270, 136, 270, 172, 1)}
 # scene: (id, x, y) of a list box and the id of the row there, to double-click.
 LIST_DOUBLE_CLICKS = {'lists': (80, 116, 96, 3)}
+# scene: (id, x, y) of a column header of a table that sorts.
+SORTS = {'tables': (92, 571, 258)}
+# Between the two clicks on a column header, longer than a double click.
+SORT_PAUSE_MS = 600
 
 
 class Shown:
@@ -257,6 +267,36 @@ def check_list_double_click(gallery, scene, window, shown, out_dir, failures):
         failures.append(f'{scene}: the headless double click printed {driven_heard}, not one !lbd of row {item}')
 
 
+def sort_codes(heard, target):
+    return [h['code'] for h in heard if h['id'] == target and h['code'] in ('!tcs', '!tsc')]
+
+
+def check_sort(gallery, scene, window, shown, out_dir, failures):
+    target, x, y = SORTS[scene]
+    shown.sync()
+    heard = []
+    for _ in range(2):
+        subprocess.run([XDOTOOL, 'mousemove', '--window', window, str(x), str(y), 'click', '1',
+                        'sleep', str(SORT_PAUSE_MS / 1000)], check=True)
+        heard.append(sort_codes(shown.sync() + shown.sync(), target))
+    if heard != [['!tcs'], ['!tsc']]:
+        failures.append(f'{scene}: two clicks on a column header printed {heard}, not [!tcs] then [!tsc]')
+    shot = os.path.join(out_dir, f'{scene}-sort-x11.png')
+    subprocess.run(['/usr/bin/import', '-window', window, shot], check=True)
+    click = [{'event': 'press', 'button': 1, 'x': x, 'y': y}, {'event': 'release', 'button': 1, 'x': x, 'y': y}]
+    events = os.path.join(out_dir, f'{scene}-sort.json')
+    with open(events, 'w') as f:
+        json.dump([{'event': 'motion', 'x': x, 'y': y}] + click + [{'event': 'wait', 'ms': SORT_PAUSE_MS}] + click, f)
+    render = os.path.join(out_dir, f'{scene}-sort-render.png')
+    driven = subprocess.run([gallery, 'drive', scene, events, render], check=True, capture_output=True,
+                            text=True).stdout
+    driven_codes = sort_codes([json.loads(line) for line in driven.splitlines()], target)
+    # The drive also prints what the scene's building sent.
+    if driven_codes[-2:] != ['!tcs', '!tsc']:
+        failures.append(f'{scene}: the headless clicks printed {driven_codes}, not !tcs then !tsc')
+    compare(scene + '-sort', render, shot, out_dir, failures)
+
+
 def check_wheel(gallery, scene, window, shown, out_dir, failures):
     x, y = WHEELS[scene]
     before = os.path.join(out_dir, f'{scene}-x11.png')
@@ -322,6 +362,8 @@ def check_scene(gallery, scene, out_dir, failures):
             check_image_menu(gallery, scene, window, shown, out_dir, failures)
         if scene in LIST_DOUBLE_CLICKS:
             check_list_double_click(gallery, scene, window, shown, out_dir, failures)
+        if scene in SORTS:
+            check_sort(gallery, scene, window, shown, out_dir, failures)
     finally:
         status = shown.close()
     if status != 0:
@@ -344,8 +386,8 @@ def main():
     if failures:
         sys.exit(1)
     print(f'{len(scenes)} scenes ({", ".join(scenes)}) identical on the X server and headless, '
-          f'clicks, Return, knob drags, number-field wheels and drags, the scroll wheel, the image menu '
-          f'and a list row double-clicked alike; pictures in {out_dir}')
+          f'clicks, Return, knob drags, number-field wheels and drags, the scroll wheel, the image menu, '
+          f'a list row double-clicked and column-header sorting alike; pictures in {out_dir}')
 
 
 if __name__ == '__main__':

@@ -21,8 +21,16 @@
 //                          parents before their children), every branch
 //                          expanded, then the listed items collapsed:
 //                          "DEPTH ID TEXT" for each row it shows
+//   sort                   the lines on stdin as the rows of a table whose
+//                          comparator puts numbers (an optional '-' and
+//                          digits) first by value, then words ignoring
+//                          ASCII case: "ascending" and the rows after the
+//                          sort column is chosen, "descending" and the rows
+//                          after it is pressed again
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -30,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/draw/graphics_runtime.h"
@@ -43,6 +52,7 @@
 #include "gui/toolkit/port/zq_window_port_headless.h"
 #include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_scroll_container_widget.h"
+#include "gui/widgets/zq_table_widget.h"
 #include "gui/widgets/zq_text_layout.h"
 #include "gui/widgets/zq_text_newlines.h"
 #include "gui/widgets/zq_tree_widget.h"
@@ -182,6 +192,78 @@ int probe_frame(int argc, char** argv) {
   return status;
 }
 
+// Numbers before words; numbers by value, words without ASCII case.
+class NumbersThenWords : public ZqTableWidget::ISortComparator {
+ public:
+  int32_t Compare(ZqTableContentWidget*, void* first, void* second, int32_t, void*) override {
+    const std::string& a = *static_cast<const std::string*>(first);
+    const std::string& b = *static_cast<const std::string*>(second);
+    const bool na = IsNumber(a);
+    const bool nb = IsNumber(b);
+    if (na != nb) return na ? -1 : 1;
+    if (na) {
+      const long long x = std::strtoll(a.c_str(), nullptr, 10);
+      const long long y = std::strtoll(b.c_str(), nullptr, 10);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return Lower(a).compare(Lower(b)) < 0 ? -1 : (Lower(a) == Lower(b) ? 0 : 1);
+  }
+
+ private:
+  static bool IsNumber(const std::string& s) {
+    const size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (start == s.size()) return false;
+    for (size_t i = start; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+    }
+    return true;
+  }
+  static std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+};
+
+void PrintRows(ZqTableContentWidget* content, const char* title) {
+  std::printf("%s\n", title);
+  for (int32_t i = 0; i < content->GetRowCount(); ++i) std::printf("%s\n", content->GetCellText(i, 1));
+}
+
+int probe_sort(int argc, char**) {
+  if (argc != 1) return 2;
+  std::vector<std::string> labels;
+  for (std::string line; std::getline(std::cin, line);) labels.push_back(line);
+  ZqUseTestFonts();
+  ZqToolkitInit(0);
+  ZqScrollContainerWidget::Register();
+  int status = 1;
+  {
+    std::unique_ptr<ZqWindowPortHeadless> port = ZqWindowPortHeadless::Create(400, 300);
+    if (port) {
+      auto* table = new ZqTableWidget(1);
+      table->SetBounds(ZqRect(0, 0, 400, 300), false);
+      port->GetRootWidget()->AddChild(table, false);
+      table->AddColumn(100, 0, 0, 1, "Row", 0);
+      table->AddColumn(200, 0, 0, 2, "Label", 0);
+      for (std::string& label : labels) {
+        const char* cells[] = {"", label.c_str()};
+        table->GetContent()->InsertRow(-1, cells, 2, &label);
+      }
+      NumbersThenWords comparator;
+      table->SetSortComparator(&comparator);
+      // Choosing the column sorts ascending; pressing it again reverses.
+      table->GetHeader()->SetValue(1, kZqNotifyUserValueChange, true);
+      PrintRows(table->GetContent(), "ascending");
+      table->GetHeader()->GetColumn(1)->OnMouseDown(ZqPoint(5, 5), kZqButtonLeft, 0);
+      PrintRows(table->GetContent(), "descending");
+      status = 0;
+    }
+  }
+  ZqSetScrollContainerCreator(nullptr);
+  ZqToolkitShutdown();
+  return status;
+}
+
 int probe_tree(int argc, char** argv) {
   ZqTreeWidget tree(1, ZqRect(0, 0, 300, 600), 16, ZqFont("Arial"), 12, ZqColor(), ZqColor(), ZqColor(), ZqColor(),
                     ZqColor(), ZqColor());
@@ -215,6 +297,7 @@ const IwProbeCommand kCommands[] = {
     {"frame", "frame STRIP ROWS INDEX OUT: one frame as an image widget draws it, as PNG", probe_frame},
     {"tree", "tree [ID...]: the rows of a tree of the items on stdin, expanded, the listed ones collapsed",
      probe_tree},
+    {"sort", "sort: the lines on stdin sorted as a table's rows, ascending, then descending", probe_sort},
 };
 
 }  // namespace
