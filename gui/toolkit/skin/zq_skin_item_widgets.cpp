@@ -1,12 +1,11 @@
-// The item widgets' place in the engine, each constructed at bounds 0, 0,
-// 1, 1 with the element's id and the element's default colours, font and
-// row height, which the element's own properties then replace. The table
-// and grid widget classes come into the toolkit on their own; until they
-// are wired in here those elements are built only when the delegate
-// supplies the widget, and are skipped (with their child elements)
-// otherwise, as a custom widget is.
+// The item widgets' place in the engine: each is constructed with the
+// element's id (list boxes and trees at bounds 0, 0, 1, 1 with the
+// element's default colours, font and row height; tables and grids with
+// their own defaults), which the element's own properties then replace.
 #include "gui/toolkit/skin/zq_skin_construct.h"
+#include "gui/widgets/zq_grid_widget.h"
 #include "gui/widgets/zq_list_box_widget.h"
+#include "gui/widgets/zq_table_widget.h"
 #include "gui/widgets/zq_tree_widget.h"
 
 namespace {
@@ -30,9 +29,5 @@ ZqWidget* ZqS_NewTree(int32_t id) {
                           ZqColor::FromArgb(0), ZqColor::FromArgb(0), ZqColor::FromArgb(0xFFFFFFFF),
                           ZqColor::FromArgb(0xFF000000), ZqColor::FromArgb(0xFFFF0000));
 }
-ZqWidget* ZqS_NewTable(int32_t) {
-  return nullptr;
-}
-ZqWidget* ZqS_NewGrid(int32_t) {
-  return nullptr;
-}
+ZqWidget* ZqS_NewTable(int32_t id) { return new ZqTableWidget(id); }
+ZqWidget* ZqS_NewGrid(int32_t id) { return new ZqGridWidget(id); }
