@@ -233,6 +233,15 @@ TEST_F(SkinGroups, ScrollingWrapsTheWidgetAtItsInnerSize) {
   ASSERT_NE(panel->GetVScrollBar(), nullptr);
 }
 
+TEST_F(SkinGroups, WithoutAParentALaterScrollableWidgetGoesWithItsContainer) {
+  Add("two.xml", Zq("<panel_widget id='aaaa'/><panel_widget id='bbbb' width='50' height='50'>"
+                    "<scrolling><enabled>yes</enabled><scroll_size height='200'/></scrolling></panel_widget>"));
+  ASSERT_EQ(Load("two.xml", nullptr, false), 0);
+  const std::unique_ptr<ZqWidget> owned(first);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetId(), ZqFourCC("aaaa"));
+}
+
 TEST_F(SkinGroups, AScrollablePanelsStepsAndBars) {
   auto* panel = Build<ZqScrollablePanelWidget>(
       "<scrollable_panel_widget width='100' height='100'><vscroll_step line='0' page='30'/>"
