@@ -13,18 +13,6 @@
 #include "gui/widgets/zq_text_item.h"
 #include "gui/widgets/zq_up_down_widget.h"
 
-namespace {
-
-int32_t Int(uint32_t value) {
-  return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
-ZqColor Argb(uint32_t value) {
-  return ZqColor::FromArgb(value);
-}
-
-}  // namespace
-
 ZqColor ZqS_StateFillColor(const ZqSkinState& state) {
   const ZqFill fill = ZqS_MakeFill(state.fill);
   return fill.kind == kZqFillSolid || fill.kind == kZqFillGradient ? fill.colors[0] : ZqColor();
@@ -47,10 +35,10 @@ ZqImage* ZqS_Image(uint32_t id) {
 void ZqS_ApplyText(ZqTextItem& item, const ZqSkinText& text) {
   item.SetText(text.label, false);
   item.SetFont(ZqS_MakeFont(text.font), false);
-  item.SetTextSize(Int(text.font.size), false);
+  item.SetTextSize(ZqS_HeldToInt32(text.font.size), false);
   item.SetAlignment(ZqS_TextAlignFlags(text.horizontal, text.vertical, text.multiline), false);
   item.SetOffsets(text.offsetX, text.offsetY);
-  item.SetColor(Argb(text.color), false);
+  item.SetColor(ZqColor::FromArgb(text.color), false);
   item.SetDisabledOpacity(ZqS_OpacityClamped(text.disabledOpacity));
 }
 
@@ -61,7 +49,7 @@ void ZqS_ApplyScrolling(ZqWidget* widget, const ZqSkinScrolling& s) {
   const ZqWidget* outer = widget->GetOuterWidget();
   const int32_t border = outer->HasBorder() ? 2 * outer->GetBorderWidth() : 0;
   const ZqRect bounds = widget->GetBounds();
-  ZqPoint size(Int(s.width), Int(s.height));
+  ZqPoint size(ZqS_HeldToInt32(s.width), ZqS_HeldToInt32(s.height));
   if (size.x == 0) size.x = bounds.Width() - border;
   if (size.y == 0) size.y = bounds.Height() - border;
   widget->MakeScrollable(size, s.width == 0 ? kZqScrollFitWidth : 0);
@@ -69,20 +57,20 @@ void ZqS_ApplyScrolling(ZqWidget* widget, const ZqSkinScrolling& s) {
   widget->SetVScrollBarMode(s.bars.vVisibility, false);
   if (ZqScrollWidget* bar = widget->GetHScrollBar()) ZqS_ApplyScrollBarLook(bar, s.bars, true);
   if (ZqScrollWidget* bar = widget->GetVScrollBar()) ZqS_ApplyScrollBarLook(bar, s.bars, false);
-  widget->SetHScrollStep(Int(s.hElement), Int(s.hPage), s.hSnap, false);
-  widget->SetVScrollStep(Int(s.vElement), Int(s.vPage), s.vSnap, false);
+  widget->SetHScrollStep(ZqS_HeldToInt32(s.hElement), ZqS_HeldToInt32(s.hPage), s.hSnap, false);
+  widget->SetVScrollStep(ZqS_HeldToInt32(s.vElement), ZqS_HeldToInt32(s.vPage), s.vSnap, false);
   widget->SetScrollStretch(s.stretchH, s.stretchV);
-  widget->SetScrollAnimationTime(Int(s.animationTime));
+  widget->SetScrollAnimationTime(ZqS_HeldToInt32(s.animationTime));
 }
 
 void ZqS_ApplyScrollBarLook(ZqScrollWidget* bar, const ZqSkinScrollBars& look, bool horizontal) {
   if (!bar) return;
   const ZqSkinArrowButtons& arrows = look.arrows;
-  bar->SetThickness(Int(look.width), true);
-  bar->SetBorderColor(Argb(look.borderColor), false);
-  bar->SetBorderWidth(Int(look.borderThickness), false);
-  bar->SetFillColor(Argb(look.bgColor), false);
-  bar->SetArrowButtonSize(Int(arrows.size));
+  bar->SetThickness(ZqS_HeldToInt32(look.width), true);
+  bar->SetBorderColor(ZqColor::FromArgb(look.borderColor), false);
+  bar->SetBorderWidth(ZqS_HeldToInt32(look.borderThickness), false);
+  bar->SetFillColor(ZqColor::FromArgb(look.bgColor), false);
+  bar->SetArrowButtonSize(ZqS_HeldToInt32(arrows.size));
   bar->LayoutParts(false);
   bar->SetArrowGlyphSize(arrows.chevronSize);
   if (horizontal) {
@@ -90,12 +78,12 @@ void ZqS_ApplyScrollBarLook(ZqScrollWidget* bar, const ZqSkinScrollBars& look, b
   } else {
     bar->SetArrowImages(ZqS_Image(look.imageUp), ZqS_Image(look.imageDown));
   }
-  bar->SetArrowColors(Argb(arrows.bgColor), Argb(arrows.fgColor));
-  bar->SetArrowActiveState(ZqS_StateFillColor(arrows.active), Argb(arrows.active.fgColor));
-  bar->SetArrowHiliteState(ZqS_StateFillColor(arrows.hilite), Argb(arrows.hilite.fgColor));
-  bar->SetThumbColors(Argb(look.thumbColor), Argb(look.thumbHiliteColor));
+  bar->SetArrowColors(ZqColor::FromArgb(arrows.bgColor), ZqColor::FromArgb(arrows.fgColor));
+  bar->SetArrowActiveState(ZqS_StateFillColor(arrows.active), ZqColor::FromArgb(arrows.active.fgColor));
+  bar->SetArrowHiliteState(ZqS_StateFillColor(arrows.hilite), ZqColor::FromArgb(arrows.hilite.fgColor));
+  bar->SetThumbColors(ZqColor::FromArgb(look.thumbColor), ZqColor::FromArgb(look.thumbHiliteColor));
   bar->SetButtonRepeat(arrows.repeat.on);
-  bar->SetRepeatTiming(Int(arrows.repeat.delay), Int(arrows.repeat.delta));
+  bar->SetRepeatTiming(ZqS_HeldToInt32(arrows.repeat.delay), ZqS_HeldToInt32(arrows.repeat.delta));
 }
 
 void ZqS_ApplyArrowButtons(ZqUpDownWidget* upDown, const ZqSkinArrowButtons& arrows) {
@@ -104,38 +92,38 @@ void ZqS_ApplyArrowButtons(ZqUpDownWidget* upDown, const ZqSkinArrowButtons& arr
   upDown->LayoutButtons();
   upDown->SetArrowSize(arrows.chevronSize);
   upDown->SetAutoRepeat(arrows.repeat.on);
-  upDown->SetRepeatTiming(Int(arrows.repeat.delay), Int(arrows.repeat.delta));
-  upDown->SetButtonColors(Argb(arrows.bgColor), Argb(arrows.fgColor));
-  upDown->SetButtonActiveState(ZqS_StateFillColor(arrows.active), Argb(arrows.active.fgColor));
-  upDown->SetButtonHiliteState(ZqS_StateFillColor(arrows.hilite), Argb(arrows.hilite.fgColor));
-  upDown->SetBorderColor(Argb(arrows.borderColor), false);
-  upDown->SetBorderWidth(Int(arrows.borderThickness), false);
-  upDown->SetButtonCornerRadius(Int(arrows.cornerRadius));
+  upDown->SetRepeatTiming(ZqS_HeldToInt32(arrows.repeat.delay), ZqS_HeldToInt32(arrows.repeat.delta));
+  upDown->SetButtonColors(ZqColor::FromArgb(arrows.bgColor), ZqColor::FromArgb(arrows.fgColor));
+  upDown->SetButtonActiveState(ZqS_StateFillColor(arrows.active), ZqColor::FromArgb(arrows.active.fgColor));
+  upDown->SetButtonHiliteState(ZqS_StateFillColor(arrows.hilite), ZqColor::FromArgb(arrows.hilite.fgColor));
+  upDown->SetBorderColor(ZqColor::FromArgb(arrows.borderColor), false);
+  upDown->SetBorderWidth(ZqS_HeldToInt32(arrows.borderThickness), false);
+  upDown->SetButtonCornerRadius(ZqS_HeldToInt32(arrows.cornerRadius));
 }
 
 void ZqS_ApplyMenu(ZqPopupMenuWidget* menu, const ZqSkinMenu& g) {
   if (!menu) return;
-  menu->SetItemHeight(Int(g.itemHeight));
-  menu->SetVLineStep(Int(g.itemHeight), false);
+  menu->SetItemHeight(ZqS_HeldToInt32(g.itemHeight));
+  menu->SetVLineStep(ZqS_HeldToInt32(g.itemHeight), false);
   menu->SetMaxHeight(g.maxMenuHeight);
-  menu->SetMinVisibleItems(Int(g.minVisibleItems));
-  menu->SetMargins(Int(g.leftMargin), Int(g.rightMargin), g.autoHideMargins);
+  menu->SetMinVisibleItems(ZqS_HeldToInt32(g.minVisibleItems));
+  menu->SetMargins(ZqS_HeldToInt32(g.leftMargin), ZqS_HeldToInt32(g.rightMargin), g.autoHideMargins);
   menu->SetCheckImage(ZqS_Image(g.checkedImage));
   menu->SetSubmenuImage(ZqS_Image(g.submenuImage));
-  menu->SetFont(ZqS_MakeFont(g.font), Int(g.font.size));
+  menu->SetFont(ZqS_MakeFont(g.font), ZqS_HeldToInt32(g.font.size));
   const ZqFill fill = ZqS_MakeFill(g.fill);
   menu->SetFill(fill, false);
   if (ZqWidget* container = menu->GetScrollContainer()) container->SetFill(fill, false);
-  menu->SetBorderColor(Argb(g.borderColor), false);
-  menu->SetBorderWidth(Int(g.borderThickness), false);
-  menu->SetTextColor(Argb(g.textColor));
-  menu->SetHiliteColors(Argb(g.hiliteTextColor), Argb(g.hiliteBgColor));
+  menu->SetBorderColor(ZqColor::FromArgb(g.borderColor), false);
+  menu->SetBorderWidth(ZqS_HeldToInt32(g.borderThickness), false);
+  menu->SetTextColor(ZqColor::FromArgb(g.textColor));
+  menu->SetHiliteColors(ZqColor::FromArgb(g.hiliteTextColor), ZqColor::FromArgb(g.hiliteBgColor));
   menu->SetDisabledTextOpacity(ZqS_OpacityClamped(g.disabledOpacity));
   // Rows are centred vertically; the menu keeps the text two pixels off the
   // side it is aligned to.
   menu->SetTextAlignment(static_cast<uint8_t>((g.horizontal & 0x0F) | 0x10));
   const ZqRect iconRect = ZqS_SkinBounds(g.icon.left, g.icon.top, g.icon.width, g.icon.height);
-  menu->SetIcon(Int(g.iconMargin), iconRect, ZqS_Image(g.icon.image));
+  menu->SetIcon(ZqS_HeldToInt32(g.iconMargin), iconRect, ZqS_Image(g.icon.image));
   ZqS_ApplyScrolling(menu, g.scrolling);
   for (const ZqSkinMenuItem& item : g.items) ZqS_AddMenuItem(menu, item);
 }
@@ -145,7 +133,7 @@ void ZqS_AddMenuItem(ZqPopupMenuWidget* menu, const ZqSkinMenuItem& item) {
   const bool submenu = !item.items.empty();
   const int32_t index = menu->GetItemCount();
   ZqPopupMenuWidget::MENUITEM* entry =
-      menu->InsertItem(index, item.label, ZqS_Image(item.image), Int(item.index), item.id,
+      menu->InsertItem(index, item.label, ZqS_Image(item.image), ZqS_HeldToInt32(item.index), item.id,
                        submenu ? uint32_t{ZqPopupMenuWidget::kItemSubmenu} : 0u);
   if (!entry) return;
   if (item.separator) menu->SetItemFlags(index, ZqPopupMenuWidget::kItemSeparator, true);

@@ -10,18 +10,6 @@
 #include "gui/widgets/zq_push_button_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
 
-namespace {
-
-int32_t Int(uint32_t value) {
-  return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
-ZqColor Argb(uint32_t value) {
-  return ZqColor::FromArgb(value);
-}
-
-}  // namespace
-
 void ZqS_ReadButton(const ZqSkinReader& element, ZqSkinAttributes& record) {
   auto& r = static_cast<ZqSkinButtonAttributes&>(record);
   element.Child("disabled_opacity").UInt(r.disabledOpacity);
@@ -42,7 +30,7 @@ void ZqS_ApplyButton(ZqWidget* widget, const ZqSkinAttributes& record) {
   if (!button) return;
   const auto& r = static_cast<const ZqSkinButtonAttributes&>(record);
   button->SetDisabledOpacity(ZqS_OpacityClamped(r.disabledOpacity));
-  button->SetForegroundColor(Argb(r.focusColor), false);
+  button->SetForegroundColor(ZqColor::FromArgb(r.focusColor), false);
 
   button->SetIcon(ZqS_Image(r.icon.image), r.icon.index, false);
   button->SetIconRect(ZqS_SkinBounds(r.icon.left, r.icon.top, r.icon.width, r.icon.height), r.icon.scaleMode);
@@ -57,16 +45,16 @@ void ZqS_ApplyButton(ZqWidget* widget, const ZqSkinAttributes& record) {
   // Without a label the button keeps its own text settings.
   if (r.text.label[0] != 0) ZqS_ApplyText(button->Label(), r.text);
 
-  button->SetActiveState(ZqS_MakeFill(r.active.fill), Argb(r.active.fgColor), Argb(r.active.borderColor),
-                         false);
+  button->SetActiveState(ZqS_MakeFill(r.active.fill), ZqColor::FromArgb(r.active.fgColor),
+                         ZqColor::FromArgb(r.active.borderColor), false);
   button->SetPressedOffset(ZqPoint(r.active.offsetX, r.active.offsetY));
-  button->SetHiliteState(ZqS_MakeFill(r.hilite.fill), Argb(r.hilite.fgColor), Argb(r.hilite.borderColor),
-                         true);
+  button->SetHiliteState(ZqS_MakeFill(r.hilite.fill), ZqColor::FromArgb(r.hilite.fgColor),
+                         ZqColor::FromArgb(r.hilite.borderColor), true);
 
   if (record.type == kZqTypePushButton) {
     if (auto* push = dynamic_cast<ZqPushButtonWidget*>(widget)) {
       push->SetAutoRepeat(r.repeat.on);
-      push->SetRepeatTiming(Int(r.repeat.delay), Int(r.repeat.delta));
+      push->SetRepeatTiming(ZqS_HeldToInt32(r.repeat.delay), ZqS_HeldToInt32(r.repeat.delta));
     }
   }
 }

@@ -17,14 +17,6 @@
 
 namespace {
 
-int32_t Int(uint32_t value) {
-  return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
-ZqColor Argb(uint32_t value) {
-  return ZqColor::FromArgb(value);
-}
-
 void ReadScrollBar(const ZqSkinReader& bar, ZqSkinScrollBar& record) {
   if (!bar.Exists()) return;
   bar.Child("width").UInt(record.width);
@@ -49,7 +41,7 @@ void ZqS_ApplyPanel(ZqWidget* widget, const ZqSkinAttributes& record) {
   auto* panel = dynamic_cast<ZqPanelWidget*>(widget);
   if (!panel) return;
   const auto& r = static_cast<const ZqSkinPanelAttributes&>(record);
-  panel->disabledColor = Argb(r.disabledColor);
+  panel->disabledColor = ZqColor::FromArgb(r.disabledColor);
   ZqS_ApplyScrolling(panel, r.scrolling);
 }
 
@@ -89,8 +81,8 @@ void ZqS_ApplyScrollablePanel(ZqWidget* widget, const ZqSkinAttributes& record) 
   auto* panel = dynamic_cast<ZqScrollablePanelWidget*>(widget);
   if (!panel) return;
   const auto& r = static_cast<const ZqSkinScrollablePanelAttributes&>(record);
-  panel->disabledColor = Argb(r.disabledColor);
-  panel->SetRedrawInterval(Int(r.redrawInterval));
+  panel->disabledColor = ZqColor::FromArgb(r.disabledColor);
+  panel->SetRedrawInterval(ZqS_HeldToInt32(r.redrawInterval));
   panel->SetHScrollStep(std::max(1, r.hLine), r.hPage);
   panel->UpdateScrollBars(false);
   panel->SetVScrollStep(std::max(1, r.vLine), r.vPage);
@@ -105,7 +97,7 @@ void ZqS_ReadRadio(const ZqSkinReader& element, ZqSkinAttributes& record) {
 
 void ZqS_ApplyRadio(ZqWidget* widget, const ZqSkinAttributes& record) {
   if (auto* radio = dynamic_cast<ZqRadioWidget*>(widget))
-    radio->disabledColor = Argb(static_cast<const ZqSkinRadioAttributes&>(record).disabledColor);
+    radio->disabledColor = ZqColor::FromArgb(static_cast<const ZqSkinRadioAttributes&>(record).disabledColor);
 }
 
 void ZqS_ReadImage(const ZqSkinReader& element, ZqSkinAttributes& record) {
@@ -119,7 +111,7 @@ void ZqS_ApplyImage(ZqWidget* widget, const ZqSkinAttributes& record) {
   if (!image) return;
   const auto& r = static_cast<const ZqSkinImageAttributes&>(record);
   image->SetOpacity(static_cast<float>(r.opacity) / 255.0f);
-  image->SetValue(Int(r.index), kZqNotifyProgramValueChange, false);
+  image->SetValue(ZqS_HeldToInt32(r.index), kZqNotifyProgramValueChange, false);
 }
 
 void ZqS_ReadImageMenu(const ZqSkinReader& element, ZqSkinAttributes& record) {
@@ -144,8 +136,8 @@ void ZqS_ApplyUpDown(ZqWidget* widget, const ZqSkinAttributes& record) {
   auto* upDown = dynamic_cast<ZqUpDownWidget*>(widget);
   if (!upDown) return;
   const auto& r = static_cast<const ZqSkinUpDownAttributes&>(record);
-  upDown->disabledColor = Argb(r.disabledColor);
-  upDown->SetForegroundColor(Argb(r.focusColor), false);
+  upDown->disabledColor = ZqColor::FromArgb(r.disabledColor);
+  upDown->SetForegroundColor(ZqColor::FromArgb(r.focusColor), false);
   ZqS_ApplyArrowButtons(upDown, r.arrows);
 }
 
@@ -173,5 +165,5 @@ void ZqS_ApplyStatusBar(ZqWidget* widget, const ZqSkinAttributes& record) {
   bar->SetBarRect(ZqS_SkinBounds(r.fillLeft, r.fillTop, r.fillWidth, r.fillHeight));
   // Without a fill image the bar keeps the one it has.
   if (r.fillImage != 0) bar->SetBarImage(ZqS_Image(r.fillImage), r.tile);
-  bar->SetBarColor(Argb(r.fillColor));
+  bar->SetBarColor(ZqColor::FromArgb(r.fillColor));
 }
