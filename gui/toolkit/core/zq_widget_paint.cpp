@@ -40,7 +40,9 @@ bool ZqWidget::IsOpaque() const {
       opaque = fill_.colors[0].a == 255;
       break;
     case kZqFillGradient:
-      opaque = true;  // whatever its colours
+      // Whatever its colours, as long as it has one: a gradient of none
+      // draws nothing, and what lies behind must show.
+      opaque = fill_.colorCount >= 1;
       break;
     case kZqFillTiled:
       opaque = fill_.Image() && !fill_.Image()->HasAlpha();

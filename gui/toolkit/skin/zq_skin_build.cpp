@@ -22,7 +22,7 @@ void Attach(ZqWidget* parent, ZqWidget* child) {
     if (group && button && loose) {
       group->AddButton(button);
     } else if (loose) {
-      delete child;
+      delete child->GetOuterWidget();
     }
     return;
   }
@@ -34,7 +34,7 @@ void Attach(ZqWidget* parent, ZqWidget* child) {
       return;
     }
   }
-  if (!parent->AddChild(child, false) && loose) delete child;
+  if (!parent->AddChild(child, false) && loose) delete child->GetOuterWidget();
 }
 
 }  // namespace

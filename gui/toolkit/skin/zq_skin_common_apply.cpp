@@ -12,10 +12,6 @@ namespace {
 
 constexpr uint32_t kMaxSize = 32767;
 
-int32_t ToInt32(uint32_t value) {
-  return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
 int32_t FarEdge(int32_t origin, uint32_t size) {
   const int64_t edge = static_cast<int64_t>(origin) + std::min(size, kMaxSize);
   return static_cast<int32_t>(std::min<int64_t>(edge, std::numeric_limits<int32_t>::max()));
@@ -54,8 +50,8 @@ void ZqS_ApplyCommonAttributes(ZqWidget* widget, const ZqSkinAttributes& record)
   widget->SetImageScaleMode(c.scaleMode, false);
   widget->SetFill(ZqS_MakeFill(c.fill), false);
   widget->SetBorderColor(ZqColor::FromArgb(c.borderColor), false);
-  widget->SetBorderWidth(ToInt32(c.borderThickness), false);
-  widget->SetCornerRadius(ToInt32(c.cornerRadius), false);
+  widget->SetBorderWidth(ZqS_HeldToInt32(c.borderThickness), false);
+  widget->SetCornerRadius(ZqS_HeldToInt32(c.cornerRadius), false);
   widget->SetCornerMask(c.cornerMask, false);
   widget->SetEnabled(c.enabled, false);
   widget->SetVisible(c.visible, false);

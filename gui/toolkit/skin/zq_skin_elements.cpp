@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/skin/zq_skin_construct.h"
+#include "gui/toolkit/skin/zq_skin_element_records.h"
 
 namespace {
 
@@ -27,30 +28,31 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // In the delegate's order.
 const ZqSkinElement kElements[] = {
-    {"panel_widget", kZqTypePanel, &D::CreatePanel, 100, 100, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewPanel, nullptr},
+    {"panel_widget", kZqTypePanel, &D::CreatePanel, 100, 100, kClear, NewRecord<ZqSkinPanelAttributes>,
+     ZqS_ReadPanel, ZqS_NewPanel, ZqS_ApplyPanel},
     {"scrollable_panel_widget", kZqTypeScrollablePanel, &D::CreateScrollablePanel, 100, 100, kClear,
-     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewScrollablePanel, nullptr},
-    {"image_widget", kZqTypeImage, &D::CreateImage, 32, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewImage, nullptr},
-    {"image_menu_widget", kZqTypeImageMenu, &D::CreateImageMenu, 80, 16, kClear, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewImageMenu, nullptr},
-    {"toggle_widget", kZqTypeToggle, &D::CreateToggle, 75, 25, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewToggle, nullptr},
+     NewRecord<ZqSkinScrollablePanelAttributes>, ZqS_ReadScrollablePanel, ZqS_NewScrollablePanel,
+     ZqS_ApplyScrollablePanel},
+    {"image_widget", kZqTypeImage, &D::CreateImage, 32, 32, kClear, NewRecord<ZqSkinImageAttributes>,
+     ZqS_ReadImage, ZqS_NewImage, ZqS_ApplyImage},
+    {"image_menu_widget", kZqTypeImageMenu, &D::CreateImageMenu, 80, 16, kClear,
+     NewRecord<ZqSkinImageMenuAttributes>, ZqS_ReadImageMenu, ZqS_NewImageMenu, ZqS_ApplyImageMenu},
+    {"toggle_widget", kZqTypeToggle, &D::CreateToggle, 75, 25, kClear, NewRecord<ZqSkinButtonAttributes>,
+     ZqS_ReadButton, ZqS_NewToggle, ZqS_ApplyButton},
     {"pushbutton_widget", kZqTypePushButton, &D::CreatePushButton, 75, 25, kClear,
-     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewPushButton, nullptr},
+     NewRecord<ZqSkinButtonAttributes>, ZqS_ReadButton, ZqS_NewPushButton, ZqS_ApplyButton},
     {"radio_button_widget", kZqTypeRadioButton, &D::CreateRadioButton, 50, 25, kClear,
-     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewRadioButton, nullptr},
-    {"radio_widget", kZqTypeRadio, &D::CreateRadioGroup, 100, 25, kClear, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewRadio, nullptr},
+     NewRecord<ZqSkinButtonAttributes>, ZqS_ReadButton, ZqS_NewRadioButton, ZqS_ApplyButton},
+    {"radio_widget", kZqTypeRadio, &D::CreateRadioGroup, 100, 25, kClear, NewRecord<ZqSkinRadioAttributes>,
+     ZqS_ReadRadio, ZqS_NewRadio, ZqS_ApplyRadio},
     {"knob_widget", kZqTypeKnob, &D::CreateKnob, 32, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
      ZqS_NewKnob, nullptr},
     {"slider_widget", kZqTypeSlider, &D::CreateSlider, 100, 16, kClear, NewRecord<ZqSkinAttributes>, nullptr,
      ZqS_NewSlider, nullptr},
     {"xy_widget", kZqTypeXY, &D::CreateXYPad, 100, 100, kBlack, NewRecord<ZqSkinAttributes>, nullptr,
      ZqS_NewXY, nullptr},
-    {"statusbar_widget", kZqTypeStatusBar, &D::CreateStatusBar, 50, 16, kClear, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewStatusBar, nullptr},
+    {"statusbar_widget", kZqTypeStatusBar, &D::CreateStatusBar, 50, 16, kClear,
+     NewRecord<ZqSkinStatusBarAttributes>, ZqS_ReadStatusBar, ZqS_NewStatusBar, ZqS_ApplyStatusBar},
     {"text_widget", kZqTypeText, &D::CreateText, 75, 20, kClear, NewRecord<ZqSkinAttributes>, nullptr,
      ZqS_NewText, nullptr},
     {"text_edit_widget", kZqTypeTextEdit, &D::CreateTextEdit, 75, 20, kClear, NewRecord<ZqSkinAttributes>,
@@ -67,8 +69,8 @@ const ZqSkinElement kElements[] = {
      ZqS_NewTable, nullptr},
     {"grid_widget", kZqTypeGrid, &D::CreateGrid, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
      ZqS_NewGrid, nullptr},
-    {"updown_widget", kZqTypeUpDown, &D::CreateUpDown, 16, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewUpDown, nullptr},
+    {"updown_widget", kZqTypeUpDown, &D::CreateUpDown, 16, 32, kClear, NewRecord<ZqSkinUpDownAttributes>,
+     ZqS_ReadUpDown, ZqS_NewUpDown, ZqS_ApplyUpDown},
     {"custom_widget", kZqTypeCustom, &D::CreateCustom, 100, 100, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
      nullptr, nullptr},
     {"script_widget", kZqTypeScript, &D::CreateScript, 100, 100, kWhite, NewRecord<ZqSkinScriptAttributes>,

@@ -106,7 +106,8 @@ int32_t ZqS_LoadSkin(IZqS_XMLEngine* engine, const char* path, ZqS_WidgetCreateD
   }
   for (ZqWidget* widget : built) {
     ClearNodeMarks(widget);
-    if (!parent && widget != *first && widget->GetParent() == nullptr) delete widget;
+    // A wrapped widget goes with its scroll container.
+    if (!parent && widget != *first && widget->GetParent() == nullptr) delete widget->GetOuterWidget();
   }
   delete top;
   if (root && engine->GetParent(root) == nullptr) engine->DeleteNode(root);

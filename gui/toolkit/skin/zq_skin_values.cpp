@@ -1,5 +1,6 @@
 #include "gui/toolkit/skin/zq_skin_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -219,6 +220,10 @@ int32_t ZqS_FontWeightFromString(const char* text) {
 }
 int32_t ZqS_FontStyleFromString(const char* text) {
   return Lookup(text, kFontStyle, 0);
+}
+
+int32_t ZqS_HeldToInt32(uint32_t value) {
+  return static_cast<int32_t>(std::min<uint32_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
 uint8_t ZqS_TextAlignFlags(int32_t horizontal, int32_t vertical, bool multiline) {

@@ -52,6 +52,10 @@ int32_t ZqS_FontWidthFromString(const char* text);   // ultracondensed 0 .. ultr
 int32_t ZqS_FontWeightFromString(const char* text);  // extralight 0 .. extrabold 5
 int32_t ZqS_FontStyleFromString(const char* text);   // normal 0, bold 1, italic 2, bold,italic 3
 
+// An unsigned skin value where the widgets take an int32: held to its
+// largest value rather than turned negative.
+int32_t ZqS_HeldToInt32(uint32_t value);
+
 // A text item's alignment byte: horizontal 1 and 2 give 0x01 and 0x02,
 // vertical 1 and 2 give 0x10 and 0x20, multiline adds 0x80.
 uint8_t ZqS_TextAlignFlags(int32_t horizontal, int32_t vertical, bool multiline);

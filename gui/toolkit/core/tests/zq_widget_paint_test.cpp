@@ -55,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                       OpaqueCase{"ImageWithAlpha", kZqFillSolid, 255, -1, 100, 0, 15, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PaintTest, AGradientOfNoColoursIsNotOpaque) {
+  // It draws nothing, so what lies behind has to be drawn.
+  ZqTestPaintWidget w(1, ZqRect(0, 0, 20, 20), ZqColor(10, 20, 30, 255), nullptr);
+  ZqFill fill;
+  fill.kind = kZqFillGradient;
+  fill.colorCount = 0;
+  w.SetFill(fill, false);
+  EXPECT_FALSE(w.IsOpaque());
+  fill.colorCount = 1;
+  w.SetFill(fill, false);
+  EXPECT_TRUE(w.IsOpaque());
+}
+
 TEST_F(PaintTest, FittedImageIsCentredKeepingItsAspect) {
   // A 100 x 50 frame in a 200 x 200 widget fills the width.
   ImageRef image(SolidImage(100, 50, kFillArgb));

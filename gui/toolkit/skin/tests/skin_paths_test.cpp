@@ -11,13 +11,22 @@
 namespace {
 
 std::string Zq(const std::string& body) {
-  return "<zq>" + body + "</zq>";
+  std::string text = "<zq>";
+  text += body;
+  return text += "</zq>";
 }
 
+// Built by appending: chains of + from a literal set off a false
+// -Wrestrict in optimised builds.
 std::string Script(const std::string& file, const std::string& attributes = "",
                    const std::string& scriptAttributes = "") {
-  return "<script_widget " + attributes + "><script " + scriptAttributes + ">" + file +
-         "</script></script_widget>";
+  std::string text = "<script_widget ";
+  text += attributes;
+  text += "><script ";
+  text += scriptAttributes;
+  text += ">";
+  text += file;
+  return text += "</script></script_widget>";
 }
 
 TEST_F(SkinTest, AFolderInThePathBecomesTheBaseForBareNames) {
@@ -83,10 +92,14 @@ TEST_F(SkinTest, AFileIncludingItselfBuildsNothingThereAndEverythingElse) {
 TEST_F(SkinTest, IncludesNestSixteenDeepAndNoDeeper) {
   // f0 includes f1, which includes f2, ... each by another name, so only
   // the depth stops the chain.
+  auto name = [](int i) { return std::string("f").append(std::to_string(i)).append(".xml"); };
   for (int i = 0; i < 30; ++i) {
-    Add("f" + std::to_string(i) + ".xml",
-        Zq("<panel_widget id='" + std::to_string(i) + "'>" + Script("f" + std::to_string(i + 1) + ".xml") +
-           "</panel_widget>"));
+    std::string panel = "<panel_widget id='";
+    panel += std::to_string(i);
+    panel += "'>";
+    panel += Script(name(i + 1));
+    panel += "</panel_widget>";
+    Add(name(i), Zq(panel));
   }
   ASSERT_EQ(Load("f0.xml"), 0);
   EXPECT_EQ(engine.loads, 17);

@@ -36,7 +36,10 @@ std::string Quoted(const char* text) {
 template <class T>
 std::string Array(const T* values, int n) {
   std::string out = "[";
-  for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  for (int i = 0; i < n; ++i) {
+    if (i) out += ',';
+    out += std::to_string(values[i]);
+  }
   return out + "]";
 }
 
