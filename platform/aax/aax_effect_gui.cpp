@@ -14,14 +14,18 @@ AAX_Result AAX_CEffectGUI::Uninitialize() {
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectGUI::NotificationReceived(AAX_CTypeID, const void*, uint32_t) { return AAX_SUCCESS; }
+AAX_Result AAX_CEffectGUI::NotificationReceived(AAX_CTypeID, const void*, uint32_t) {
+  return AAX_SUCCESS;
+}
 
 AAX_Result AAX_CEffectGUI::GetViewSize(AAX_Point* size) const {
   if (size != nullptr) *size = AAX_Point{};
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectGUI::ParameterUpdated(AAX_CParamID) { return AAX_SUCCESS; }
+AAX_Result AAX_CEffectGUI::ParameterUpdated(AAX_CParamID) {
+  return AAX_SUCCESS;
+}
 
 AAX_Result AAX_CEffectGUI::SetViewContainer(AAX_IViewContainer* container) {
   if (container == nullptr) {
@@ -39,4 +43,6 @@ int32_t AAX_CEffectGUI::GetViewContainerType() const {
   return container_ != nullptr ? container_->GetType() : AAX_eViewContainer_Type_NULL;
 }
 
-void* AAX_CEffectGUI::GetViewContainerPtr() const { return container_ != nullptr ? container_->GetPtr() : nullptr; }
+void* AAX_CEffectGUI::GetViewContainerPtr() const {
+  return container_ != nullptr ? container_->GetPtr() : nullptr;
+}

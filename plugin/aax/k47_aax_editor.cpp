@@ -28,19 +28,29 @@ uint32_t MapModifiers(uint32_t bits, bool windowsView) {
   return out;
 }
 
-int32_t RoundedInt(double value) { return static_cast<int32_t>(value + 0.5); }
+int32_t RoundedInt(double value) {
+  return static_cast<int32_t>(value + 0.5);
+}
 
 }  // namespace
 
-AAX_IACFUnknown* K47AAXEditor::Create() { return new K47AAXEditor; }
+AAX_IACFUnknown* K47AAXEditor::Create() {
+  return new K47AAXEditor;
+}
 
 K47AAXEditor::K47AAXEditor() : QvVarnholtPluginEditor(nullptr) {}
 
-K47AAXEditor::~K47AAXEditor() { LetGoOfContainer(); }
+K47AAXEditor::~K47AAXEditor() {
+  LetGoOfContainer();
+}
 
-uint32_t K47AAXEditor::ModifiersFromHost(uint32_t host, bool windowsView) { return MapModifiers(host, windowsView); }
+uint32_t K47AAXEditor::ModifiersFromHost(uint32_t host, bool windowsView) {
+  return MapModifiers(host, windowsView);
+}
 
-uint32_t K47AAXEditor::ModifiersToHost(uint32_t flags, bool windowsView) { return MapModifiers(flags, windowsView); }
+uint32_t K47AAXEditor::ModifiersToHost(uint32_t flags, bool windowsView) {
+  return MapModifiers(flags, windowsView);
+}
 
 AAX_Result K47AAXEditor::Initialize(AAX_CMonolithicParameters* effect, AAX_IController* controller) {
   const AAX_Result r = AAX_CEffectGUI::Initialize(effect, controller);
@@ -83,7 +93,8 @@ AAX_Result K47AAXEditor::ParameterUpdated(AAX_CParamID id) {
 
 AAX_Result K47AAXEditor::CreateViewContainer() {
   const int32_t type = GetViewContainerType();
-  if (!Open(WindowModeFor(type), K47AAXProcess::ModuleHandle(), static_cast<ZqNativeWindow>(GetViewContainerPtr()))) {
+  if (!Open(WindowModeFor(type), K47AAXProcess::ModuleHandle(),
+            static_cast<ZqNativeWindow>(GetViewContainerPtr()))) {
     return AAX_ERROR_NOT_INITIALIZED;
   }
   AAX_IViewContainer* container = GetViewContainer();
@@ -104,11 +115,14 @@ AAX_Result K47AAXEditor::CreateViewContainer() {
   return AAX_SUCCESS;
 }
 
-void K47AAXEditor::DeleteViewContainer() { LetGoOfContainer(); }
+void K47AAXEditor::DeleteViewContainer() {
+  LetGoOfContainer();
+}
 
 void K47AAXEditor::LetGoOfContainer() {
   QvEditorApp* app = GetApp();
-  if (ZqRootWidget* root = app != nullptr ? app->GetRootWidget() : nullptr) root->SetKeyModifierDelegate(nullptr);
+  if (ZqRootWidget* root = app != nullptr ? app->GetRootWidget() : nullptr)
+    root->SetKeyModifierDelegate(nullptr);
   AAX_IViewContainer* container = GetViewContainer();
   if (AAX_IViewRunLoop* loop = container != nullptr ? container->GetRunLoop() : nullptr) {
     loop->UnregisterEventHandler(this);
@@ -176,7 +190,8 @@ void K47AAXEditor::SendMouse(int32_t pluginParamId, uint32_t flags, bool down) {
   if (container == nullptr || bridge == nullptr) return;
   int32_t hostIndex = -1;
   float display = 0.0f;
-  if (bridge->PluginToHostParam(pluginParamId, TorsaCore_Param_Value{}, &hostIndex, &display) < 0 || hostIndex < 0) {
+  if (bridge->PluginToHostParam(pluginParamId, TorsaCore_Param_Value{}, &hostIndex, &display) < 0 ||
+      hostIndex < 0) {
     return;
   }
   char id[kQvAaxParamIdBytes];
@@ -189,24 +204,34 @@ void K47AAXEditor::SendMouse(int32_t pluginParamId, uint32_t flags, bool down) {
   }
 }
 
-void K47AAXEditor::ParameterMouseDown(int32_t pluginParamId, uint32_t flags) { SendMouse(pluginParamId, flags, true); }
+void K47AAXEditor::ParameterMouseDown(int32_t pluginParamId, uint32_t flags) {
+  SendMouse(pluginParamId, flags, true);
+}
 
-void K47AAXEditor::ParameterMouseUp(int32_t pluginParamId, uint32_t flags) { SendMouse(pluginParamId, flags, false); }
+void K47AAXEditor::ParameterMouseUp(int32_t pluginParamId, uint32_t flags) {
+  SendMouse(pluginParamId, flags, false);
+}
 
 uint8_t K47AAXEditor::GetKeyModifiers() {
   AAX_IViewContainer* container = GetViewContainer();
   if (container == nullptr) return 0;
   uint32_t word = 0;
   if (container->GetModifiers(&word) != AAX_SUCCESS) return 0;
-  return static_cast<uint8_t>(ModifiersFromHost(word, GetViewContainerType() == AAX_eViewContainer_Type_HWND));
+  return static_cast<uint8_t>(
+      ModifiersFromHost(word, GetViewContainerType() == AAX_eViewContainer_Type_HWND));
 }
 
 void K47AAXEditor::Step() {
   QvEditorApp* app = GetApp();
   ZqRootWidget* root = app != nullptr ? app->GetRootWidget() : nullptr;
-  if (auto* port = root != nullptr ? dynamic_cast<ZqWindowPortBase*>(root->GetWindowPort()) : nullptr) port->Dispatch();
+  if (auto* port = root != nullptr ? dynamic_cast<ZqWindowPortBase*>(root->GetWindowPort()) : nullptr)
+    port->Dispatch();
 }
 
-void K47AAXEditor::OnDescriptorReady(int) { Step(); }
+void K47AAXEditor::OnDescriptorReady(int) {
+  Step();
+}
 
-void K47AAXEditor::OnViewTimer() { Step(); }
+void K47AAXEditor::OnViewTimer() {
+  Step();
+}

@@ -17,7 +17,9 @@ namespace {
 // The processor lock for one request.
 class RequestLock {
  public:
-  explicit RequestLock(IQvRequestProcessor& processor) : processor_(processor) { processor_.LockForRequest(); }
+  explicit RequestLock(IQvRequestProcessor& processor) : processor_(processor) {
+    processor_.LockForRequest();
+  }
   ~RequestLock() { processor_.UnlockAfterRequest(); }
   RequestLock(const RequestLock&) = delete;
   RequestLock& operator=(const RequestLock&) = delete;
@@ -32,32 +34,37 @@ QvPluginProcessor2* QvVarnholtPluginProcessorBridgeAAX::Processor() const {
   return process_ != nullptr ? process_->GetProcessor() : nullptr;
 }
 
-int32_t QvVarnholtPluginProcessorBridgeAAX::GetHostParamCount() { return 0; }
+int32_t QvVarnholtPluginProcessorBridgeAAX::GetHostParamCount() {
+  return 0;
+}
 
 int32_t QvVarnholtPluginProcessorBridgeAAX::GetHostParamInfo(int32_t, QvHostParamInfo*) {
   return Result::kNotProvided;
 }
 
-int32_t QvVarnholtPluginProcessorBridgeAAX::PluginToHostParam(int32_t pluginParamId, TorsaCore_Param_Value value,
-                                                              int32_t* hostIndex, float* displayValue) {
+int32_t QvVarnholtPluginProcessorBridgeAAX::PluginToHostParam(int32_t pluginParamId,
+                                                              TorsaCore_Param_Value value, int32_t* hostIndex,
+                                                              float* displayValue) {
   QvPluginProcessor2* processor = Processor();
   if (processor == nullptr) return Result::kNotDelivered;
   int32_t index = -1;
   float display = 0.0f;
-  const int32_t r = QvProcessorRequestAdapter(processor).PluginToHostParam(pluginParamId, value, &index, &display);
+  const int32_t r =
+      QvProcessorRequestAdapter(processor).PluginToHostParam(pluginParamId, value, &index, &display);
   if (hostIndex != nullptr) *hostIndex = index;
   if (displayValue != nullptr) *displayValue = display;
   return r;
 }
 
 int32_t QvVarnholtPluginProcessorBridgeAAX::HostToPluginParam(int32_t hostIndex, float displayValue,
-                                                              int32_t* pluginParamId, TorsaCore_Param_Value* out) {
+                                                              int32_t* pluginParamId,
+                                                              TorsaCore_Param_Value* out) {
   int32_t id = -1;
   TorsaCore_Param_Value value = QvParamFloat(0.0f);
   QvPluginProcessor2* processor = Processor();
-  const int32_t r = processor == nullptr
-                        ? Result::kNotDelivered
-                        : QvProcessorRequestAdapter(processor).HostToPluginParam(hostIndex, displayValue, &id, &value);
+  const int32_t r = processor == nullptr ? Result::kNotDelivered
+                                         : QvProcessorRequestAdapter(processor).HostToPluginParam(
+                                               hostIndex, displayValue, &id, &value);
   if (pluginParamId != nullptr) *pluginParamId = id;
   if (out != nullptr) *out = value;
   return r;
@@ -132,7 +139,8 @@ int32_t QvVarnholtPluginProcessorBridgeAAX::GetHostId(int32_t* out) {
   return Result::kOk;
 }
 
-int32_t QvVarnholtPluginProcessorBridgeAAX::SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value* value,
+int32_t QvVarnholtPluginProcessorBridgeAAX::SetParameter(int32_t pluginParamId,
+                                                         const TorsaCore_Param_Value* value,
                                                          int32_t gesture) {
   QvPluginProcessor2* processor = Processor();
   if (processor == nullptr) return Result::kNotDelivered;
@@ -169,12 +177,14 @@ int32_t QvVarnholtPluginProcessorBridgeAAX::GroupQuery(int32_t paramClass, int32
 }
 
 int32_t QvVarnholtPluginProcessorBridgeAAX::GetParametersForGroup(int32_t paramClass, int32_t group,
-                                                                  QvParamGroupEntry* entries, uint32_t* count) {
+                                                                  QvParamGroupEntry* entries,
+                                                                  uint32_t* count) {
   return GroupQuery(paramClass, group, false, entries, count);
 }
 
 int32_t QvVarnholtPluginProcessorBridgeAAX::GetMIDIAssignsForGroup(int32_t paramClass, int32_t group,
-                                                                   QvParamGroupEntry* entries, uint32_t* count) {
+                                                                   QvParamGroupEntry* entries,
+                                                                   uint32_t* count) {
   return GroupQuery(paramClass, group, true, entries, count);
 }
 

@@ -65,7 +65,8 @@ const QvVarnholtRequestHandler::Route QvVarnholtRequestHandler::kRoutes[] = {
     {Msg::kPluginVersionInfo, true, false, &QvVarnholtRequestHandler::PluginVersionInfo},
     {Msg::kRealTimeStatus, true, false, &QvVarnholtRequestHandler::RealTimeStatus},
     {Msg::kLoadIRFile, true, true, &QvVarnholtRequestHandler::LoadIRFile},
-    {Msg::kBroadcastExternalNotification, true, false, &QvVarnholtRequestHandler::BroadcastExternalNotification},
+    {Msg::kBroadcastExternalNotification, true, false,
+     &QvVarnholtRequestHandler::BroadcastExternalNotification},
     {Msg::kExternalNotifications, true, false, &QvVarnholtRequestHandler::ExternalNotifications},
 };
 
@@ -212,14 +213,14 @@ void QvVarnholtRequestHandler::GroupQuery(IMessage* request, IAttributeList* att
   QvParamGroupReply reply{};
   reply.paramClass = Int32Or(attributes, Attr::kPluginParamClass, -1);
   reply.group = Int32Or(attributes, Attr::kPluginParamGroup, -1);
-  const int32_t size =
-      QvFillParamGroup(*processor_, reply.paramClass, reply.group, midiForm, reply.entries, kQvParamGroupCapacity);
+  const int32_t size = QvFillParamGroup(*processor_, reply.paramClass, reply.group, midiForm, reply.entries,
+                                        kQvParamGroupCapacity);
   if (size < 0) {
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
   reply.count = static_cast<uint32_t>(size) < kQvParamGroupCapacity ? static_cast<uint32_t>(size)
-                                                                     : kQvParamGroupCapacity;
+                                                                    : kQvParamGroupCapacity;
   uint8_t bytes[kQvParamGroupReplyBytes];
   QvWriteParamGroupReply(reply, bytes);
   SendResponse(request, Result::kOk, bytes, sizeof bytes);

@@ -23,7 +23,9 @@ AAX_Result HostViewContainer::HandleParameterMouseDown(AAX_CParamID id, uint32_t
   return AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result HostViewContainer::HandleParameterMouseDrag(AAX_CParamID, uint32_t) { return AAX_ERROR_NULL_OBJECT; }
+AAX_Result HostViewContainer::HandleParameterMouseDrag(AAX_CParamID, uint32_t) {
+  return AAX_ERROR_NULL_OBJECT;
+}
 
 AAX_Result HostViewContainer::HandleParameterMouseUp(AAX_CParamID id, uint32_t modifiers) {
   mouse_.push_back({false, id != nullptr ? id : "", modifiers});
@@ -55,8 +57,9 @@ void HostViewContainer::UnregisterEventHandler(AAX_IViewEventHandler* handler) {
 }
 
 void HostViewContainer::UnregisterTimer(AAX_IViewTimerHandler* handler) {
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; }),
+      timers_.end());
 }
 
 void HostViewContainer::RunOnce(int timeoutMs) {
@@ -88,7 +91,8 @@ void HostViewContainer::RunOnce(int timeoutMs) {
     due.push_back(timer.handler);
   }
   for (AAX_IViewTimerHandler* handler : due) {
-    const bool still = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
+    const bool still =
+        std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.handler == handler; });
     if (still) handler->OnViewTimer();
   }
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "aax_process_fixture.h"
+#include "platform/aax/mock_host/render_session.h"
 #include "plugin/aax/processor_bridge_aax.h"
 #include "plugin/core/params/param_ids.h"
 #include "plugin/core/params/param_values.h"
 #include "plugin/vst3/host_identification.h"
 #include "plugin/vst3/shell/bridge_result.h"
 #include "plugin/vst3/shell/small_replies.h"
-#include "platform/aax/mock_host/render_session.h"
 
 namespace aaxtest {
 namespace {
@@ -192,7 +192,8 @@ TEST_F(AaxBridgeTest, TheMidiGroupFormNamesEachAssignedController) {
 
 TEST_F(AaxBridgeTest, The257thDistinctAssignmentIsRefusedAndChangesNothing) {
   Open();
-  for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(bridge->SetMIDIAssign(0x70000 + i, static_cast<uint8_t>(i % 128)), 0);
+  for (int32_t i = 0; i < 256; ++i)
+    ASSERT_EQ(bridge->SetMIDIAssign(0x70000 + i, static_cast<uint8_t>(i % 128)), 0);
   const QvPluginProcessor2::MidiAssignList before = Processor().GetMidiAssignList();
   EXPECT_EQ(bridge->SetMIDIAssign(0x70000 + 256, 5), Result::kNoMessage);
   const QvPluginProcessor2::MidiAssignList& after = Processor().GetMidiAssignList();

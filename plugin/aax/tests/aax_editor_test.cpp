@@ -24,8 +24,12 @@ class ParamControl : public ZqWidget {
  public:
   ParamControl(QvVarnholtPluginEditor* editor, int32_t pid)
       : ZqWidget(77, ZqRect(600, 300, 700, 400), ZqColor(), nullptr), editor_(editor), pid_(pid) {}
-  void OnMouseDown(ZqPoint, int32_t, uint8_t modifiers) override { editor_->ParameterMouseDown(pid_, modifiers); }
-  void OnMouseUp(bool, ZqPoint, int32_t, uint8_t modifiers) override { editor_->ParameterMouseUp(pid_, modifiers); }
+  void OnMouseDown(ZqPoint, int32_t, uint8_t modifiers) override {
+    editor_->ParameterMouseDown(pid_, modifiers);
+  }
+  void OnMouseUp(bool, ZqPoint, int32_t, uint8_t modifiers) override {
+    editor_->ParameterMouseUp(pid_, modifiers);
+  }
 
  private:
   QvVarnholtPluginEditor* editor_;
@@ -131,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(All, AaxModifiers,
                                            ModifierCase{"WindowsKeyAlt", 0b0110, true, 0b1100},
                                            ModifierCase{"OtherViewCopies", 0b1011, false, 0b1011},
                                            ModifierCase{"HighBitsDropped", 0xf0 | 0b0100, false, 0b0100},
-                                           ModifierCase{"HighBitsDroppedWindows", 0x100 | 0b1000, true, 0b0010}),
+                                           ModifierCase{"HighBitsDroppedWindows", 0x100 | 0b1000, true,
+                                                        0b0010}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AaxEditorTest, OnAWindowsViewACtrlClickOnAControlReachesTheHostWithItsBits) {

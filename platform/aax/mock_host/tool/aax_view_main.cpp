@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     }
   });
 
-  const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1100, 700, 0, 0, 0x404040);
+  const Window host =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1100, 700, 0, 0, 0x404040);
   XStoreName(display, host, "aax host");
   XMapWindow(display, host);
   XSync(display, False);
