@@ -7,47 +7,17 @@
 // - a host's save of the processor chunk: GetChunkSize then GetChunk.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <vector>
 
 #include "bench/allocation_counter/allocation_counter.h"
-#include "bench/plugin_core/engine_world.h"
-#include "platform/aax/mock_host/host_objects.h"
-#include "plugin/aax/k47_aax_process.h"
-#include "plugin/core/base/core_clock.h"
+#include "bench/plugin_aax/bench_effect.h"
 #include "plugin/core/params/param_values.h"
 #include "plugin/core/presets/state_chunks.h"
 
 namespace {
 
-std::atomic<uint32_t> g_clock{1000};
-uint32_t Clock() {
-  return g_clock.load();
-}
-
-struct Effect {
-  Effect() : world(StartEngineWorld()) {
-    g_qvCoreClock.store(&Clock);
-    up = world && process->Initialize(&controller, &transport) == AAX_SUCCESS;
-  }
-  ~Effect() {
-    process->Uninitialize();
-    delete process;
-  }
-  bool Usable(benchmark::State& state) const {
-    if (up) return true;
-    state.SkipWithError(world ? "no instance" : "no engine");
-    return false;
-  }
-  bool world;
-  bool up = false;
-  aaxhost::HostController controller{48000.0f, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo};
-  aaxhost::HostTransport transport;
-  K47AAXProcess* process = static_cast<K47AAXProcess*>(K47AAXProcess::Create());
-};
-
 void HostParameterChangedOnRenderThread(benchmark::State& state) {
-  Effect effect;
+  BenchEffect effect;
   if (!effect.Usable(state)) return;
   QvPluginProcessor2& p = *effect.process->GetProcessor();
   uint32_t row = 0;
@@ -72,7 +42,7 @@ void HostParameterChangedOnRenderThread(benchmark::State& state) {
 BENCHMARK(HostParameterChangedOnRenderThread);
 
 void SaveProcessorChunk(benchmark::State& state) {
-  Effect effect;
+  BenchEffect effect;
   if (!effect.Usable(state)) return;
   const AAX_CTypeID id = K47AAXProcess::StateChunkID();
   std::vector<uint64_t> record(QvStateChunks::kStateBytes / 8 + 16);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/vst3/request_processor.h"
+#include "plugin/vst3/shell/request_processor.h"
 
 namespace QvHostDisplayStyle {
 constexpr int32_t kContinuous = 0;

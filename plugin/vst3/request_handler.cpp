@@ -12,6 +12,7 @@
 #include "plugin/vst3/shell/le_fields.h"
 #include "plugin/vst3/shell/param_group_reply.h"
 #include "plugin/vst3/shell/param_value_bytes.h"
+#include "plugin/vst3/shell/processor_requests.h"
 #include "plugin/vst3/shell/small_replies.h"
 
 using Steinberg::InterfacePtr;
@@ -42,15 +43,6 @@ void CopyText(char* field, uint32_t size, const char* text) {
   field[n] = 0;
 }
 
-// -> the entry's place in the list, or -1 when the parameter has none.
-int32_t FindAssign(const QvMidiAssignList& list, uint32_t paramId) {
-  const uint32_t count = list.count < QvMidiAssignList::kCapacity ? list.count : QvMidiAssignList::kCapacity;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (list.entries[i].paramId == paramId) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 const QvVarnholtRequestHandler::Route QvVarnholtRequestHandler::kRoutes[] = {
@@ -73,7 +65,8 @@ const QvVarnholtRequestHandler::Route QvVarnholtRequestHandler::kRoutes[] = {
     {Msg::kPluginVersionInfo, true, false, &QvVarnholtRequestHandler::PluginVersionInfo},
     {Msg::kRealTimeStatus, true, false, &QvVarnholtRequestHandler::RealTimeStatus},
     {Msg::kLoadIRFile, true, true, &QvVarnholtRequestHandler::LoadIRFile},
-    {Msg::kBroadcastExternalNotification, true, false, &QvVarnholtRequestHandler::BroadcastExternalNotification},
+    {Msg::kBroadcastExternalNotification, true, false,
+     &QvVarnholtRequestHandler::BroadcastExternalNotification},
     {Msg::kExternalNotifications, true, false, &QvVarnholtRequestHandler::ExternalNotifications},
 };
 
@@ -217,45 +210,17 @@ void QvVarnholtRequestHandler::MIDIAssignsForGroup(IMessage* request, IAttribute
 }
 
 void QvVarnholtRequestHandler::GroupQuery(IMessage* request, IAttributeList* attributes, bool midiForm) {
-  const int32_t paramClass = Int32Or(attributes, Attr::kPluginParamClass, -1);
-  const int32_t group = Int32Or(attributes, Attr::kPluginParamGroup, -1);
-  const int32_t last = processor_->GetParamGroupLastId(paramClass, group);
-  if (last == -1) {
+  QvParamGroupReply reply{};
+  reply.paramClass = Int32Or(attributes, Attr::kPluginParamClass, -1);
+  reply.group = Int32Or(attributes, Attr::kPluginParamGroup, -1);
+  const int32_t size = QvFillParamGroup(*processor_, reply.paramClass, reply.group, midiForm, reply.entries,
+                                        kQvParamGroupCapacity);
+  if (size < 0) {
     SendResponse(request, Result::kBadArgument, nullptr, 0);
     return;
   }
-  // The class counts in units of 0x10000, as the processing core numbers
-  // its groups: class 1, group 0xF000 begins at 0x1F000. (Or-ing the class
-  // into the group would begin it at 0xF001, ids of no group.)
-  const int64_t first = static_cast<int64_t>(static_cast<uint32_t>(paramClass)) * 0x10000 +
-                        static_cast<int64_t>(static_cast<uint32_t>(group));
-  int64_t count = static_cast<int64_t>(last) - first + 1;
-  if (count < 0) count = 0;
-  if (count > kQvParamGroupCapacity) count = kQvParamGroupCapacity;
-
-  QvParamGroupReply reply{};
-  reply.paramClass = paramClass;
-  reply.group = group;
-  reply.count = static_cast<uint32_t>(count);
-  QvMidiAssignList assigns;
-  if (midiForm && count > 0) processor_->GetMidiAssigns(&assigns);
-  for (uint32_t i = 0; i < reply.count; ++i) {
-    QvParamGroupEntry& entry = reply.entries[i];
-    entry.paramId = static_cast<int32_t>(first + i);
-    if (!midiForm) {
-      processor_->GetParameter(entry.paramId, &entry.value);
-      continue;
-    }
-    // A stored number with bit 7 set is no controller, though it is kept as
-    // it stands.
-    const int32_t at = FindAssign(assigns, static_cast<uint32_t>(entry.paramId));
-    if (at < 0) {
-      entry.value = QvParamInt(QvParamKind::kNone, kQvNoController);
-    } else {
-      const uint8_t controller = assigns.entries[at].controller;
-      entry.value = QvParamInt((controller & 0x80) != 0 ? QvParamKind::kNone : QvParamKind::kInt, controller);
-    }
-  }
+  reply.count = static_cast<uint32_t>(size) < kQvParamGroupCapacity ? static_cast<uint32_t>(size)
+                                                                    : kQvParamGroupCapacity;
   uint8_t bytes[kQvParamGroupReplyBytes];
   QvWriteParamGroupReply(reply, bytes);
   SendResponse(request, Result::kOk, bytes, sizeof bytes);
@@ -267,10 +232,7 @@ void QvVarnholtRequestHandler::GetMIDIAssign(IMessage* request, IAttributeList* 
     SendResponse(request, Result::kNotDelivered, nullptr, 0);
     return;
   }
-  QvMidiAssignList assigns;
-  processor_->GetMidiAssigns(&assigns);
-  const int32_t at = FindAssign(assigns, static_cast<uint32_t>(id));
-  const uint8_t reply = at >= 0 ? assigns.entries[at].controller : kQvNoController;
+  const uint8_t reply = QvAssignedController(*processor_, static_cast<uint32_t>(id));
   SendResponse(request, Result::kOk, &reply, sizeof reply);
 }
 
@@ -282,28 +244,7 @@ void QvVarnholtRequestHandler::SetMIDIAssign(IMessage* request, IAttributeList* 
   }
   uint8_t controller = kQvNoController;
   if (!QvMessageAttr::GetUInt8(attributes, Attr::kMidiCC, &controller)) controller = kQvNoController;
-
-  QvMidiAssignList assigns;
-  processor_->GetMidiAssigns(&assigns);
-  if (assigns.count > QvMidiAssignList::kCapacity) assigns.count = QvMidiAssignList::kCapacity;
-  const int32_t at = FindAssign(assigns, static_cast<uint32_t>(id));
-  if (at >= 0) {
-    assigns.entries[at].controller = controller;
-  } else if (assigns.count == QvMidiAssignList::kCapacity) {
-    SendResponse(request, Result::kNoMessage, nullptr, 0);
-    return;
-  } else {
-    assigns.entries[assigns.count++] = {static_cast<uint32_t>(id), controller};
-  }
-  processor_->StoreMidiAssigns(assigns);
-  processor_->RebuildMidiMap();
-  // The parameter takes the controller's position at once, rather than
-  // jumping there at the controller's next move.
-  if (controller < 128) {
-    const int8_t last = processor_->GetLastControllerValue(controller);
-    if (last >= 0) processor_->HandleMidiCC(controller, static_cast<uint8_t>(last));
-  }
-  SendResponse(request, Result::kOk, nullptr, 0);
+  SendResponse(request, QvAssignMidiController(*processor_, id, controller), nullptr, 0);
 }
 
 void QvVarnholtRequestHandler::LoadPreset(IMessage* request, IAttributeList* attributes) {
@@ -344,10 +285,8 @@ void QvVarnholtRequestHandler::HostVersion(IMessage* request, IAttributeList*) {
 }
 
 void QvVarnholtRequestHandler::PresetInfo(IMessage* request, IAttributeList*) {
-  QvPresetInfo info{};
-  processor_->GetCurrentPreset(&info, nullptr);
-  info.name[sizeof info.name - 1] = 0;
-  info.path[sizeof info.path - 1] = 0;
+  QvPresetInfo info;
+  QvReadPresetInfo(*processor_, &info);
   uint8_t reply[kQvPresetInfoBytes];
   QvWritePresetInfo(info, reply);
   SendResponse(request, Result::kOk, reply, sizeof reply);
@@ -362,10 +301,8 @@ void QvVarnholtRequestHandler::IRInfo(IMessage* request, IAttributeList*) {
 }
 
 void QvVarnholtRequestHandler::PluginVersionInfo(IMessage* request, IAttributeList*) {
-  QvPluginVersionInfo info{};
-  info.moduleVersion = moduleVersion_;
-  info.engineResult = yq_getVersion(info.engineBuild, sizeof info.engineBuild);
-  info.engineBuild[sizeof info.engineBuild - 1] = 0;
+  QvPluginVersionInfo info;
+  QvMakePluginVersionInfo(moduleVersion_, &info);
   uint8_t reply[kQvPluginVersionInfoBytes];
   QvWritePluginVersionInfo(info, reply);
   SendResponse(request, Result::kOk, reply, sizeof reply);

@@ -15,7 +15,7 @@
 #include "foundation/qv_string.h"
 #include "platform/vst3/connection_point.h"
 #include "plugin/vst3/message_endpoint.h"
-#include "plugin/vst3/request_processor.h"
+#include "plugin/vst3/shell/request_processor.h"
 
 class QvVarnholtRequestHandler {
  public:

@@ -21,8 +21,8 @@
 #include "plugin/core/processor/plugin_process_shell.h"
 #include "plugin/core/processor/plugin_processor.h"
 #include "plugin/vst3/message_endpoint.h"
-#include "plugin/vst3/processor_request_adapter.h"
 #include "plugin/vst3/request_handler.h"
+#include "plugin/vst3/shell/processor_request_adapter.h"
 
 namespace Steinberg::Vst {
 

@@ -25,6 +25,14 @@ uint32_t TestClock() {
 
 }  // namespace
 
+uint32_t RowOfKind(QvPluginProcessor2& p, int32_t kind) {
+  for (uint32_t k = 0; k < p.GetParameterCount(); ++k) {
+    if (p.GetParamRow(k)->defaultValue.type == kind) return k;
+  }
+  ADD_FAILURE() << "no row of kind " << kind;
+  return 0;
+}
+
 Buffers::Buffers(uint32_t frames, uint32_t inputs, uint32_t outputs)
     : in(inputs, std::vector<float>(frames)), out(outputs, std::vector<float>(frames)) {
   for (auto& c : in) inPointers.push_back(c.data());

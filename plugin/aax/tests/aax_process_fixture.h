@@ -21,6 +21,10 @@ struct Buffers {
   std::vector<float*> inPointers, outPointers;
 };
 
+// The first host row whose default value is of kind (1 bool, 2 int, 3
+// float).
+uint32_t RowOfKind(QvPluginProcessor2& p, int32_t kind);
+
 class AaxProcessTest : public ::testing::Test {
  protected:
   void SetUp() override;

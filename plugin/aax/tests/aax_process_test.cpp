@@ -11,14 +11,6 @@ namespace aaxtest {
 namespace {
 
 // The first host row of a kind.
-uint32_t RowOfKind(QvPluginProcessor2& p, int32_t kind) {
-  for (uint32_t k = 0; k < p.GetParameterCount(); ++k) {
-    if (p.GetParamRow(k)->defaultValue.type == kind) return k;
-  }
-  ADD_FAILURE() << "no row of kind " << kind;
-  return 0;
-}
-
 uint8_t LearnedController(QvPluginProcessor2& p) {
   uint8_t status[QvPluginProcessor2::kRealTimeStatusBytes] = {};
   p.GetRealTimeStatus(status);

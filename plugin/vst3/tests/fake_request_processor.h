@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/qv_queue.h"
-#include "plugin/vst3/request_processor.h"
+#include "plugin/vst3/shell/request_processor.h"
 
 namespace bridge_test {
 

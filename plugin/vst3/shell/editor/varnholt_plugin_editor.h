@@ -98,6 +98,9 @@ class QvVarnholtPluginEditor : public IZqTimerReceiver {
 
   QvEditorApp* GetApp() const { return app_.get(); }
   QvVarnholtPluginProcessorBridge* GetBridge() const { return bridge_.get(); }
+  // For a format whose bridge exists only after the editor (AAX): the old
+  // one is deleted.
+  void SetBridge(std::unique_ptr<QvVarnholtPluginProcessorBridge> bridge) { bridge_ = std::move(bridge); }
   int32_t GetHostId() const { return hostId_; }
   void SetHostId(int32_t id) { hostId_ = id; }
   const QvString& GetHostVersion() const { return hostVersion_; }

@@ -1,4 +1,4 @@
-#include "plugin/vst3/processor_request_adapter.h"
+#include "plugin/vst3/shell/processor_request_adapter.h"
 
 #include <cstring>
 

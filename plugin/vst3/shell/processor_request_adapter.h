@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "plugin/core/processor/plugin_processor.h"
-#include "plugin/vst3/request_processor.h"
+#include "plugin/vst3/shell/request_processor.h"
 
 class QvProcessorRequestAdapter : public IQvRequestProcessor {
  public:
