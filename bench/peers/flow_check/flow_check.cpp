@@ -35,7 +35,8 @@ struct Checksum {
   float peak = 0.0f;
   void Add(const float* v, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
-      peak = std::fmax(peak, std::fabs(v[i]));
+      const float a = std::fabs(v[i]);
+      if (a > peak) peak = a;
       uint32_t bits;
       std::memcpy(&bits, v + i, sizeof bits);
       for (int k = 0; k < 4; ++k) {
