@@ -5,11 +5,13 @@
 //   valgrind --tool=callgrind --toggle-collect=PlayFlow iw_peers_flow_check cabinet
 // counts the instructions of the flow and nothing of the set-up.
 //
-//   iw_peers_flow_check [flow ...] [--warm W] [--blocks N]
+//   iw_peers_flow_check [flow ...] [--warm W] [--blocks N] [--raw DIR]
 // Flows: frame, amp, cabinet, reverb, ours, full_preset, convolution; none
 // named plays them all. W host blocks of 256 frames first, as the
 // comparison warms up (default 0; WarmFlow plays them, outside the count),
-// then N (default 800). The checksum covers both.
+// then N (default 800). The checksum covers both. With --raw, each flow's
+// output is also written to DIR/<flow>.f32 (float32, left and right block
+// by block), for comparing two builds whose outputs may differ by rounding.
 #include <xmmintrin.h>
 
 #include <cmath>
@@ -33,7 +35,9 @@ constexpr double kRate = 48000.0;
 struct Checksum {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a, over the samples' bits
   float peak = 0.0f;
+  FILE* raw = nullptr;
   void Add(const float* v, int32_t n) {
+    if (raw != nullptr) std::fwrite(v, sizeof(float), static_cast<size_t>(n), raw);
     for (int32_t i = 0; i < n; ++i) {
       const float a = std::fabs(v[i]);
       if (a > peak) peak = a;
@@ -82,9 +86,12 @@ void WarmThenPlay(const std::vector<float>& di, int32_t warm, int32_t blocks, Re
 int main(int argc, char** argv) {
   std::vector<std::string> wanted;
   int32_t blocks = 800, warm = 0;
+  std::string rawDir;
   for (int k = 1; k < argc; ++k) {
     if (std::strcmp(argv[k], "--blocks") == 0 && k + 1 < argc) {
       blocks = std::atoi(argv[++k]);
+    } else if (std::strcmp(argv[k], "--raw") == 0 && k + 1 < argc) {
+      rawDir = argv[++k];
     } else if (std::strcmp(argv[k], "--warm") == 0 && k + 1 < argc) {
       warm = std::atoi(argv[++k]);
     } else {
@@ -103,6 +110,13 @@ int main(int argc, char** argv) {
   const std::vector<float> di = PluckDi(4 * 48000, kRate);
   std::vector<float> left(kBlock), right(kBlock);
   int failures = 0;
+  // The raw file of a flow, or null.
+  const auto rawFile = [&](const std::string& name) -> FILE* {
+    if (rawDir.empty()) return nullptr;
+    FILE* f = std::fopen((rawDir + "/" + name + ".f32").c_str(), "wb");
+    if (f == nullptr) std::fprintf(stderr, "%s: cannot write its raw output\n", name.c_str());
+    return f;
+  };
   EngineFlows engine(IW_BUNDLE_DIR, kCabinetModel);
   if (!engine.ok()) {
     std::fprintf(stderr, "%s\n", engine.why().c_str());
@@ -117,11 +131,13 @@ int main(int argc, char** argv) {
       continue;
     }
     Checksum sum;
+    sum.raw = rawFile(f.name);
     WarmThenPlay(di, warm, blocks, [&](const float* in) {
       engine.Render(flow, in, left.data(), right.data(), kBlock);
       sum.Add(left.data(), kBlock);
       sum.Add(right.data(), kBlock);
     });
+    if (sum.raw != nullptr) std::fclose(sum.raw);
     std::printf("%-12s %016llx  peak %.6f\n", f.name.c_str(), static_cast<unsigned long long>(sum.hash), sum.peak);
   }
   if (asked("convolution")) {
@@ -133,10 +149,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     Checksum sum;
+    sum.raw = rawFile("convolution");
     WarmThenPlay(di, warm, blocks, [&](const float* in) {
       convolution.Run(in, left.data(), kBlock);
       sum.Add(left.data(), kBlock);
     });
+    if (sum.raw != nullptr) std::fclose(sum.raw);
     std::printf("%-12s %016llx  peak %.6f\n", "convolution", static_cast<unsigned long long>(sum.hash), sum.peak);
   }
   return failures == 0 ? 0 : 1;
