@@ -116,9 +116,13 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
           w->ok = false;
           break;
         }
-        const bool needed = anyLive(*w, to, e->copy.count);
-        writes(w, to, e->copy.count);
-        if (needed) reads(w, from, e->copy.count);
+        // Channel by channel: a copy of several reads only the sources
+        // whose destinations are live.
+        for (uint32_t k = 0; k < e->copy.count; ++k) {
+          const bool needed = anyLive(*w, to + k, 1);
+          writes(w, to + k, 1);
+          if (needed) reads(w, from + k, 1);
+        }
         break;
       }
       case GRAPH_OP_ZERO:
