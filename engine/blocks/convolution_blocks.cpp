@@ -149,14 +149,14 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   // the block passing its input through.
   const int32_t b = spb::blockLength(ctx);
   if (b <= 0 || b > kHop || kHop % b != 0) return;
-  coef->segFft = rfft_create(kSegFft);
-  coef->farFft = rfft_create(kFarFft);
+  coef->segFft = rfft_createSplit(kSegFft);
+  coef->farFft = rfft_createSplit(kFarFft);
   coef->current = rfft_allocFloats(kSetFloats);
   coef->fresh = rfft_allocFloats(kSetFloats);
   coef->irWork = rfft_allocFloats(kFarFft);
-  state->segFft = rfft_create(kSegFft);
-  state->forwardFft = rfft_create(kFarFft);
-  state->backwardFft = rfft_create(kFarFft);
+  state->segFft = rfft_createSplit(kSegFft);
+  state->forwardFft = rfft_createSplit(kFarFft);
+  state->backwardFft = rfft_createSplit(kFarFft);
   state->history = rfft_allocFloats(historyFloats(b));
   state->area = rfft_allocFloats(kAreaFloats);
   state->blockLen = b;
@@ -315,7 +315,7 @@ float* farSpectrum(ConvState* state, int32_t index) {
 // acc += partitions (`count` of them, spectra from `parts`) against segment
 // spectra newest, newest - 1, ...
 void segmentProducts(ConvState* state, const float* parts, int32_t count, int32_t newest, float* acc) {
-  for (int32_t r = 0; r < count; ++r) rfft_multiplyAdd(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
+  for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
 }
 
 // The second half of acc's backward transform into out (64 samples): added
@@ -361,7 +361,7 @@ void farProducts(ConvState* state, const float* set, int32_t newest, int32_t fir
   float* acc = state->area + kFarAccAt;
   if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
   for (int32_t p = first; p < first + count; ++p)
-    rfft_multiplyAdd(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
+    rfft_multiplyAddSplit(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
 }
 
 // The far tail of the hop now beginning made again from the kept spectra,
