@@ -243,14 +243,41 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
   }
 }
 
+// The whole transform: the steps' work in one run, without asking at each
+// step which step it is.
 void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
-  const int32_t steps = rfft_stepCount(setup);
-  for (int32_t step = 0; step < steps; ++step) rfft_forwardStep(setup, in, out, step);
+  if (!usesKernel(setup)) {
+    kissForward(setup, in, out);
+    return;
+  }
+  const Kernels* k = setup->kernels;
+  const int32_t m = setup->m;
+  k->deinterleave(m, in, setup->work, setup->work + m);
+  for (int32_t pass = 0; pass < setup->passes; ++pass) {
+    float* x = passInput(setup, pass);
+    float* y = passInput(setup, pass + 1);
+    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  }
+  const float* z = passInput(setup, setup->passes);
+  (setup->split ? k->separateSplit : k->separate)(m, z, z + m, setup->postCos, setup->postSin, out);
 }
 
 void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
-  const int32_t steps = rfft_stepCount(setup);
-  for (int32_t step = 0; step < steps; ++step) rfft_backwardStep(setup, in, out, step);
+  if (!usesKernel(setup)) {
+    kissBackward(setup, in, out);
+    return;
+  }
+  const Kernels* k = setup->kernels;
+  const int32_t m = setup->m;
+  (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
+                                                setup->work + m);
+  for (int32_t pass = 0; pass < setup->passes; ++pass) {
+    float* x = passInput(setup, pass);
+    float* y = passInput(setup, pass + 1);
+    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  }
+  const float* z = passInput(setup, setup->passes);
+  k->interleave(m, z + m, z, out);
 }
 
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
