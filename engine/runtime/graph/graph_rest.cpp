@@ -117,11 +117,15 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
           break;
         }
         // Channel by channel: a copy of several reads only the sources
-        // whose destinations are live.
+        // whose destinations are live. It moves them all at once, so every
+        // destination is found live or not before any source is counted.
+        GraphChannelSet needed{};
         for (uint32_t k = 0; k < e->copy.count; ++k) {
-          const bool needed = anyLive(*w, to + k, 1);
-          writes(w, to + k, 1);
-          if (needed) reads(w, from + k, 1);
+          if (anyLive(*w, to + k, 1)) put(&needed, k);
+        }
+        writes(w, to, e->copy.count);
+        for (uint32_t k = 0; k < e->copy.count; ++k) {
+          if (has(needed, k)) reads(w, from + k, 1);
         }
         break;
       }
