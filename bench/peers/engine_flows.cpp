@@ -1,12 +1,16 @@
 #include "bench/peers/engine_flows.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "engine/interface/cabinet/cab_package.h"
 #include "engine/interface/images/preset_image.h"
 #include "plugin/core/params/engine_preset_builder.h"
+#include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/param_ids.h"
+#include "plugin/core/params/param_values.h"
 #include "tools/bundle/cabinet_package.h"
 
 namespace {
@@ -47,6 +51,39 @@ bool FlowImage(const QvParamDictionary& dictionary, std::initializer_list<int32_
     r.enabled = 1;
   }
   return image_writePreset(preset.get(), image->bytes, sizeof image->bytes) == TORSACORE_OK;
+}
+
+std::vector<NamedFlowImage> ComparisonFlowImages() {
+  // The lean amplifier the comparison plays: Ulvo's amplifier type 5 with
+  // its sub-model selector at the default 0 (Ember Hall, one 6x stage).
+  constexpr int32_t kLeanAmpType = 5;
+  // Engine positions of the Ulvo flow.
+  enum : int32_t { kPedal2 = 2, kPedal3 = 3, kDelay = 7, kReverb = 8, kAmp = 11, kCabinet = 12 };
+  std::vector<NamedFlowImage> images;
+  const auto add = [&](const char* name, const QvParamDictionary& dictionary, std::initializer_list<int32_t> keep) {
+    auto image = std::make_unique<TorsaCore_Preset_Image>();
+    if (!FlowImage(dictionary, keep, image.get())) {
+      std::fprintf(stderr, "peers: the %s flow does not build: left out\n", name);
+      return;
+    }
+    images.push_back({name, std::move(image)});
+  };
+  QvParamDictionary ours = QvDefaultParamDictionary();
+  ours.FindOrAdd(kQvIdAmpType, QvIntValue(0)) = QvIntValue(kLeanAmpType);
+  ours.FindOrAdd(0x3300, QvBoolValue(false)) = QvBoolValue(true);
+  add("frame", ours, {});
+  add("amp", ours, {kAmp});
+  add("cabinet", ours, {kCabinet});
+  add("reverb", ours, {kReverb});
+  add("ours", ours, {kAmp, kCabinet, kReverb});
+  // A full preset: the default amplifier and one cabinet, two pedals, the
+  // delay and the reverb, all on.
+  QvParamDictionary full = QvDefaultParamDictionary();
+  for (uint32_t on : {0x1400u, 0x1500u, 0x3200u, 0x3300u}) {
+    full.FindOrAdd(on, QvBoolValue(false)) = QvBoolValue(true);
+  }
+  add("full_preset", full, {kPedal2, kPedal3, kDelay, kReverb, kAmp, kCabinet});
+  return images;
 }
 
 EngineFlows::EngineFlows(const std::string& bundleDir, int32_t cabinetModelId) : dir_(bundleDir) {

@@ -24,6 +24,20 @@ std::vector<float> CabinetGrid();
 bool FlowImage(const QvParamDictionary& dictionary, std::initializer_list<int32_t> keep,
                TorsaCore_Preset_Image* image);
 
+// The shipped cabinet the package carries: Ulvo's default cabinet type,
+// catalogue model 500.
+constexpr int32_t kCabinetModel = 500;
+
+struct NamedFlowImage {
+  std::string name;
+  std::unique_ptr<TorsaCore_Preset_Image> image;
+};
+
+// The comparison's flows, in the order it runs them: "frame", "amp",
+// "cabinet", "reverb", "ours" (all three) and "full_preset". One that does
+// not build is reported on standard error and left out.
+std::vector<NamedFlowImage> ComparisonFlowImages();
+
 class EngineFlows {
  public:
   // Starts the engine on the bundle in bundleDir; the package holds the

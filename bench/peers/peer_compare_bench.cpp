@@ -43,9 +43,6 @@
 #include "bench/peers/lv2_peer.h"
 #include "engine/blocks/cpu_features.h"
 #include "engine/interface/cabinet/cab_package.h"
-#include "plugin/core/params/param_defaults.h"
-#include "plugin/core/params/param_ids.h"
-#include "plugin/core/params/param_values.h"
 #include "variants/tests/pluck_di.h"
 
 namespace {
@@ -59,15 +56,6 @@ constexpr int32_t kDiFrames = 4 * 48000;
 constexpr int32_t kBlocksPerRound = 8;
 // The engine's own block, in which the full preset is timed block by block.
 constexpr int32_t kEngineBlock = 16;
-
-// The lean amplifier the comparison plays: Ulvo's amplifier type 5 with its
-// sub-model selector at the default 0 (Ember Hall, one 6x stage).
-constexpr int32_t kLeanAmpType = 5;
-// The shipped cabinet the package carries: Ulvo's default cabinet type,
-// catalogue model 500.
-constexpr int32_t kCabinetModel = 500;
-// Engine positions of the Ulvo flow.
-enum : int32_t { kPedal2 = 2, kPedal3 = 3, kDelay = 7, kReverb = 8, kAmp = 11, kCabinet = 12 };
 
 const char* const kGxAmp = "http://guitarix.sourceforge.net/plugins/gx_amp#GUITARIX";
 const char* const kGxCabinet = "http://guitarix.sourceforge.net/plugins/gx_cabinet#CABINET";
@@ -179,39 +167,18 @@ struct Harness {
     }
   }
 
-  void AddFlow(const std::string& name, const QvParamDictionary& dictionary, std::initializer_list<int32_t> keep) {
-    auto image = std::make_unique<TorsaCore_Preset_Image>();
-    if (!FlowImage(dictionary, keep, image.get())) {
-      std::fprintf(stderr, "peers: the %s flow does not build: left out\n", name.c_str());
-      return;
-    }
-    const int32_t flow = engine.Add(*image);
-    if (flow < 0) {
-      std::fprintf(stderr, "peers: the %s flow: %s: left out\n", name.c_str(), engine.why().c_str());
-      return;
-    }
-    candidates.push_back({name, [this, flow](const float* in) {
-                            engine.Render(flow, in, left.data(), right.data(), static_cast<int32_t>(kBlock));
-                          }});
-    flows.emplace_back(name, flow);
-  }
-
   void AddFlows() {
-    QvParamDictionary ours = QvDefaultParamDictionary();
-    ours.FindOrAdd(kQvIdAmpType, QvIntValue(0)) = QvIntValue(kLeanAmpType);
-    ours.FindOrAdd(0x3300, QvBoolValue(false)) = QvBoolValue(true);
-    AddFlow("frame", ours, {});
-    AddFlow("amp", ours, {kAmp});
-    AddFlow("cabinet", ours, {kCabinet});
-    AddFlow("reverb", ours, {kReverb});
-    AddFlow("ours", ours, {kAmp, kCabinet, kReverb});
-    // A full preset: the default amplifier and one cabinet, two pedals, the
-    // delay and the reverb, all on.
-    QvParamDictionary full = QvDefaultParamDictionary();
-    for (uint32_t on : {0x1400u, 0x1500u, 0x3200u, 0x3300u}) {
-      full.FindOrAdd(on, QvBoolValue(false)) = QvBoolValue(true);
+    for (NamedFlowImage& f : ComparisonFlowImages()) {
+      const int32_t flow = engine.Add(*f.image);
+      if (flow < 0) {
+        std::fprintf(stderr, "peers: the %s flow: %s: left out\n", f.name.c_str(), engine.why().c_str());
+        continue;
+      }
+      candidates.push_back({f.name, [this, flow](const float* in) {
+                              engine.Render(flow, in, left.data(), right.data(), static_cast<int32_t>(kBlock));
+                            }});
+      flows.emplace_back(f.name, flow);
     }
-    AddFlow("full_preset", full, {kPedal2, kPedal3, kDelay, kReverb, kAmp, kCabinet});
   }
 };
 

@@ -89,6 +89,22 @@ inline int32_t paramInt(const TorsaCore_Block_Ctx* ctx) {
   return v;
 }
 
+// The engine's own block is 16 samples. A loop of that fixed length is
+// vectorised whole, without the count checks and remainder a loop of any
+// length carries, which cost the cheap blocks more than their work; other
+// lengths take the general loop. The body sees the same indices in the same
+// order either way.
+constexpr int32_t kUsualBlock = 16;
+
+template <typename Body>
+inline void eachSample(int32_t n, Body&& body) {
+  if (n == kUsualBlock) {
+    for (int32_t i = 0; i < kUsualBlock; ++i) body(i);
+  } else {
+    for (int32_t i = 0; i < n; ++i) body(i);
+  }
+}
+
 template <typename T>
 inline T* coefOf(const TorsaCore_Block_Ctx* ctx) {
   return static_cast<T*>(ctx->coef);

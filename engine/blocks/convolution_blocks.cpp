@@ -9,9 +9,13 @@
 //                    hop of 256 samples (the "far tail").
 //
 // Every 64-sample segment's input is transformed once and serves head and
-// near tail alike. Taps from 256 on reach each hop with the response and the
-// history as they stood when the hop began, as when one 2048-point transform
-// per hop served them; but their work runs in the hop before: the far tail's
+// near tail alike: their products are summed in one spectrum per segment,
+// which one backward transform turns into both. Taps from 256 on reach each
+// hop with the response and the history as they stood when the hop began,
+// as when one 2048-point transform per hop served them: the near tail's
+// partition spectra are kept as the hop began (the cross-fade steps the
+// response mid-hop), its segments' spectra were all made before it began.
+// The far tail's work runs in the hop before: the far tail's
 // input transform over the hop's first blocks, its products after the
 // cross-fade's mid-hop step, its backward transform over the last blocks,
 // each 512-point transform in steps of a few passes, so that no block
@@ -71,13 +75,14 @@ constexpr int32_t kSetFloats = kFarAt + kFarParts * kFarFft;
 constexpr int32_t kSegRingAt = 0;
 constexpr int32_t kFarRingAt = kSegRingAt + kSegRing * kSegFft;
 constexpr int32_t kHeadOutAt = kFarRingAt + kFarRing * kFarFft;  // the head for this hop's samples
-constexpr int32_t kTailNowAt = kHeadOutAt + kHop;                // taps 256.. for this hop
+constexpr int32_t kTailNowAt = kHeadOutAt + kHop;                // taps 512.. for this hop
 constexpr int32_t kTailNextAt = kTailNowAt + kHop;               // the same for the next hop, being made
 constexpr int32_t kFarAccAt = kTailNextAt + kHop;
 constexpr int32_t kFarOutAt = kFarAccAt + kFarFft;
 constexpr int32_t kWorkAt = kFarOutAt + kFarFft;  // a 512-float spectrum
 constexpr int32_t kWork2At = kWorkAt + kFarFft;   // a 512-float signal
-constexpr int32_t kAreaFloats = kWork2At + kFarFft;
+constexpr int32_t kNearKeptAt = kWork2At + kFarFft;  // the near tail's partition spectra as the hop began
+constexpr int32_t kAreaFloats = kNearKeptAt + kNearParts * kSegFft;
 
 struct ConvCoef {
   int32_t slot;    // QvSPB_Convolution: 0..127, or -1 for none
@@ -109,6 +114,8 @@ struct ConvState {
   int32_t tailStale;           // the response changed while the next hop's tail was made
   int32_t forwardDropped;      // a reset came while the far input's transform ran
   int32_t backwardDropped;     // a reset came while the far tail's backward transform ran
+  uint32_t nearVersion;        // the response whose near spectra are kept
+  int32_t nearInTail;          // a reset put the rest of this hop's near tail in its tail
 };
 
 static_assert(sizeof(ConvCoef) <= 8256 && sizeof(ConvState) <= 1064);
@@ -142,14 +149,14 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   // the block passing its input through.
   const int32_t b = spb::blockLength(ctx);
   if (b <= 0 || b > kHop || kHop % b != 0) return;
-  coef->segFft = rfft_create(kSegFft);
-  coef->farFft = rfft_create(kFarFft);
+  coef->segFft = rfft_createSplit(kSegFft);
+  coef->farFft = rfft_createSplit(kFarFft);
   coef->current = rfft_allocFloats(kSetFloats);
   coef->fresh = rfft_allocFloats(kSetFloats);
   coef->irWork = rfft_allocFloats(kFarFft);
-  state->segFft = rfft_create(kSegFft);
-  state->forwardFft = rfft_create(kFarFft);
-  state->backwardFft = rfft_create(kFarFft);
+  state->segFft = rfft_createSplit(kSegFft);
+  state->forwardFft = rfft_createSplit(kFarFft);
+  state->backwardFft = rfft_createSplit(kFarFft);
   state->history = rfft_allocFloats(historyFloats(b));
   state->area = rfft_allocFloats(kAreaFloats);
   state->blockLen = b;
@@ -166,16 +173,21 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
 
 void convRelease(TorsaCore_Block_Ctx* ctx) { freeBuffers(spb::coefOf<ConvCoef>(ctx), spb::stateOf<ConvState>(ctx)); }
 
+void keepNearTail(ConvState* state);
+
 // The history and all that was made from it go; the tail of the hop under
 // way was made when it began, and plays out.
 void convReset(TorsaCore_Block_Ctx* ctx) {
   ConvState* state = spb::stateOf<ConvState>(ctx);
   if (!running(state)) return;
+  keepNearTail(state);
   std::memset(state->history, 0, static_cast<size_t>(historyFloats(state->blockLen)) * sizeof(float));
   state->historyAt = 0;
   float* area = state->area;
   std::memset(area + kSegRingAt, 0, static_cast<size_t>(kTailNowAt - kSegRingAt) * sizeof(float));
-  std::memset(area + kTailNextAt, 0, static_cast<size_t>(kAreaFloats - kTailNextAt) * sizeof(float));
+  // The near tail's kept partition spectra are the response's, not the
+  // history's: they stay.
+  std::memset(area + kTailNextAt, 0, static_cast<size_t>(kNearKeptAt - kTailNextAt) * sizeof(float));
   state->forwardDropped = 1;
   state->backwardDropped = 1;
 }
@@ -300,22 +312,47 @@ float* farSpectrum(ConvState* state, int32_t index) {
   return state->area + kFarRingAt + ((index % kFarRing) + kFarRing) % kFarRing * kFarFft;
 }
 
-// Partitions 64 r .. (r from `first`, `count` of them, spectra from `parts`)
-// against segment spectra newest, newest - 1, ..., their sum's second half
-// into out (64 samples): added when add, else stored.
-void segmentSum(ConvState* state, const float* parts, int32_t count, int32_t newest, float* out, bool add) {
-  float* acc = state->area + kWorkAt;
+// acc += partitions (`count` of them, spectra from `parts`) against segment
+// spectra newest, newest - 1, ...
+void segmentProducts(ConvState* state, const float* parts, int32_t count, int32_t newest, float* acc) {
+  for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
+}
+
+// The second half of acc's backward transform into out (64 samples): added
+// when add, else stored.
+void segmentOut(ConvState* state, const float* acc, float* out, bool add) {
   float* signal = state->area + kWork2At;
-  std::memset(acc, 0, kSegFft * sizeof(float));
-  for (int32_t r = 0; r < count; ++r) rfft_multiplyAdd(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
   rfft_backward(state->segFft, acc, signal);
   for (int32_t i = 0; i < kSeg; ++i) out[i] = add ? out[i] + signal[kSeg + i] : signal[kSeg + i];
 }
 
-// The near tail of segment c of a hop, whose partition 4's segment is
-// `newest`.
-void nearPiece(ConvState* state, const float* set, int32_t newest, float* hopTail, int32_t c) {
-  segmentSum(state, set + kNearAt, kNearParts, newest, hopTail + c * kSeg, true);
+// Taps 64..511 for the segment whose newest spectrum is `newest`, into out:
+// the head with the response `set`, the near tail with the spectra kept as
+// the hop began, unless a reset left the near tail in the hop's tail.
+void segmentSum(ConvState* state, const float* set, int32_t newest, float* out) {
+  float* acc = state->area + kWorkAt;
+  std::memset(acc, 0, kSegFft * sizeof(float));
+  segmentProducts(state, set + kHeadAt, kHeadParts, newest, acc);
+  if (!state->nearInTail) segmentProducts(state, state->area + kNearKeptAt, kNearParts, newest - kHeadParts, acc);
+  segmentOut(state, acc, out, false);
+}
+
+// What is left of the hop's near tail added into its tail, from the segment
+// spectra as they are: a reset is about to clear them, and the hop plays its
+// near tail out as it does its far tail.
+void keepNearTail(ConvState* state) {
+  const int32_t o = state->counter * state->blockLen;
+  if (o <= 0 || o >= kHop) return;
+  // The newest spectrum is the last segment begun's.
+  const int32_t begun = (o + kSeg - 1) / kSeg - 1;
+  float* acc = state->area + kWorkAt;
+  for (int32_t c = o / kSeg; c < kHop / kSeg; ++c) {
+    std::memset(acc, 0, kSegFft * sizeof(float));
+    const int32_t newest = state->segCount - 1 + (c - begun);
+    segmentProducts(state, state->area + kNearKeptAt, kNearParts, newest - kHeadParts, acc);
+    segmentOut(state, acc, state->area + kTailNowAt + c * kSeg, true);
+  }
+  state->nearInTail = 1;
 }
 
 // The far tail's products for a hop whose partition 2's hop spectrum is
@@ -324,17 +361,15 @@ void farProducts(ConvState* state, const float* set, int32_t newest, int32_t fir
   float* acc = state->area + kFarAccAt;
   if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
   for (int32_t p = first; p < first + count; ++p)
-    rfft_multiplyAdd(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
+    rfft_multiplyAddSplit(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
 }
 
-// The tail of the hop now beginning made again from the kept spectra, for a
-// response that changed after its work began. The newest segment spectrum
-// ends at the hop's start; the newest hop spectrum at the last hop's start.
+// The far tail of the hop now beginning made again from the kept spectra,
+// for a response that changed after its work began. The newest hop spectrum
+// ends at the last hop's start.
 void remakeTail(ConvState* state, const float* set) {
   float* now = state->area + kTailNowAt;
   std::memset(now, 0, kHop * sizeof(float));
-  const int32_t newest = state->segCount - 1;
-  for (int32_t c = 0; c < 4; ++c) nearPiece(state, set, newest - 3 + c, now, c);
   farProducts(state, set, state->farCount - 1, 0, kFarParts);
   float* signal = state->area + kFarOutAt;
   rfft_backward(state->backwardFft, state->area + kFarAccAt, signal);
@@ -359,22 +394,20 @@ void runSlot(ConvState* state, const float* set, uint32_t version, int32_t j, co
     if (j == 0) {
       std::memcpy(area + kTailNowAt, area + kTailNextAt, kHop * sizeof(float));
       std::memset(area + kTailNextAt, 0, kHop * sizeof(float));
-      if (state->tailStale || state->tailVersion != version) {
-        remakeTail(state, set);
-      } else {
-        nearPiece(state, set, newest, area + kTailNowAt, 3);
-      }
+      if (state->tailStale || state->tailVersion != version) remakeTail(state, set);
       state->tailStale = 0;
       state->tailVersion = version;
+      state->nearInTail = 0;
+      if (state->nearVersion != version) {
+        std::memcpy(area + kNearKeptAt, set + kNearAt, kNearParts * kSegFft * sizeof(float));
+        state->nearVersion = version;
+      }
     }
-    segmentSum(state, set + kHeadAt, kHeadParts, newest, area + kHeadOutAt + s, false);
+    segmentSum(state, set, newest, area + kHeadOutAt + s);
     state->headVersion = version;
     if (j == kFadeSlot) {
       state->tailVersion = version;
-      nearPiece(state, set, newest - 1, area + kTailNextAt, 0);
-      nearPiece(state, set, newest, area + kTailNextAt, 1);
     } else if (j == kFadeSlot + 4) {
-      nearPiece(state, set, newest, area + kTailNextAt, 2);
       if (version != state->tailVersion) state->tailStale = 1;
     }
   }
@@ -426,7 +459,7 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
     // The response changed inside a segment: its head again, from the
     // segment spectra as they were at the segment's start.
     const int32_t s = o / kSeg * kSeg;
-    segmentSum(state, set + kHeadAt, kHeadParts, state->segCount - 1, state->area + kHeadOutAt + s, false);
+    segmentSum(state, set, state->segCount - 1, state->area + kHeadOutAt + s);
     state->headVersion = version;
   }
   // Output i takes tap 63 .. tap 0 against sample i - 63 .. sample i.

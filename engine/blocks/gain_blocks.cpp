@@ -53,7 +53,7 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   float g = state->gain;
   // Settled, the block is a plain scaling the compiler can vectorise.
   if (settled(g, pull, c)) {
-    for (int32_t i = 0; i < n; ++i) out[i] = g * in[i];
+    spb::eachSample(n, [&](int32_t i) { out[i] = g * in[i]; });
     return;
   }
   for (int32_t i = 0; i < n; ++i) {

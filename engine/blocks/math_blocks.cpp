@@ -11,7 +11,7 @@ void absProcess(TorsaCore_Block_Ctx* ctx) {
   const float* in = ctx->input;
   float* out = ctx->output;
   const int32_t n = spb::blockLength(ctx);
-  for (int32_t i = 0; i < n; ++i) out[i] = std::fabs(in[i]);
+  spb::eachSample(n, [&](int32_t i) { out[i] = std::fabs(in[i]); });
 }
 
 void maxProcess(TorsaCore_Block_Ctx* ctx) {
@@ -19,7 +19,7 @@ void maxProcess(TorsaCore_Block_Ctx* ctx) {
   const float* a = ctx->input;
   const float* b = ctx->input + spb::channelStride(ctx);
   float* out = ctx->output;
-  for (int32_t i = 0; i < n; ++i) out[i] = a[i] > b[i] ? a[i] : b[i];
+  spb::eachSample(n, [&](int32_t i) { out[i] = a[i] > b[i] ? a[i] : b[i]; });
 }
 
 void sumProcess(TorsaCore_Block_Ctx* ctx) {
@@ -27,7 +27,7 @@ void sumProcess(TorsaCore_Block_Ctx* ctx) {
   const float* a = ctx->input;
   const float* b = ctx->input + spb::channelStride(ctx);
   float* out = ctx->output;
-  for (int32_t i = 0; i < n; ++i) out[i] = a[i] + b[i];
+  spb::eachSample(n, [&](int32_t i) { out[i] = a[i] + b[i]; });
 }
 
 void sum3Process(TorsaCore_Block_Ctx* ctx) {
@@ -37,12 +37,13 @@ void sum3Process(TorsaCore_Block_Ctx* ctx) {
   const float* b = a + s;
   const float* c = b + s;
   float* out = ctx->output;
-  for (int32_t i = 0; i < n; ++i) out[i] = a[i] + b[i] + c[i];
+  spb::eachSample(n, [&](int32_t i) { out[i] = a[i] + b[i] + c[i]; });
 }
 
 void zeroProcess(TorsaCore_Block_Ctx* ctx) {
   const int32_t n = spb::blockLength(ctx);
-  for (int32_t i = 0; i < n; ++i) ctx->output[i] = 0.0f;
+  float* out = ctx->output;
+  spb::eachSample(n, [&](int32_t i) { out[i] = 0.0f; });
 }
 
 // +0.0 in gives +0.0 out, and there is nothing to keep.

@@ -44,7 +44,7 @@ void mixProcess(TorsaCore_Block_Ctx* ctx) {
   // later step, and the block is a plain weighted sum the compiler can
   // vectorise.
   if (g1 * 0.98347f + t1 == g1 && g2 * 0.98347f + t2 == g2) {
-    for (int32_t i = 0; i < n; ++i) out[i] = g1 * a[i] + g2 * b[i];
+    spb::eachSample(n, [&](int32_t i) { out[i] = g1 * a[i] + g2 * b[i]; });
     return;
   }
   for (int32_t i = 0; i < n; ++i) {

@@ -30,6 +30,7 @@ struct RealFft_Setup {
   int32_t n;
   int32_t m;       // n / 2 complex points
   int32_t passes;  // log2(m)
+  bool split;      // spectra in the split order
   // Our kernel: twiddles W_m^j (j < m/2) for the passes, W_n^k (k < m) for
   // the separating pass, and two work areas of m points each.
   float* passCos;
@@ -69,11 +70,15 @@ struct Kernels {
   void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
   void (*multiply)(const float*, const float*, float*, int32_t, float);
   void (*multiplyAdd)(const float*, const float*, float*, int32_t);
+  void (*separateSplit)(int32_t, const float*, const float*, const float*, const float*, float*);
+  void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
+  void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
 };
 
 #define RFFT_KERNELS(ns)                                                                                         \
   Kernels {                                                                                                      \
-    ns::stockhamPass, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd \
+    ns::stockhamPass, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd, \
+        ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit                                                 \
   }
 
 // Chosen once, the first time it is asked for.
@@ -151,6 +156,13 @@ void kissBackward(RealFft_Setup* setup, const float* in, float* out) {
 
 }  // namespace
 
+RealFft_Setup* rfft_createSplit(int32_t n) {
+  if (n < 4 || !powerOfTwo(n)) return nullptr;
+  RealFft_Setup* setup = rfft_create(n);
+  if (setup != nullptr) setup->split = true;
+  return setup;
+}
+
 RealFft_Setup* rfft_create(int32_t n) {
   if (n < 2 || (n & 1) != 0) return nullptr;
   RealFft_Setup* setup = static_cast<RealFft_Setup*>(std::calloc(1, sizeof(RealFft_Setup)));
@@ -200,7 +212,11 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
     setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
   } else {
     const float* z = passInput(setup, setup->passes);
-    setup->kernels->separate(m, z, z + m, setup->postCos, setup->postSin, out);
+    if (setup->split) {
+      setup->kernels->separateSplit(m, z, z + m, setup->postCos, setup->postSin, out);
+    } else {
+      setup->kernels->separate(m, z, z + m, setup->postCos, setup->postSin, out);
+    }
   }
 }
 
@@ -212,7 +228,11 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
   }
   const int32_t m = setup->m;
   if (step == 0) {
-    setup->kernels->combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+    if (setup->split) {
+      setup->kernels->combineSplit(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+    } else {
+      setup->kernels->combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
+    }
   } else if (step <= setup->passes) {
     float* x = passInput(setup, step - 1);
     float* y = passInput(setup, step);
@@ -223,14 +243,41 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
   }
 }
 
+// The whole transform: the steps' work in one run, without asking at each
+// step which step it is.
 void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
-  const int32_t steps = rfft_stepCount(setup);
-  for (int32_t step = 0; step < steps; ++step) rfft_forwardStep(setup, in, out, step);
+  if (!usesKernel(setup)) {
+    kissForward(setup, in, out);
+    return;
+  }
+  const Kernels* k = setup->kernels;
+  const int32_t m = setup->m;
+  k->deinterleave(m, in, setup->work, setup->work + m);
+  for (int32_t pass = 0; pass < setup->passes; ++pass) {
+    float* x = passInput(setup, pass);
+    float* y = passInput(setup, pass + 1);
+    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  }
+  const float* z = passInput(setup, setup->passes);
+  (setup->split ? k->separateSplit : k->separate)(m, z, z + m, setup->postCos, setup->postSin, out);
 }
 
 void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
-  const int32_t steps = rfft_stepCount(setup);
-  for (int32_t step = 0; step < steps; ++step) rfft_backwardStep(setup, in, out, step);
+  if (!usesKernel(setup)) {
+    kissBackward(setup, in, out);
+    return;
+  }
+  const Kernels* k = setup->kernels;
+  const int32_t m = setup->m;
+  (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
+                                                setup->work + m);
+  for (int32_t pass = 0; pass < setup->passes; ++pass) {
+    float* x = passInput(setup, pass);
+    float* y = passInput(setup, pass + 1);
+    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  }
+  const float* z = passInput(setup, setup->passes);
+  k->interleave(m, z + m, z, out);
 }
 
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
@@ -245,6 +292,17 @@ void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n) {
   acc[0] += a[0] * b[0];
   acc[1] += a[1] * b[1];
   kernels().multiplyAdd(a, b, acc, n);
+}
+
+void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n) {
+  const int32_t m = n / 2;
+  // Bin 0's two places hold DC and Nyquist, each real: the complex loop
+  // would mix them, so their sums are made first and put back after it.
+  const float dc = acc[0] + a[0] * b[0];
+  const float nyquist = acc[m] + a[m] * b[m];
+  kernels().multiplyAddSplit(a, b, acc, n);
+  acc[0] = dc;
+  acc[m] = nyquist;
 }
 
 float* rfft_allocFloats(int32_t count) {

@@ -8,6 +8,12 @@
 //   out[0] = DC (real), out[1] = Nyquist (real),
 //   out[2k], out[2k + 1] = real and imaginary part of bin k, k = 1 .. n/2 - 1.
 //
+// A split setup (rfft_createSplit) gives and takes its spectra in the split
+// order, which the vector loops read and write whole:
+//
+//   out[k] = real part of bin k, k = 0 .. n/2 - 1 (bin 0: DC),
+//   out[n/2] = Nyquist (real), out[n/2 + k] = imaginary part of bin k.
+//
 // A setup owns its own scratch, so one setup serves one user at a time.
 // Creating and freeing allocate; the transforms and the product do not.
 #pragma once
@@ -23,6 +29,8 @@ enum {
 // A setup for size n (even, at least 2); null when n is unusable or memory
 // runs out.
 RealFft_Setup* rfft_create(int32_t n);
+// The same in the split order, for powers of two from 4 up only.
+RealFft_Setup* rfft_createSplit(int32_t n);
 void rfft_free(RealFft_Setup* setup);  // null is fine
 
 // n real samples to a packed spectrum of n floats. in and out may not overlap.
@@ -46,6 +54,9 @@ void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float 
 // acc += a * b, bin by bin, for packed spectra of n floats; acc may not be a
 // or b.
 void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n);
+
+// The same for two spectra in the split order.
+void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.

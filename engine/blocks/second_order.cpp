@@ -165,7 +165,15 @@ Section designSection(int32_t type, float fc, float gainDb, float q, float rate)
   return s;
 }
 
-void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out, int32_t count, int32_t stride) {
+namespace {
+
+template <int32_t Count, int32_t Stride>
+__attribute__((always_inline)) inline void directLoop(const Section& s, DirectMemory* mem, const float* in, float* out,
+                                                      int32_t count, int32_t stride) {
+  if (Count > 0) {
+    count = Count;
+    stride = Stride;
+  }
   float x1 = mem->x1, x2 = mem->x2, y1 = mem->y1, y2 = mem->y2;
   for (int32_t i = 0; i < count; ++i) {
     const float x = in[i * stride];
@@ -177,6 +185,20 @@ void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out,
     out[i * stride] = y;
   }
   *mem = DirectMemory{x1, x2, y1, y2};
+}
+
+}  // namespace
+
+// The engine's block at the full rate and at half of it run with their
+// counts fixed, the loop unrolled; the sums are the same.
+void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out, int32_t count, int32_t stride) {
+  if (count == kUsualBlock && stride == 1) {
+    directLoop<kUsualBlock, 1>(s, mem, in, out, count, stride);
+  } else if (count == kUsualBlock / 2 && stride == 2) {
+    directLoop<kUsualBlock / 2, 2>(s, mem, in, out, count, stride);
+  } else {
+    directLoop<0, 0>(s, mem, in, out, count, stride);
+  }
 }
 
 void runTransposed(const Section& s, float* mem, const float* in, float* out, int32_t count) {

@@ -502,12 +502,22 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   if (longest < st->filled) {
     float* out = ctx->output;
     int32_t read[kTaps];
-    for (int32_t k = 0; k < kTaps; ++k) read[k] = wrap(static_cast<int64_t>(start) - c->tap[k], d);
+    bool wraps = false;
+    for (int32_t k = 0; k < kTaps; ++k) {
+      read[k] = wrap(static_cast<int64_t>(start) - c->tap[k], d);
+      wraps = wraps || read[k] + half > d;
+    }
     for (int32_t j = 0; j < half; ++j) {
       float t[kTaps];
-      for (int32_t k = 0; k < kTaps; ++k) {
-        t[k] = mem[read[k]];
-        read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
+      if (wraps) {
+        for (int32_t k = 0; k < kTaps; ++k) {
+          t[k] = mem[read[k]];
+          read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
+        }
+      } else {
+        // No tap meets the end of the memory in this block: each reads on
+        // from where it started.
+        for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[read[k] + j];
       }
       const int32_t p = 2 * j;
       out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);

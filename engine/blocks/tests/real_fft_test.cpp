@@ -122,6 +122,66 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSize, ::testing::Values(4, 8, 16, 32, 64,
                            return name;
                          });
 
+// A packed spectrum in the split order.
+std::vector<float> splitOf(const std::vector<float>& packed) {
+  const size_t m = packed.size() / 2;
+  std::vector<float> split(packed.size());
+  split[0] = packed[0];
+  split[m] = packed[1];
+  for (size_t k = 1; k < m; ++k) {
+    split[k] = packed[2 * k];
+    split[m + k] = packed[2 * k + 1];
+  }
+  return split;
+}
+
+// The split setup: the same transforms, each spectrum in the split order,
+// and the product summed bin by bin in it, at every power of two the kernel
+// takes (the convolution's 128 and 512 among them).
+class RealFftSplit : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(RealFftSplit, TransformsAndProductsMatchThePackedOrder) {
+  const int32_t n = GetParam();
+  RealFft_Setup* split = rfft_createSplit(n);
+  ASSERT_NE(split, nullptr);
+  float* in = rfft_allocFloats(n);
+  float* out = rfft_allocFloats(n);
+  for (uint32_t seed = 40; seed < 43; ++seed) {
+    const std::vector<float> x = noise(n, seed);
+    std::copy(x.begin(), x.end(), in);
+    rfft_forward(split, in, out);
+    EXPECT_LE(relativeError(out, splitOf(kissForward(x))), 1e-6) << "forward, seed " << seed;
+    const std::vector<float> packed = kissForward(noise(n, seed + 10));
+    const std::vector<float> bins = splitOf(packed);
+    std::copy(bins.begin(), bins.end(), in);
+    rfft_backward(split, in, out);
+    EXPECT_LE(relativeError(out, kissBackward(packed)), 1e-6) << "backward, seed " << seed;
+  }
+  // Bin 0's two places are DC and Nyquist, multiplied as the reals they are.
+  const std::vector<float> a = noise(n, 50), b = noise(n, 51), acc = noise(n, 52);
+  std::vector<float> packedAcc = acc, splitAcc = splitOf(acc);
+  rfft_multiplyAdd(a.data(), b.data(), packedAcc.data(), n);
+  const std::vector<float> sa = splitOf(a), sb = splitOf(b);
+  rfft_multiplyAddSplit(sa.data(), sb.data(), splitAcc.data(), n);
+  EXPECT_LE(relativeError(splitAcc.data(), splitOf(packedAcc)), 1e-6);
+  rfft_freeFloats(in);
+  rfft_freeFloats(out);
+  rfft_free(split);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSplit, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           std::string name = "N";
+                           name += std::to_string(info.param);
+                           return name;
+                         });
+
+TEST(RealFft, TheSplitOrderTakesOnlyPowersOfTwo) {
+  EXPECT_EQ(rfft_createSplit(12), nullptr);
+  EXPECT_EQ(rfft_createSplit(2), nullptr);
+  EXPECT_EQ(rfft_createSplit(0), nullptr);
+}
+
 TEST(RealFft, MultiplyInPlaceEqualsMultiplyIntoAThirdArray) {
   const int32_t n = 64;
   std::vector<float> a = noise(n, 30), b = noise(n, 31), c(n);

@@ -116,9 +116,17 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
           w->ok = false;
           break;
         }
-        const bool needed = anyLive(*w, to, e->copy.count);
+        // Channel by channel: a copy of several reads only the sources
+        // whose destinations are live. It moves them all at once, so every
+        // destination is found live or not before any source is counted.
+        GraphChannelSet needed{};
+        for (uint32_t k = 0; k < e->copy.count; ++k) {
+          if (anyLive(*w, to + k, 1)) put(&needed, k);
+        }
         writes(w, to, e->copy.count);
-        if (needed) reads(w, from, e->copy.count);
+        for (uint32_t k = 0; k < e->copy.count; ++k) {
+          if (has(needed, k)) reads(w, from + k, 1);
+        }
         break;
       }
       case GRAPH_OP_ZERO:
@@ -193,8 +201,16 @@ void restAll(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   }
 }
 
-// Whether the 16-sample (or other) block of a channel holds only +0.0.
+// Whether the 16-sample (or other) block of a channel holds only +0.0:
+// its bits or-ed together, four words at a time where the block allows.
 bool silent(const float* p, uint64_t bytes) {
+  typedef uint32_t Words __attribute__((vector_size(16)));
+  if (bytes == 64) {
+    Words w[4];
+    std::memcpy(w, p, sizeof w);
+    const Words any = (w[0] | w[1]) | (w[2] | w[3]);
+    return (any[0] | any[1] | any[2] | any[3]) == 0;
+  }
   uint32_t bits = 0;
   for (uint64_t k = 0; k < bytes / sizeof(float); ++k) {
     uint32_t word;

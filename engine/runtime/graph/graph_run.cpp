@@ -257,6 +257,23 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
   return zeroEntry(graph, entry, port);
 }
 
+// A copy that goes on where the one before it ended, source after source
+// and destination after destination, joins it: one move of the channels of
+// both. Only while the joined source and destination lie apart, so that the
+// one move does what the two in turn did.
+static bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e) {
+  if (before->op != GRAPH_OP_COPY || e->op != GRAPH_OP_COPY) return false;
+  const uint64_t stride = graph->blockBytes / sizeof(float);
+  const uint64_t first = before->copy.count * stride;
+  if (e->copy.src != before->copy.src + first || e->copy.dst != before->copy.dst + first) return false;
+  const uint64_t total = first + e->copy.count * stride;
+  const float* src = before->copy.src;
+  const float* dst = before->copy.dst;
+  if (src < dst + total && dst < src + total) return false;
+  before->copy.count += e->copy.count;
+  return true;
+}
+
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub == nullptr || sub->list == nullptr) return;
   // Built under the run lock as well: two command threads may rebuild the
@@ -266,7 +283,9 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   for (uint32_t i = 0; i < sub->portCount; ++i) {
     TorsaCore_Graph_Port* port = &sub->ports[i];
     if ((flags(port) & GRAPH_PORT_ENABLED) == 0) continue;
-    if (graph_buildEntry(graph, &sub->spare[n], port)) ++n;
+    if (!graph_buildEntry(graph, &sub->spare[n], port)) continue;
+    if (n > 0 && joinCopy(graph, &sub->spare[n - 1], &sub->spare[n])) continue;
+    ++n;
   }
   TorsaCore_Graph_Entry* built = sub->spare;
   sub->spare = sub->list;

@@ -2,6 +2,9 @@
 // errors, port handles, aliases and re-typing.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +226,44 @@ TEST(GraphBuild, WireCopiesAndNonePortClears) {
   EXPECT_FLOAT_EQ(g.channel(3)[3], 103.0f);
   EXPECT_FLOAT_EQ(g.channel(0)[3], 0.0f);
 }
+
+// Wire copies one after another, each of one channel, and what the list
+// makes of them: copies that go on from each other with their source and
+// destination apart join into one entry; the channels come out as the
+// copies in turn leave them either way.
+struct WireRun {
+  const char* name;
+  std::vector<std::pair<uint32_t, uint32_t>> copies;  // from, to
+  uint32_t entries;
+};
+
+class GraphWireRuns : public ::testing::TestWithParam<WireRun> {};
+
+TEST_P(GraphWireRuns, JoinOnlyWhatOneMoveCopiesAlike) {
+  const WireRun& run = GetParam();
+  TestGraph g;
+  gi::Writer w;
+  w.root.channels = 8;
+  for (const auto& c : run.copies) w.root.ports.push_back(tg::terminal(gi::kWire, 1, c.first, 1, c.second));
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  EXPECT_EQ(g.graph.rootSub.listCount, run.entries);
+  std::vector<float> want(8);
+  for (uint32_t c = 0; c < 8; ++c) {
+    fill(g.channel(c), 100.0f * static_cast<float>(c));
+    want[c] = 100.0f * static_cast<float>(c);
+  }
+  for (const auto& c : run.copies) want[c.second] = want[c.first];
+  g.run();
+  for (uint32_t c = 0; c < 8; ++c) EXPECT_FLOAT_EQ(g.channel(c)[3], want[c] + 3.0f) << "channel " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GraphWireRuns,
+                         ::testing::Values(WireRun{"Consecutive", {{0, 4}, {1, 5}, {2, 6}}, 1},
+                                           WireRun{"Chained", {{0, 1}, {1, 2}}, 2},
+                                           WireRun{"MeetingTheirSources", {{0, 2}, {1, 3}, {2, 4}}, 2},
+                                           WireRun{"Gapped", {{0, 4}, {2, 5}}, 2},
+                                           WireRun{"Backwards", {{1, 5}, {0, 4}}, 2}),
+                         [](const ::testing::TestParamInfo<WireRun>& info) { return std::string(info.param.name); });
 
 TEST(GraphBuild, ABlockWithoutProcessDoesNothing) {
   TestGraph g;
