@@ -456,31 +456,93 @@ struct Reader : iw::json::FieldReader {
     return true;
   }
 
+  // A widget id of a skin panel: four printable characters.
+  bool fourCC(const Json::Value& v, const std::string& at, bool required) {
+    std::string s;
+    if (!string(v, at, s, required)) return false;
+    if (v.isNull()) return true;
+    bool printable = s.size() == 4;
+    for (char c : s) printable = printable && c > ' ' && c < 0x7f;
+    return printable || fail(at, "must be a widget id of four printable characters");
+  }
+
   // The editor's panel hints: an object whose "controls" list names the
-  // model's parameters with a widget each.
+  // model's parameters with a widget each. A model with a panel page also
+  // gives, per control in row order, the skin ids its row binds (control,
+  // value field, second widget, learn marker), the row's flags and display
+  // type; a control may name a fixed id (the amplifier bypass) in place of
+  // a parameter.
   bool ui(const Json::Value& v, const ModelFile& m) {
     if (v.isNull()) return true;
-    if (!keys(v, "ui", {"panel", "controls"})) return false;
-    std::string panel;
-    if (!string(v["panel"], "ui.panel", panel, false)) return false;
-    const Json::Value& controls = v["controls"];
-    if (controls.isNull()) return true;
-    if (!controls.isArray()) return fail("ui.controls", "must be an array");
-    for (Json::ArrayIndex i = 0; i < controls.size(); ++i) {
-      const std::string at = "ui.controls[" + std::to_string(i) + "]";
-      std::string param, widget, label;
-      if (!keys(controls[i], at, {"param", "widget", "label"}) || !string(controls[i]["param"], at + ".param", param, true) ||
-          !string(controls[i]["widget"], at + ".widget", widget, true) ||
-          !string(controls[i]["label"], at + ".label", label, false)) {
+    if (!keys(v, "ui", {"panel", "page", "face", "layout", "controls"})) return false;
+    std::string panel, page, face;
+    if (!string(v["panel"], "ui.panel", panel, false) || !string(v["page"], "ui.page", page, false) ||
+        !string(v["face"], "ui.face", face, false)) {
+      return false;
+    }
+    if (!page.empty() && page != "pedal" && page != "post" && page != "amp") {
+      return fail("ui.page", "must be \"pedal\", \"post\" or \"amp\"");
+    }
+    if (!v["face"].isNull() && page.empty()) return fail("ui.face", "belongs to a model with a panel page");
+    const Json::Value& layout = v["layout"];
+    if (!layout.isNull()) {
+      int32_t columns = 0;
+      if (!keys(layout, "ui.layout", {"columns"}) ||
+          !integer(layout["columns"], "ui.layout.columns", columns, true)) {
         return false;
       }
-      bool found = false;
-      for (const Parameter& p : m.parameters) found = found || p.name == param;
-      if (!found) return fail(at + ".param", "\"" + param + "\" is not a parameter of the model");
+      if (columns < 1 || columns > 16) return fail("ui.layout.columns", "must be 1 to 16");
+    }
+    const Json::Value& controls = v["controls"];
+    if (controls.isNull()) return page.empty() || fail("ui.controls", "a panel page needs its controls");
+    if (!controls.isArray()) return fail("ui.controls", "must be an array");
+    for (Json::ArrayIndex i = 0; i < controls.size(); ++i) {
+      const Json::Value& c = controls[i];
+      const std::string at = "ui.controls[" + std::to_string(i) + "]";
+      std::string param, widget, label;
+      if (!keys(c, at,
+                {"param", "id", "widget", "label", "control", "field", "flags", "second", "display",
+                 "learn"}) ||
+          !string(c["param"], at + ".param", param, false) ||
+          !string(c["widget"], at + ".widget", widget, true) ||
+          !string(c["label"], at + ".label", label, false)) {
+        return false;
+      }
+      if (c["param"].isNull() == c["id"].isNull())
+        return fail(at, "names either a \"param\" or a fixed \"id\"");
+      if (!c["id"].isNull()) {
+        uint32_t id = 0;
+        if (!hexId(c["id"], at + ".id", id, "must be a parameter id such as \"0xc01\"")) return false;
+      } else {
+        bool found = false;
+        for (const Parameter& p : m.parameters) found = found || p.name == param;
+        if (!found) return fail(at + ".param", "\"" + param + "\" is not a parameter of the model");
+      }
       if (widget != "knob" && widget != "switch" && widget != "menu" && widget != "slider" && widget != "meter") {
         return fail(at + ".widget", "must be \"knob\", \"switch\", \"menu\", \"slider\" or \"meter\"");
       }
+      if (!rowFields(c, at, !page.empty())) return false;
     }
+    return true;
+  }
+
+  // The row words of one panel control; all but the control id and the
+  // display type may be left out (no value field, flags 0, no second
+  // widget, not learnable).
+  bool rowFields(const Json::Value& c, const std::string& at, bool paged) {
+    for (const char* key : {"control", "field", "flags", "second", "display", "learn"}) {
+      if (!paged && !c[key].isNull()) return fail(at + "." + key, "belongs to a model with a panel page");
+    }
+    if (!paged) return true;
+    int32_t flags = 0, display = 0;
+    if (!fourCC(c["control"], at + ".control", true) || !fourCC(c["field"], at + ".field", false) ||
+        !fourCC(c["second"], at + ".second", false) || !fourCC(c["learn"], at + ".learn", false) ||
+        !integer(c["flags"], at + ".flags", flags, false) ||
+        !integer(c["display"], at + ".display", display, true)) {
+      return false;
+    }
+    if (flags < 0 || flags > 15) return fail(at + ".flags", "only bits 0x1 to 0x8 are defined");
+    if (display < 0 || display > 32) return fail(at + ".display", "must be a display type 0 to 32");
     return true;
   }
 

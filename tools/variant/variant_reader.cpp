@@ -181,9 +181,10 @@ bool readVariantJson(const std::string& text, VariantSource& out, std::string& e
   Reader r{"variant.json", ""};
   Json::Value root;
   bool ok = r.parse(text, root) &&
-            r.keys(root, "", {"product", "productName", "presetExtensions", "modelNames", "fixedModels",
-                              "otherPositionModel", "splitPosition", "joinPosition", "defaultAmpType",
-                              "defaultCabinetType", "ampGroups", "pedalGroups", "postGroups", "panelIds"}) &&
+            r.keys(root, "",
+                   {"product", "productName", "presetExtensions", "modelNames", "fixedModels",
+                    "otherPositionModel", "splitPosition", "joinPosition", "defaultAmpType",
+                    "defaultCabinetType", "ampGroups", "pedalGroups", "postGroups", "panelIds", "ui"}) &&
             r.integer(root["product"], "product", out.product, true) &&
             r.string(root["productName"], "productName", out.productName, true) &&
             r.integer(root["otherPositionModel"], "otherPositionModel", out.otherPositionModel, true) &&

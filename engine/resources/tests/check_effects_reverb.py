@@ -34,7 +34,7 @@ def main():
         problems.append(f"RT60 does not rise with the decay: {times}")
     for pre in (0.0, 10.0, 60.0, 150.0, 250.0):
         x = impulse(SETTLE + 0.6, SETTLE)
-        left, right = render.run(1, x, [(MIX, 1.0), (PRE_DELAY, pre)])
+        left, right = render.run(1, x, [(MIX, 1.0), (PRE_DELAY, pre / 1000)])
         onsets = []
         for y in (left, right):
             y = y[int(SETTLE * RATE):]

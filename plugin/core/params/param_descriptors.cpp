@@ -56,6 +56,11 @@ const QvParamDescriptor kFixedRows[] = {
     Row(0x3200, Bool(false), Bool(true), Bool(false)),
     Row(0x3300, Bool(false), Bool(true), Bool(false)),
     Row(0x3400, Bool(false), Bool(true), Bool(false)),
+    // The delays' stereo links: the editor's link switches and the presets
+    // keep them; the processor takes nothing from them.
+    Row(0x3109, Bool(false), Bool(true), Bool(false)),
+    Row(0x3209, Bool(false), Bool(true), Bool(false)),
+    Row(0x3409, Bool(false), Bool(true), Bool(false)),
     Row(kQvIdMixerSolo1, Bool(false), Bool(true), Bool(false)),
     Row(kQvIdMixerSolo2, Bool(false), Bool(true), Bool(false)),
     Row(kQvIdMixerSoloRoom, Bool(false), Bool(true), Bool(false)),

@@ -3,7 +3,8 @@
 // tables are generated from the model descriptions (model_tables.h); the
 // fixed table holds the ids that reach no engine parameter but still have a
 // kind and range (input level, amplifier and cabinet type, group bypasses,
-// the models' on/off switches and the mixer's solos).
+// the models' on/off switches, the delays' stereo links and the mixer's
+// solos).
 #pragma once
 
 #include <cstdint>

@@ -104,11 +104,13 @@ const Fault kFaults[] = {
      },
      "parameters", "the interface differs from"},
     {"AHostIdOutsideItsGroup",
-     [](Descriptions& d) { return inModel(d, 517, [](Json::Value& v) { v["parameters"][5]["host"] = "0x2109"; }); },
+     [](Descriptions& d) {
+       return inModel(d, 517, [](Json::Value& v) { v["parameters"][5]["host"] = "0x2109"; });
+     },
      "parameters[5].host", "host id 0x2109 lies outside its group 0x2100"},
     {"AnUnknownKey",
-     [](Descriptions& d) { return inModel(d, 413, [](Json::Value& v) { v["colour"] = "amber"; }); },
-     "colour", "unknown key"},
+     [](Descriptions& d) { return inModel(d, 413, [](Json::Value& v) { v["colour"] = "amber"; }); }, "colour",
+     "unknown key"},
     {"LinkedKindsThatDiffer",
      [](Descriptions& d) {
        return inModel(d, 493, [](Json::Value& v) {
@@ -131,13 +133,17 @@ const Fault kFaults[] = {
      },
      "blocks[1].block", "\"LinearGainz\" is not a registry block"},
     {"AnUnknownLaw",
-     [](Descriptions& d) { return inModel(d, 610, [](Json::Value& v) { v["controls"][1]["law"] = "cubic"; }); },
+     [](Descriptions& d) {
+       return inModel(d, 610, [](Json::Value& v) { v["controls"][1]["law"] = "cubic"; });
+     },
      "controls[1].law", "\"cubic\" is not a law"},
     {"AKindTheCatalogueDoesNotGive",
-     [](Descriptions& d) { return inModel(d, 385, [](Json::Value& v) { v["kind"] = 4; }); },
-     "kind", "the catalogue gives model 385 kind 7, not 4"},
+     [](Descriptions& d) { return inModel(d, 385, [](Json::Value& v) { v["kind"] = 4; }); }, "kind",
+     "the catalogue gives model 385 kind 7, not 4"},
     {"AControlOfABlockTheModelHasNot",
-     [](Descriptions& d) { return inModel(d, 629, [](Json::Value& v) { v["controls"][0]["to"] = "chorus.1"; }); },
+     [](Descriptions& d) {
+       return inModel(d, 629, [](Json::Value& v) { v["controls"][0]["to"] = "chorus.1"; });
+     },
      "controls[0].to", "\"chorus\" is not a block of the model"},
     {"ATemplateValueNotGiven",
      [](Descriptions& d) { return inModel(d, 589, [](Json::Value& v) { v["with"].removeMember("power"); }); },
@@ -192,9 +198,7 @@ const Fault kFaults[] = {
      },
      "controls[1].points", "the table law needs 65 points"},
     {"ValuesForABlockTheModelHasNot",
-     [](Descriptions& d) {
-       return inModel(d, 326, [](Json::Value& v) { v["set"]["chorus"]["1"] = 2.0; });
-     },
+     [](Descriptions& d) { return inModel(d, 326, [](Json::Value& v) { v["set"]["chorus"]["1"] = 2.0; }); },
      "set.chorus", "\"chorus\" is not a block of the model"},
     {"AnIntParameterOffWholeSteps",
      [](Descriptions& d) {
@@ -212,6 +216,39 @@ const Fault kFaults[] = {
        });
      },
      "controls[0].range", "an int parameter maps onto whole steps only"},
+    {"APanelOnAnUnknownPage",
+     [](Descriptions& d) { return inModel(d, 409, [](Json::Value& v) { v["ui"]["page"] = "drawer"; }); },
+     "ui.page", "must be \"pedal\", \"post\" or \"amp\""},
+    {"APanelControlWithParamAndId",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["id"] = "0x1003"; });
+     },
+     "ui.controls[1]", "names either a \"param\" or a fixed \"id\""},
+    {"APanelControlWithoutItsWidgetId",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1].removeMember("control"); });
+     },
+     "ui.controls[1].control", "is required"},
+    {"AValueFieldIdOfFiveCharacters",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["field"] = "PSUST"; });
+     },
+     "ui.controls[1].field", "must be a widget id of four printable characters"},
+    {"AnUndefinedRowFlag",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["flags"] = 16; });
+     },
+     "ui.controls[1].flags", "only bits 0x1 to 0x8 are defined"},
+    {"ADisplayTypeBeyondTheList",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["display"] = 33; });
+     },
+     "ui.controls[1].display", "must be a display type 0 to 32"},
+    {"RowWordsOnAModelWithoutAPage",
+     [](Descriptions& d) {
+       return inModel(d, 587, [](Json::Value& v) { v["ui"]["controls"][0]["display"] = 12; });
+     },
+     "ui.controls[0].display", "belongs to a model with a panel page"},
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
