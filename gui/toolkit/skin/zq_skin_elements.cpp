@@ -5,6 +5,7 @@
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/skin/zq_skin_construct.h"
 #include "gui/toolkit/skin/zq_skin_element_records.h"
+#include "gui/toolkit/skin/zq_skin_value_records.h"
 
 namespace {
 
@@ -45,22 +46,22 @@ const ZqSkinElement kElements[] = {
      NewRecord<ZqSkinButtonAttributes>, ZqS_ReadButton, ZqS_NewRadioButton, ZqS_ApplyButton},
     {"radio_widget", kZqTypeRadio, &D::CreateRadioGroup, 100, 25, kClear, NewRecord<ZqSkinRadioAttributes>,
      ZqS_ReadRadio, ZqS_NewRadio, ZqS_ApplyRadio},
-    {"knob_widget", kZqTypeKnob, &D::CreateKnob, 32, 32, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewKnob, nullptr},
-    {"slider_widget", kZqTypeSlider, &D::CreateSlider, 100, 16, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewSlider, nullptr},
-    {"xy_widget", kZqTypeXY, &D::CreateXYPad, 100, 100, kBlack, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewXY, nullptr},
+    {"knob_widget", kZqTypeKnob, &D::CreateKnob, 32, 32, kClear, NewRecord<ZqSkinKnobAttributes>,
+     ZqS_ReadKnob, ZqS_NewKnob, ZqS_ApplyKnob},
+    {"slider_widget", kZqTypeSlider, &D::CreateSlider, 100, 16, kClear, NewRecord<ZqSkinSliderAttributes>,
+     ZqS_ReadSlider, ZqS_NewSlider, ZqS_ApplySlider},
+    {"xy_widget", kZqTypeXY, &D::CreateXYPad, 100, 100, kBlack, NewRecord<ZqSkinXYAttributes>, ZqS_ReadXY,
+     ZqS_NewXY, ZqS_ApplyXY},
     {"statusbar_widget", kZqTypeStatusBar, &D::CreateStatusBar, 50, 16, kClear,
      NewRecord<ZqSkinStatusBarAttributes>, ZqS_ReadStatusBar, ZqS_NewStatusBar, ZqS_ApplyStatusBar},
-    {"text_widget", kZqTypeText, &D::CreateText, 75, 20, kClear, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewText, nullptr},
-    {"text_edit_widget", kZqTypeTextEdit, &D::CreateTextEdit, 75, 20, kClear, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewTextEdit, nullptr},
+    {"text_widget", kZqTypeText, &D::CreateText, 75, 20, kClear, ZqS_NewTextRecord, ZqS_ReadTextFamily,
+     ZqS_NewText, ZqS_ApplyTextWidget},
+    {"text_edit_widget", kZqTypeTextEdit, &D::CreateTextEdit, 75, 20, kClear, ZqS_NewTextEditRecord,
+     ZqS_ReadTextFamily, ZqS_NewTextEdit, ZqS_ApplyTextEdit},
     {"number_text_edit_widget", kZqTypeNumberTextEdit, &D::CreateNumberTextEdit, 75, 20, kClear,
-     NewRecord<ZqSkinAttributes>, nullptr, ZqS_NewNumberTextEdit, nullptr},
-    {"text_menu_widget", kZqTypeTextMenu, &D::CreateTextMenu, 80, 20, kClear, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewTextMenu, nullptr},
+     ZqS_NewNumberTextEditRecord, ZqS_ReadTextFamily, ZqS_NewNumberTextEdit, ZqS_ApplyNumberTextEdit},
+    {"text_menu_widget", kZqTypeTextMenu, &D::CreateTextMenu, 80, 20, kClear, ZqS_NewTextMenuRecord,
+     ZqS_ReadTextFamily, ZqS_NewTextMenu, ZqS_ApplyTextMenu},
     {"listbox_widget", kZqTypeListBox, &D::CreateListBox, 100, 200, kWhite, NewRecord<ZqSkinAttributes>,
      nullptr, ZqS_NewListBox, nullptr},
     {"tree_widget", kZqTypeTree, &D::CreateTree, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
