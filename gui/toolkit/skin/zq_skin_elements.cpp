@@ -5,6 +5,7 @@
 #include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/skin/zq_skin_construct.h"
 #include "gui/toolkit/skin/zq_skin_element_records.h"
+#include "gui/toolkit/skin/zq_skin_item_records.h"
 #include "gui/toolkit/skin/zq_skin_value_records.h"
 
 namespace {
@@ -62,14 +63,14 @@ const ZqSkinElement kElements[] = {
      ZqS_NewNumberTextEditRecord, ZqS_ReadTextFamily, ZqS_NewNumberTextEdit, ZqS_ApplyNumberTextEdit},
     {"text_menu_widget", kZqTypeTextMenu, &D::CreateTextMenu, 80, 20, kClear, ZqS_NewTextMenuRecord,
      ZqS_ReadTextFamily, ZqS_NewTextMenu, ZqS_ApplyTextMenu},
-    {"listbox_widget", kZqTypeListBox, &D::CreateListBox, 100, 200, kWhite, NewRecord<ZqSkinAttributes>,
-     nullptr, ZqS_NewListBox, nullptr},
-    {"tree_widget", kZqTypeTree, &D::CreateTree, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewTree, nullptr},
-    {"table_widget", kZqTypeTable, &D::CreateTable, 200, 200, kBlack, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewTable, nullptr},
-    {"grid_widget", kZqTypeGrid, &D::CreateGrid, 100, 200, kWhite, NewRecord<ZqSkinAttributes>, nullptr,
-     ZqS_NewGrid, nullptr},
+    {"listbox_widget", kZqTypeListBox, &D::CreateListBox, 100, 200, kWhite, ZqS_NewListBoxRecord,
+     ZqS_ReadItemWidget, ZqS_NewListBox, ZqS_ApplyListBox},
+    {"tree_widget", kZqTypeTree, &D::CreateTree, 100, 200, kWhite, ZqS_NewTreeRecord, ZqS_ReadItemWidget,
+     ZqS_NewTree, ZqS_ApplyTree},
+    {"table_widget", kZqTypeTable, &D::CreateTable, 200, 200, kBlack, ZqS_NewTableRecord, ZqS_ReadItemWidget,
+     ZqS_NewTable, ZqS_ApplyTable},
+    {"grid_widget", kZqTypeGrid, &D::CreateGrid, 100, 200, kWhite, ZqS_NewGridRecord, ZqS_ReadItemWidget,
+     ZqS_NewGrid, ZqS_ApplyGrid},
     {"updown_widget", kZqTypeUpDown, &D::CreateUpDown, 16, 32, kClear, NewRecord<ZqSkinUpDownAttributes>,
      ZqS_ReadUpDown, ZqS_NewUpDown, ZqS_ApplyUpDown},
     {"custom_widget", kZqTypeCustom, &D::CreateCustom, 100, 100, kWhite, NewRecord<ZqSkinAttributes>, nullptr,

@@ -28,14 +28,20 @@ ZqSkinTextFamilyAttributes* NewFamily(const char* label, int32_t vertical) {
 
 }  // namespace
 
-ZqSkinAttributes* ZqS_NewTextRecord() { return NewFamily("Text Label", kAlignTop); }
-ZqSkinAttributes* ZqS_NewTextEditRecord() { return NewFamily("Text", 1); }
+ZqSkinAttributes* ZqS_NewTextRecord() {
+  return NewFamily("Text Label", kAlignTop);
+}
+ZqSkinAttributes* ZqS_NewTextEditRecord() {
+  return NewFamily("Text", 1);
+}
 ZqSkinAttributes* ZqS_NewNumberTextEditRecord() {
   ZqSkinTextFamilyAttributes* r = NewFamily("0", 1);
   r->arrows.align = kAlignRight;
   return r;
 }
-ZqSkinAttributes* ZqS_NewTextMenuRecord() { return NewFamily("Text Menu", 1); }
+ZqSkinAttributes* ZqS_NewTextMenuRecord() {
+  return NewFamily("Text Menu", 1);
+}
 
 void ZqS_ReadTextFamily(const ZqSkinReader& element, ZqSkinAttributes& record) {
   auto& r = static_cast<ZqSkinTextFamilyAttributes&>(record);
@@ -63,7 +69,8 @@ void ZqS_ReadTextFamily(const ZqSkinReader& element, ZqSkinAttributes& record) {
   }
   if (type == kZqTypeNumberTextEdit || type == kZqTypeTextMenu)
     ZqS_ReadArrowButtons(element.Child("arrow_buttons"), r.arrows);
-  if (type == kZqTypeText || type == kZqTypeTextEdit) ZqS_ReadScrolling(element.Child("scrolling"), r.scrolling);
+  if (type == kZqTypeText || type == kZqTypeTextEdit)
+    ZqS_ReadScrolling(element.Child("scrolling"), r.scrolling);
 }
 
 void ZqS_ApplyTextWidget(ZqWidget* widget, const ZqSkinAttributes& record) {

@@ -17,7 +17,9 @@ float SmoothingWeight(uint32_t thousandths) {
 }
 
 // A divisor the skin left at 0 would divide by zero: it steps as 1 does.
-int32_t Divisor(uint32_t value) { return std::max(1, ZqS_HeldToInt32(value)); }
+int32_t Divisor(uint32_t value) {
+  return std::max(1, ZqS_HeldToInt32(value));
+}
 
 void ReadSnap(const ZqSkinReader& snap, bool& on, int32_t* value, int32_t* threshold) {
   snap.Bool(on);

@@ -30,7 +30,8 @@ class SkinValueWidgets : public SkinTest {
 TEST_F(SkinValueWidgets, KnobTakesRangeResetAndSteps) {
   auto* knob = Build<ZqKnobWidget>(
       "<knob_widget><range min='-10' max='10'/><snap_default value='4'>yes</snap_default>"
-      "<precision mouse='500' wheel='2000'/><stepping mouse='0' wheel='250' arrow='3' page='9'/></knob_widget>");
+      "<precision mouse='500' wheel='2000'/><stepping mouse='0' wheel='250' arrow='3' "
+      "page='9'/></knob_widget>");
   ASSERT_NE(knob, nullptr);
   EXPECT_EQ(knob->GetMinimum(), -10);
   EXPECT_EQ(knob->GetMaximum(), 10);
@@ -95,7 +96,8 @@ TEST_F(SkinValueWidgets, XYAltWheelUsesTheYStepping) {
 }
 
 TEST_F(SkinValueWidgets, XYAxesClampSeparately) {
-  auto* pad = Build<ZqXYWidget>("<xy_widget><range_x min='0' max='10'/><range_y min='0' max='20'/></xy_widget>");
+  auto* pad =
+      Build<ZqXYWidget>("<xy_widget><range_x min='0' max='10'/><range_y min='0' max='20'/></xy_widget>");
   ASSERT_NE(pad, nullptr);
   pad->GetXValueWidget()->SetValue(15, kZqNotifyProgramValueChange, false);
   pad->GetYValueWidget()->SetValue(15, kZqNotifyProgramValueChange, false);
@@ -104,8 +106,9 @@ TEST_F(SkinValueWidgets, XYAxesClampSeparately) {
 }
 
 TEST_F(SkinValueWidgets, SecureEditMasksTheSkinsLabel) {
-  auto* edit = Build<ZqTextEditWidget>("<text_edit_widget><text><label>hunter2</label></text>"
-                                       "<secure>yes</secure></text_edit_widget>");
+  auto* edit = Build<ZqTextEditWidget>(
+      "<text_edit_widget><text><label>hunter2</label></text>"
+      "<secure>yes</secure></text_edit_widget>");
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(edit->IsSecure());
   const char* shown = edit->TextItem().GetText();
@@ -115,8 +118,9 @@ TEST_F(SkinValueWidgets, SecureEditMasksTheSkinsLabel) {
 }
 
 TEST_F(SkinValueWidgets, EditFlagsReachTheWidget) {
-  auto* edit = Build<ZqTextEditWidget>("<text_edit_widget><activate_on_focus>yes</activate_on_focus>"
-                                       "<wants_return>yes</wants_return></text_edit_widget>");
+  auto* edit = Build<ZqTextEditWidget>(
+      "<text_edit_widget><activate_on_focus>yes</activate_on_focus>"
+      "<wants_return>yes</wants_return></text_edit_widget>");
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(edit->GetActivateOnFocus());
   EXPECT_TRUE(edit->GetWantsReturn());
@@ -129,7 +133,8 @@ TEST_F(SkinValueWidgets, NumberFieldUpDownFollowsTheArrowSize) {
   EXPECT_FALSE(bare->GetUpDown()->IsVisibleInTree(false));
 
   auto* arrows = Build<ZqNumberTextEditWidget>(
-      "<number_text_edit_widget width='80'><arrow_buttons size='12' align='right'/></number_text_edit_widget>");
+      "<number_text_edit_widget width='80'><arrow_buttons size='12' "
+      "align='right'/></number_text_edit_widget>");
   ASSERT_NE(arrows, nullptr);
   EXPECT_TRUE(arrows->GetUpDown()->IsVisibleInTree(false));
   const ZqRect box = arrows->GetUpDown()->GetBounds();
@@ -138,8 +143,9 @@ TEST_F(SkinValueWidgets, NumberFieldUpDownFollowsTheArrowSize) {
 }
 
 TEST_F(SkinValueWidgets, NumberFieldTakesItsRange) {
-  auto* number = Build<ZqNumberTextEditWidget>("<number_text_edit_widget><range min='5' max='9'/>"
-                                               "</number_text_edit_widget>");
+  auto* number = Build<ZqNumberTextEditWidget>(
+      "<number_text_edit_widget><range min='5' max='9'/>"
+      "</number_text_edit_widget>");
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->GetMinimum(), 5);
   EXPECT_EQ(number->GetMaximum(), 9);
@@ -166,7 +172,8 @@ TEST_P(SkinTextLimit, TheLabelIsCutOnCharacters) {
 INSTANTIATE_TEST_SUITE_P(Cases, SkinTextLimit,
                          ::testing::Values(LimitCase{"Ascii", "5", "abcdefgh", "abcde"},
                                            LimitCase{"Unlimited", "0", "abcdefgh", "abcdefgh"},
-                                           LimitCase{"TwoByteCharacters", "3", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                                           LimitCase{"TwoByteCharacters", "3",
+                                                     "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
                                                      "\xC3\xA9\xC3\xA9\xC3\xA9"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
