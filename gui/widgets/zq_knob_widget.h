@@ -57,6 +57,11 @@ class ZqKnobWidget : public ZqWidget {
   bool IsSmoothing() const { return smoothing_.on != 0; }
   float GetDisabledOpacity() const { return disabledOpacity_; }
   int32_t GetDefaultValue() const { return defaultValue_; }
+  bool GetDoubleClickReset() const { return resetOnDoubleClick_ != 0; }
+  int32_t GetDragDivisor() const { return dragDivisorUp_; }
+  int32_t GetWheelDivisor() const { return wheelDivisorUp_; }
+  int32_t GetDragScale() const { return dragScale_; }
+  int32_t GetWheelScale() const { return wheelScale_; }
 
  private:
   // The mouse and keys are refused under kZqFlagIgnoresModifiedClicks with

@@ -70,6 +70,10 @@ class ZqSliderWidget : public ZqWidget {
   bool SetHover(bool hover);
   bool SetPressed(bool pressed);
   int32_t GetPixelRange() const { return pixelRange_; }
+  ZqPoint GetTrackOrigin() const { return trackOrigin_; }
+  bool IsVertical() const { return vertical_ != 0; }
+  int32_t GetWheelScale() const { return wheelScale_; }
+  int32_t GetWheelDivisor() const { return wheelDivisorUp_; }
 
   int32_t ValueToPixel(int32_t value) const;
   int32_t PixelToValue(int32_t pixel) const;

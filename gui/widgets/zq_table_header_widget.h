@@ -49,6 +49,9 @@ class ZqTableHeaderWidget : public ZqRadioWidget {
     void* GetUserData() const { return userData_; }
     void ClearUserData() { userData_ = nullptr; }
     ZqImageWidget* GetChevronImageWidget() const { return chevron_; }
+    int32_t GetChevronSize() const { return chevronSize_; }
+    int32_t GetChevronOffset() const { return chevronOffset_; }
+    bool UsesChevronImage() const { return useImage_ != 0; }
     // The drawn triangle's size for the current height; 0 for none.
     int32_t ChevronDrawSize() const;
 

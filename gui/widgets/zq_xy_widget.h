@@ -78,6 +78,8 @@ class ZqXYWidget : public ZqPanelWidget {
   int32_t GetThumbFrame() const;
   int32_t GetTargetX() const { return targetX_; }
   int32_t GetTargetY() const { return targetY_; }
+  int32_t GetWheelDivisor() const { return wheelDivisor_; }
+  int32_t GetAltWheelDivisor() const { return wheelDivisorAlt_; }
   bool IsSnapped() const { return snapped_ != 0; }
   bool IsPressed() const { return pressed_ != 0; }
   bool IsEndPending() const { return endPending_ != 0; }

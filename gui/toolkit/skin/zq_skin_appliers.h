@@ -29,6 +29,9 @@ void ZqS_ApplyText(ZqTextItem& item, const ZqSkinText& text);
 // steps, stretch and animation time.
 void ZqS_ApplyScrolling(ZqWidget* widget, const ZqSkinScrolling& scrolling);
 void ZqS_ApplyScrollBarLook(ZqScrollWidget* bar, const ZqSkinScrollBars& look, bool horizontal);
+// Value range and clamp ('!pvc', no redraw), then both mappers linear over
+// the parameter range.
+void ZqS_ApplyRange(ZqWidget* widget, const ZqSkinRange& range);
 void ZqS_ApplyArrowButtons(ZqUpDownWidget* upDown, const ZqSkinArrowButtons& arrows);
 // Everything but the menu group's width settings, then the items in order.
 void ZqS_ApplyMenu(ZqPopupMenuWidget* menu, const ZqSkinMenu& group);

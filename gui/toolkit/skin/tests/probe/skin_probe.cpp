@@ -1,16 +1,23 @@
 // The skin engine's real checks.
 // - records FILE: parses the skin file and prints each widget element's
 //   common record as one JSON object a line, in document order.
+// - list_entries FILE: builds each "listbox_widget" of the file and prints
+//   its entries (id, label, value, separator) as one JSON array a line.
 // - int TEXT... / uint TEXT...: each text read as an int or a uint, one
 //   decimal value a line.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "gui/toolkit/core/zq_widget_type_codes.h"
 #include "gui/toolkit/skin/testing/test_xml_engine.h"
+#include "gui/toolkit/skin/zq_skin_construct.h"
 #include "gui/toolkit/skin/zq_skin_elements.h"
+#include "gui/toolkit/skin/zq_skin_item_records.h"
 #include "gui/toolkit/skin/zq_skin_node.h"
 #include "gui/toolkit/skin/zq_skin_values.h"
+#include "gui/widgets/zq_list_box_widget.h"
 #include "tools/probe/probe_main.h"
 
 namespace {
@@ -84,6 +91,40 @@ int Records(int argc, char** argv) {
   return 0;
 }
 
+void PrintLists(const ZqSkinNode* node) {
+  if (node->type == kZqTypeListBox && node->attributes) {
+    const std::unique_ptr<ZqWidget> widget(ZqS_NewListBox(1));
+    ZqS_ApplyListBox(widget.get(), *node->attributes);
+    const auto* list = static_cast<const ZqListBoxWidget*>(widget.get());
+    std::string line = "[";
+    for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+      const ZqListBoxWidget::LISTBOXITEM* item = list->GetItem(i);
+      if (i) line += ',';
+      line += "{\"id\":" + std::to_string(item->id) + ",\"label\":" + Quoted(item->text) +
+              ",\"value\":" + std::to_string(item->value) +
+              ",\"separator\":" + ((item->flags & ZqListBoxWidget::kRowSeparator) ? "true" : "false") + "}";
+    }
+    std::printf("%s]\n", line.c_str());
+  }
+  for (const ZqSkinNode* child : node->children) PrintLists(child);
+}
+
+int ListEntries(int argc, char** argv) {
+  if (argc != 2) return 2;
+  ZqTestXmlEngine engine;
+  ZqS_XMLNode* root = nullptr;
+  const int32_t loaded = engine.LoadFile(argv[1], &root);
+  if (loaded != 0) {
+    std::fprintf(stderr, "load failed: %d\n", loaded);
+    return 1;
+  }
+  ZqSkinNode* top = ZqS_ParseTree(&engine, root);
+  if (top) PrintLists(top);
+  delete top;
+  engine.DeleteNode(root);
+  return 0;
+}
+
 int Ints(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) std::printf("%d\n", ZqS_ParseInt(argv[i]));
   return 0;
@@ -96,6 +137,7 @@ int UInts(int argc, char** argv) {
 
 const IwProbeCommand kCommands[] = {
     {"records", "FILE: each widget element's common record as a JSON line", Records},
+    {"list_entries", "FILE: each list box's entries as a JSON array a line", ListEntries},
     {"int", "TEXT...: each read as an int", Ints},
     {"uint", "TEXT...: each read as a uint", UInts},
 };
