@@ -78,6 +78,14 @@ int32_t AudioSettingsDialogController::WaitForAudioSystem() {
   return result;
 }
 
+bool AudioSettingsDialogController::AudioSystemSettled() {
+  if (initThread_ == 0) return true;
+  const int32_t result = QvThreadPool::GetInstance()->JoinThread(initThread_, 0);
+  if (result == QvThreadPool::kJoinTimeout) return false;
+  initThread_ = 0;
+  return true;
+}
+
 int32_t AudioSettingsDialogController::Run(void*) {
   InitializeAudioSystem();
   return 0;
@@ -145,6 +153,8 @@ AudioDeviceEntry* AudioSettingsDialogController::FindEntry(const std::string& na
 // ---- Preferences ----
 
 int32_t AudioSettingsDialogController::RestoreAudioPreferences() {
+  // Called once the initialisation has posted its event: it is ending.
+  WaitForAudioSystem();
   if (portAudio_.StreamActive()) return 2;
   QvApp* app = GetApp();
   QvVariant name;
@@ -215,6 +225,7 @@ void AudioSettingsDialogController::WritePreferences() {
 bool AudioSettingsDialogController::AttachDialogWidget(ZqWidget* panel) {
   QvZqDialogController::AttachDialogWidget(panel);
   attached_ = true;
+  listsPending_ = !AudioSystemSettled();
   ZqWidget* root = panel ? panel->GetRoot() : nullptr;
   if (!root) root = panel;
   if (!root) return true;

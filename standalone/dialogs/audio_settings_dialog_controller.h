@@ -48,6 +48,8 @@ class AudioSettingsDialogController : public QvZqDialogController, private QvThr
   int32_t RestoreMidiPreferences();
   // Waits for the initialisation thread; its result, 0 when none runs.
   int32_t WaitForAudioSystem();
+  // False while the initialisation thread may still be writing the lists.
+  bool AudioSystemSettled();
 
   // ---- The dialog ----
 
@@ -116,5 +118,8 @@ class AudioSettingsDialogController : public QvZqDialogController, private QvThr
   std::vector<AudioDeviceEntry> entries_;
   MidiInputChoice midi_;
   uint32_t initThread_ = 0;
+  // Set at an attach during the initialisation: the menus show no devices
+  // until its event arrives.
+  bool listsPending_ = false;
   bool tempoValid_ = true;
 };

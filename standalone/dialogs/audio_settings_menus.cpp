@@ -43,7 +43,9 @@ void AudioSettingsDialogController::FillMenu(ZqTextMenuWidget* menu) {
   menu->GetMenu().RemoveAllItems();
   char text[32];
   if (menu == w_.devices) {
-    for (const AudioDeviceEntry& entry : entries_) AddItem(menu, entry.name.c_str(), entry.deviceIndex);
+    if (!listsPending_) {
+      for (const AudioDeviceEntry& entry : entries_) AddItem(menu, entry.name.c_str(), entry.deviceIndex);
+    }
     menu->GetMenu().InsertItem(0, kNoneText, nullptr, -1, kNoTag, 0);
     ShowTag(menu, kNoTag);
   } else if (menu == w_.midiDevices) {
@@ -117,7 +119,7 @@ void AudioSettingsDialogController::RefreshControls() {
       !w_.tempoToggle) {
     return;
   }
-  if (audioInitialised_ && portAudio_.HasStream()) {
+  if (!listsPending_ && audioInitialised_ && portAudio_.HasStream()) {
     ZqPopupMenuWidget& devices = w_.devices->GetMenu();
     for (int32_t i = 0; i < devices.GetItemCount(); ++i) {
       if (portAudio_.DeviceName() == devices.GetItem(i)->text) ShowItem(w_.devices, i);
@@ -129,7 +131,7 @@ void AudioSettingsDialogController::RefreshControls() {
     ShowTag(w_.outputs, portAudio_.Layout().outputIndex);
   }
   UpdateLatencyText();
-  ShowDeviceMenus(w_.devices->GetValue() != kNoTag && FindEntry(w_.devices->GetValue()) != nullptr);
+  ShowDeviceMenus(!listsPending_ && w_.devices->GetValue() != kNoTag && FindEntry(w_.devices->GetValue()) != nullptr);
   w_.tap->SetTempo(false, host_ ? host_->GetHostTempo() : kDefaultTempo, true);
   w_.tempoToggle->SetValue(tempoValid_ ? 0 : 1, kZqNotifyProgramValueChange, true);
   w_.tap->SetEnabled(tempoValid_, true);

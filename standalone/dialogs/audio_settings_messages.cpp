@@ -51,8 +51,11 @@ void AudioSettingsDialogController::HandleWidgetMessage(ZqNotifyCode code, ZqWid
     const auto modifiers = static_cast<uint32_t>(packed >> 16);
     // The Preferences shortcuts close what they opened.
     if ((key == kZqKeyComma && (modifiers & kZqModWindows)) || (key == kZqKeyEnter && (modifiers & kZqModAlt))) {
+      // Not the base's too: its Return would end the dialog a second time.
       Close(2);
-    } else if (key == kZqKeyEnter && sender && sender == sender->GetRoot()) {
+      return;
+    }
+    if (key == kZqKeyEnter && sender && sender == sender->GetRoot()) {
       return;
     }
   } else if (code == kZqNotifyLeftPress) {
@@ -156,6 +159,8 @@ void AudioSettingsDialogController::HandleUIEvent(const QvUIEvent& event) {
         MarkOpenMidiDevice();
         break;
       case kHostEventAudioInitialized:
+        WaitForAudioSystem();
+        listsPending_ = false;
         DismissPopups();
         for (ZqTextMenuWidget* menu : {w_.devices, w_.rates, w_.sizes, w_.inputs, w_.outputs}) FillMenu(menu);
         RefreshControls();

@@ -4,6 +4,7 @@
 // and the preferences written when the dialog closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -221,6 +222,20 @@ TEST_P(AudioSettingsOutputsSlow, ADeviceListsItsRatesSizesAndChannelPairs) {
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSettingsOutputsSlow,
                          ::testing::Values(OutputsCase{2, {"1-2"}}, OutputsCase{5, {"1-2", "3-4", "5"}}),
                          [](const auto& info) { return "Playback" + std::to_string(info.param.playback); });
+
+// The dialog may open while the library is still starting: the lists are
+// the pool thread's until its event arrives.
+TEST_F(AudioSettingsSlow, AnAttachDuringTheStartListsTheDevicesOnceItsEventArrives) {
+  StartServer(2);
+  ASSERT_EQ(controller_->StartAudioSystem(&delegate_), 0);
+  Attach();
+  controller_->WaitForAudioSystem();
+  ASSERT_FALSE(host_.events.empty());
+  controller_->HandleUIEvent(host_.events.back());
+  const std::vector<std::string> devices = Texts(devs_);
+  EXPECT_NE(std::find(devices.begin(), devices.end(), "system"), devices.end());
+  EXPECT_EQ(devices.front(), "(none)");
+}
 
 TEST_F(AudioSettingsSlow, NoneClosesTheStreamAndHidesTheDeviceMenus) {
   StartServer(2);
