@@ -18,6 +18,8 @@ int32_t gInstanceCount = 0;
 
 QvApp::QvApp() : language_("eng") {}
 
+QvApp::QvApp(bool windowless) : windowless_(windowless), language_("eng") {}
+
 QvApp::~QvApp() {
   // Whatever Shutdown did not get to (a failed or missing Init).
   delete rootViewController_;
@@ -59,8 +61,9 @@ bool QvApp::Init(const QvAppInitParams& params) {
   if (started_) return false;  // running already: Shutdown first
   queueOpen_.store(false, std::memory_order_release);
   const int32_t mode = params.windowMode;
+  const bool windowless = windowless_ && mode == kWindowlessMode;
   // Nothing process-wide is started for a mode that can make no window.
-  if (ToolkitOptionsForMode(mode) == 0) return false;
+  if (ToolkitOptionsForMode(mode) == 0 && !windowless) return false;
 
   RwDialog::Startup(IsChildWindowMode(mode) ? 1u : 0u, nullptr, nullptr);
   resourceFolder_ = params.resourceFolder;
@@ -72,6 +75,9 @@ bool QvApp::Init(const QvAppInitParams& params) {
   internalName_ = QvGetVersionInfoString(params.moduleHandle, kQvVersionInternalName);
   packedVersion_ = QvGetModuleVersion(params.moduleHandle);
   productCode_ = params.productCode;
+  productId_ = params.productId;
+  quitCallback_ = params.quitCallback;
+  quitContext_ = params.quitContext;
   if (!params.language.IsEmpty()) language_ = params.language;
   LoadStrings();
   opaque_ = params.opaque;
@@ -87,9 +93,17 @@ bool QvApp::Init(const QvAppInitParams& params) {
   preferences_->Load();  // a file that is not JSON leaves the defaults
 
   // Counted: only the first start of the process stores the options word.
-  ZqToolkitInit(ToolkitOptionsForMode(mode));
+  // The windowless program's dialogs are top-level windows, as in mode 4.
+  ZqToolkitInit(ToolkitOptionsForMode(windowless ? 4 : mode));
   ++gInstanceCount;
   started_ = true;
+
+  if (windowless) {
+    windowMode_ = kWindowlessMode;
+    queueOpen_.store(true, std::memory_order_release);
+    initialised_ = true;
+    return true;
+  }
 
   ZqRootWidget* root = nullptr;
   if (mode == 4 || mode == 7) {
@@ -190,7 +204,8 @@ void QvApp::Shutdown() {
   root_ = nullptr;
   childWindow_ = nullptr;
   if (preferences_) {
-    if (!IsChildWindowMode(windowMode_) && windowMode_ != 0) preferences_->Save();
+    const bool saves = windowMode_ != 0 ? !IsChildWindowMode(windowMode_) : windowless_ && initialised_;
+    if (saves) preferences_->Save();
     delete preferences_;
     preferences_ = nullptr;
   }
@@ -211,6 +226,9 @@ void QvApp::Shutdown() {
   queue_.RemoveAll();
   packedVersion_ = 0;
   productCode_ = 0;
+  productId_ = 0;
+  quitCallback_ = nullptr;
+  quitContext_ = nullptr;
   language_ = "eng";
   strings_.Clear();
   initialised_ = false;

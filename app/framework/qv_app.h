@@ -41,6 +41,9 @@ struct QvAppInitParams {
   QvString resourceFolder;
   QvString company;
   const QvModuleRecord* dialogModule = nullptr;
+  // The windowless mode: how the program asks to be ended.
+  void (*quitCallback)(void* context) = nullptr;
+  void* quitContext = nullptr;
   // Modes 4 and 7: the window attached to; in every mode the host window.
   ZqNativeWindow window = nullptr;
   // The parent of the child window of modes 1, 2, 3, 5 and 6.
@@ -50,6 +53,8 @@ struct QvAppInitParams {
   // Read by the product's application only.
   uint32_t applicationId = 0;
   uint32_t productCode = 0;
+  // The windowless mode's program id.
+  uint32_t productId = 0;
 };
 
 class QvApp : public ZqWindowPort::IMsgHandler,
@@ -64,6 +69,9 @@ class QvApp : public ZqWindowPort::IMsgHandler,
 
   // The wake-up code posted to the window port.
   static constexpr uint32_t kWakeCode = 1;
+  // No window and no root: dialogs, preferences and the queue only, for a
+  // program that owns its windows. Only an app made windowless takes it.
+  static constexpr int32_t kWindowlessMode = 0;
 
   QvApp();
   QvApp(const QvApp&) = delete;
@@ -75,8 +83,10 @@ class QvApp : public ZqWindowPort::IMsgHandler,
 
   // Code 1 drains the queue; other codes are ignored.
   void HandleWindowMessage(uint32_t code, uintptr_t parameter, void* context) override;
-  // False for a mode outside 1 to 7 or when no window port results; the
-  // queue then stays closed and nothing process-wide stays started.
+  // False for a mode outside 1 to 7 (0 too, unless the app is windowless)
+  // or when no window port results; the queue then stays closed and nothing
+  // process-wide stays started. The windowless mode opens the queue, whose
+  // posts wake nobody: the program drains it.
   virtual bool Init(const QvAppInitParams& params);
   virtual void Shutdown();
   // Posts the command as event 0x10000 unless the query disables it.
@@ -153,6 +163,12 @@ class QvApp : public ZqWindowPort::IMsgHandler,
   const QvString& GetLanguage() const { return language_; }
   uint32_t GetPackedVersion() const { return packedVersion_; }
   uint32_t GetProductCode() const { return productCode_; }
+  uint32_t GetProductId() const { return productId_; }
+  bool IsWindowless() const { return windowless_; }
+  // Asks the program to end; nothing without a quit callback.
+  void RequestQuit() const {
+    if (quitCallback_) quitCallback_(quitContext_);
+  }
   const QvModuleRecord* GetDialogModule() const { return dialogModule_; }
   QvPreferences* GetPreferences() const { return preferences_; }
   const QvStringTable& GetStrings() const { return strings_; }
@@ -164,6 +180,9 @@ class QvApp : public ZqWindowPort::IMsgHandler,
 
  protected:
   friend class QvZqDialogController;
+  // A standalone program's application object: it accepts the windowless
+  // mode, and Shutdown writes the preferences file in it.
+  explicit QvApp(bool windowless);
   // The tree the app owns; a previous one is deleted.
   void SetRootViewController(QvViewController* controller);
   // Not owned; the skinned dialog layer sets and clears it.
@@ -203,6 +222,10 @@ class QvApp : public ZqWindowPort::IMsgHandler,
   QvString internalName_;
   uint32_t packedVersion_ = 0;
   uint32_t productCode_ = 0;
+  uint32_t productId_ = 0;
+  void (*quitCallback_)(void*) = nullptr;
+  void* quitContext_ = nullptr;
+  const bool windowless_ = false;
   ZqNativeWindow childWindow_ = nullptr;
   void* opaque_ = nullptr;
   QvPreferences* preferences_ = nullptr;

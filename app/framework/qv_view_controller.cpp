@@ -76,6 +76,15 @@ void QvViewController::AddChild(QvViewController* child) {
   children_.Append(child);
 }
 
+void QvViewController::DeleteChild(QvViewController* child) {
+  for (uint32_t i = 0; i < children_.GetCount(); ++i) {
+    if (children_[i] != child) continue;
+    children_.RemoveAt(i);
+    delete child;
+    return;
+  }
+}
+
 bool QvViewController::IsVisible() const {
   if (!widget_) return false;
   const ZqWidget* outer = widget_->GetOuterWidget();

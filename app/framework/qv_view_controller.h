@@ -54,6 +54,8 @@ class QvViewController : public ZqWidget::INotifyReceiver,
   void FileDlgCompleted(int32_t dlgID, bool ok, RwDialog::FileDlgResult* result) override;
 
   void AddChild(QvViewController* child);
+  // A child made for one showing of a panel goes with the panel.
+  void DeleteChild(QvViewController* child);
   // The widget and its ancestors shown, in a tree with a root.
   bool IsVisible() const;
   void ShowMessage(int32_t icon, const QvString& text);

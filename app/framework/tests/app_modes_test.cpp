@@ -217,3 +217,54 @@ TEST_F(AppModesTest, ASecondInitOfARunningAppChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class WindowlessApp : public QvApp {
+ public:
+  WindowlessApp() : QvApp(true) {}
+  std::vector<uint32_t> handled;
+  bool HandleUIEvent(const QvUIEvent& event) override {
+    handled.push_back(event.code);
+    return QvApp::HandleUIEvent(event);
+  }
+};
+
+void CountQuit(void* context) { ++*static_cast<int32_t*>(context); }
+
+// The standalone program's mode: no window, no root; the queue drains by
+// the program's hand and Shutdown writes the preferences.
+TEST_F(AppModesTest, AWindowlessAppRunsTheQueueAndSavesItsPreferences) {
+  WindowlessApp app;
+  QvAppInitParams params = Params(QvApp::kWindowlessMode);
+  int32_t quits = 0;
+  params.quitCallback = &CountQuit;
+  params.quitContext = &quits;
+  params.productId = 0x5644;
+  ASSERT_TRUE(app.Init(params));
+  EXPECT_EQ(app.GetWindowMode(), 0);
+  EXPECT_EQ(app.GetRootWidget(), nullptr);
+  EXPECT_EQ(app.GetChildWindow(), nullptr);
+  EXPECT_EQ(app.GetProductId(), 0x5644u);
+  EXPECT_EQ(QvApp::GetInstanceCount(), 1);
+  ASSERT_TRUE(app.IsQueueOpen());
+  // No port to wake: the event waits for the program's drain.
+  EXPECT_FALSE(app.PostUIEvent(QvUIEvent(7, QvVariant())));
+  EXPECT_EQ(app.GetQueue().GetCount(), 1);
+  app.ProcessUIEvents();
+  EXPECT_EQ(app.handled, std::vector<uint32_t>{7});
+  app.RequestQuit();
+  EXPECT_EQ(quits, 1);
+  app.SetPreference("HWBufferSize", QvVariant(static_cast<uint32_t>(128)));
+  app.Shutdown();
+  EXPECT_EQ(QvApp::GetInstanceCount(), 0);
+  ASSERT_TRUE(std::filesystem::exists(PrefsPath()));
+  WindowlessApp again;
+  ASSERT_TRUE(again.Init(Params(QvApp::kWindowlessMode)));
+  QvVariant value;
+  again.GetPreference(value, "HWBufferSize", QvVariant(0));
+  EXPECT_EQ(value.ToInt32(), 128);
+  again.Shutdown();
+}
+
+}  // namespace
