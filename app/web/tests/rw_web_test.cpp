@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/utilities/tests/shell_stub.h"
@@ -248,7 +249,8 @@ TEST_F(RwWebTest, SupportPageUrls) {
 }
 
 // Each case ends with a page that does open, so a refused one shows as
-// missing from the log rather than as a race with the opener.
+// missing from the log rather than as a race with the opener. The openers
+// run on their own, so the log's order is theirs: compared sorted.
 TEST_F(RwWebTest, PagesOpenInTheDesktopsBrowserAndOnlyHttpsAddresses) {
   QvShellStub stub;
   EXPECT_TRUE(web_->OpenWebPage(3, 61));
@@ -257,7 +259,9 @@ TEST_F(RwWebTest, PagesOpenInTheDesktopsBrowserAndOnlyHttpsAddresses) {
   EXPECT_FALSE(RwWeb::OpenUrlInBrowser(QvString("/etc/os-release")));
   EXPECT_TRUE(RwWeb::OpenUrlInBrowser(QvString("https://h/end")));
   const QvShellStub::Calls expected = {{"https://h/dispatch/?page=support&appid=61"}, {"https://h/end"}};
-  EXPECT_EQ(stub.WaitFor(2), expected);
+  QvShellStub::Calls opened = stub.WaitFor(2);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, expected);
 }
 
 TEST(RwWebSystemTest, TheSystemIsLinuxWithItsReleaseNumbers) {
