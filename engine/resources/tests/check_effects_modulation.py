@@ -3,8 +3,9 @@
   every notch, sweeps with a period of 1/r, within 10 %;
 - Twin Deck ADT with its modulation off: deck 1 (panned left) and deck 2
   (panned right) are copies of the input at the deck times, within a sample;
-- Quill Envelope with the envelope out of play: over the range control the
-  resonance peak moves from 400 Hz to 2.2 kHz (5 %), always upward.
+- Quill Envelope in its manual mode: over the treadle position the
+  resonance peak moves from the low to the high frequency (5 %), always
+  upward, for two settings of those ends.
 
 Usage: check_effects_modulation.py MODEL_RENDER RESOURCES
 """
@@ -76,17 +77,19 @@ def main():
         if abs(got[0] - want[0]) > 1 or abs(got[1] - want[1]) > 1:
             problems.append(f"doubler decks {d1}, {d2}: {got}")
     x = noise(2.0, 0.05)
-    peaks = []
-    for u in np.linspace(0.0, 1.0, 5):
-        left, _ = render.run(480, x, [(3, 2), (1, u)])
-        f, h = response_db(x[RATE // 2:], left[RATE // 2:], nperseg=8192)
-        sel = (f > 100) & (f < 6000)
-        peaks.append(f[sel][np.argmax(h[sel])])
-        print(f"wah range {u:.2f}: resonance at {peaks[-1]:.0f} Hz")
-    if abs(peaks[0] / 400 - 1) > 0.05 or abs(peaks[-1] / 2200 - 1) > 0.05:
-        problems.append(f"wah sweep {peaks[0]:.0f}..{peaks[-1]:.0f} Hz, not 400..2200")
-    if not all(b > a for a, b in zip(peaks, peaks[1:])):
-        problems.append(f"wah peak does not rise with the range: {peaks}")
+    for low, high in ((400.0, 2200.0), (300.0, 3000.0)):
+        peaks = []
+        for u in np.linspace(0.0, 1.0, 5):
+            # manual mode: the treadle alone moves the filter
+            left, _ = render.run(480, x, [(3, 0), (1, low), (2, high), (0, u)])
+            f, h = response_db(x[RATE // 2:], left[RATE // 2:], nperseg=8192)
+            sel = (f > 100) & (f < 6000)
+            peaks.append(f[sel][np.argmax(h[sel])])
+            print(f"wah {low:.0f}-{high:.0f} Hz, treadle {u:.2f}: resonance at {peaks[-1]:.0f} Hz")
+        if abs(peaks[0] / low - 1) > 0.05 or abs(peaks[-1] / high - 1) > 0.05:
+            problems.append(f"wah sweep {peaks[0]:.0f}..{peaks[-1]:.0f} Hz, not {low:.0f}..{high:.0f}")
+        if not all(b > a for a, b in zip(peaks, peaks[1:])):
+            problems.append(f"wah peak does not rise with the treadle: {peaks}")
     for p in problems:
         print(p)
     print(f"modulation: {'FAILED' if problems else 'ok'}")
