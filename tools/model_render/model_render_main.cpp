@@ -53,10 +53,10 @@ constexpr int32_t kMixerMute1 = 3;  // the stereo mixer's channel 1 mute
 constexpr int32_t kMonoMixer = 3;   // catalog index of the mono mixer
 constexpr int32_t kMonoMixerMute1 = 4;
 // A block that passes its signal unchanged: the Copper Boost (catalog index
-// 27) at 0 dB, its tilt at the middle and no presence, without latency, and
-// linear below its rails (0.9).
+// 27) with its gain at 0 dB, its tilt at the middle and its level knob at the
+// middle (0 dB), without latency, and linear below its rails (0.9).
 constexpr int32_t kPlainBlock = 27;
-constexpr int32_t kPlainLevel = 0, kPlainPresence = 2;
+constexpr int32_t kPlainGain = 0, kPlainLevel = 2;
 
 int fail(const char* what, int32_t code) {
   std::fprintf(stderr, "iw_model_render: %s: %d\n", what, code);
@@ -208,12 +208,13 @@ void store32(uint8_t* at, int32_t v) {
 TorsaCore_Result placePlain(int32_t index, int32_t position) {
   TorsaCore_Model_Ref plain{0, kPlainBlock, -1};
   TorsaCore_Result r = yq_setModel(index, position, &plain);
-  TorsaCore_Param_Value zero{};
-  zero.type = 3;
-  zero.value.f = 0.0f;
-  for (int32_t param : {kPlainLevel, kPlainPresence}) {
+  const std::pair<int32_t, float> unity[] = {{kPlainGain, 0.0f}, {kPlainLevel, 0.5f}};
+  for (const auto& [param, value] : unity) {
     const TorsaCore_Param_Id id{-2, param, 0};
-    if (r >= 0) r = yq_setParameter(index, position, &id, &zero);
+    TorsaCore_Param_Value v{};
+    v.type = 3;
+    v.value.f = value;
+    if (r >= 0) r = yq_setParameter(index, position, &id, &v);
   }
   return r;
 }

@@ -15,13 +15,13 @@ AMP_KIND = "amp"
 
 # The controls that set an amp's gain, by parameter name; the two-channel
 # amps have a volume per channel and both are turned together.
-GAIN_NAMES = ("Gain", "Drive", "Brite Volume", "Normal Volume")
+GAIN_NAMES = ("Gain", "Drive", "Brite Volume", "Normal Volume", "Volume", "Drive 1", "Drive 2", "Pre Gain")
 # The stack's controls, by the position they take in the stack.
 TONE_NAMES = {"bass": ("Bass",), "middle": ("Middle", "Mid", "Mid Range"), "treble": ("Treble",)}
 # What a check turns off when it is not the thing checked: the extras that
 # add a tail or a modulation (the reverb's and the tremolo depth's rows) and
 # the supply hum.
-QUIET_ROWS = {"0x2104": 0.0, "0x2306": 0.0}
+QUIET_ROWS = {"0x2104": 0.0, "0x2306": 0.0, "0x2405": 0.0, "0x2406": 0.0}
 QUIET_NAMES = {"Ripple": 0.0}
 
 

@@ -2,8 +2,8 @@
 - each drive's gain (sustain, drive, distortion) from 0 to 10 never lowers
   the THD of a steady tone, in each of its circuits and clippings;
 - Thistle Fuzz's circuit switch changes the spectrum of a plucked DI by
-  2 dB or more in at least one octave band (Twin Engine's clipping switch,
-  a subtler one, by 0.5 dB);
+  2 dB or more in at least one octave band (Twin Engine's clipping switch and
+  Gravel Drive's mode, subtler ones, by 0.5 dB);
 - Lantern Compressor with a tone 10 dB over its threshold reduces it by
   10 (1 - 1/ratio) dB, within 1 dB, and its meter, where the engine watches
   the position, reports that reduction.
@@ -21,19 +21,21 @@ GAINS = [
     (409, 2, [], "Woolgather sustain"),
     (390, 3, [(4, 0)], "Thistle gain, circuit I"),
     (390, 3, [(4, 1)], "Thistle gain, circuit II"),
-    (413, 1, [], "Brass drive"),
+    (413, 0, [], "Brass drive"),
     (447, 0, [], "Flint drive"),
-    (467, 0, [], "Gravel distortion"),
-    (467, 0, [(3, "true")], "Gravel distortion, boosted"),
+    (467, 0, [(3, 0)], "Gravel gain, symmetrical LED"),
+    (467, 0, [(3, 1)], "Gravel gain, op-amp"),
+    (467, 0, [(3, 2)], "Gravel gain, asymmetrical diode"),
     (455, 4, [(5, 0)], "Twin Engine distortion, op-amp"),
     (455, 4, [(5, 1)], "Twin Engine distortion, asymmetrical"),
     (455, 4, [(5, 2)], "Twin Engine distortion, symmetrical"),
 ]
 # model, the switch's index, its positions, label, the least change in some octave band (dB)
-SWITCHES = [(390, 4, 2, "Thistle circuit", 2.0), (455, 5, 3, "Twin Engine clipping", 0.5)]
+SWITCHES = [(390, 4, 2, "Thistle circuit", 2.0), (455, 5, 3, "Twin Engine clipping", 0.5),
+            (467, 3, 3, "Gravel mode", 0.5)]
+# gains given in dB, not 0..1: model -> the range swept
+GAIN_SPANS = {413: (-24.0, 18.0)}
 OCTAVES = [62.5 * 2 ** k for k in range(8)]
-SUSTAIN_LAW = (-6.0, -46.0)  # the compressor's threshold from sustain 0 to 1, dB
-MAKEUP_LAW = (2.4, 18.4)     # its make-up gain, dB
 
 
 def main():
@@ -43,7 +45,7 @@ def main():
     tone = sine(220.0, 0.6, 0.1)
     for model, index, fixed, label in GAINS:
         curve = []
-        for u in np.linspace(0.0, 1.0, 11):
+        for u in np.linspace(*GAIN_SPANS.get(model, (0.0, 1.0)), 11):
             left, _ = render.run(model, tone, fixed + [(index, u)])
             curve.append(thd(left[RATE // 4:RATE // 4 + 16384], 220.0))
         print(f"{label}: THD {' '.join(f'{v:.4f}' for v in curve)}")
@@ -64,14 +66,13 @@ def main():
                 print(f"{label} {a} against {b}: octave bands differ by up to {most:.1f} dB")
                 if most < least:
                     problems.append(f"{label} {a} and {b}: bands within {most:.2f} dB")
-    sustain = 0.5
-    threshold = SUSTAIN_LAW[0] + (SUSTAIN_LAW[1] - SUSTAIN_LAW[0]) * sustain
-    makeup = MAKEUP_LAW[0] + (MAKEUP_LAW[1] - MAKEUP_LAW[0]) * sustain
+    threshold, makeup = -26.0, 10.4
     x = sine(220.0, 1.5, 10 ** ((threshold + 10.0) / 20))
     watched = False
     for ratio in (2.0, 4.0, 10.0):
-        # knee 0 dB, release index 8 (1 s), output 0 dB
-        left, _, meter = render.run(366, x, [(0, 0.0), (1, ratio), (2, sustain), (6, 0), (7, 8)], meter=True)
+        # knee 0 dB, release 1 s, all of the output compressed
+        left, _, meter = render.run(366, x, [(0, threshold), (1, ratio), (3, 1.0), (5, makeup), (6, 0), (7, 1.0)],
+                                    meter=True)
         steady = slice(RATE // 2 * 2, len(x))
         level = 20 * np.log10(np.sqrt(np.mean(left[steady] ** 2)) / np.sqrt(np.mean(x[steady] ** 2)))
         reduction = makeup - level

@@ -3,8 +3,12 @@
   every notch, sweeps with a period of 1/r, within 10 %;
 - Twin Deck ADT with its modulation off: deck 1 (panned left) and deck 2
   (panned right) are copies of the input at the deck times, within a sample;
-- Quill Envelope with the envelope out of play: over the range control the
-  resonance peak moves from 400 Hz to 2.2 kHz (5 %), always upward.
+- Echo Prism with its modulation on: no wobble of the repeat's delay at
+  depth 0, a wider one at depth 1 than at depth 0.5, its period 1/rate
+  within 10 %;
+- Quill Envelope in its manual mode: over the treadle position the
+  resonance peak moves from the low to the high frequency (5 %), always
+  upward, for two settings of those ends.
 
 Usage: check_effects_modulation.py MODEL_RENDER RESOURCES
 """
@@ -49,6 +53,22 @@ def sweep_period(t, track):
     return (ups[-1] - ups[0]) / (len(ups) - 1) if len(ups) >= 3 else float("nan")
 
 
+def delay_track(y, probe):
+    """The delay (s) of a probe tone's repeat over time, from the phase of
+    the output demodulated at the probe."""
+    n = np.arange(len(y))
+    v = y * np.exp(-2j * np.pi * probe * n / RATE)
+    sos = sps.butter(4, 40.0, fs=RATE, output="sos")
+    phase = np.unwrap(np.angle(sps.sosfiltfilt(sos, v.real) + 1j * sps.sosfiltfilt(sos, v.imag)))[::48]
+    return n[::48] / RATE, -phase / (2 * np.pi * probe)
+
+
+# Echo Prism, wet only, 100 ms on both sides, no feedback, modulation on:
+# mode, mix, time L, sync L, time R, sync R, spread, feedback, modulation.
+PRISM = [(0, 0), (1, 1.0), (2, 100.0), (3, 0), (5, 100.0), (6, 0), (8, 0.0), (9, 0.0), (10, "true")]
+PRISM_RATE = (0.4, 4.225)  # Hz, its rate knob's exponential law
+
+
 def main():
     tool, resources = sys.argv[1:3]
     render = Renderer(tool, resources)
@@ -75,18 +95,40 @@ def main():
         print(f"doubler decks {d1 * 1000:.0f} and {d2 * 1000:.0f} ms: copies at {got} samples, {want} wanted")
         if abs(got[0] - want[0]) > 1 or abs(got[1] - want[1]) > 1:
             problems.append(f"doubler decks {d1}, {d2}: {got}")
+    x = sine(2000.0, 4.0, 0.3)
+    swings = {}
+    for rate_knob, depth in ((0.5, 0.0), (0.5, 0.5), (0.5, 1.0), (1.0, 1.0)):
+        rate = PRISM_RATE[0] * (PRISM_RATE[1] / PRISM_RATE[0]) ** rate_knob
+        left, _ = render.run(226, x, PRISM + [(11, rate_knob), (12, depth)])
+        t, track = delay_track(left, 2000.0)
+        keep = (t > 0.5) & (t < 3.7)
+        swing = float(np.ptp(track[keep]))
+        swings[(rate_knob, depth)] = swing
+        centred = track[keep] - np.mean(track[keep])
+        ups = [t[keep][i] for i in range(1, len(centred)) if centred[i - 1] < 0 <= centred[i]]
+        period = (ups[-1] - ups[0]) / (len(ups) - 1) if len(ups) >= 3 else float("nan")
+        print(f"prism rate {rate:.2f} Hz depth {depth}: delay swings {swing * 1000:.3f} ms, period {period:.3f} s")
+        if depth == 0.0:
+            if swing > 2e-5:
+                problems.append(f"prism at depth 0: the delay swings {swing * 1000:.3f} ms")
+        elif not abs(period * rate - 1) <= 0.1:
+            problems.append(f"prism at {rate:.2f} Hz: period {period}")
+    if not swings[(0.5, 1.0)] > 1.6 * swings[(0.5, 0.5)] > 1.6 * 1e-4:
+        problems.append(f"prism depth does not widen the swing: {swings}")
     x = noise(2.0, 0.05)
-    peaks = []
-    for u in np.linspace(0.0, 1.0, 5):
-        left, _ = render.run(480, x, [(3, 2), (1, u)])
-        f, h = response_db(x[RATE // 2:], left[RATE // 2:], nperseg=8192)
-        sel = (f > 100) & (f < 6000)
-        peaks.append(f[sel][np.argmax(h[sel])])
-        print(f"wah range {u:.2f}: resonance at {peaks[-1]:.0f} Hz")
-    if abs(peaks[0] / 400 - 1) > 0.05 or abs(peaks[-1] / 2200 - 1) > 0.05:
-        problems.append(f"wah sweep {peaks[0]:.0f}..{peaks[-1]:.0f} Hz, not 400..2200")
-    if not all(b > a for a, b in zip(peaks, peaks[1:])):
-        problems.append(f"wah peak does not rise with the range: {peaks}")
+    for low, high in ((400.0, 2200.0), (300.0, 3000.0)):
+        peaks = []
+        for u in np.linspace(0.0, 1.0, 5):
+            # manual mode: the treadle alone moves the filter
+            left, _ = render.run(480, x, [(3, 0), (1, low), (2, high), (0, u)])
+            f, h = response_db(x[RATE // 2:], left[RATE // 2:], nperseg=8192)
+            sel = (f > 100) & (f < 6000)
+            peaks.append(f[sel][np.argmax(h[sel])])
+            print(f"wah {low:.0f}-{high:.0f} Hz, treadle {u:.2f}: resonance at {peaks[-1]:.0f} Hz")
+        if abs(peaks[0] / low - 1) > 0.05 or abs(peaks[-1] / high - 1) > 0.05:
+            problems.append(f"wah sweep {peaks[0]:.0f}..{peaks[-1]:.0f} Hz, not {low:.0f}..{high:.0f}")
+        if not all(b > a for a, b in zip(peaks, peaks[1:])):
+            problems.append(f"wah peak does not rise with the treadle: {peaks}")
     for p in problems:
         print(p)
     print(f"modulation: {'FAILED' if problems else 'ok'}")

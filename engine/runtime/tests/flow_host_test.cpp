@@ -418,15 +418,22 @@ TEST(FlowHost, SwitchAndSettingValuesSurviveAModelLoad) {
   EXPECT_EQ(block->switchFlag[0], 1);
   TorsaCore_Value nine;
   dspflow_makeIntValue(&nine, 9);
-  TorsaCore_Flow_Item setting = {0, 7, nine};
+  TorsaCore_Flow_Item setting = {0, 6, nine};
   ASSERT_EQ(dspflow_setBlockParams(&rig.host, index, &setting, 1), TORSACORE_OK);
-  EXPECT_EQ(block->mirrored[1].settingValue.i, 9);
+  EXPECT_EQ(block->mirrored[0].settingValue.i, 9);
+  // The compressor carries one setting; the second mirror holds its value
+  // all the same.
+  TorsaCore_Value four;
+  dspflow_makeIntValue(&four, 4);
+  ASSERT_EQ(dspflow_storeSetting(&rig.host, index, 1, &four), TORSACORE_OK);
+  EXPECT_EQ(block->mirrored[1].settingValue.i, 4);
 
   ASSERT_EQ(dspflow_changeBlockModel(&rig.host, index, &kSwitches, true), TORSACORE_OK);
   EXPECT_EQ(block->params[0][4].value.word, 1u);
   EXPECT_EQ(engineWord(rig, block->half[0], block->params[0][4].entry.inletId), 1u);
-  EXPECT_EQ(block->params[0][7].value.i, 9);
-  EXPECT_EQ(engineWord(rig, block->half[0], block->params[0][7].entry.inletId), 9u);
+  EXPECT_EQ(block->params[0][6].value.i, 9);
+  EXPECT_EQ(engineWord(rig, block->half[0], block->params[0][6].entry.inletId), 9u);
+  EXPECT_EQ(block->mirrored[1].settingValue.i, 4);
 
   TorsaCore_Value wrongKind = floatValue(1.0f);
   EXPECT_EQ(dspflow_storeSwitch(&rig.host, index, 0, &wrongKind), TORSACORE_E_BAD_ARG);

@@ -84,15 +84,12 @@ void expectEntries(const std::vector<iw::skin::SkinEntry>& got, const std::vecto
 struct VariantCase {
   const char* name;
   const std::vector<expected::Entry>* entries;
-  // Until their models are reworked, a variant whose panels bind a
-  // parameter of the wrong kind is refused: the refusal it gets.
-  const char* refusal;
 };
 
 const VariantCase kVariants[] = {
-    {"vorn", &expected::kVorn, nullptr},
-    {"kesh", &expected::kKesh, "Orrin Fifty.ui.controls[1].display: display type 20 needs an int or bool"},
-    {"ulvo", &expected::kUlvo, "Brass Driver.ui.controls[1].display: display type 19 needs an int or bool"},
+    {"vorn", &expected::kVorn},
+    {"kesh", &expected::kKesh},
+    {"ulvo", &expected::kUlvo},
 };
 
 void PrintTo(const VariantCase& c, std::ostream* os) {
@@ -104,13 +101,7 @@ class VariantTables : public testing::TestWithParam<VariantCase> {};
 TEST_P(VariantTables, EqualTheEditorsTables) {
   iw::skin::VariantTables t;
   std::string error;
-  const bool built = iw::skin::buildTables(shippedModels(), variantDir(GetParam().name), t, error);
-  if (GetParam().refusal != nullptr) {
-    EXPECT_FALSE(built);
-    EXPECT_NE(error.find(GetParam().refusal), std::string::npos) << error;
-    return;
-  }
-  ASSERT_TRUE(built) << error;
+  ASSERT_TRUE(iw::skin::buildTables(shippedModels(), variantDir(GetParam().name), t, error)) << error;
   expectEntries(t.pedals, *GetParam().entries, "pedal");
   expectEntries(t.posts, *GetParam().entries, "post");
   expectEntries(t.amps, *GetParam().entries, "amp");
