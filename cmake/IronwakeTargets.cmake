@@ -35,7 +35,8 @@ endfunction()
 # One GoogleTest executable per library, from every .cpp in the calling
 # folder. Suites named *Threads get the label "threads" (they also run under
 # ThreadSanitizer); suites named *Slow get "slow". PREFIX goes in front of
-# the test names, for a folder built into several executables.
+# the test names, for a folder built into several executables. Slow
+# suites never run beside each other.
 function(iw_gtest target)
   cmake_parse_arguments(ARG "" "PREFIX" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -52,7 +53,11 @@ function(iw_gtest target)
   gtest_discover_tests(${target} ${where} TEST_FILTER "-*Threads.*:*Slow.*" PROPERTIES TIMEOUT ${IW_TEST_TIMEOUT})
   gtest_discover_tests(${target} ${where} TEST_FILTER "*Threads.*"
                        PROPERTIES LABELS threads TIMEOUT ${IW_TEST_TIMEOUT})
-  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow TIMEOUT ${IW_SLOW_TEST_TIMEOUT})
+  # One slow suite at a time: they run real servers (JACK, a host) whose
+  # clients can outlive a test's server, and a second test's server of the
+  # same name under them crashes them.
+  gtest_discover_tests(${target} ${where} TEST_FILTER "*Slow.*" PROPERTIES LABELS slow TIMEOUT ${IW_SLOW_TEST_TIMEOUT}
+                       RESOURCE_LOCK slow_servers)
 endfunction()
 
 # A check against tools nobody here wrote, run by Debian's python.
