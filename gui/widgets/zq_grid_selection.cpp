@@ -24,7 +24,26 @@ void ZqGridWidget::SelectOnly(int32_t index) {
   ClearSelection();
   items_[index]->selected = 1;
   InvalidateItem(index);
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = index;
+  marks_.SetAll(index);
+}
+
+bool ZqGridWidget::IsRowSelected(int32_t index) const {
+  const GRIDITEM* item = GetItem(index);
+  return item && item->selected;
+}
+
+void ZqGridWidget::SetRowSelected(int32_t index, bool selected) {
+  if (GRIDITEM* item = GetItem(index)) {
+    item->selected = selected ? 1 : 0;
+    InvalidateItem(index);
+  }
+}
+
+int32_t ZqGridWidget::NextSelectable(int32_t index, int32_t step) const {
+  for (int32_t i = index + step; i >= 0 && i < items_.Count(); i += step) {
+    if (IsSelectable(i)) return i;
+  }
+  return -1;
 }
 
 void ZqGridWidget::ClearSelection() {
@@ -40,14 +59,14 @@ void ZqGridWidget::ClearSelection() {
     if (!many) InvalidateItem(i);
   }
   if (many) InvalidateItems(first, last);
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = -1;
+  marks_.SetAll(-1);
 }
 
 // The Shift rule: exactly the selectable items from the anchor to index.
 // -> whether any item changed
 bool ZqGridWidget::ApplyRange(int32_t index) {
-  const int32_t low = anchorIndex_ < index ? anchorIndex_ : index;
-  const int32_t high = anchorIndex_ < index ? index : anchorIndex_;
+  const int32_t low = marks_.anchor < index ? marks_.anchor : index;
+  const int32_t high = marks_.anchor < index ? index : marks_.anchor;
   int32_t first = -1;
   int32_t last = -1;
   for (int32_t i = 0; i < items_.Count(); ++i) {
@@ -57,7 +76,7 @@ bool ZqGridWidget::ApplyRange(int32_t index) {
     if (first < 0) first = i;
     last = i;
   }
-  caretIndex_ = rangeEndIndex_ = index;
+  marks_.caret = marks_.rangeEnd = index;
   if (first < 0) return false;
   InvalidateItems(first, last);
   return true;
@@ -70,7 +89,7 @@ void ZqGridWidget::SelectItem(int32_t, int32_t index, bool notify) {
   if (selectionMode_ == kSelectSingle && !item->selected) ClearSelection();
   const bool newly = !item->selected;
   item->selected = 1;
-  if (noneBefore || selectionMode_ == kSelectSingle) caretIndex_ = anchorIndex_ = rangeEndIndex_ = index;
+  if (noneBefore || selectionMode_ == kSelectSingle) marks_.SetAll(index);
   if (!newly) return;
   SuppressHoverOn(index);
   if (notify) SendNotification(kZqNotifyGridSelection, nullptr);
@@ -137,7 +156,7 @@ void ZqGridWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers)
     const bool multiple = selectionMode_ == kSelectMultiple;
     if (multiple && (modifiers & kZqModCtrl)) {
       return;  // the toggle comes with the release
-    } else if (multiple && (modifiers & kZqModShift) && anchorIndex_ >= 0 && rangeEndIndex_ >= 0) {
+    } else if (multiple && (modifiers & kZqModShift) && marks_.anchor >= 0 && marks_.rangeEnd >= 0) {
       changed = ApplyRange(index);
     } else if (!item->selected) {
       SelectOnly(index);
@@ -157,21 +176,9 @@ void ZqGridWidget::OnMouseUp(bool, ZqPoint point, int32_t button, uint8_t modifi
   int32_t index = -1;
   GRIDITEM* item = HitTest(point, &index);
   if (!item || button != kZqButtonLeft || selectionMode_ == kSelectNone || !IsSelectable(index)) return;
-  bool changed = false;
-  if (modifiers == kZqModCtrl) {
-    if (selectionMode_ == kSelectMultiple) {
-      item->selected = item->selected ? 0 : 1;
-      changed = true;
-    }
-  } else if (modifiers == 0 && item->selected && GetSelectedCount() >= 2) {
-    SelectOnly(index);
-    changed = true;
-  }
-  if (!changed) return;
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = index;
+  if (!ZqSelectOnRelease(*this, marks_, index, modifiers, selectionMode_ == kSelectMultiple)) return;
   SuppressHoverOn(index);
   SendNotification(kZqNotifyGridSelection, nullptr);
-  InvalidateItem(index);
 }
 
 void ZqGridWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t) {

@@ -7,12 +7,13 @@
 
 #include "gui/toolkit/core/zq_array.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/widgets/zq_row_selection.h"
 #include "gui/widgets/zq_text_item.h"
 
 constexpr ZqNotifyCode kZqNotifyGridSelection = ZqFourCC("!grs");  // no data
 constexpr ZqNotifyCode kZqNotifyGridActivate = ZqFourCC("!grd");   // data: the GRIDITEM
 
-class ZqGridWidget : public ZqPanelWidget {
+class ZqGridWidget : public ZqPanelWidget, private ZqSelectableRows {
  public:
   enum ItemFlags : uint32_t { kItemDisabled = 0x1 };
   enum SelectionMode : int32_t { kSelectNone = 0, kSelectSingle = 1, kSelectMultiple = 2 };
@@ -91,7 +92,7 @@ class ZqGridWidget : public ZqPanelWidget {
   // Of exactly one selected item; else null or -1.
   GRIDITEM* GetSelectedItem() const;
   int32_t GetSelectedIndex() const;
-  int32_t GetSelectedCount() const;
+  int32_t GetSelectedCount() const override;
   // The first selected item or index; -> 1, or 0 when none is selected.
   int32_t GetSelectedItems(GRIDITEM** out) const;
   int32_t GetSelectedIndices(int32_t* out, int32_t ignored) const;
@@ -100,9 +101,9 @@ class ZqGridWidget : public ZqPanelWidget {
   int32_t GetSelectionMode() const { return selectionMode_; }
   void SetDisabledSelectable(bool on) { disabledSelectable_ = on ? 1 : 0; }
   void SetRightClickSelects(bool on) { rightClickSelects_ = on ? 1 : 0; }
-  int32_t GetCaretIndex() const { return caretIndex_; }
-  int32_t GetAnchorIndex() const { return anchorIndex_; }
-  int32_t GetRangeEndIndex() const { return rangeEndIndex_; }
+  int32_t GetCaretIndex() const { return marks_.caret; }
+  int32_t GetAnchorIndex() const { return marks_.anchor; }
+  int32_t GetRangeEndIndex() const { return marks_.rangeEnd; }
   int32_t GetHoverIndex() const { return hoverIndex_; }
   bool IsHoverSuppressed() const { return hoverSuppressed_ != 0; }
 
@@ -153,7 +154,10 @@ class ZqGridWidget : public ZqPanelWidget {
  private:
   bool IsSelectable(int32_t index) const;
   // Deselect everything, then select index: the plain click's rule.
-  void SelectOnly(int32_t index);
+  void SelectOnly(int32_t index) override;
+  bool IsRowSelected(int32_t index) const override;
+  int32_t NextSelectable(int32_t index, int32_t step) const override;
+  void SetRowSelected(int32_t index, bool selected) override;
   bool ApplyRange(int32_t index);
   void SuppressHoverOn(int32_t index);
   void SetHover(int32_t index);
@@ -185,9 +189,7 @@ class ZqGridWidget : public ZqPanelWidget {
   ZqImage* itemImage_ = nullptr;
   int32_t hoverIndex_ = -1;
   uint8_t hoverSuppressed_ = 0;
-  int32_t caretIndex_ = -1;
-  int32_t anchorIndex_ = -1;
-  int32_t rangeEndIndex_ = -1;
+  ZqRowMarks marks_;
   int32_t selectionMode_ = kSelectMultiple;
   uint8_t disabledSelectable_ = 1;
   uint8_t rightClickSelects_ = 0;

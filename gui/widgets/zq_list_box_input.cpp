@@ -24,12 +24,12 @@ void ZqListBoxWidget::SelectOnly(int32_t index) {
     item->selected = 1;
     InvalidateRow(index);
   }
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = index;
+  marks_.SetAll(index);
 }
 
 bool ZqListBoxWidget::SelectRange(int32_t index) {
-  const int32_t low = std::min(anchorIndex_, index);
-  const int32_t high = std::max(anchorIndex_, index);
+  const int32_t low = std::min(marks_.anchor, index);
+  const int32_t high = std::max(marks_.anchor, index);
   int32_t first = -1, last = -1;
   for (int32_t i = 0; i < items_.Count(); ++i) {
     const uint8_t want = i >= low && i <= high && IsSelectable(i) ? 1 : 0;
@@ -38,10 +38,22 @@ bool ZqListBoxWidget::SelectRange(int32_t index) {
     if (first < 0) first = i;
     last = i;
   }
-  caretIndex_ = rangeEndIndex_ = index;
+  marks_.caret = marks_.rangeEnd = index;
   if (first < 0) return false;
   InvalidateRows(first, last);
   return true;
+}
+
+bool ZqListBoxWidget::IsRowSelected(int32_t index) const {
+  const LISTBOXITEM* item = GetItem(index);
+  return item && item->selected;
+}
+
+void ZqListBoxWidget::SetRowSelected(int32_t index, bool selected) {
+  if (LISTBOXITEM* item = GetItem(index)) {
+    item->selected = selected ? 1 : 0;
+    InvalidateRow(index);
+  }
 }
 
 int32_t ZqListBoxWidget::NextSelectable(int32_t index, int32_t step) const {
@@ -96,7 +108,7 @@ void ZqListBoxWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifie
     if (!IsSelectable(index)) return;
     const bool multiple = selectionMode_ == kSelectMultiple;
     if (multiple && (modifiers & kZqModCtrl)) return;  // toggled on release
-    if (multiple && (modifiers & kZqModShift) && anchorIndex_ >= 0 && rangeEndIndex_ >= 0) {
+    if (multiple && (modifiers & kZqModShift) && marks_.anchor >= 0 && marks_.rangeEnd >= 0) {
       if (!SelectRange(index)) return;
     } else {
       if (item->selected) return;
@@ -124,23 +136,9 @@ void ZqListBoxWidget::OnMouseUp(bool, ZqPoint point, int32_t button, uint8_t mod
     return;
   }
   if (selectionMode_ == kSelectNone || !IsSelectable(index)) return;
-  bool changed = false;
-  if (modifiers == kZqModCtrl) {
-    if (selectionMode_ == kSelectMultiple) {
-      item->selected = item->selected ? 0 : 1;
-      changed = true;
-    }
-  } else if (modifiers == 0 && item->selected && GetSelectedCount() >= 2) {
-    // A plain click inside a multiple selection collapses it on release,
-    // so that the press could still have started a drag of them all.
-    SelectOnly(index);
-    changed = true;
-  }
-  if (!changed) return;
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = index;
+  if (!ZqSelectOnRelease(*this, marks_, index, modifiers, selectionMode_ == kSelectMultiple)) return;
   clickTime_ = 0;
   SendNotification(kZqNotifyListSelection, nullptr);
-  InvalidateRow(index);
 }
 
 void ZqListBoxWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t) {
@@ -160,7 +158,7 @@ void ZqListBoxWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool repeat) {
       SendNotification(kZqNotifyListActivate, item);
     }
   } else if (key == kKeyF2) {
-    LISTBOXITEM* item = GetItem(caretIndex_);
+    LISTBOXITEM* item = GetItem(marks_.caret);
     if (item && IsEditingAllowed() && !editor_->IsEditing()) BeginEditItem(item);
   } else if (key == kZqKeyUp || key == kZqKeyDown) {
     if (selectionMode_ != kSelectNone) MoveCaret(key, modifiers);
@@ -170,41 +168,9 @@ void ZqListBoxWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool repeat) {
 }
 
 void ZqListBoxWidget::MoveCaret(ZqKeyCode key, uint8_t modifiers) {
-  const int32_t step = key == kZqKeyUp ? -1 : 1;
-  bool changed = false;
-  if (modifiers == 0) {
-    if (caretIndex_ == -1) {
-      // Either key starts at the top.
-      const int32_t first = NextSelectable(-1, 1);
-      if (first >= 0) {
-        SelectOnly(first);
-        changed = true;
-      }
-    } else {
-      int32_t target = NextSelectable(caretIndex_, step);
-      if (target < 0) target = caretIndex_;
-      if (target != caretIndex_ || GetSelectedCount() >= 2) {
-        SelectOnly(target);
-        changed = true;
-      }
-    }
-  } else if (modifiers == kZqModShift && selectionMode_ == kSelectMultiple && anchorIndex_ >= 0 &&
-             rangeEndIndex_ >= 0) {
-    const int32_t target = NextSelectable(rangeEndIndex_, step);
-    if (target >= 0) {
-      if (anchorIndex_ == rangeEndIndex_ && GetSelectedCount() > 1) SelectOnly(anchorIndex_);
-      if (items_[target]->selected) {
-        // The range shrinks back towards the anchor.
-        items_[rangeEndIndex_]->selected = 0;
-        InvalidateRow(rangeEndIndex_);
-      }
-      items_[target]->selected = 1;
-      InvalidateRow(target);
-      caretIndex_ = rangeEndIndex_ = target;
-      changed = true;
-    }
-  }
-  ScrollRowIntoView(caretIndex_);
+  const bool changed = ZqMoveSelectionCaret(*this, marks_, key == kZqKeyUp ? -1 : 1, modifiers,
+                                            selectionMode_ == kSelectMultiple);
+  ScrollRowIntoView(marks_.caret);
   if (!changed) return;
   clickTime_ = 0;
   SendNotification(kZqNotifyListSelection, nullptr);

@@ -187,7 +187,7 @@ void ZqListBoxWidget::ClearSelection() {
     if (!oneSpan) InvalidateRow(i);
   }
   if (oneSpan) InvalidateRows(first, last);
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = -1;
+  marks_.SetAll(-1);
 }
 
 int32_t ZqListBoxWidget::GetSelectedCount() const {

@@ -12,6 +12,7 @@
 
 #include "gui/toolkit/core/zq_array.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/widgets/zq_row_selection.h"
 #include "gui/widgets/zq_row_text.h"
 #include "gui/widgets/zq_text_item.h"
 
@@ -23,7 +24,7 @@ constexpr ZqNotifyCode kZqNotifyListActivate = ZqFourCC("!lbd");     // data: th
 constexpr ZqNotifyCode kZqNotifyListTextChange = ZqFourCC("!lbc");   // data: the row
 constexpr ZqNotifyCode kZqNotifyListCheckChange = ZqFourCC("!lcs");  // data: the row
 
-class ZqListBoxWidget : public ZqPanelWidget {
+class ZqListBoxWidget : public ZqPanelWidget, private ZqSelectableRows {
  public:
   enum RowFlags : uint32_t {
     kRowDisabled = 0x1,
@@ -116,12 +117,12 @@ class ZqListBoxWidget : public ZqPanelWidget {
   // ---- Selection ----
 
   void ClearSelection();
-  int32_t GetSelectedCount() const;
+  int32_t GetSelectedCount() const override;
   // The first selected row into *item; 1, or 0 when none is selected.
   int32_t GetSelectedItem(LISTBOXITEM** item) const;
-  int32_t GetCaretIndex() const { return caretIndex_; }
-  int32_t GetAnchorIndex() const { return anchorIndex_; }
-  int32_t GetRangeEndIndex() const { return rangeEndIndex_; }
+  int32_t GetCaretIndex() const { return marks_.caret; }
+  int32_t GetAnchorIndex() const { return marks_.anchor; }
+  int32_t GetRangeEndIndex() const { return marks_.rangeEnd; }
   int32_t GetSelectionMode() const { return selectionMode_; }
 
   // ---- Check boxes ----
@@ -185,12 +186,14 @@ class ZqListBoxWidget : public ZqPanelWidget {
   bool IsSelectable(int32_t index) const;
   // Clears the selection and selects the row, caret, anchor and range end
   // with it.
-  void SelectOnly(int32_t index);
+  void SelectOnly(int32_t index) override;
+  bool IsRowSelected(int32_t index) const override;
+  void SetRowSelected(int32_t index, bool selected) override;
   // The selectable rows between the anchor and index become the selection;
   // false when nothing changed.
   bool SelectRange(int32_t index);
   // From index - 1 up (step -1) or index + 1 down (step 1); -1 for none.
-  int32_t NextSelectable(int32_t index, int32_t step) const;
+  int32_t NextSelectable(int32_t index, int32_t step) const override;
   void MoveCaret(ZqKeyCode key, uint8_t modifiers);
   void SetHover(int32_t index);
   bool HoverAllowed() const;
@@ -217,9 +220,7 @@ class ZqListBoxWidget : public ZqPanelWidget {
   int32_t pendingEditIndex_ = -1;
   uint32_t clickTime_ = 0;
   uint32_t lastTickTime_ = 0;
-  int32_t caretIndex_ = -1;
-  int32_t anchorIndex_ = -1;
-  int32_t rangeEndIndex_ = -1;
+  ZqRowMarks marks_;
   int32_t extraRows_ = 0;
   int32_t selectionMode_ = kSelectMultiple;
   uint8_t editingAllowed_ = 1;

@@ -28,12 +28,12 @@ void ZqTreeWidget::SelectOnly(int32_t row) {
     item->selected = 1;
     InvalidateItem(item);
   }
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = row;
+  marks_.SetAll(row);
 }
 
 bool ZqTreeWidget::SelectRange(int32_t row) {
-  const int32_t low = std::min(anchorIndex_, row);
-  const int32_t high = std::max(anchorIndex_, row);
+  const int32_t low = std::min(marks_.anchor, row);
+  const int32_t high = std::max(marks_.anchor, row);
   int32_t first = -1, last = -1;
   for (int32_t i = 0; i < visibleRows_.Count(); ++i) {
     const uint8_t want = i >= low && i <= high && IsSelectable(i) ? 1 : 0;
@@ -42,10 +42,22 @@ bool ZqTreeWidget::SelectRange(int32_t row) {
     if (first < 0) first = i;
     last = i;
   }
-  caretIndex_ = rangeEndIndex_ = row;
+  marks_.caret = marks_.rangeEnd = row;
   if (first < 0) return false;
   InvalidateItems(visibleRows_[first], visibleRows_[last]);
   return true;
+}
+
+bool ZqTreeWidget::IsRowSelected(int32_t row) const {
+  const TREEITEM* item = GetVisibleItem(row);
+  return item && item->selected;
+}
+
+void ZqTreeWidget::SetRowSelected(int32_t row, bool selected) {
+  if (TREEITEM* item = GetVisibleItem(row)) {
+    item->selected = selected ? 1 : 0;
+    InvalidateItem(item);
+  }
 }
 
 int32_t ZqTreeWidget::NextSelectable(int32_t row, int32_t step) const {
@@ -63,7 +75,7 @@ void ZqTreeWidget::SelectItem(int32_t, TREEITEM* item, bool notify, bool redraw)
   const bool newly = !item->selected;
   if (selectionMode_ == kSelectSingle && newly) ClearSelection(0, true);
   item->selected = 1;
-  if (noneBefore || selectionMode_ == kSelectSingle) caretIndex_ = anchorIndex_ = rangeEndIndex_ = row;
+  if (noneBefore || selectionMode_ == kSelectSingle) marks_.SetAll(row);
   if (!newly) return;
   if (notify) SendNotification(kZqNotifyTreeSelection, nullptr);
   if (redraw) InvalidateItem(item);
@@ -83,7 +95,7 @@ void ZqTreeWidget::ClearSelection(int32_t, bool redraw) {
     if (count > kRowRedrawLimit && first >= 0) InvalidateItems(visibleRows_[first], visibleRows_[last]);
   }
   for (TREEITEM* item : allItems_) item->selected = 0;
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = -1;
+  marks_.SetAll(-1);
 }
 
 ZqTreeWidget::TREEITEM* ZqTreeWidget::GetSelectedItem() const {
@@ -176,8 +188,8 @@ void ZqTreeWidget::OnMouseDown(ZqPoint point, int32_t button, uint8_t modifiers)
   if (modifiers == 0) {
     if (item->selected) return;
     SelectOnly(row);
-  } else if ((modifiers & kZqModShift) && selectionMode_ == kSelectMultiple && anchorIndex_ >= 0 &&
-             rangeEndIndex_ >= 0) {
+  } else if ((modifiers & kZqModShift) && selectionMode_ == kSelectMultiple && marks_.anchor >= 0 &&
+             marks_.rangeEnd >= 0) {
     if (!SelectRange(row)) return;
   } else {
     return;
@@ -212,21 +224,9 @@ void ZqTreeWidget::OnMouseUp(bool, ZqPoint point, int32_t button, uint8_t modifi
     return;
   }
   if (selectionMode_ == kSelectNone || !IsSelectable(row)) return;
-  bool changed = false;
-  if (modifiers == kZqModCtrl) {
-    if (selectionMode_ == kSelectMultiple) {
-      item->selected = item->selected ? 0 : 1;
-      changed = true;
-    }
-  } else if (modifiers == 0 && item->selected && GetSelectedCount() >= 2) {
-    SelectOnly(row);
-    changed = true;
-  }
-  if (!changed) return;
-  caretIndex_ = anchorIndex_ = rangeEndIndex_ = row;
+  if (!ZqSelectOnRelease(*this, marks_, row, modifiers, selectionMode_ == kSelectMultiple)) return;
   clickTime_ = 0;
   SendNotification(kZqNotifyTreeSelection, nullptr);
-  InvalidateItem(item);
 }
 
 void ZqTreeWidget::OnDoubleClick(ZqPoint point, int32_t button, uint8_t) {
@@ -288,7 +288,7 @@ void ZqTreeWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool repeat) {
       SendNotification(kZqNotifyTreeActivate, item);
     }
   } else if (key == kKeyF2) {
-    BeginEditItem(GetVisibleItem(caretIndex_));
+    BeginEditItem(GetVisibleItem(marks_.caret));
   } else if (key == kZqKeyUp || key == kZqKeyDown) {
     if (selectionMode_ != kSelectNone) MoveCaret(key, modifiers);
   } else {
@@ -297,40 +297,9 @@ void ZqTreeWidget::OnKeyDown(ZqKeyCode key, uint8_t modifiers, bool repeat) {
 }
 
 void ZqTreeWidget::MoveCaret(ZqKeyCode key, uint8_t modifiers) {
-  const int32_t step = key == kZqKeyUp ? -1 : 1;
-  bool changed = false;
-  if (modifiers == 0) {
-    if (caretIndex_ == -1) {
-      const int32_t first = NextSelectable(-1, 1);
-      if (first >= 0) {
-        SelectOnly(first);
-        changed = true;
-      }
-    } else {
-      int32_t target = NextSelectable(caretIndex_, step);
-      if (target < 0) target = caretIndex_;
-      if (target != caretIndex_ || GetSelectedCount() >= 2) {
-        SelectOnly(target);
-        changed = true;
-      }
-    }
-  } else if (modifiers == kZqModShift && selectionMode_ == kSelectMultiple && anchorIndex_ >= 0 &&
-             rangeEndIndex_ >= 0) {
-    const int32_t target = NextSelectable(rangeEndIndex_, step);
-    if (target >= 0) {
-      if (anchorIndex_ == rangeEndIndex_ && GetSelectedCount() > 1) SelectOnly(anchorIndex_);
-      TREEITEM* end = GetVisibleItem(rangeEndIndex_);
-      if (visibleRows_[target]->selected && end) {
-        end->selected = 0;
-        InvalidateItem(end);
-      }
-      visibleRows_[target]->selected = 1;
-      InvalidateItem(visibleRows_[target]);
-      caretIndex_ = rangeEndIndex_ = target;
-      changed = true;
-    }
-  }
-  ScrollItemIntoView(GetVisibleItem(caretIndex_), 0, kScrollNearest);
+  const bool changed = ZqMoveSelectionCaret(*this, marks_, key == kZqKeyUp ? -1 : 1, modifiers,
+                                            selectionMode_ == kSelectMultiple);
+  ScrollItemIntoView(GetVisibleItem(marks_.caret), 0, kScrollNearest);
   if (!changed) return;
   clickTime_ = 0;
   SendNotification(kZqNotifyTreeSelection, nullptr);

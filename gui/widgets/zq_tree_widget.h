@@ -11,6 +11,7 @@
 
 #include "gui/toolkit/core/zq_array.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/widgets/zq_row_selection.h"
 #include "gui/widgets/zq_row_text.h"
 #include "gui/widgets/zq_text_item.h"
 
@@ -24,7 +25,7 @@ constexpr ZqNotifyCode kZqNotifyTreeCollapsed = ZqFourCC("!oic");    // data: th
 constexpr ZqNotifyCode kZqNotifyTreeTextChange = ZqFourCC("!olc");   // data: the item
 constexpr ZqNotifyCode kZqNotifyTreeCheckChange = ZqFourCC("!ocs");  // data: the item
 
-class ZqTreeWidget : public ZqPanelWidget {
+class ZqTreeWidget : public ZqPanelWidget, private ZqSelectableRows {
  public:
   enum ItemFlags : uint32_t {
     kItemDisabled = 0x1,
@@ -148,9 +149,9 @@ class ZqTreeWidget : public ZqPanelWidget {
   // The selected item when exactly one item is, hidden ones counted.
   TREEITEM* GetSelectedItem() const;
   int32_t GetSelectedItems(TREEITEM** item) const;
-  int32_t GetSelectedCount() const;
+  int32_t GetSelectedCount() const override;
   void SetSingleSelection();
-  int32_t GetCaretIndex() const { return caretIndex_; }
+  int32_t GetCaretIndex() const { return marks_.caret; }
   int32_t GetSelectionMode() const { return selectionMode_; }
 
   // ---- Check boxes ----
@@ -216,9 +217,11 @@ class ZqTreeWidget : public ZqPanelWidget {
   int32_t WidestItem() const;
   void DrawExpander(ZqDrawContext& context, const ZqRect& box, const TREEITEM* item);
   bool IsSelectable(int32_t row) const;
-  void SelectOnly(int32_t row);
+  void SelectOnly(int32_t row) override;
+  bool IsRowSelected(int32_t row) const override;
+  void SetRowSelected(int32_t row, bool selected) override;
   bool SelectRange(int32_t row);
-  int32_t NextSelectable(int32_t row, int32_t step) const;
+  int32_t NextSelectable(int32_t row, int32_t step) const override;
   void MoveCaret(ZqKeyCode key, uint8_t modifiers);
   bool HoverAllowed() const;
   void SetHover(TREEITEM* item);
@@ -247,9 +250,7 @@ class ZqTreeWidget : public ZqPanelWidget {
   TREEITEM* pendingEditItem_ = nullptr;
   uint32_t clickTime_ = 0;
   uint32_t lastTickTime_ = 0;
-  int32_t caretIndex_ = -1;
-  int32_t anchorIndex_ = -1;
-  int32_t rangeEndIndex_ = -1;
+  ZqRowMarks marks_;
   int32_t selectionMode_ = kSelectSingle;
   uint8_t editingAllowed_ = 1;
   uint8_t useCheckBoxes_ = 0;
