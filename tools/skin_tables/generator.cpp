@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "tools/skin_tables/table_writer.h"
+#include "tools/skin_tables/tooltip_writer.h"
 
 namespace iw::skin {
 
@@ -53,6 +54,7 @@ bool generate(const Json::Value& models, const std::string& variantDir, PageSour
   }
   made["ui_tables_" + t.variant + ".json"] = tablesJson(t);
   made["ui_tables_" + t.variant + ".cpp"] = tablesCpp(t);
+  made["tooltips.json"] = tooltipsJson(t);
   out.swap(made);
   return true;
 }

@@ -1,6 +1,6 @@
 // Everything iw_skin_tables writes for one variant, made in memory first so
 // that a refusal writes nothing: the tables (.cpp and .json), one panel per
-// skin entry and the variant's filled pages.
+// skin entry, the variant's filled pages and the panels' tooltips.
 #pragma once
 
 #include <map>

@@ -122,7 +122,7 @@ TEST(SkinTables, TheVornOutputsAreTheTablesPanelsAndPages) {
         "app-view-amp.xml", "pedal-woolgather-fuzz.xml", "post-echo-spool.xml", "amp-brightwater-c.xml"}) {
     EXPECT_EQ(out.count(name), 1u) << name;
   }
-  EXPECT_EQ(out.size(), 15u) << "ten panels, three pages, two tables";
+  EXPECT_EQ(out.size(), 16u) << "ten panels, three pages, two tables, the tooltips";
   // The amp rows' names and the panels' titles: the variant's shortest name
   // among the models of the group.
   EXPECT_NE(out["app-view-amp.xml"].find("<label>Brightwater</label>"), std::string::npos);
@@ -132,6 +132,10 @@ TEST(SkinTables, TheVornOutputsAreTheTablesPanelsAndPages) {
   EXPECT_NE(out["app-view-stompboxes.xml"].find("id=\"fx04\" left=\"900\" top=\"0\" width=\"300\""),
             std::string::npos)
       << out["app-view-stompboxes.xml"];
+  // Each control's hover hint names its panel and its label.
+  EXPECT_NE(out["tooltips.json"].find("\"fx01.SUST\" : \"Woolgather Fuzz: Sustain\""), std::string::npos)
+      << out["tooltips.json"];
+  EXPECT_NE(out["tooltips.json"].find("\"fx01.BYPS\" : \"Woolgather Fuzz: On/Off\""), std::string::npos);
   // The row words go in as numbers, spelt beside: 0x1003 'SUST' 'PSUS' 1 0 12 'ML01'.
   EXPECT_NE(out["ui_tables_vorn.cpp"].find("{0x00001003u, 0x53555354u, 0x50535553u, 1, 0, 12, 0x4d4c3031u}"),
             std::string::npos);

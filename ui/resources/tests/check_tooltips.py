@@ -2,7 +2,9 @@
 """Every widget of the built panels that the pointer can hover over to ask
 for a hint has a text in the tooltip strings, under the key the application
 builds: the parent's id, ".", the widget's id (a radio group's buttons go by
-their index, "0000", "0001", ...).
+their index, "0000", "0001", ...). A text of exactly four characters is
+looked up again as another widget of the same parent, so it must name an
+entry there that is no such text itself ("Mute" would show nothing).
 
     check_tooltips.py UI_FOLDER TOOLTIPS_JSON"""
 
@@ -36,7 +38,12 @@ for name in sorted(os.listdir(folder)):
         continue
     for key in keys(ET.parse(os.path.join(folder, name)).getroot(), "null"):
         count += 1
-        if not texts.get(key, "").strip():
+        text = texts.get(key, "")
+        if len(text) == 4:
+            target = texts.get(key.split(".")[0] + "." + text, "")
+            if not target.strip() or len(target) == 4:
+                faults.append(f"{name}: '{key}' names '{text}', which has no tooltip of its own")
+        elif not text.strip():
             faults.append(f"{name}: '{key}' has no tooltip")
 for fault in faults:
     print(fault)
