@@ -107,7 +107,10 @@ TEST_F(MidiJackSlow, ControlChangesAndBendFromOurSenderMoveTheMappedParameters) 
     ASSERT_TRUE(dump.Start({"jack_midi_dump"}, dumpFile));
     ASSERT_TRUE(WaitUntil([] { return RunProgram({"jack_connect", "iw-sender:out", "midi-monitor:input"}, 5) == 0; }, 10));
     for (auto message : sent) sender.sendMessage(&message);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitUntil([&] {
+      const std::string text = ReadFile(dumpFile);
+      return text.find("b2 07 40") != std::string::npos && text.find("e0 00 40") != std::string::npos;
+    }, 5);
   }
   const std::string dumped = ReadFile(dumpFile);
   unlink(dumpFile.c_str());
@@ -118,7 +121,12 @@ TEST_F(MidiJackSlow, ControlChangesAndBendFromOurSenderMoveTheMappedParameters) 
   QvEnumerateMidiInDevices(&names);
   ASSERT_NE(std::find(names.begin(), names.end(), "iw-sender:out"), names.end());
   ASSERT_EQ(controller.Open("iw-sender"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Open returns once the connection is asked for; JACK makes it a moment later.
+  ASSERT_TRUE(WaitUntil([] {
+    std::string connections;
+    return RunProgram({"jack_lsp", "-c", "iw-sender:out"}, 5, &connections) == 0 &&
+           connections.find("\n   ") != std::string::npos;
+  }, 10));
   auto message = sent[0];
   sender.sendMessage(&message);
   ASSERT_TRUE(WaitUntil([&] { return mapper.Count() >= 1; }, 5));
