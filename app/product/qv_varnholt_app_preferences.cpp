@@ -6,6 +6,17 @@
 #include "foundation/qv_preferences.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 
+namespace {
+
+// Neither Empty nor a String without text (an empty text block counts as
+// none: the file cannot tell them apart).
+bool HoldsValue(const QvVariant& value) {
+  if (value.GetType() == kQvVariantEmpty) return false;
+  return value.GetType() != kQvVariantString || !value.GetString().IsEmpty();
+}
+
+}  // namespace
+
 void QvVarnholtApp::GetProductNames(QvString*, QvString* product, QvString* name) {
   if (product) product->Assign("Ironwake");
   if (name) name->Assign("");
@@ -29,7 +40,7 @@ void QvVarnholtApp::GetPreference(QvVariant& out, const QvString& key, const QvV
   QvString chosen = key;
   if (!QvIsSharedPreferenceKey(key)) {
     const QvString own = QvProductPreferenceKey(GetInternalName(), key);
-    if (preferences->HasValue(own)) chosen = own;
+    if (HoldsValue(preferences->GetValue(own, QvVariant()))) chosen = own;
   }
   QvApp::GetPreference(out, chosen, defaultValue);
 }
