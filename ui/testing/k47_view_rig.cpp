@@ -5,12 +5,10 @@
 #include <filesystem>
 
 #include "app/framework/qv_view_controller.h"
-#include "app/product/qv_product_events.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_input_translation.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "plugin/core/params/variant_data.h"
-#include "plugin/vst3/shell/editor/param_value_variant.h"
 #include "ui/factory/varnholt_widget_factory.h"
 #include "ui/fonts/k47_font_palette.h"
 
@@ -77,7 +75,6 @@ K47ViewRig::K47ViewRig() {
   auto bridge = std::make_unique<K47RecordingBridge>();
   bridge_ = bridge.get();
   editor_ = std::make_unique<K47RecordingEditor>(std::move(bridge));
-  app_ = std::make_unique<K47RigApp>();
 
   static const QvModuleRecord module = MakeModuleRecord();
   QvAppInitParams params;
@@ -88,7 +85,10 @@ K47ViewRig::K47ViewRig() {
   params.company = "Vantrel";
   params.parentWindow = parent_;
   params.editor = editor_.get();
-  if (!app_->Init(params)) return;
+  auto app = std::make_unique<K47RigApp>();
+  if (!app->Init(params)) return;
+  app_ = app.get();
+  editor_->AttachApp(std::move(app));
   bool ok = K47AddProductFaceAliases();
   app_->AdoptWidgetFactory(new VarnholtWidgetFactory(QvString(skinFolder_.c_str())));
   ZqRootWidget* root = Root();
@@ -100,9 +100,9 @@ K47ViewRig::K47ViewRig() {
 }
 
 K47ViewRig::~K47ViewRig() {
-  if (app_) app_->Shutdown();
-  app_.reset();
+  // The editor shuts its app down and deletes it, then the bridge.
   editor_.reset();
+  app_ = nullptr;
   if (parent_) ZqHeadlessDestroyWindow(parent_);
 }
 
@@ -303,11 +303,18 @@ void K47ViewRig::Post(uint32_t code, const QvVariant& payload) {
 
 void K47ViewRig::HostChange(int32_t id, const TorsaCore_Param_Value& value) {
   bridge_->SetValue(id, value);
-  QvVariant payload;
-  payload.MakeDictionary();
-  payload.Member("paramID") = QvVariant(static_cast<uint32_t>(id));
-  payload.Member("value") = QvParamValueToVariant(value);
-  Post(kQvEventHostParameter, payload);
+  editor_->HostParameterChanged(-1, 0.0f, id, value);
+  Step();
+}
+
+void K47ViewRig::PresetChanged() {
+  editor_->PresetContentsChanged();
+  Step();
+}
+
+void K47ViewRig::PollNotifications() {
+  editor_->PollExternalNotifications();
+  Step();
 }
 
 std::vector<QvUIEvent> K47ViewRig::EventsOf(uint32_t code) const {

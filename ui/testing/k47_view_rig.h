@@ -4,8 +4,9 @@
 // tables, fonts and pictures, and a skin folder of the rig's own that holds
 // the shared panels, the variant's model panels and the rig's test panels
 // (ui/testing/panels), to which a test may add its own. Behind the app are
-// a recording editor and a recording bridge over an in-memory parameter
-// store; the environment's folders point into a temporary tree.
+// a recording editor, which holds the app as its own (so that what the
+// editor posts reaches it), and a recording bridge over an in-memory
+// parameter store; the environment's folders point into a temporary tree.
 //
 // Input goes to a widget's centre by its id, through the headless port as
 // the window system would deliver it; the clock moves only by Tick. Two
@@ -126,6 +127,11 @@ class K47ViewRig {
   // A host (or engine) change as the editor reports it: the store takes
   // the value and event 1 {"paramID", "value"} arrives.
   void HostChange(int32_t id, const TorsaCore_Param_Value& value);
+  // The processor's preset-contents notice through the editor (event 13).
+  void PresetChanged();
+  // The editor's poll of the notifications queued on the bridge (event 25
+  // for each).
+  void PollNotifications();
   // The events the app drained, oldest first; and those of one code.
   const std::vector<QvUIEvent>& Events() const { return app_->events; }
   std::vector<QvUIEvent> EventsOf(uint32_t code) const;
@@ -143,7 +149,7 @@ class K47ViewRig {
   ZqNativeWindow parent_ = nullptr;
   K47RecordingBridge* bridge_ = nullptr;  // the editor owns it
   std::unique_ptr<K47RecordingEditor> editor_;
-  std::unique_ptr<K47RigApp> app_;
+  K47RigApp* app_ = nullptr;  // the editor holds it once it runs
   bool ready_ = false;
   bool havePress_ = false;
   ZqPoint lastPress_;

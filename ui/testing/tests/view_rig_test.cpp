@@ -14,6 +14,8 @@
 #include "gui/widgets/zq_button_codes.h"
 #include "gui/widgets/zq_knob_widget.h"
 #include "plugin/core/params/param_descriptors.h"
+#include "plugin/core/presets/preset_image_layout.h"
+#include "plugin/vst3/shell/le_fields.h"
 
 namespace {
 
@@ -191,6 +193,50 @@ TEST_F(ViewRig, TheFoldersLieInTheRigsTree) {
   const char* home = getenv("HOME");
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(std::string(home), rig.Folders().Home());
+}
+
+TEST_F(ViewRig, WhatTheEditorPostsReachesTheApp) {
+  rig.HostChange(kLevelId, K47Float(-3.0f));
+  const std::vector<QvUIEvent> host = rig.EventsOf(kQvEventHostParameter);
+  ASSERT_EQ(host.size(), 1u);
+  EXPECT_EQ(host[0].payload.MemberConst("paramID").ToUInt32(), static_cast<uint32_t>(kLevelId));
+  EXPECT_FLOAT_EQ(host[0].payload.MemberConst("value").GetFloat(), -3.0f);
+  EXPECT_EQ(rig.Bridge().Value(kLevelId).value.f, -3.0f);
+  rig.PresetChanged();
+  EXPECT_EQ(rig.EventsOf(kQvEventPresetChanged).size(), 1u);
+  rig.Bridge().QueueNotification({1, 0, 0, 0});
+  rig.PollNotifications();
+  ASSERT_EQ(rig.EventsOf(kQvEventExternalNotification).size(), 1u);
+  EXPECT_EQ(rig.EventsOf(kQvEventExternalNotification)[0].payload.MemberConst("what").ToInt32(), 1);
+  // A direct set tells the main view.
+  const TorsaCore_Param_Value v = K47Float(-6.0f);
+  EXPECT_TRUE(rig.Editor().SetParameter(kQvGestureSingle, kLevelId, &v));
+  rig.Step();
+  EXPECT_EQ(rig.EventsOf(kQvEventParameterSetFromUI).size(), 1u);
+}
+
+TEST_F(ViewRig, MidiAssignmentsAnswerInTheGroupForm) {
+  K47RecordingBridge& bridge = rig.Bridge();
+  ASSERT_EQ(rig.Editor().SetMIDIAssign(0x801, 7), 0);
+  QvParamGroupEntry entries[kQvParamGroupCapacity] = {};
+  uint32_t count = kQvParamGroupCapacity;
+  ASSERT_EQ(bridge.GetMIDIAssignsForGroup(0, 0x800, entries, &count), 0);
+  EXPECT_EQ(entries[0].value.type, 0);
+  EXPECT_EQ(entries[0].value.value.i, 255);
+  EXPECT_EQ(entries[1].value.type, 2);
+  EXPECT_EQ(entries[1].value.value.i, 7);
+  uint8_t cc = 0;
+  ASSERT_EQ(rig.Editor().GetMIDIAssign(0x801, &cc), 0);
+  EXPECT_EQ(cc, 7);
+  EXPECT_TRUE(bridge.GroupRequests().back().midiAssigns);
+}
+
+TEST_F(ViewRig, AFailedImpulseResponseIsWhatTheAppReads) {
+  rig.Bridge().SetIRLoadStatus(1, -103);
+  QvIRInfo info{};
+  ASSERT_EQ(rig.Editor().GetIRInfo(&info), 0);
+  EXPECT_EQ(QvLe::GetI32(info.slots[0] + QvPresetImageLayout::kIrResultAt), 1);
+  EXPECT_EQ(QvLe::GetI32(info.slots[1] + QvPresetImageLayout::kIrResultAt), -103);
 }
 
 }  // namespace
