@@ -135,11 +135,11 @@ void QvVarnholtApp::SetRootController(QvViewController* controller) {
   SetRootViewController(controller);
   ZqWidget* widget = controller ? controller->GetWidget() : nullptr;
   if (!root || !widget) return;
-  const ZqWidget* outer = widget->GetScrollContainer() ? widget->GetScrollContainer() : widget;
+  ZqWidget* outer = widget->GetScrollContainer() ? widget->GetScrollContainer() : widget;
   const ZqRect bounds = outer->GetBounds();
   root->SetBounds(ZqRect(0, 0, bounds.Width(), bounds.Height()), false);
   controller->ViewWillAppear();
-  root->AddChild(const_cast<ZqWidget*>(outer), false);
+  root->AddChild(outer, false);
   controller->ViewDidAppear();
   root->Invalidate();
 }
