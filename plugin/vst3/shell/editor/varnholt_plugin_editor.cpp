@@ -77,6 +77,11 @@ void QvVarnholtPluginEditor::CloseWindow() {
   app_.reset();
 }
 
+void QvVarnholtPluginEditor::AttachApp(std::unique_ptr<QvEditorApp> app) {
+  CloseWindow();
+  app_ = std::move(app);
+}
+
 bool QvVarnholtPluginEditor::Post(uint32_t code, const QvVariant& payload) {
   QvEditorApp* app = app_.get();
   if (app == nullptr || !app->IsQueueOpen()) return false;
@@ -90,7 +95,8 @@ void QvVarnholtPluginEditor::HostParameterChanged(int32_t hostIndex, float displ
   if (app_ == nullptr || !app_->IsQueueOpen()) return;
   TorsaCore_Param_Value mapped = value;
   if (coreId == -1) {
-    if (!bridge_ || bridge_->HostToPluginParam(hostIndex, displayValue, &coreId, &mapped) < 0 || coreId == -1) {
+    if (!bridge_ || bridge_->HostToPluginParam(hostIndex, displayValue, &coreId, &mapped) < 0 ||
+        coreId == -1) {
       return;
     }
   }
@@ -101,7 +107,8 @@ void QvVarnholtPluginEditor::HostParameterChanged(int32_t hostIndex, float displ
   Post(kQvEditorEventParameter, payload);
 }
 
-bool QvVarnholtPluginEditor::SetParameter(int32_t gesture, int32_t coreId, const TorsaCore_Param_Value* value) {
+bool QvVarnholtPluginEditor::SetParameter(int32_t gesture, int32_t coreId,
+                                          const TorsaCore_Param_Value* value) {
   if (!bridge_ || value == nullptr) return false;
   QvRealTimeStatus status{};
   const bool rendering = bridge_->GetRealTimeStatus(&status) >= 0 && status.IsRendering();
@@ -125,7 +132,9 @@ bool QvVarnholtPluginEditor::SetParameter(int32_t gesture, int32_t coreId, const
   return !directTried || directOk;
 }
 
-void QvVarnholtPluginEditor::PresetContentsChanged() { Post(kQvEditorEventPresetChanged, QvVariant()); }
+void QvVarnholtPluginEditor::PresetContentsChanged() {
+  Post(kQvEditorEventPresetChanged, QvVariant());
+}
 
 int32_t QvVarnholtPluginEditor::LoadPreset(const QvString& path) {
   if (!bridge_) return kNoBridge;
@@ -135,7 +144,8 @@ int32_t QvVarnholtPluginEditor::LoadPreset(const QvString& path) {
   return r;
 }
 
-int32_t QvVarnholtPluginEditor::LoadIRFile(int32_t channel, const QvString& relPath, const QvString& userFolder) {
+int32_t QvVarnholtPluginEditor::LoadIRFile(int32_t channel, const QvString& relPath,
+                                           const QvString& userFolder) {
   if (!bridge_) return kNoBridge;
   const int32_t r = bridge_->LoadIRFile(channel, relPath, userFolder);
   if (r >= 0) Post(kQvEditorEventDirectSet, QvVariant());
@@ -151,7 +161,8 @@ void QvVarnholtPluginEditor::PollExternalNotifications() {
   for (;;) {
     QvExternalNotifications batch{};
     if (bridge_->GetExternalNotifications(&batch) < 0) return;
-    const uint32_t count = batch.count < kQvExternalNotificationsCapacity ? batch.count : kQvExternalNotificationsCapacity;
+    const uint32_t count =
+        batch.count < kQvExternalNotificationsCapacity ? batch.count : kQvExternalNotificationsCapacity;
     for (uint32_t i = 0; i < count; ++i) {
       const EXTERNAL_PLUGIN_NOTIFY& n = batch.items[i];
       QvVariant payload;
@@ -171,7 +182,8 @@ int32_t QvVarnholtPluginEditor::BroadcastExternalNotification(const EXTERNAL_PLU
   return bridge_ ? bridge_->BroadcastExternalNotification(notification) : kNoBridge;
 }
 
-int32_t QvVarnholtPluginEditor::GetPresetInfo(QvString* path, QvString* name, int32_t* category, int32_t words[3]) {
+int32_t QvVarnholtPluginEditor::GetPresetInfo(QvString* path, QvString* name, int32_t* category,
+                                              int32_t words[3]) {
   if (!bridge_) return kNoBridge;
   QvPresetInfo info{};
   const int32_t r = bridge_->GetPresetInfo(&info);
@@ -197,7 +209,8 @@ ZqNativeWindow QvVarnholtPluginEditor::GetHostTopWindow() const {
   return parent;
 }
 
-int32_t QvVarnholtPluginEditor::GetParametersForGroup(int32_t group, QvParamGroupEntry* entries, uint32_t* count) {
+int32_t QvVarnholtPluginEditor::GetParametersForGroup(int32_t group, QvParamGroupEntry* entries,
+                                                      uint32_t* count) {
   return bridge_ ? bridge_->GetParametersForGroup(0, group, entries, count) : kNoBridge;
 }
 
@@ -217,7 +230,9 @@ int32_t QvVarnholtPluginEditor::GetRealTimeStatus(QvRealTimeStatus* out) {
   return bridge_ ? bridge_->GetRealTimeStatus(out) : kNoBridge;
 }
 
-int32_t QvVarnholtPluginEditor::GetIRInfo(QvIRInfo* out) { return bridge_ ? bridge_->GetIRInfo(out) : kNoBridge; }
+int32_t QvVarnholtPluginEditor::GetIRInfo(QvIRInfo* out) {
+  return bridge_ ? bridge_->GetIRInfo(out) : kNoBridge;
+}
 
 int32_t QvVarnholtPluginEditor::SetSetting(int32_t coreId, const TorsaCore_Param_Value* value) {
   return bridge_ ? bridge_->SetParameter(coreId, value, kQvGestureSetting) : kNoBridge;

@@ -22,10 +22,10 @@
 
 // The UI events the editor posts.
 enum QvEditorEventCode : uint32_t {
-  kQvEditorEventParameter = 1,            // {"paramID": UInt32, "value"}
-  kQvEditorEventPresetChanged = 13,       // empty
-  kQvEditorEventExternalNotify = 25,      // {"what", "intParam1", "intParam2", "intParam3"}
-  kQvEditorEventDirectSet = 32,           // empty
+  kQvEditorEventParameter = 1,        // {"paramID": UInt32, "value"}
+  kQvEditorEventPresetChanged = 13,   // empty
+  kQvEditorEventExternalNotify = 25,  // {"what", "intParam1", "intParam2", "intParam3"}
+  kQvEditorEventDirectSet = 32,       // empty
 };
 
 // Gestures of SetParameter.
@@ -58,7 +58,8 @@ class QvVarnholtPluginEditor : public IZqTimerReceiver {
   virtual void OnViewRemoved() {}
   virtual void ResizeView(const ZqRect&) {}
   // Reports an edit to the host; false when the host did not take it.
-  virtual bool EditHostParameter(int32_t gesture, int32_t hostIndex, double displayValue, int32_t valueKind) = 0;
+  virtual bool EditHostParameter(int32_t gesture, int32_t hostIndex, double displayValue,
+                                 int32_t valueKind) = 0;
   virtual void ParameterMouseDown(int32_t, uint32_t) {}
   virtual void ParameterMouseUp(int32_t, uint32_t) {}
   // The bridge's LoadIRFile; event 32 on success. -1 without a bridge.
@@ -70,6 +71,10 @@ class QvVarnholtPluginEditor : public IZqTimerReceiver {
   // a failed Open leaves no application.
   bool Open(int32_t windowKind, const QvModuleRecord* module, ZqNativeWindow parent);
   void CloseWindow();
+  // An application initialised elsewhere (the view tests' rig opens one on
+  // its own windows and folders): held, posted to and closed as Open's
+  // would be. A previous one is closed first.
+  void AttachApp(std::unique_ptr<QvEditorApp> app);
   // coreId -1: mapped from the host index through the bridge. Dropped while
   // a preset loads through the editor.
   void HostParameterChanged(int32_t hostIndex, float displayValue, int32_t coreId,

@@ -161,6 +161,24 @@ TEST_F(EditorTest, HostChangesBecomeTypedParameterEvents) {
       << log[1];
 }
 
+TEST_F(EditorTest, AnAttachedAppIsPostedToAndClosedAsAnOpenedOne) {
+  auto app = std::make_unique<QvEditorStandInApp>();
+  QvAppInitParams params;
+  params.windowMode = 5;
+  params.moduleHandle = &kRecord;
+  params.parentWindow = parent;
+  params.editor = editor.get();
+  ASSERT_TRUE(app->Init(params));
+  QvEditorStandInApp* attached = app.get();
+  editor->AttachApp(std::move(app));
+  EXPECT_EQ(editor->GetApp(), attached);
+  editor->PresetContentsChanged();
+  attached->ProcessUIEvents();
+  EXPECT_EQ(attached->GetLog(), std::vector<std::string>{"event 13"});
+  editor->CloseWindow();
+  EXPECT_EQ(editor->GetApp(), nullptr);
+}
+
 TEST_F(EditorTest, AHostChangeWhileAPresetLoadsIsNotPosted) {
   Open();
   state.duringLoadPreset = [this] { editor->HostParameterChanged(4, 0.5f, -1, TorsaCore_Param_Value{}); };
