@@ -1,6 +1,5 @@
 #include "standalone/dialogs/yq_tap_tempo_button.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -90,7 +89,7 @@ void YqTapTempoButton::CreateChildren() {
 
 void YqTapTempoButton::SetTempo(bool external, float tempo, bool redraw) {
   tempo_ = tempo;
-  estimate_ = tempo;
+  estimator_.SetTempo(tempo);
   external_ = external;
   char text[kZqValueTextSize];
   FormatTempo(tempo, text, sizeof text);
@@ -105,29 +104,7 @@ void YqTapTempoButton::SendTempo() {
 
 void YqTapTempoButton::Tap(uint32_t timeMs) {
   if (external_) return;
-  const bool hadPrevious = hasTapped_;
-  const uint32_t previous = lastTap_;
-  lastTap_ = timeMs;
-  hasTapped_ = true;
-  if (!hadPrevious) return;
-  const uint32_t interval = timeMs - previous;
-  // Two taps in one millisecond measure nothing.
-  if (interval == 0) return;
-  const float tapped = 60000.0f / static_cast<float>(interval);
-  if (interval > kMaxIntervalMs || (intervalCount_ > 0 && std::fabs(estimate_ - tapped) >= 20.0f)) {
-    intervalCount_ = 0;
-    return;
-  }
-  if (intervalCount_ < kIntervalCapacity) {
-    intervals_[intervalCount_++] = interval;
-  } else {
-    std::memmove(intervals_, intervals_ + 1, sizeof intervals_[0] * (kIntervalCapacity - 1));
-    intervals_[kIntervalCapacity - 1] = interval;
-  }
-  uint32_t sum = 0;
-  for (int32_t i = 0; i < intervalCount_; ++i) sum += intervals_[i];
-  const float tempo = Clamp(static_cast<float>(intervalCount_) * 60000.0f / static_cast<float>(sum));
-  estimate_ = tempo;
+  const float tempo = estimator_.Tap(timeMs);
   if (tempo > 0.1f) {
     SetTempo(external_, tempo, true);
     SendTempo();
@@ -136,7 +113,7 @@ void YqTapTempoButton::Tap(uint32_t timeMs) {
 
 void YqTapTempoButton::OpenField() {
   if (!field_) return;
-  intervalCount_ = 0;
+  estimator_.Restart();
   field_->SetValue(field_->DisplayToValue(tempo_), 0, false);
   field_->SetEnabled(true, false);
   field_->SetVisible(true, true);

@@ -9,6 +9,7 @@
 
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/widgets/zq_push_button_widget.h"
+#include "ui/widgets/tap_tempo/k47_tap_tempo_estimator.h"
 
 class YqBasicTimer;
 class ZqNumberTextEditWidget;
@@ -19,12 +20,9 @@ class YqTapTempoButton : public ZqPushButtonWidget {
   static constexpr int32_t kFieldId = ZqFourCC("tedt");
   // data: the new tempo as a float.
   static constexpr ZqNotifyCode kTempoChanged = ZqFourCC("!cu0");
-  static constexpr float kMinTempo = 20.0f;
-  static constexpr float kMaxTempo = 240.0f;
-  // A longer pause starts a new tap sequence.
-  static constexpr uint32_t kMaxIntervalMs = 4000;
+  static constexpr float kMinTempo = K47TapTempoEstimator::kDefaultMinimum;
+  static constexpr float kMaxTempo = K47TapTempoEstimator::kDefaultMaximum;
   static constexpr uint32_t kHoldMs = 500;
-  static constexpr int32_t kIntervalCapacity = 3;
 
   YqTapTempoButton();
 
@@ -51,13 +49,7 @@ class YqTapTempoButton : public ZqPushButtonWidget {
   uint32_t Now() const;
 
   float tempo_ = 0;
-  float estimate_ = 0;
-  float minTempo_ = kMinTempo;
-  float maxTempo_ = kMaxTempo;
-  uint32_t intervals_[kIntervalCapacity] = {0, 0, 0};
-  int32_t intervalCount_ = 0;
-  uint32_t lastTap_ = 0;
-  bool hasTapped_ = false;
+  K47TapTempoEstimator estimator_;
   ZqNumberTextEditWidget* field_ = nullptr;  // owned through the tree
   YqBasicTimer* holdTimer_ = nullptr;        // owned through the tree
   bool external_ = false;

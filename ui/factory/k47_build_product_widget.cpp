@@ -9,6 +9,12 @@
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_tap_tempo_button.h"
+#include "ui/widgets/k47_tree_widget.h"
+#include "ui/widgets/k47_tuner_needle.h"
+#include "ui/widgets/k47_tuner_note.h"
+#include "ui/widgets/k47_tuner_note_deviation.h"
+#include "ui/widgets/k47_tuner_strobe.h"
 #include "ui/widgets/k47_view_selector.h"
 
 ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
@@ -32,15 +38,28 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return new K47FillSliderWidget(id, 0);
     case W::kFillSliderFromMinimum:
       return new K47FillSliderWidget(id, K47FillSliderWidget::kFromMinimum);
+    case W::kTunerNeedle:
+      return new K47TunerNeedle(id);
+    case W::kTunerNote:
+      return new K47TunerNote(id);
+    case W::kTunerStrobe:
+      return new K47TunerStrobe(id);
+    case W::kNoteDeviationFlat:
+      return new K47TunerNoteDeviation(id, true);
+    case W::kNoteDeviationSharp:
+      return new K47TunerNoteDeviation(id, false);
+    case W::kTapTempoButton:
+      return new K47TapTempoButton(id);
+    case W::kTree:
+      return new K47TreeWidget(id);
     case W::kNeedleMiddle: {
       auto* panel = new ZqPanelWidget(id, ZqRect(), ZqColor(0, 0, 0, 0));
       panel->disabledColor = kK47DisabledVeil;
       return panel;
     }
     default:
-      // Built by their own parts of the UI as they come: status bar, tuner
-      // displays, meters, three-way toggle, animation, learn widgets, tap
-      // button and preset tree.
+      // Built by their own parts of the UI as they come: status bar,
+      // meters, three-way toggle, animation and learn widgets.
       return nullptr;
   }
 }

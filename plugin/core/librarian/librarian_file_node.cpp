@@ -100,3 +100,16 @@ int32_t FileNode::Compare(FileNode* const& a, FileNode* const& b) {
   if (a->isFolder != b->isFolder) return a->isFolder ? -1 : 1;
   return a->name.Compare(b->name, true);
 }
+
+FileNode* FileNode::FindByPath(const QvString& wanted) {
+  if (path.Equals(wanted)) return this;
+  for (uint32_t i = 0; i < children.GetCount(); ++i) {
+    FileNode* found = children[i]->FindByPath(wanted);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+FileNode* FileNode::ChildAt(uint32_t index) const {
+  return index < children.GetCount() ? children[index] : nullptr;
+}

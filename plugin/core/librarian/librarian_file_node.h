@@ -29,6 +29,12 @@ class FileNode {
   // Listing order: -1, 0 or 1.
   static int32_t Compare(FileNode* const& a, FileNode* const& b);
 
+  // This node when its path is byte for byte path, else the first match
+  // among the children, depth first; null when none matches.
+  FileNode* FindByPath(const QvString& wanted);
+  // Null past the end of children.
+  FileNode* ChildAt(uint32_t index) const;
+
   QvString name;  // as the listing gives it, extension included; "" for a root
   QvString path;
   bool isFolder;

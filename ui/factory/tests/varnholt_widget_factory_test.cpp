@@ -18,6 +18,12 @@
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_tap_tempo_button.h"
+#include "ui/widgets/k47_tree_widget.h"
+#include "ui/widgets/k47_tuner_needle.h"
+#include "ui/widgets/k47_tuner_note.h"
+#include "ui/widgets/k47_tuner_note_deviation.h"
+#include "ui/widgets/k47_tuner_strobe.h"
 #include "ui/widgets/k47_view_selector.h"
 
 namespace {
@@ -82,12 +88,56 @@ TEST_F(VarnholtWidgetFactoryTest, TheNeedlesMiddleIsAPlainPanelOnlyInsideTheNeed
   EXPECT_EQ(factory_.CreateCustom(Id("TMID"), 0), nullptr);
 }
 
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheTunerDisplaysWithTheirRangesInsideTheTuner) {
+  struct Display {
+    int32_t id;
+    int32_t minimum, maximum;
+  };
+  for (const Display& d : {Display{Id("NEDL"), -500, 500}, Display{Id("NOTE"), -1, 11}, Display{Id("STRB"), -500, 500}}) {
+    std::unique_ptr<ZqWidget> widget(factory_.CreatePanel(d.id, Id("TUNR")));
+    ASSERT_NE(widget, nullptr) << d.id;
+    EXPECT_EQ(widget->GetMinimum(), d.minimum) << d.id;
+    EXPECT_EQ(widget->GetMaximum(), d.maximum) << d.id;
+    EXPECT_EQ(widget->GetValue(), 0) << d.id;
+    EXPECT_EQ(static_cast<ZqPanelWidget*>(widget.get())->disabledColor.a, 0x40) << d.id;
+  }
+  std::unique_ptr<ZqWidget> needle(factory_.CreatePanel(Id("NEDL"), Id("TUNR")));
+  EXPECT_NE(dynamic_cast<K47TunerNeedle*>(needle.get()), nullptr);
+  std::unique_ptr<ZqWidget> note(factory_.CreatePanel(Id("NOTE"), Id("TUNR")));
+  EXPECT_NE(dynamic_cast<K47TunerNote*>(note.get()), nullptr);
+  std::unique_ptr<ZqWidget> strobe(factory_.CreatePanel(Id("STRB"), Id("TUNR")));
+  EXPECT_NE(dynamic_cast<K47TunerStrobe*>(strobe.get()), nullptr);
+
+  std::unique_ptr<ZqWidget> flat(factory_.CreateCustom(Id("FLAT"), Id("NOTE")));
+  auto* flatSide = dynamic_cast<K47TunerNoteDeviation*>(flat.get());
+  ASSERT_NE(flatSide, nullptr);
+  EXPECT_EQ(flatSide->GetMinimum(), -500);
+  EXPECT_EQ(flatSide->GetMaximum(), 0);
+  std::unique_ptr<ZqWidget> sharp(factory_.CreateCustom(Id("SHRP"), Id("NOTE")));
+  auto* sharpSide = dynamic_cast<K47TunerNoteDeviation*>(sharp.get());
+  ASSERT_NE(sharpSide, nullptr);
+  EXPECT_EQ(sharpSide->GetMinimum(), 0);
+  EXPECT_EQ(sharpSide->GetMaximum(), 500);
+  EXPECT_EQ(factory_.CreateCustom(Id("FLAT"), 0), nullptr);
+}
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheTapButtonAndEveryTreeAsTheProducts) {
+  std::unique_ptr<ZqWidget> tap(factory_.CreatePushButton(Id("TAPB"), Id("BPMW")));
+  auto* button = dynamic_cast<K47TapTempoButton*>(tap.get());
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->HasFlags(0x10));
+  EXPECT_EQ(button->GetEstimator().GetMinimum(), 20.0f);
+  EXPECT_EQ(button->GetEstimator().GetMaximum(), 240.0f);
+  EXPECT_EQ(button->GetEstimator().GetCount(), 0u);
+  for (int32_t id : {Id("pstr"), Id("irtr"), 0}) {
+    std::unique_ptr<ZqWidget> tree(factory_.CreateTree(id, 0));
+    EXPECT_NE(dynamic_cast<K47TreeWidget*>(tree.get()), nullptr);
+  }
+}
+
 TEST_F(VarnholtWidgetFactoryTest, RowsWhoseWidgetsComeLaterBuildNothingYet) {
-  EXPECT_EQ(factory_.CreatePanel(Id("NEDL"), Id("TUNR")), nullptr);
   EXPECT_EQ(factory_.CreatePanel(Id("imtr"), 0), nullptr);
   EXPECT_EQ(factory_.CreateToggle(Id("ML12"), 0), nullptr);
-  EXPECT_EQ(factory_.CreatePushButton(Id("TAPB"), 0), nullptr);
-  EXPECT_EQ(factory_.CreateTree(Id("prst"), 0), nullptr);
   EXPECT_EQ(factory_.CreateImage(Id("CHSL"), 0), nullptr);
 }
 

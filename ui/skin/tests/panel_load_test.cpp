@@ -12,6 +12,7 @@
 #include "app/framework/testing/test_skin_loader.h"
 #include "gui/toolkit/core/zq_event_types.h"
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
@@ -22,6 +23,12 @@
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_tap_tempo_button.h"
+#include "ui/widgets/k47_tree_widget.h"
+#include "ui/widgets/k47_tuner_needle.h"
+#include "ui/widgets/k47_tuner_note.h"
+#include "ui/widgets/k47_tuner_note_deviation.h"
+#include "ui/widgets/k47_tuner_strobe.h"
 #include "ui/widgets/k47_view_selector.h"
 
 namespace {
@@ -110,6 +117,39 @@ TEST_F(ProductSkin, ProductWidgetsStandWhereTheirRowsWantThem) {
   ASSERT_NE(frame, nullptr);
   frame->FindParts();
   EXPECT_NE(frame->GetContent(), nullptr);
+}
+
+TEST_F(ProductSkin, TheTunerTempoAndPresetWidgetsAreTheProducts) {
+  std::unique_ptr<ZqWidget> tuner = Load("panel-tuner-popup.xml");
+  ASSERT_NE(tuner, nullptr);
+  tuner->BroadcastWindowEvent(kZqWindowEventSkinBuilt);
+  auto* note = dynamic_cast<K47TunerNote*>(tuner->FindWidgetById(Id("NOTE")));
+  ASSERT_NE(note, nullptr);
+  EXPECT_NE(note->GetText(), nullptr);
+  EXPECT_NE(note->GetFlatSign(), nullptr);
+  ASSERT_NE(note->GetFlat(), nullptr);
+  ASSERT_NE(note->GetSharp(), nullptr);
+  EXPECT_TRUE(note->GetFlat()->IsFlat());
+  EXPECT_FALSE(note->GetSharp()->IsFlat());
+  auto* needle = dynamic_cast<K47TunerNeedle*>(tuner->FindWidgetById(Id("NEDL")));
+  ASSERT_NE(needle, nullptr);
+  EXPECT_NE(needle->GetPointer(), nullptr);
+  ASSERT_NE(needle->GetMiddle(), nullptr);
+  EXPECT_FALSE(needle->GetMiddle()->IsVisibleInTree(false));
+  // In tune the pointer stands in the middle of the needle panel.
+  needle->SetValue(0, ZqFourCC("!pvc"), false);
+  const ZqRect pointer = needle->GetPointer()->GetBounds();
+  EXPECT_EQ(pointer.left + pointer.Width() / 2, (needle->GetBounds().Width() + 1) / 2);
+  auto* strobe = dynamic_cast<K47TunerStrobe*>(tuner->FindWidgetById(Id("STRB")));
+  ASSERT_NE(strobe, nullptr);
+  for (int32_t i = 0; i < K47TunerStrobe::kBandCount; ++i) EXPECT_NE(strobe->GetBand(i), nullptr) << i;
+
+  std::unique_ptr<ZqWidget> presets = Load("panel-preset.xml");
+  ASSERT_NE(presets, nullptr);
+  EXPECT_NE(dynamic_cast<K47TreeWidget*>(presets->FindWidgetById(Id("pstr"))), nullptr);
+  std::unique_ptr<ZqWidget> main = Load("app-main.xml");
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(dynamic_cast<K47TapTempoButton*>(main->FindWidgetById(Id("TAPB"))), nullptr);
 }
 
 // Every widget, shown or not, lies inside the window: the closed window's

@@ -239,4 +239,93 @@ TEST(LibrarianFileNodeCompare, EqualPositionsCompareEqual) {
   EXPECT_EQ(FileNode::Compare(b, c), 0);
 }
 
+// A tree made by hand, so that the look-ups see exactly these paths:
+// /L/ [a/ [x.vorn, b/ [y.iwv]], z.vorn, again/ [/L/a/b]]; the last folder
+// repeats a path seen earlier in the walk.
+class LibrarianFileNodeLookup : public ::testing::Test {
+ protected:
+  static FileNode* Add(FileNode* parent, const char* name, const char* path, bool folder) {
+    auto* child = new FileNode(S(name), S(path), folder, kQvLibraryPresets);
+    EXPECT_TRUE(parent->children.Append(child));
+    return child;
+  }
+  void SetUp() override {
+    a = Add(&root, "a", "/L/a", true);
+    x = Add(a, "x.vorn", "/L/a/x.vorn", false);
+    b = Add(a, "b", "/L/a/b", true);
+    y = Add(b, "y.iwv", "/L/a/b/y.iwv", false);
+    z = Add(&root, "z.vorn", "/L/z.vorn", false);
+    again = Add(&root, "again", "/L/again", true);
+    Add(again, "b", "/L/a/b", true);
+  }
+  FileNode root{S("/L/"), kQvLibraryPresets};
+  FileNode *a = nullptr, *x = nullptr, *b = nullptr, *y = nullptr, *z = nullptr, *again = nullptr;
+};
+
+struct LookupCase {
+  const char* label;
+  const char* path;
+  // Which node: "root", "a", "x", "b", "y", "z", or "" for none.
+  const char* node;
+};
+
+class LibrarianFileNodeFind : public LibrarianFileNodeLookup, public ::testing::WithParamInterface<LookupCase> {
+ protected:
+  FileNode* Named(const std::string& name) {
+    if (name == "root") return &root;
+    if (name == "a") return a;
+    if (name == "x") return x;
+    if (name == "b") return b;
+    if (name == "y") return y;
+    if (name == "z") return z;
+    return nullptr;
+  }
+};
+
+TEST_P(LibrarianFileNodeFind, FindsTheFirstNodeWithExactlyThatPath) {
+  EXPECT_EQ(root.FindByPath(S(GetParam().path)), Named(GetParam().node));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LibrarianFileNodeFind,
+    ::testing::Values(LookupCase{"TheRootItself", "/L/", "root"}, LookupCase{"AFolder", "/L/a", "a"},
+                      LookupCase{"AFileInAFolder", "/L/a/x.vorn", "x"},
+                      LookupCase{"TwoFoldersDown", "/L/a/b/y.iwv", "y"},
+                      LookupCase{"ALaterTopLevelFile", "/L/z.vorn", "z"},
+                      LookupCase{"TheFirstOfTwoEqualPaths", "/L/a/b", "b"},
+                      LookupCase{"OtherCase", "/L/A/x.vorn", ""}, LookupCase{"APrefix", "/L/a/x", ""},
+                      LookupCase{"ALongerPath", "/L/a/x.vorn/", ""}, LookupCase{"TheRootWithoutItsSlash", "/L", ""},
+                      LookupCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
+
+TEST_F(LibrarianFileNodeLookup, ASubtreeIsSearchedFromItsOwnNode) {
+  EXPECT_EQ(a->FindByPath(S("/L/a/b/y.iwv")), y);
+  EXPECT_EQ(a->FindByPath(S("/L/z.vorn")), nullptr);
+  EXPECT_EQ(x->FindByPath(S("/L/a/x.vorn")), x);
+}
+
+struct ChildCase {
+  uint32_t index;
+  int32_t expected;  // position among root's children, -1 for null
+};
+
+class LibrarianFileNodeChildAt : public LibrarianFileNodeLookup, public ::testing::WithParamInterface<ChildCase> {};
+
+TEST_P(LibrarianFileNodeChildAt, AnswersTheChildOrNullPastTheEnd) {
+  FileNode* const want = GetParam().expected < 0 ? nullptr : root.children[static_cast<uint32_t>(GetParam().expected)];
+  EXPECT_EQ(root.ChildAt(GetParam().index), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, LibrarianFileNodeChildAt,
+                         ::testing::Values(ChildCase{0, 0}, ChildCase{2, 2}, ChildCase{3, -1},
+                                           ChildCase{0xffffffffu, -1}),
+                         [](const ::testing::TestParamInfo<ChildCase>& info) {
+                           return "Index" + std::to_string(info.param.index);
+                         });
+
+TEST_F(LibrarianFileNodeLookup, AFileHasNoChildAtAll) {
+  EXPECT_EQ(x->ChildAt(0), nullptr);
+  EXPECT_EQ(a->ChildAt(1), b);
+}
+
 }  // namespace
