@@ -5,10 +5,13 @@
 #include "ui/widgets/k47_cycle_push_button.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_meter_config.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_status_bar.h"
 #include "ui/widgets/k47_view_selector.h"
 
 ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
@@ -18,6 +21,12 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return new K47RenderDisableView(id);
     case W::kPopupPanel:
       return new K47PopupPanelWidget(id);
+    case W::kStatusBar:
+      return new K47StatusBar(id);
+    case W::kInputMeter:
+      return new K47MeterWidget(id, K47MakeMeterConfig(true));
+    case W::kOutputMeter:
+      return new K47MeterWidget(id, K47MakeMeterConfig(false));
     case W::kDelayNoteTooltip:
       return new K47DelayNoteTooltip(id);
     case W::kCabinet:
@@ -38,9 +47,9 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return panel;
     }
     default:
-      // Built by their own parts of the UI as they come: status bar, tuner
-      // displays, meters, three-way toggle, animation, learn widgets, tap
-      // button and preset tree.
+      // Built by their own parts of the UI as they come: tuner displays,
+      // three-way toggle, animation, learn widgets, tap button and preset
+      // tree.
       return nullptr;
   }
 }
