@@ -65,14 +65,18 @@ void IOBarUpdate(benchmark::State& state, bool moving) {
     root->SetVisible(true, false);
     int32_t error = 0;
     ZqWidget* bar = factory.LoadPanel("app-iobar.xml", root, &error);
-    auto* input = bar ? dynamic_cast<K47MeterWidget*>(bar->FindWidgetById(static_cast<int32_t>(ZqFourCC("imtr")))) : nullptr;
-    auto* output = bar ? dynamic_cast<K47MeterWidget*>(bar->FindWidgetById(static_cast<int32_t>(ZqFourCC("omtr")))) : nullptr;
+    auto* input =
+        bar ? dynamic_cast<K47MeterWidget*>(bar->FindWidgetById(static_cast<int32_t>(ZqFourCC("imtr"))))
+            : nullptr;
+    auto* output =
+        bar ? dynamic_cast<K47MeterWidget*>(bar->FindWidgetById(static_cast<int32_t>(ZqFourCC("omtr"))))
+            : nullptr;
     if (!input || !output) {
       state.SkipWithError("app-iobar.xml has no meters");
     } else {
       ZqImageDB* images = ZqImageDB::Instance();
-      input->SetBarImages(images->GetImage(kK47InputMeterStereoImage), images->GetImage(kK47InputMeterMonoImage),
-                          ZqColor());
+      input->SetBarImages(images->GetImage(kK47InputMeterStereoImage),
+                          images->GetImage(kK47InputMeterMonoImage), ZqColor());
       output->SetBarImages(images->GetImage(kK47OutputMeterStereoImage),
                            images->GetImage(kK47OutputMeterMonoImage), ZqColor());
       root->Invalidate();
@@ -106,8 +110,12 @@ void IOBarUpdate(benchmark::State& state, bool moving) {
   K47StopProductSkin();
 }
 
-void BM_IOBarUpdateMovingLevels(benchmark::State& state) { IOBarUpdate(state, true); }
-void BM_IOBarUpdateSteadyLevels(benchmark::State& state) { IOBarUpdate(state, false); }
+void BM_IOBarUpdateMovingLevels(benchmark::State& state) {
+  IOBarUpdate(state, true);
+}
+void BM_IOBarUpdateSteadyLevels(benchmark::State& state) {
+  IOBarUpdate(state, false);
+}
 BENCHMARK(BM_IOBarUpdateMovingLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IOBarUpdateSteadyLevels)->Unit(benchmark::kMicrosecond);
 

@@ -7,12 +7,14 @@
 #include "ui/timers/yq_basic_timer.h"
 
 K47ClipElement::K47ClipElement(const K47MeterConfig& config)
-    : ZqPanelWidget(static_cast<int32_t>(ZqFourCC("clip")), ZqRect(0, 0, config.wellThickness, config.wellThickness),
-                    config.clipOffColor),
+    : ZqPanelWidget(static_cast<int32_t>(ZqFourCC("clip")),
+                    ZqRect(0, 0, config.wellThickness, config.wellThickness), config.clipOffColor),
       onColor_(config.clipOnColor),
       holdTimer_(new YqBasicTimer(this, static_cast<uint32_t>(std::max(config.clipHoldMs, 0)), false)) {}
 
-bool K47ClipElement::IsLit() const { return !holdTimer_->IsStopped(); }
+bool K47ClipElement::IsLit() const {
+  return !holdTimer_->IsStopped();
+}
 
 bool K47ClipElement::Trigger(bool clipped) {
   if (!clipped) return false;

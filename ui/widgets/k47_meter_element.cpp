@@ -94,7 +94,8 @@ int32_t K47MeterElement::Pixels(float dB) {
 ZqRect K47MeterElement::BarRect() {
   const ZqRect s = GetSizeRect();
   const int32_t g = Pixels(ValueToNormalized(GetValue()));
-  if (Vertical()) return Inverted() ? ZqRect(0, 0, s.right, s.bottom - g) : ZqRect(0, s.bottom - g, s.right, s.bottom);
+  if (Vertical())
+    return Inverted() ? ZqRect(0, 0, s.right, s.bottom - g) : ZqRect(0, s.bottom - g, s.right, s.bottom);
   return Inverted() ? ZqRect(g, 0, s.right, s.bottom) : ZqRect(0, 0, g, s.bottom);
 }
 

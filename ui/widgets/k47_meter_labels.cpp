@@ -43,7 +43,8 @@ int32_t K47MeterLabels::Pixels(float dB) {
 ZqRect K47MeterLabels::ZoneRect() {
   if (!input_) return ZqRect();
   const ZqRect s = GetSizeRect();
-  if (vertical_) return ZqRect(s.right - 12, s.bottom - Pixels(zoneHigh_), s.right - 3, s.bottom - Pixels(zoneLow_));
+  if (vertical_)
+    return ZqRect(s.right - 12, s.bottom - Pixels(zoneHigh_), s.right - 3, s.bottom - Pixels(zoneLow_));
   return ZqRect(Pixels(zoneLow_), 0, Pixels(zoneHigh_), s.bottom);
 }
 

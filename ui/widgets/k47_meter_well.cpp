@@ -49,4 +49,6 @@ void K47MeterWell::SetLevel(float dB, bool clip) {
   if (changed) Invalidate();
 }
 
-void K47MeterWell::SetBarImage(ZqImage* image, ZqColor color) { element_->SetBarImage(image, color); }
+void K47MeterWell::SetBarImage(ZqImage* image, ZqColor color) {
+  element_->SetBarImage(image, color);
+}

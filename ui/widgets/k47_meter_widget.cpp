@@ -50,8 +50,8 @@ K47MeterWidget::K47MeterWidget(int32_t id, const K47MeterConfig& config, uint32_
   if (strip > 0) {
     labels_ = new K47MeterLabels(config);
     const int32_t start = labelsAfter ? wells : 0;
-    labels_->SetBounds(vertical_ ? ZqRect(start, 0, start + strip, 100) : ZqRect(0, start, 100, start + strip + 4),
-                       false);
+    labels_->SetBounds(
+        vertical_ ? ZqRect(start, 0, start + strip, 100) : ZqRect(0, start, 100, start + strip + 4), false);
     StretchAlong(labels_, vertical_);
     AddChild(labels_, false);
   }
@@ -92,7 +92,8 @@ void K47MeterWidget::SetChannelCount(uint32_t n) {
     first->SetBarImage(monoImage_ ? monoImage_ : stereoImage_, first->GetElement()->GetBarColor());
     first->SetBounds(WellRect(0, channelCount_ >= 2 ? 2 : 1), false);
   } else {
-    for (uint32_t i = 0; i < n; ++i) wells_[i]->SetBarImage(stereoImage_, wells_[i]->GetElement()->GetBarColor());
+    for (uint32_t i = 0; i < n; ++i)
+      wells_[i]->SetBarImage(stereoImage_, wells_[i]->GetElement()->GetBarColor());
     first->SetBounds(WellRect(0, 1), false);
   }
   Invalidate();

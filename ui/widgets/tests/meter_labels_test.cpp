@@ -11,7 +11,8 @@ namespace {
 TEST_F(MeterTest, TheMaskPicksEightOfTheElevenPositions) {
   Build();
   std::vector<std::string> texts;
-  for (const K47MeterLabels::Label& label : meter_->GetLabels()->LayOutLabels(11)) texts.push_back(label.text);
+  for (const K47MeterLabels::Label& label : meter_->GetLabels()->LayOutLabels(11))
+    texts.push_back(label.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"0", "-6", "-12", "-18", "-24", "-36", "-48", "-60"}));
 }
 

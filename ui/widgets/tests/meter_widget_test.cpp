@@ -80,8 +80,8 @@ TEST_P(MeterLevel, ALevelMapsOntoTheScale) {
 INSTANTIATE_TEST_SUITE_P(Cases, MeterLevel,
                          ::testing::Values(LevelCase{"BelowTheScale", -61.0f, 0}, LevelCase{"NaN", kNaN, 0},
                                            LevelCase{"AboveTheScale", 3.0f, 1000},
-                                           LevelCase{"ScaleMinimum", -60.0f, 0}, LevelCase{"Middle", -30.0f, 500},
-                                           LevelCase{"Minus6", -6.0f, 900}),
+                                           LevelCase{"ScaleMinimum", -60.0f, 0},
+                                           LevelCase{"Middle", -30.0f, 500}, LevelCase{"Minus6", -6.0f, 900}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeterTest, BelowTheScaleTheLevelIsTheFloorAndTheBarEmpty) {
@@ -117,7 +117,8 @@ TEST_F(MeterTest, AfterAPeakTheBarFallsByStepsAndThePeakHoldsForASecond) {
   EXPECT_GE(heldUntil - rise, 1000u);
   EXPECT_LE(heldUntil - rise, 1030u);
   ASSERT_GE(peaksAfter.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(peaksAfter[i], -10.0f - 1.25f * static_cast<float>(i + 1)) << i;
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(peaksAfter[i], -10.0f - 1.25f * static_cast<float>(i + 1)) << i;
 }
 
 TEST_F(MeterTest, ARiseWhileThePeakHoldsRaisesItAndStartsTheHoldAgain) {
@@ -178,9 +179,9 @@ TEST_F(MeterTest, TheLampsTimerEndStaysInsideTheLamp) {
   config.flags &= ~kK47MeterPeakHold;
   Build(config);
   int32_t heard = 0;
-  meter_->SetNotifyCallback(
-      [](ZqNotifyCode code, ZqWidget*, void*, void* n) { *static_cast<int32_t*>(n) += code == ZqFourCC("!cu0"); },
-      &heard);
+  meter_->SetNotifyCallback([](ZqNotifyCode code, ZqWidget*, void*,
+                               void* n) { *static_cast<int32_t*>(n) += code == ZqFourCC("!cu0"); },
+                            &heard);
   Update(-3.0f, true);
   Ticks(320);
   EXPECT_FALSE(Lamp()->IsLit());
@@ -248,8 +249,8 @@ TEST_P(MeterChannelCount, ShowsAtMostItsWells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MeterChannelCount,
-                         ::testing::Values(CountCase{"None", 0, 0}, CountCase{"Two", 2, 2}, CountCase{"Three", 3, 2},
-                                           CountCase{"Garbage", 0x7FFFFFFF, 2}),
+                         ::testing::Values(CountCase{"None", 0, 0}, CountCase{"Two", 2, 2},
+                                           CountCase{"Three", 3, 2}, CountCase{"Garbage", 0x7FFFFFFF, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeterTest, ALevelForAChannelPastTheCountDoesNothing) {

@@ -14,7 +14,9 @@
 
 namespace {
 
-int32_t Id(const char (&text)[5]) { return static_cast<int32_t>(ZqFourCC(text)); }
+int32_t Id(const char (&text)[5]) {
+  return static_cast<int32_t>(ZqFourCC(text));
+}
 
 // The bar as the skin builds it: 400 x 20 at (0, 100), the text from x 26,
 // the close button at (4, 2).
@@ -26,8 +28,8 @@ class StatusBarTest : public PortTest {
     PortTest::SetUp();
     bar_ = new K47StatusBar(Id("stsb"));
     bar_->SetBounds(ZqRect(0, 100, 400, 120), false);
-    text_ = new ZqTextWidget(Id("sbtx"), ZqRect(26, 0, 396, 20), ZqFont("Roboto"), 11, ZqColor(0xE6, 0xF7, 0xFF),
-                             ZqColor());
+    text_ = new ZqTextWidget(Id("sbtx"), ZqRect(26, 0, 396, 20), ZqFont("Roboto"), 11,
+                             ZqColor(0xE6, 0xF7, 0xFF), ZqColor());
     close_ = new ZqPushButtonWidget(Id("sbic"), ZqRect(4, 2, 20, 18));
     bar_->AddChild(text_, false);
     bar_->AddChild(close_, false);
@@ -131,7 +133,8 @@ TEST_P(StatusBarClick, AClickAnywhereDismissesTheMessage) {
 }
 
 // On the text, on the close button, on the bar beside both.
-INSTANTIATE_TEST_SUITE_P(Points, StatusBarClick, ::testing::Values(ZqPoint(200, 110), ZqPoint(12, 110), ZqPoint(398, 110)));
+INSTANTIATE_TEST_SUITE_P(Points, StatusBarClick,
+                         ::testing::Values(ZqPoint(200, 110), ZqPoint(12, 110), ZqPoint(398, 110)));
 
 TEST_F(StatusBarTest, LearnStateWhileAMessageShowsWaitsForTheMessageToGo) {
   Loaded();

@@ -24,7 +24,9 @@
 
 namespace {
 
-int32_t Id(const char (&text)[5]) { return static_cast<int32_t>(ZqFourCC(text)); }
+int32_t Id(const char (&text)[5]) {
+  return static_cast<int32_t>(ZqFourCC(text));
+}
 
 std::string Rect(const ZqRect& r) {
   return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
@@ -35,9 +37,9 @@ std::string Describe(K47MeterWidget* meter, float dB) {
   K47MeterWell* well = meter->GetWell(0);
   K47MeterLabels* labels = meter->GetLabels();
   return "{\"dB\": " + std::to_string(dB) + ", \"element\": " + Rect(well->GetElement()->GetRectInRoot()) +
-         ", \"lamp\": " + Rect(well->GetClipLamp()->GetRectInRoot()) + ", \"strip\": " +
-         Rect(labels->GetRectInRoot()) + ", \"zone\": [" + std::to_string(labels->Pixels(-36.0f)) + ", " +
-         std::to_string(labels->Pixels(-12.0f)) + "]}";
+         ", \"lamp\": " + Rect(well->GetClipLamp()->GetRectInRoot()) +
+         ", \"strip\": " + Rect(labels->GetRectInRoot()) + ", \"zone\": [" +
+         std::to_string(labels->Pixels(-36.0f)) + ", " + std::to_string(labels->Pixels(-12.0f)) + "]}";
 }
 
 }  // namespace
@@ -58,10 +60,10 @@ int main(int argc, char** argv) {
     if (input && output) {
       root->SetVisible(true, false);
       ZqImageDB* images = ZqImageDB::Instance();
-      input->SetBarImages(images->GetImage(kK47InputMeterStereoImage), images->GetImage(kK47InputMeterMonoImage),
-                          ZqColor());
-      output->SetBarImages(images->GetImage(kK47OutputMeterStereoImage), images->GetImage(kK47OutputMeterMonoImage),
-                           ZqColor());
+      input->SetBarImages(images->GetImage(kK47InputMeterStereoImage),
+                          images->GetImage(kK47InputMeterMonoImage), ZqColor());
+      output->SetBarImages(images->GetImage(kK47OutputMeterStereoImage),
+                           images->GetImage(kK47OutputMeterMonoImage), ZqColor());
       for (uint32_t channel = 0; channel < 2; ++channel) {
         input->SetChannelLevel(channel, -6.0f, true);
         output->SetChannelLevel(channel, -30.0f, false);
