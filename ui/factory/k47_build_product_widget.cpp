@@ -5,10 +5,13 @@
 #include "ui/widgets/k47_cycle_push_button.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_meter_config.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_status_bar.h"
 #include "ui/widgets/k47_tap_tempo_button.h"
 #include "ui/widgets/k47_tree_widget.h"
 #include "ui/widgets/k47_tuner_needle.h"
@@ -24,6 +27,12 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return new K47RenderDisableView(id);
     case W::kPopupPanel:
       return new K47PopupPanelWidget(id);
+    case W::kStatusBar:
+      return new K47StatusBar(id);
+    case W::kInputMeter:
+      return new K47MeterWidget(id, K47MakeMeterConfig(true));
+    case W::kOutputMeter:
+      return new K47MeterWidget(id, K47MakeMeterConfig(false));
     case W::kDelayNoteTooltip:
       return new K47DelayNoteTooltip(id);
     case W::kCabinet:
@@ -58,8 +67,8 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return panel;
     }
     default:
-      // Built by their own parts of the UI as they come: status bar,
-      // meters, three-way toggle, animation and learn widgets.
+      // Built by their own parts of the UI as they come: three-way toggle
+      // and the animation and learn widgets.
       return nullptr;
   }
 }

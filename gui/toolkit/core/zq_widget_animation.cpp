@@ -28,6 +28,17 @@ bool ZqWidgetAnimation::SetTarget(ZqWidget* widget) {
   return true;
 }
 
+ZqWidgetAnimation* ZqWidgetAnimation::FindRunning(const ZqWidget* widget) {
+  ZqRootWidget* root = widget ? widget->GetRoot() : nullptr;
+  if (!root || !widget->IsAnimating()) return nullptr;
+  const ZqArray<IZqTimerReceiver*>& receivers = root->TimerReceivers();
+  for (int32_t i = 0; i < receivers.Count(); ++i) {
+    auto* animation = dynamic_cast<ZqWidgetAnimation*>(receivers[i]);
+    if (animation && animation->running_ && animation->widget_ == widget) return animation;
+  }
+  return nullptr;
+}
+
 bool ZqWidgetAnimation::SetStartRect(const ZqRect& rect) {
   if (running_) return false;
   startRect_ = rect;

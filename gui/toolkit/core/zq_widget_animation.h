@@ -60,6 +60,12 @@ class ZqWidgetAnimation : public IZqTimerReceiver {
   // and tells the delegate.
   void Stop(bool applyEndRect);
   bool IsRunning() const { return running_ != 0; }
+  // The widget keeps ignoring the mouse after the animation ends, as when
+  // it had the flag before.
+  void KeepIgnoringMouse() { savedIgnoresMouse_ = 1; }
+  // The running animation that moves widget, among the ticks of its root;
+  // null when none does.
+  static ZqWidgetAnimation* FindRunning(const ZqWidget* widget);
   // The widget is going away: the animation lets go of it at once, its
   // ticks ended and the mouse flag and animating mark given back, with no
   // notification and no delegate call; it is bound to no widget after.

@@ -15,9 +15,12 @@
 #include "ui/widgets/k47_cycle_push_button.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_meter_labels.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_status_bar.h"
 #include "ui/widgets/k47_tap_tempo_button.h"
 #include "ui/widgets/k47_tree_widget.h"
 #include "ui/widgets/k47_tuner_needle.h"
@@ -81,6 +84,30 @@ TEST_F(VarnholtWidgetFactoryTest, BuildsTheButtonsSelectorAndSliders) {
   EXPECT_EQ(fromMinimum->fillColor.r, 0x46);
 }
 
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheMetersWithTheZoneOnlyOnTheInput) {
+  std::unique_ptr<ZqWidget> input(factory_.CreatePanel(Id("imtr"), Id("iobp")));
+  auto* in = dynamic_cast<K47MeterWidget*>(input.get());
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->GetId(), Id("imtr"));
+  EXPECT_EQ(in->GetChannelCount(), 2u);
+  EXPECT_EQ(in->disabledColor.a, 0x40);
+  ASSERT_NE(in->GetLabels(), nullptr);
+  EXPECT_FALSE(in->GetLabels()->ZoneRect().IsEmpty());
+  std::unique_ptr<ZqWidget> output(factory_.CreatePanel(Id("omtr"), 0));
+  auto* out = dynamic_cast<K47MeterWidget*>(output.get());
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->GetLabels()->ZoneRect().IsEmpty());
+}
+
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheStatusBar) {
+  std::unique_ptr<ZqWidget> widget(factory_.CreatePanel(Id("stsb"), Id("main")));
+  auto* bar = dynamic_cast<K47StatusBar*>(widget.get());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsMessageShown());
+  EXPECT_EQ(bar->GetPromptText(), "");
+  EXPECT_EQ(factory_.CreateStatusBar(Id("stsb"), 0), nullptr) << "the status bar element kind is not the product's";
+}
+
 TEST_F(VarnholtWidgetFactoryTest, TheNeedlesMiddleIsAPlainPanelOnlyInsideTheNeedle) {
   std::unique_ptr<ZqWidget> middle(factory_.CreateCustom(Id("TMID"), Id("NEDL")));
   ASSERT_NE(middle, nullptr);
@@ -136,7 +163,6 @@ TEST_F(VarnholtWidgetFactoryTest, BuildsTheTapButtonAndEveryTreeAsTheProducts) {
 }
 
 TEST_F(VarnholtWidgetFactoryTest, RowsWhoseWidgetsComeLaterBuildNothingYet) {
-  EXPECT_EQ(factory_.CreatePanel(Id("imtr"), 0), nullptr);
   EXPECT_EQ(factory_.CreateToggle(Id("ML12"), 0), nullptr);
   EXPECT_EQ(factory_.CreateImage(Id("CHSL"), 0), nullptr);
 }

@@ -20,9 +20,11 @@
 #include "ui/skin/testing/product_skin_session.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_status_bar.h"
 #include "ui/widgets/k47_tap_tempo_button.h"
 #include "ui/widgets/k47_tree_widget.h"
 #include "ui/widgets/k47_tuner_needle.h"
@@ -102,6 +104,21 @@ TEST_F(ProductSkin, ProductWidgetsStandWhereTheirRowsWantThem) {
   ASSERT_EQ(selector->GetButtonCount(), 4);
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_NE(dynamic_cast<K47RadioButtonWidget*>(selector->GetButton(i)), nullptr) << i;
+  }
+  // The status strip, put in its normal look by the skin's loaded event.
+  auto* status = dynamic_cast<K47StatusBar*>(main->FindWidgetById(Id("stsb")));
+  ASSERT_NE(status, nullptr);
+  EXPECT_NE(status->GetTextWidget(), nullptr);
+  ASSERT_NE(status->GetCloseButton(), nullptr);
+  EXPECT_FALSE(status->GetCloseButton()->IsVisibleInTree(false));
+  EXPECT_EQ(status->GetFillColor(), K47StatusBar::kNormalBackground);
+  std::unique_ptr<ZqWidget> io = Load("app-iobar.xml");
+  ASSERT_NE(io, nullptr);
+  for (const char* meter : {"imtr", "omtr"}) {
+    auto* widget = dynamic_cast<K47MeterWidget*>(io->FindWidgetById(Id(meter)));
+    ASSERT_NE(widget, nullptr) << meter;
+    // The skin's size holds the two wells and the whole label strip.
+    EXPECT_GE(widget->GetBounds().Height(), 25) << meter;
   }
   std::unique_ptr<ZqWidget> tool = Load("app-view-toolbar.xml");
   ASSERT_NE(tool, nullptr);

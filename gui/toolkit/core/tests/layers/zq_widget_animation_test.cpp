@@ -207,6 +207,17 @@ TEST_P(AnimationMouse, TheWidgetIsNotHitWhileAnimatedAndAfterwardsAsBefore) {
 INSTANTIATE_TEST_SUITE_P(FlagBefore, AnimationMouse, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "IgnoredMouse" : "TookMouse"; });
 
+TEST_F(AnimationTest, AWidgetToldMidwayToKeepIgnoringTheMouseStillIgnoresItAfterTheEnd) {
+  EXPECT_EQ(ZqWidgetAnimation::FindRunning(widget), nullptr);
+  ASSERT_TRUE(StartMove(300));
+  ZqWidgetAnimation* found = ZqWidgetAnimation::FindRunning(widget);
+  ASSERT_EQ(found, &animation);
+  found->KeepIgnoringMouse();
+  animation.Stop(true);
+  EXPECT_TRUE(widget->HasFlags(kZqFlagIgnoresMouse));
+  EXPECT_EQ(ZqWidgetAnimation::FindRunning(widget), nullptr);
+}
+
 TEST_F(AnimationTest, AOnePixelMoveKeepsItsFractionAsTheAlignment) {
   animation.SetTarget(widget);
   animation.SetEndRect(ZqRect(11, 20, 51, 40));
