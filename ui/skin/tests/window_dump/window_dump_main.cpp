@@ -1,8 +1,9 @@
 // Puts the editor window together from the built Vorn skin on a headless
 // port, as the main view opens it, and writes what the window shows into
 // PNG files in the folder given: once as it opens, once with the learn-mode
-// switch's learning marker set. Prints the points a check should probe as
-// JSON, taken from the widgets themselves.
+// switch's learning marker set. Prints the points and rectangles a check
+// should probe as JSON (the marker, the page buttons), taken from the
+// widgets themselves.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "gui/toolkit/core/zq_root_widget.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
+#include "gui/widgets/zq_radio_widget.h"
 #include "ui/factory/varnholt_widget_factory.h"
 #include "ui/skin/testing/product_skin_session.h"
 #include "ui/widgets/k47_midi_learn_toggle.h"
@@ -45,7 +47,19 @@ int Run(const std::string& folder) {
   if (!port->DumpPng((folder + "/learning.png").c_str())) return 1;
 
   const ZqRect r = learn->GetRectInRoot();
-  std::printf("{\"marker\": {\"x\": %d, \"y\": %d}}\n", r.left + 10, r.top + 13);
+  std::printf("{\"marker\": {\"x\": %d, \"y\": %d}, \"pages\": [", r.left + 10, r.top + 13);
+  // The selector renumbers its buttons: they are found through it.
+  auto* selector = dynamic_cast<ZqRadioWidget*>(window->FindWidgetById(QvTestFourCC("nvrd")));
+  for (int32_t i = 0; i < 4; ++i) {
+    const ZqWidget* button = selector ? selector->GetButton(i) : nullptr;
+    if (!button) {
+      std::fprintf(stderr, "no page button %d\n", i + 1);
+      return 1;
+    }
+    const ZqRect b = button->GetRectInRoot();
+    std::printf("%s[%d, %d, %d, %d]", i ? ", " : "", b.left, b.top, b.right, b.bottom);
+  }
+  std::printf("]}\n");
   return 0;
 }
 
