@@ -150,6 +150,29 @@ TEST_F(MidiLearnWidgetPort, TheClearButtonsPressComesFromTheSlotAsCler) {
   EXPECT_FALSE(slot_->IsOn());
 }
 
+// White pixels of the label inside the slot, as the window shows it.
+int32_t WhiteInk(const ZqWindowPortHeadless& port) {
+  int32_t count = 0;
+  for (int32_t y = 101; y < 139; ++y) {
+    for (int32_t x = 121; x < 159; ++x) {
+      const uint32_t p = port.Shown().PixelAt(x, y);
+      count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+TEST_F(MidiLearnWidgetPort, TheWindowShowsTheAssignmentAndNothingOnceCleared) {
+  Step();
+  EXPECT_EQ(WhiteInk(*port_), 0);
+  slot_->ShowAssignment(7, false);
+  Step();
+  EXPECT_GT(WhiteInk(*port_), 10);
+  slot_->ShowAssignment(255, false);
+  Step();
+  EXPECT_EQ(WhiteInk(*port_), 0);
+}
+
 TEST_F(MidiLearnWidgetPort, ShowingAnAssignmentDropsThePressedAndHoverLooks) {
   Move({140, 125});
   slot_->SetPressed(true);
