@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "gui/toolkit/core/zq_variant.h"
 #include "ui/widgets/k47_widget_param_id.h"
@@ -27,7 +28,7 @@ class WidgetParamIdTest : public ::testing::TestWithParam<ParamIdCase> {};
 TEST_P(WidgetParamIdTest, ReadsThePropertyOnlyWhenItIsA32BitInteger) {
   ZqPanelWidget widget(1);
   const ZqVariant property = GetParam().property();
-  if (!property.IsEmpty()) widget.SetProperty(kK47ParamIdProperty, property);
+  if (!property.IsEmpty()) widget.SetProperty(ZqFourCC("pid_"), property);
   EXPECT_EQ(K47GetWidgetParamId(&widget), GetParam().expected);
 }
 
