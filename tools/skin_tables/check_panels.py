@@ -1,8 +1,8 @@
 """Reads what iw_skin_tables wrote for a variant, as the editor will:
 ui_tables_<v>.json, the model panels and the filled pages (with
 xml.etree), and models.json; confirms that each row's control, value field
-(unless 'xxxx'), second widget and learn marker (inside the panel's 'MIDI'
-overlay) exist in its panel, that each placeholder exists in its page and
+(unless 'xxxx'), second widget and learn marker (a toggle, inside the
+panel's 'MIDI' overlay) exist in its panel, that each placeholder exists in its page and
 that each bound parameter belongs to the panel's model with the row's kind
 (a fixed id, such as the amp bypass, belongs to no model).
 
@@ -39,6 +39,8 @@ def main(out, models_path, variant, schema=None):
             panel_ids = ids(root)
             midi = [e for e in root.iter() if e.get("id") == "MIDI"]
             midi_ids = ids(midi[0]) if midi else set()
+            # The editor builds its learn slots from toggles alone.
+            midi_tags = {e.get("id"): e.tag for e in midi[0].iter()} if midi else {}
             model = models[entry["model"]]
             carried = {}
             for p in model["interface"]["parameters"]:
@@ -57,6 +59,8 @@ def main(out, models_path, variant, schema=None):
                         problems.append(f"{where}: no widget {w}")
                 if row["learn"] != "MLXX" and row["learn"] not in midi_ids:
                     problems.append(f"{where}: no learn marker {row['learn']} in 'MIDI'")
+                elif row["learn"] != "MLXX" and midi_tags.get(row["learn"]) != "toggle_widget":
+                    problems.append(f"{where}: learn marker {row['learn']} is no toggle_widget")
                 p = carried.get(row["param"])
                 if p is None and not row["fixed"]:
                     problems.append(f"{where}: 0x{row['param']:x} is no parameter of {model['name']}")

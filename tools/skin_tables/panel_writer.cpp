@@ -114,7 +114,8 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
   for (size_t i = 0; i < e.rows.size(); ++i) {
     if (e.rows[i].learn == kNotLearnable) continue;
     const Spot& s = spots[i];
-    QvXmlNode* marker = widget(midi, "text_widget", e.rows[i].learn, s.left, s.top, s.width, s.height);
+    // A toggle: the product's factory builds learn slots from toggles only.
+    QvXmlNode* marker = widget(midi, "toggle_widget", e.rows[i].learn, s.left, s.top, s.width, s.height);
     child(marker, "bg_color", "0x80B89A61");
     label(marker, "MIDI", 10, "0xFFFFFFFF");
   }

@@ -1,12 +1,15 @@
 #include "ui/factory/k47_build_product_widget.h"
 
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "ui/widgets/k47_animation_widget.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_cycle_push_button.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
 #include "ui/widgets/k47_meter_config.h"
 #include "ui/widgets/k47_meter_widget.h"
+#include "ui/widgets/k47_midi_learn_toggle.h"
+#include "ui/widgets/k47_midi_learn_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_radio_button_widget.h"
@@ -61,14 +64,19 @@ ZqWidget* K47BuildProductWidget(K47ProductWidget widget, int32_t id) {
       return new K47TapTempoButton(id);
     case W::kTree:
       return new K47TreeWidget(id);
+    case W::kAnimation:
+      return new K47AnimationWidget(id);
+    case W::kMidiLearnSlot:
+      return new K47MidiLearnWidget(id);
+    case W::kMidiLearnToggle:
+      return new K47MidiLearnToggle(id);
     case W::kNeedleMiddle: {
       auto* panel = new ZqPanelWidget(id, ZqRect(), ZqColor(0, 0, 0, 0));
       panel->disabledColor = kK47DisabledVeil;
       return panel;
     }
     default:
-      // Built by their own parts of the UI as they come: three-way toggle
-      // and the animation and learn widgets.
+      // Built by their own parts of the UI as they come: the three-way toggle.
       return nullptr;
   }
 }

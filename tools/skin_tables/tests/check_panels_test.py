@@ -39,6 +39,19 @@ def marker_outside(out, variant):
     edit(os.path.join(out, e["skin"]), 'id="MIDI"', 'id="MIDX"')
 
 
+def marker_not_a_toggle(out, variant):
+    e = tables(out, variant)["pedal"][0]
+    row = next(r for r in e["rows"] if r["learn"] != "MLXX")
+    path = os.path.join(out, e["skin"])
+    text = open(path).read()
+    start = text.index(f'id="{row["learn"]}"')
+    tag = text.rindex("<toggle_widget", 0, start)
+    end = text.index("</toggle_widget>", start)
+    edited = text[:tag] + "<text_widget" + text[tag + len("<toggle_widget"):end] + "</text_widget>" + \
+        text[end + len("</toggle_widget>"):]
+    open(path, "w").write(edited)
+
+
 def drop_placeholder(out, variant):
     edit(os.path.join(out, "app-view-postfx.xml"), 'id="pfx2"', 'id="pfx9"')
 
@@ -59,6 +72,7 @@ def foreign_param(out, variant):
 
 
 FAULTS = [("a value field missing", drop_field), ("learn markers outside 'MIDI'", marker_outside),
+          ("a learn marker that is no toggle", marker_not_a_toggle),
           ("a placeholder missing", drop_placeholder), ("a kind other than the model's", flip_kind),
           ("a parameter of another model", foreign_param)]
 

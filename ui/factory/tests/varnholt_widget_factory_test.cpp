@@ -11,12 +11,16 @@
 #include "app/framework/testing/test_skin_loader.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_widget_flags.h"
+#include "ui/widgets/k47_animation_widget.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_cycle_push_button.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
 #include "ui/widgets/k47_meter_labels.h"
 #include "ui/widgets/k47_meter_widget.h"
+#include "ui/widgets/k47_midi_learn_toggle.h"
+#include "ui/widgets/k47_midi_learn_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
@@ -31,7 +35,9 @@
 
 namespace {
 
-int32_t Id(const char (&text)[5]) { return static_cast<int32_t>(ZqFourCC(text)); }
+int32_t Id(const char (&text)[5]) {
+  return static_cast<int32_t>(ZqFourCC(text));
+}
 
 class VarnholtWidgetFactoryTest : public ::testing::Test {
  protected:
@@ -162,8 +168,29 @@ TEST_F(VarnholtWidgetFactoryTest, BuildsTheTapButtonAndEveryTreeAsTheProducts) {
   }
 }
 
+TEST_F(VarnholtWidgetFactoryTest, BuildsTheLearnSlotsTheLearnSwitchAndTheAnimation) {
+  for (int32_t id : {Id("ML01"), Id("ML12"), Id("ML25")}) {
+    std::unique_ptr<ZqWidget> slot(factory_.CreateToggle(id, Id("MIDI")));
+    auto* learn = dynamic_cast<K47MidiLearnWidget*>(slot.get());
+    ASSERT_NE(learn, nullptr);
+    EXPECT_EQ(learn->GetId(), id);
+    EXPECT_FALSE(learn->HasAssignment());
+  }
+  std::unique_ptr<ZqWidget> learnMode(factory_.CreateToggle(Id("mlrn"), 0));
+  auto* toggle = dynamic_cast<K47MidiLearnToggle*>(learnMode.get());
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->HasLearningMarker());
+  std::unique_ptr<ZqWidget> throbber(factory_.CreateImage(Id("thrb"), 0));
+  auto* animation = dynamic_cast<K47AnimationWidget*>(throbber.get());
+  ASSERT_NE(animation, nullptr);
+  EXPECT_FALSE(animation->IsAnimating());
+  EXPECT_EQ(animation->GetLastStepTime(), 0u);
+  EXPECT_TRUE(animation->HasFlags(kZqFlagPressGestures));
+  // Next to the runs, the ordinary toggle stays the skin engine's.
+  EXPECT_EQ(factory_.CreateToggle(Id("ML26"), 0), nullptr);
+}
+
 TEST_F(VarnholtWidgetFactoryTest, RowsWhoseWidgetsComeLaterBuildNothingYet) {
-  EXPECT_EQ(factory_.CreateToggle(Id("ML12"), 0), nullptr);
   EXPECT_EQ(factory_.CreateImage(Id("CHSL"), 0), nullptr);
 }
 

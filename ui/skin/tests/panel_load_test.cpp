@@ -18,9 +18,12 @@
 #include "gui/toolkit/port/zq_window_port_headless.h"
 #include "ui/factory/varnholt_widget_factory.h"
 #include "ui/skin/testing/product_skin_session.h"
+#include "ui/widgets/k47_animation_widget.h"
 #include "ui/widgets/k47_cab_widget.h"
 #include "ui/widgets/k47_fill_slider_widget.h"
 #include "ui/widgets/k47_meter_widget.h"
+#include "ui/widgets/k47_midi_learn_toggle.h"
+#include "ui/widgets/k47_midi_learn_widget.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_radio_button_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
@@ -134,6 +137,22 @@ TEST_F(ProductSkin, ProductWidgetsStandWhereTheirRowsWantThem) {
   ASSERT_NE(frame, nullptr);
   frame->FindParts();
   EXPECT_NE(frame->GetContent(), nullptr);
+
+  // The learn slots over the IO bar's knobs, the learn-mode switch and the
+  // amp page's animation.
+  for (const char* slot : {"ML01", "ML02"}) {
+    auto* learn = dynamic_cast<K47MidiLearnWidget*>(io->FindWidgetById(Id(slot)));
+    ASSERT_NE(learn, nullptr) << slot;
+    EXPECT_STREQ(learn->Label().GetText(), "") << slot;
+  }
+  std::unique_ptr<ZqWidget> bar = Load("app-mainbar.xml");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(dynamic_cast<K47MidiLearnToggle*>(bar->FindWidgetById(Id("mlrn"))), nullptr);
+  std::unique_ptr<ZqWidget> amp = Load("app-view-amp.xml");
+  ASSERT_NE(amp, nullptr);
+  auto* animation = dynamic_cast<K47AnimationWidget*>(amp->FindWidgetById(Id("thrb")));
+  ASSERT_NE(animation, nullptr);
+  EXPECT_GT(animation->GetMaximum(), 0);
 }
 
 TEST_F(ProductSkin, TheTunerTempoAndPresetWidgetsAreTheProducts) {
