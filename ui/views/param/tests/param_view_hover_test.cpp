@@ -64,6 +64,29 @@ TEST_F(Hover, ADoubleClickEditsTheFieldAndTheTypedValueIsSent) {
   EXPECT_FLOAT_EQ(rig.Find("knb1")->GetDisplayValue(), 7.0f);
 }
 
+// Return over the control keeps the field for the next look; Escape (or
+// any other end) takes it away at once.
+TEST_F(Hover, EndingTheEditByReturnKeepsTheFieldAndByEscapeHidesIt) {
+  ZqWidget* field = rig.Find("val1");
+  rig.DoubleClick("knb1");
+  ASSERT_TRUE(rig.TypeText("5"));
+  rig.Tick(1000);
+  EXPECT_TRUE(field->IsVisibleInTree(false));
+  rig.DoubleClick("knb1");
+  ASSERT_TRUE(rig.IsTextEditing());
+  rig.Key(0xff1b);  // Escape
+  EXPECT_FALSE(rig.IsTextEditing());
+  EXPECT_FALSE(field->IsVisibleInTree(false));
+  EXPECT_EQ(controller->GetShownValueField(), nullptr);
+}
+
+TEST_F(Hover, ThePresetChangeHidesTheFieldAtOnce) {
+  rig.Hover("knb1");
+  ASSERT_NE(controller->GetShownValueField(), nullptr);
+  rig.Post(13);
+  EXPECT_FALSE(rig.Find("val1")->IsVisibleInTree(false));
+}
+
 TEST_F(Hover, TheFittedWidthIsTheWidestEndTextPlusTenRoundedToEven) {
   auto* field = dynamic_cast<ZqTextWidget*>(rig.Find("val1"));
   ASSERT_NE(field, nullptr);

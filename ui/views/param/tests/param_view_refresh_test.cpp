@@ -4,6 +4,7 @@
 
 #include "app/product/qv_product_events.h"
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/core/zq_widget_flags.h"
 #include "ui/tables/k47_fixed_tables.h"
 #include "ui/tables/k47_skin_entry_data.h"
 #include "ui/views/param/tests/param_view_fixture.h"
@@ -109,6 +110,7 @@ class MixerStrip : public ParamView {
     </number_text_edit_widget>
     <toggle_widget id="MUTE" left="80" top="10" width="40" height="24"><bg_color>0xFF2B2522</bg_color></toggle_widget>
     <toggle_widget id="SOLO" left="130" top="10" width="40" height="24"><bg_color>0xFF2B2522</bg_color></toggle_widget>
+    <panel_widget id="SPOP" left="0" top="90" width="200" height="30"><visible>no</visible></panel_widget>
   </panel_widget>
 </zq>
 )");
@@ -131,6 +133,14 @@ TEST_F(MixerStrip, SoloOnReadsTheMuteTheEngineCleared) {
   rig.Bridge().ClearRecords();
   rig.Click("SOLO");
   EXPECT_TRUE(rig.Bridge().Reads().empty());
+}
+
+// The strip's overlay is shown and lets the mouse through to the controls.
+TEST_F(MixerStrip, TheOverlayIsShownAndDeafToTheMouse) {
+  ZqWidget* overlay = rig.Find("SPOP");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->IsVisibleInTree(false));
+  EXPECT_TRUE(overlay->HasFlags(kZqFlagIgnoresMouse));
 }
 
 TEST_F(MixerStrip, AMonoOutputDisablesThePanAndItsField) {
