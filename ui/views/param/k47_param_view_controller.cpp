@@ -1,8 +1,11 @@
 #include "ui/views/param/k47_param_view_controller.h"
 
+#include <memory>
+
 #include "app/product/qv_product_events.h"
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
+#include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
 #include "plugin/core/params/param_descriptors.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "ui/views/param/k47_control_setup.h"
@@ -51,6 +54,8 @@ K47ParamViewController::~K47ParamViewController() { delete hoverTimer_; }
 void K47ParamViewController::BindControls(const K47ControlRow* rows, uint32_t rowCount) {
   ZqWidget* panel = GetWidget();
   if (!panel || !rows) return;
+  // One context measures every fitted field of the panel.
+  std::unique_ptr<ZqMemoryDrawContextCairo> measure;
   for (uint32_t r = 0; r < rowCount; ++r) {
     const K47ControlRow& row = rows[r];
     ZqWidget* control = Find(panel, row.controlId);
@@ -75,7 +80,9 @@ void K47ParamViewController::BindControls(const K47ControlRow* rows, uint32_t ro
     }
 
     if (field && (row.flags & kRowHoverField)) {
-      K47StyleHoverField(field, !(row.flags & kRowKeepsWidth));
+      const bool fit = !(row.flags & kRowKeepsWidth);
+      if (fit && !measure) measure = ZqMemoryDrawContextCairo::Create(ZqPoint(1, 1));
+      K47StyleHoverField(field, fit, measure.get());
       field->SetProperty(kK47PropertyHoverField, ZqVariant::FromInt32(1));
       field->SetVisible(false, false);
     }

@@ -22,7 +22,7 @@ constexpr int32_t kPadding = 10;
 
 }  // namespace
 
-void K47StyleHoverField(ZqWidget* field, bool fit) {
+void K47StyleHoverField(ZqWidget* field, bool fit, ZqDrawContext* measure) {
   if (!field) return;
   field->SetBorderWidth(1, false);
   field->SetBorderColor(kBorder, false);
@@ -34,19 +34,24 @@ void K47StyleHoverField(ZqWidget* field, bool fit) {
   text->SetTextSize(kTextSize);
   text->SetTextColor(kText, false);
   text->SetOverflowMode(0, 0);
-  if (fit) K47FitValueField(field, nullptr);
+  if (fit) K47FitValueField(field, nullptr, measure);
   if (auto* edit = dynamic_cast<ZqTextEditWidget*>(field)) edit->SetKeepActiveText(true);
 }
 
-void K47FitValueField(ZqWidget* field, const char* extra) {
+void K47FitValueField(ZqWidget* field, const char* extra, ZqDrawContext* measure) {
   auto* text = dynamic_cast<ZqTextWidget*>(field);
   if (!text) return;
-  std::unique_ptr<ZqMemoryDrawContextCairo> context = ZqMemoryDrawContextCairo::Create(ZqPoint(1, 1));
-  if (!context) return;
+  std::unique_ptr<ZqMemoryDrawContextCairo> own;
+  if (!measure) {
+    own = ZqMemoryDrawContextCairo::Create(ZqPoint(1, 1));
+    measure = own.get();
+  }
+  if (!measure) return;
+  ZqDrawContext* context = measure;
   context->SetFont(text->TextItem().GetFont(), text->TextItem().GetTextSize());
   int32_t widest = 0;
   char value[kZqValueTextSize];
-  auto measure = [&](const char* s) { widest = std::max(widest, context->MeasureText(s, -1)); };
+  auto widen = [&](const char* s) { widest = std::max(widest, context->MeasureText(s, -1)); };
   const int32_t kept = field->GetValue();
   const bool dirty = field->IsValueDirty();
   const int64_t lo = field->GetMinimum(), hi = field->GetMaximum();
@@ -54,9 +59,9 @@ void K47FitValueField(ZqWidget* field, const char* extra) {
   for (int64_t v = lo; v <= hi; v = (hi - lo >= kEndsOnlySteps && v == lo) ? hi : v + 1) {
     field->SetValue(static_cast<int32_t>(v), 0, false);
     field->FormatValue(value, true);
-    measure(value);
+    widen(value);
   }
-  if (extra) measure(extra);
+  if (extra) widen(extra);
   field->SetValue(kept, 0, false);
   if (dirty) field->InvalidateValue();
 
