@@ -3,6 +3,15 @@
 #pragma once
 
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/draw/zq_point.h"
+
+// What the root hands a click notification: the local point, then the
+// modifier bits the click was made with (Alt-click resets, Ctrl-click goes
+// to the host, and receivers tell them apart only here).
+struct ZqClickData {
+  ZqPoint point;
+  uint8_t modifiers = 0;
+};
 
 constexpr ZqNotifyCode kZqNotifyTimer = ZqFourCC("!tim");              // data: the int32 milliseconds
 constexpr ZqNotifyCode kZqNotifyUserValueChange = ZqFourCC("!avc");    // the user changed the value
@@ -15,7 +24,9 @@ constexpr ZqNotifyCode kZqNotifyWindowClosed = ZqFourCC("!hwc");
 constexpr ZqNotifyCode kZqNotifyLayerEnded = ZqFourCC("!ule");
 constexpr ZqNotifyCode kZqNotifyAnimationStart = ZqFourCC("!as_");    // data: the animation
 constexpr ZqNotifyCode kZqNotifyAnimationEnd = ZqFourCC("!ae_");      // data: the animation
-constexpr ZqNotifyCode kZqNotifyDoubleClick = ZqFourCC("!dc_");       // data: the local point
+// The click codes' data: a ZqClickData, so that a receiver that reads only
+// the point still finds it first.
+constexpr ZqNotifyCode kZqNotifyDoubleClick = ZqFourCC("!dc_");
 constexpr ZqNotifyCode kZqNotifyLeftPress = ZqFourCC("!lc_");
 constexpr ZqNotifyCode kZqNotifyLeftRelease = ZqFourCC("!lcu");
 constexpr ZqNotifyCode kZqNotifyRightPress = ZqFourCC("!rc_");

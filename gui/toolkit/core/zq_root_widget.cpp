@@ -113,7 +113,7 @@ void ZqRootWidget::HandleMouse(int32_t kind, int32_t buttonOrDelta, ZqPoint poin
         const bool enabled = EnabledInTree(target);
         if (enabled) target->OnDoubleClick(local, buttonOrDelta, modifiers);
         if (enabled || target->HasFlags(kZqFlagClicksWhileDisabled)) {
-          ZqPoint data = local;
+          ZqClickData data{local, modifiers};
           target->SendNotification(kZqNotifyDoubleClick, &data);
         }
         break;
@@ -150,22 +150,22 @@ void ZqRootWidget::HandlePress(ZqWidget* target, int32_t button, ZqPoint local, 
     }
     target->OnMouseDown(local, button, modifiers);
   }
-  ZqPoint data = local;
+  ZqClickData data{local, modifiers};
   target->SendNotification(button == kZqButtonLeft ? kZqNotifyLeftPress : kZqNotifyRightPress, &data);
 }
 
 void ZqRootWidget::HandleRelease(ZqWidget* target, int32_t button, ZqPoint point, uint8_t modifiers) {
   const ZqNotifyCode code = button == kZqButtonLeft ? kZqNotifyLeftRelease : kZqNotifyRightRelease;
   if (ZqWidget* captured = capture_) {
-    ZqPoint local = LocalPoint(captured, point);
-    captured->OnMouseUp(target == captured, local, button, modifiers);
+    ZqClickData data{LocalPoint(captured, point), modifiers};
+    captured->OnMouseUp(target == captured, data.point, button, modifiers);
     // A handler that ended the capture (closing its layer, say) has left
     // nothing to report the release from.
-    if (capture_) captured->SendNotification(code, &local);
+    if (capture_) captured->SendNotification(code, &data);
   } else {
-    ZqPoint local = LocalPoint(target, point);
-    if (EnabledInTree(target)) target->OnMouseUp(true, local, button, modifiers);
-    target->SendNotification(code, &local);
+    ZqClickData data{LocalPoint(target, point), modifiers};
+    if (EnabledInTree(target)) target->OnMouseUp(true, data.point, button, modifiers);
+    target->SendNotification(code, &data);
   }
   capture_ = nullptr;
 }

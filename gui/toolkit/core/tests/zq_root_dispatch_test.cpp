@@ -121,6 +121,21 @@ TEST_F(RootDispatch, LeftReleaseOutsideTheCapturingWidget) {
   EXPECT_EQ(root.GetCaptureWidget(), nullptr);
 }
 
+// Receivers tell an Alt-click from a Ctrl-click by the click data.
+TEST_F(RootDispatch, ClicksCarryTheirModifiersAfterThePoint) {
+  std::vector<int32_t> modifiers;
+  a->SetNotifyCallback(
+      [](ZqNotifyCode, ZqWidget*, void* data, void* out) {
+        static_cast<std::vector<int32_t>*>(out)->push_back(static_cast<ZqClickData*>(data)->modifiers);
+      },
+      &modifiers);
+  root.HandleMouse(kZqMousePress, kZqButtonLeft, ZqPoint(20, 20), kZqModAlt);
+  root.HandleMouse(kZqMouseRelease, kZqButtonLeft, ZqPoint(120, 20), kZqModCtrl);
+  root.HandleMouse(kZqMouseDoubleClick, kZqButtonLeft, ZqPoint(20, 20), kZqModShift);
+  root.HandleMouse(kZqMousePress, kZqButtonRight, ZqPoint(20, 20), kZqModWindows);
+  EXPECT_EQ(modifiers, std::vector<int32_t>({kZqModAlt, kZqModCtrl, kZqModShift, kZqModWindows}));
+}
+
 TEST_F(RootDispatch, MouseUpThatClearsTheCaptureSendsNoRelease) {
   a->clearCaptureOnUp = true;
   root.HandleMouse(kZqMousePress, kZqButtonLeft, ZqPoint(20, 20), 0);
