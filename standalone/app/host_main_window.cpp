@@ -139,12 +139,11 @@ void HostMainWindow::OpenFileMenu() {
                                                     kMenuFill, kHiliteInk, kHiliteFill);
   ZqPopupMenuWidget& menu = *popup->menu;
   menu.InsertItem(-1, "Preferences...", nullptr, 0, kCommandPreferences, 0);
-  menu.SetItemShortcut(0, "Alt\tEnter");
+  menu.SetItemShortcut(0, "Alt+\tEnter");
   menu.InsertItem(-1, "Quit", nullptr, 0, kCommandQuit, 0);
-  menu.SetItemShortcut(1, "Ctrl\tQ");
+  menu.SetItemShortcut(1, "Ctrl+\tQ");
   menu.SetBorderColor(ZqColor(120, 120, 128), false);
-  menu.UpdateWidth();
-  const int32_t width = std::max(menu.GetMenuWidth(), kMenuWidth) + 2;
+  const int32_t width = menu.GetMenuWidth() + 2;
   const int32_t height = menu.GetItemCount() * kMenuItemHeight + 2;
 
   // Below "File", in screen coordinates.

@@ -33,9 +33,10 @@ DialogSource& Dialogs() {
 
 }  // namespace
 
-HostProgram::HostProgram(const KtrStandaloneRecord& record, const StandaloneOptions& options, PluginHostApp& app,
-                         UIRunLoop& loop)
+HostProgram::HostProgram(const KtrStandaloneRecord& record, const QvModuleRecord* module,
+                         const StandaloneOptions& options, PluginHostApp& app, UIRunLoop& loop)
     : record_(record),
+      module_(module),
       options_(options),
       app_(app),
       loop_(loop),
@@ -201,10 +202,10 @@ int32_t HostProgram::HostFindAndOpenPlugin() {
   }
   QvAppInitParams params;
   params.windowMode = QvApp::kWindowlessMode;
-  params.moduleHandle = KtrThisStandaloneModule();
+  params.moduleHandle = module_;
   params.resourceFolder = HostGetResourceFolder();
   params.company = kCompany;
-  params.dialogModule = KtrThisStandaloneModule();
+  params.dialogModule = module_;
   params.quitCallback = [](void* self) { static_cast<HostProgram*>(self)->HostWakeCallback(PluginHostApp::kWakeDestroy); };
   params.quitContext = this;
   params.window = reinterpret_cast<ZqNativeWindow>(static_cast<uintptr_t>(window_->GetXWindow()));

@@ -30,8 +30,10 @@ class HostProgram : private RwDialog::IMsgBoxCompletionDelegate {
   static constexpr char kDownloadAddress[] = "https://downloads.vantrel.example/ironwake/";
   static constexpr char kMidiNotFound[] = "MIDI input device not found";
 
-  HostProgram(const KtrStandaloneRecord& record, const StandaloneOptions& options, PluginHostApp& app,
-              UIRunLoop& loop);
+  // module: the program's record for the framework (its product name,
+  // version and dialog frames).
+  HostProgram(const KtrStandaloneRecord& record, const QvModuleRecord* module, const StandaloneOptions& options,
+              PluginHostApp& app, UIRunLoop& loop);
   ~HostProgram() override;
 
   // The whole program: its exit status (0 a normal quit, 1 a failed start).
@@ -68,6 +70,7 @@ class HostProgram : private RwDialog::IMsgBoxCompletionDelegate {
   void MsgBoxCompleted(int32_t dlgID, int32_t result, bool checked, void* context) override;
 
   const KtrStandaloneRecord& record_;
+  const QvModuleRecord* module_;
   const StandaloneOptions& options_;
   PluginHostApp& app_;
   UIRunLoop& loop_;

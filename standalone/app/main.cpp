@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
   }
   if (!options.renderInput.empty()) return RunRender(record, options);
   PluginHostApp app;
-  HostProgram program(record, options, app, PlatformWindowFactory::Get().RunLoop());
+  HostProgram program(record, KtrThisStandaloneModule(), options, app, PlatformWindowFactory::Get().RunLoop());
   return program.Run();
 }

@@ -96,8 +96,8 @@ int32_t PluginHostApp::Open(const HostPluginRequest& request, const QvAppInitPar
 
 int32_t PluginHostApp::InitApp(const QvAppInitParams& params) {
   QvApp::Init(params);
-  settings_ = new AudioSettingsDialogController(this, this, midiInputs_);
-  about_ = new AboutDialogController(this);
+  if (settings_ == nullptr) settings_ = new AudioSettingsDialogController(this, this, midiInputs_);
+  if (about_ == nullptr) about_ = new AboutDialogController(this);
 
   QvString file;
   file.Format("appErrorStrings_%s.json", GetLanguage().CStr());
@@ -106,6 +106,7 @@ int32_t PluginHostApp::InitApp(const QvAppInitParams& params) {
   if (!errorStringsLoaded_) return kNoErrorStrings;
 
   LoadResourceFolder(GetResourceFolder());
+  delete factory_;
   factory_ = new PluginHostAppWidgetFactory(QvPath::Combine(GetResourceFolder(), "zqscripts"));
   SetWidgetFactory(factory_);
   return 0;
