@@ -40,9 +40,12 @@ HostProgram::HostProgram(const KtrStandaloneRecord& record, const QvModuleRecord
       options_(options),
       app_(app),
       loop_(loop),
-      timer_(kTimerId, kTimerPeriodMs, [this](int32_t id) { HostTimerProc(id); }) {}
+      timer_(kTimerId, kTimerPeriodMs, [this](int32_t id) { HostTimerProc(id); }) {
+  loop_.SetWakeCallback([this] { DrainWakeCodes(); });
+}
 
 HostProgram::~HostProgram() {
+  loop_.SetWakeCallback(nullptr);
   RwDialog::CancelForDelegate(static_cast<RwDialog::IMsgBoxCompletionDelegate*>(this));
 }
 
@@ -253,13 +256,11 @@ int HostProgram::Run() {
   loop_.AddSource(window_.get());
   loop_.AddSource(&Dialogs());
   loop_.AddSource(&timer_);
-  loop_.SetWakeCallback([this] { DrainWakeCodes(); });
   if (HostFindAndOpenPlugin() >= 0 && !timer_.Start()) {
     std::fprintf(stderr, "%s: the UI timer does not start\n", record_.program);
   }
   while (!destroyed_ && !loop_.QuitRequested()) loop_.RunOnce(-1);
   Destroy(failed_ ? 1 : exitStatus_);
-  loop_.SetWakeCallback(nullptr);
   loop_.RemoveSource(&timer_);
   loop_.RemoveSource(&Dialogs());
   loop_.RemoveSource(window_.get());
