@@ -101,7 +101,8 @@ void BM_ProgramStartAndQuit(benchmark::State& state) {
     return;
   }
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  const std::string config = std::filesystem::temp_directory_path() / ("iw-program-bench-" + std::to_string(getpid()));
+  const std::string config =
+      std::filesystem::temp_directory_path() / ("iw-program-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(config + "/Vantrel/Vorn");
   std::ofstream(config + "/Vantrel/Vorn/Vorn.prefs")
       << R"({"DeviceName": "system", "HWSampleRate": 48000, "HWBufferSize": 128})";

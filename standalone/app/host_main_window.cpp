@@ -27,7 +27,9 @@ constexpr int32_t kMenuWidth = 200;
 constexpr int32_t kTitleWidth = 44;
 constexpr ZqNotifyCode kMenuCancelled = ZqFourCC("!mc_");
 
-ZqFont StripFont() { return ZqFont("DejaVu Sans"); }
+ZqFont StripFont() {
+  return ZqFont("DejaVu Sans");
+}
 
 // The strip's "File": a press opens the menu.
 class MenuTitleWidget : public ZqTextWidget {
@@ -114,7 +116,8 @@ void HostMainWindow::GrabKeys() {
 
 int32_t HostMainWindow::CommandForKey(int32_t packedKey) {
   const int32_t key = packedKey & 0xFFFF;
-  const auto modifiers = static_cast<uint8_t>((packedKey >> 16) & (kZqModShift | kZqModCtrl | kZqModAlt | kZqModWindows));
+  const auto modifiers =
+      static_cast<uint8_t>((packedKey >> 16) & (kZqModShift | kZqModCtrl | kZqModAlt | kZqModWindows));
   if (key == kZqKeyA + ('q' - 'a') && modifiers == kZqModCtrl) return kCommandQuit;
   if (key == kZqKeyEnter && modifiers == kZqModAlt) return kCommandPreferences;
   return 0;
@@ -135,8 +138,8 @@ void HostMainWindow::OpenFileMenu() {
   Display* display = port_ ? port_->GetDisplay() : nullptr;
   if (display == nullptr || popup_) return;
   auto popup = std::make_unique<Popup>();
-  popup->menu = std::make_unique<ZqPopupMenuWidget>(0, kMenuWidth, 0, kMenuItemHeight, 1, StripFont(), 12, kInk,
-                                                    kMenuFill, kHiliteInk, kHiliteFill);
+  popup->menu = std::make_unique<ZqPopupMenuWidget>(0, kMenuWidth, 0, kMenuItemHeight, 1, StripFont(), 12,
+                                                    kInk, kMenuFill, kHiliteInk, kHiliteFill);
   ZqPopupMenuWidget& menu = *popup->menu;
   menu.InsertItem(-1, "Preferences...", nullptr, 0, kCommandPreferences, 0);
   menu.SetItemShortcut(0, "Alt+\tEnter");
@@ -150,7 +153,8 @@ void HostMainWindow::OpenFileMenu() {
   int x = 0;
   int y = 0;
   Window child = 0;
-  XTranslateCoordinates(display, port_->GetXWindow(), DefaultRootWindow(display), 2, kStripHeight, &x, &y, &child);
+  XTranslateCoordinates(display, port_->GetXWindow(), DefaultRootWindow(display), 2, kStripHeight, &x, &y,
+                        &child);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = WhitePixel(display, DefaultScreen(display));

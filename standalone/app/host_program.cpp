@@ -6,10 +6,10 @@
 #include "app/dialogs/dialog_window.h"
 #include "app/framework/qv_zq_dialog.h"
 #include "gui/toolkit/port/zq_toolkit.h"
+#include "platform/vst3/plug_view.h"
 #include "standalone/app/host_resources.h"
 #include "standalone/audio/audio_stream_watch.h"
 #include "standalone/editor/platform_window_factory.h"
-#include "platform/vst3/plug_view.h"
 #include "standalone/hosting/module_search.h"
 
 namespace {
@@ -80,9 +80,8 @@ void HostProgram::HostTimerProc(int32_t id) {
   if (host == nullptr) return;
   host->DrainUIEvents();
   if (AudioSettingsDialogController* settings = app_.GetSettings()) {
-    CheckAudioStream(settings->GetPortAudio(), &app_.GetMediator(), [this](const char* message, int code) {
-      HostShowWarning(message, code);
-    });
+    CheckAudioStream(settings->GetPortAudio(), &app_.GetMediator(),
+                     [this](const char* message, int code) { HostShowWarning(message, code); });
   }
 }
 
@@ -121,16 +120,19 @@ std::string HostProgram::ModuleMissingText(const std::string& modulePath) const 
 std::string HostProgram::FailedStartText(int32_t code) const {
   std::string reason;
   if (code == PluginHostApp::kNoErrorStrings && !app_.ErrorStringsLoaded()) {
-    reason = std::string("The program's error texts cannot be read from ") + app_.GetErrorStringsPath().CStr() + ".";
+    reason = std::string("The program's error texts cannot be read from ") +
+             app_.GetErrorStringsPath().CStr() + ".";
   } else {
     reason = app_.GetErrorText(code).CStr();
   }
-  if (app_.HasHost() && !app_.GetHost()->LoadError().empty()) reason += " (" + app_.GetHost()->LoadError() + ")";
-  return std::string(record_.title) + " could not start.\n\n" + reason + " [code " + std::to_string(code) + "]";
+  if (app_.HasHost() && !app_.GetHost()->LoadError().empty())
+    reason += " (" + app_.GetHost()->LoadError() + ")";
+  return std::string(record_.title) + " could not start.\n\n" + reason + " [code " + std::to_string(code) +
+         "]";
 }
 
-void HostProgram::ShowBox(BoxId id, const std::string& text, int32_t icon, int32_t buttons, const char* caption,
-                          intptr_t context) {
+void HostProgram::ShowBox(BoxId id, const std::string& text, int32_t icon, int32_t buttons,
+                          const char* caption, intptr_t context) {
   RwDialog::MsgBoxParams params;
   params.owner = nullptr;
   params.caption = caption;
@@ -167,9 +169,11 @@ void HostProgram::FocusSettings() {
   ZqWindowPortX11* port = window_ ? window_->GetPort() : nullptr;
   Display* display = port != nullptr ? port->GetDisplay() : nullptr;
   if (settings == nullptr || settings->GetDialog() == nullptr || display == nullptr) return;
-  const auto dialog = static_cast<Window>(reinterpret_cast<uintptr_t>(settings->GetDialog()->GetWindowHandle()));
+  const auto dialog =
+      static_cast<Window>(reinterpret_cast<uintptr_t>(settings->GetDialog()->GetWindowHandle()));
   XWindowAttributes attributes{};
-  if (dialog == 0 || XGetWindowAttributes(display, dialog, &attributes) == 0 || attributes.map_state != IsViewable) {
+  if (dialog == 0 || XGetWindowAttributes(display, dialog, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
     return;
   }
   XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
@@ -209,7 +213,9 @@ int32_t HostProgram::HostFindAndOpenPlugin() {
   params.resourceFolder = HostGetResourceFolder();
   params.company = kCompany;
   params.dialogModule = module_;
-  params.quitCallback = [](void* self) { static_cast<HostProgram*>(self)->HostWakeCallback(PluginHostApp::kWakeDestroy); };
+  params.quitCallback = [](void* self) {
+    static_cast<HostProgram*>(self)->HostWakeCallback(PluginHostApp::kWakeDestroy);
+  };
   params.quitContext = this;
   params.window = reinterpret_cast<ZqNativeWindow>(static_cast<uintptr_t>(window_->GetXWindow()));
   params.productId = record_.productId;
@@ -243,7 +249,8 @@ int32_t HostProgram::HostFindAndOpenPlugin() {
 
 int HostProgram::Run() {
   // Before any thread starts: they inherit the blocked quit signals.
-  if (!loop_.WatchQuitSignals()) std::fprintf(stderr, "%s: SIGTERM and SIGINT are not watched\n", record_.program);
+  if (!loop_.WatchQuitSignals())
+    std::fprintf(stderr, "%s: SIGTERM and SIGINT are not watched\n", record_.program);
   ZqToolkitInit(QvApp::ToolkitOptionsForMode(4));
   window_ = std::make_unique<HostMainWindow>([this](int32_t command) { HandleCommand(command); });
   if (!window_->Create(record_.title)) {

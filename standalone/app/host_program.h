@@ -32,8 +32,8 @@ class HostProgram : private RwDialog::IMsgBoxCompletionDelegate {
 
   // module: the program's record for the framework (its product name,
   // version and dialog frames).
-  HostProgram(const KtrStandaloneRecord& record, const QvModuleRecord* module, const StandaloneOptions& options,
-              PluginHostApp& app, UIRunLoop& loop);
+  HostProgram(const KtrStandaloneRecord& record, const QvModuleRecord* module,
+              const StandaloneOptions& options, PluginHostApp& app, UIRunLoop& loop);
   ~HostProgram() override;
 
   // The whole program: its exit status (0 a normal quit, 1 a failed start).

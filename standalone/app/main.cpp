@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   }
   if (!options.renderInput.empty()) return RunRender(record, options);
   PluginHostApp app;
-  HostProgram program(record, KtrThisStandaloneModule(), options, app, PlatformWindowFactory::Get().RunLoop());
+  HostProgram program(record, KtrThisStandaloneModule(), options, app,
+                      PlatformWindowFactory::Get().RunLoop());
   return program.Run();
 }

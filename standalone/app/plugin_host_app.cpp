@@ -41,7 +41,9 @@ int32_t StoredInteger(const QvVariant& value) {
 PluginHostApp::PluginHostApp(IMidiInputSystem& midiInputs, IPlatformWindowFactory* editorFactory)
     : QvApp(true), midiInputs_(midiInputs), editorFactory_(editorFactory) {}
 
-PluginHostApp::~PluginHostApp() { Shutdown(); }
+PluginHostApp::~PluginHostApp() {
+  Shutdown();
+}
 
 KtrVSTHost* PluginHostApp::GetHost() {
   if (!host_) host_ = std::make_unique<KtrVSTHost>();
@@ -170,9 +172,8 @@ void PluginHostApp::ReadAudioPreferences(double* sampleRate, int32_t* blockSize)
   const int32_t storedRate = StoredInteger(rate);
   const int32_t storedSize = StoredInteger(size);
   if (sampleRate != nullptr) {
-    *sampleRate = InTable(QvPortAudio::kTableRates, storedRate)
-                      ? storedRate
-                      : AudioSettingsDialogController::kDefaultRate;
+    *sampleRate = InTable(QvPortAudio::kTableRates, storedRate) ? storedRate
+                                                                : AudioSettingsDialogController::kDefaultRate;
   }
   if (blockSize != nullptr) {
     *blockSize = InTable(AudioSettingsDialogController::kBufferSizes, storedSize)
@@ -193,7 +194,8 @@ void PluginHostApp::PostHostEvent(uint32_t code, const QvVariant& payload) {
 bool PluginHostApp::PostEvent(const QvUIEvent& event, QvZqDialogController* source) {
   if (!IsQueueOpen() || !GetQueue().Post(event)) return false;
   ZqWindowPort* port = nullptr;
-  if (source != nullptr && source->GetDialog() != nullptr && source->GetDialog()->GetRootWidget() != nullptr) {
+  if (source != nullptr && source->GetDialog() != nullptr &&
+      source->GetDialog()->GetRootWidget() != nullptr) {
     port = source->GetDialog()->GetRootWidget()->GetWindowPort();
   }
   if (port != nullptr) {
@@ -209,7 +211,8 @@ bool PluginHostApp::HandleUIEvent(const QvUIEvent& event) {
     case kHostEventAudioInitialized: {
       const int32_t result = event.payload.ToInt32();
       if (result >= 0) {
-        if (settings_ != nullptr && settings_->GetDialog() == nullptr && settings_->RestoreAudioPreferences() < 0) {
+        if (settings_ != nullptr && settings_->GetDialog() == nullptr &&
+            settings_->RestoreAudioPreferences() < 0) {
           QvVariant payload;
           payload.MakeDictionary();
           payload.Member("msg") = QvVariant::FromCString(kNoDeviceQuestion);

@@ -66,7 +66,8 @@ class PluginHostApp : public QvApp, public IMidiEventDelegate, public IAudioSett
   // 0 or a positive result of the MIDI restore; the first failure's code:
   // InitApp's, -103 (no module binary, or no such class), -1, LoadPlugin's
   // and HostOpenEditor's, EnumerateMidiInputs'.
-  int32_t Open(const HostPluginRequest& request, const QvAppInitParams& params, const HostCallbacks& callbacks);
+  int32_t Open(const HostPluginRequest& request, const QvAppInitParams& params,
+               const HostCallbacks& callbacks);
   // 0; -1 the error strings cannot be read; -1196 no settings controller.
   int32_t InitApp(const QvAppInitParams& params);
   // The reverse of Open; a second call finds nothing left and does nothing.

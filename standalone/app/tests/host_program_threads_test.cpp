@@ -18,7 +18,8 @@
 namespace {
 
 const QvModuleRecord kModule{"Vorn", {1, 0, 0, 0}, "Vorn", kQvDialogFrames, nullptr, nullptr};
-const KtrStandaloneRecord kRecord{"Ironwake: Vorn", "Vorn", "Vorn.vst3", 0x7D010032u, "1.00", "ironwake-vorn"};
+const KtrStandaloneRecord kRecord{"Ironwake: Vorn", "Vorn", "Vorn.vst3",
+                                  0x7D010032u,      "1.00", "ironwake-vorn"};
 
 // Counts the events it is handed on the thread that drains.
 class CountingApp : public PluginHostApp {

@@ -21,7 +21,8 @@
 namespace {
 
 const QvModuleRecord kModule{"Vorn", {1, 0, 0, 0}, "Vorn", kQvDialogFrames, nullptr, nullptr};
-const KtrStandaloneRecord kRecord{"Ironwake: Vorn", "Vorn", "Vorn.vst3", 0x7D010032u, "1.00", "ironwake-vorn"};
+const KtrStandaloneRecord kRecord{"Ironwake: Vorn", "Vorn", "Vorn.vst3",
+                                  0x7D010032u,      "1.00", "ironwake-vorn"};
 
 struct ScaleCase {
   const char* name;
@@ -38,8 +39,9 @@ TEST_P(ImageScale, ComesFromTheNumberAfterThePercentSign) {
 INSTANTIATE_TEST_SUITE_P(Names, ImageScale,
                          ::testing::Values(ScaleCase{"Two", "a%2", 2}, ScaleCase{"Letter", "a%x", 1},
                                            ScaleCase{"Zero", "a%0", 1}, ScaleCase{"None", "a", 1},
-                                           ScaleCase{"PercentFirst", "%2", 1}, ScaleCase{"Trailing", "a%2x", 1},
-                                           ScaleCase{"Empty", "a%", 1}, ScaleCase{"Twelve", "knob%12", 12},
+                                           ScaleCase{"PercentFirst", "%2", 1},
+                                           ScaleCase{"Trailing", "a%2x", 1}, ScaleCase{"Empty", "a%", 1},
+                                           ScaleCase{"Twelve", "knob%12", 12},
                                            ScaleCase{"FirstPercentCounts", "a%2%3", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MainWindowKeys,
     ::testing::Values(KeyCase{"CtrlQ", kZqKeyA + 16, kZqModCtrl, HostMainWindow::kCommandQuit},
                       KeyCase{"AltReturn", kZqKeyEnter, kZqModAlt, HostMainWindow::kCommandPreferences},
-                      KeyCase{"Q", kZqKeyA + 16, 0, 0}, KeyCase{"CtrlShiftQ", kZqKeyA + 16, kZqModCtrl | kZqModShift, 0},
+                      KeyCase{"Q", kZqKeyA + 16, 0, 0},
+                      KeyCase{"CtrlShiftQ", kZqKeyA + 16, kZqModCtrl | kZqModShift, 0},
                       KeyCase{"AltQ", kZqKeyA + 16, kZqModAlt, 0}, KeyCase{"Return", kZqKeyEnter, 0, 0},
                       KeyCase{"CtrlReturn", kZqKeyEnter, kZqModCtrl, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -86,7 +89,9 @@ class PluginHostAppTest : public ::testing::Test {
     midi_.alsaNames = {"Test Keys 20:0"};
     callbacks_.wake = [this](int32_t code) { wakes_.push_back(code); };
     callbacks_.warning = [this](const std::string& text, int32_t code) { warnings_.push_back({text, code}); };
-    callbacks_.question = [this](const std::string& text, int32_t handler) { questions_.push_back({text, handler}); };
+    callbacks_.question = [this](const std::string& text, int32_t handler) {
+      questions_.push_back({text, handler});
+    };
   }
   void TearDown() override {
     app_.Shutdown();
@@ -148,7 +153,8 @@ TEST_F(PluginHostAppTest, WithoutTheErrorTextsTheStartFailsWithMinusOne) {
   EXPECT_EQ(app_.Open(Request(folder_ + "/Vorn.vst3"), Params(folder_ + "/res"), callbacks_),
             PluginHostApp::kNoErrorStrings);
   EXPECT_FALSE(app_.ErrorStringsLoaded());
-  EXPECT_EQ(std::string(app_.GetErrorStringsPath().CStr()), folder_ + "/res/strings/appErrorStrings_eng.json");
+  EXPECT_EQ(std::string(app_.GetErrorStringsPath().CStr()),
+            folder_ + "/res/strings/appErrorStrings_eng.json");
   EXPECT_FALSE(app_.HasHost());
 }
 
@@ -218,7 +224,8 @@ TEST_F(PluginHostAppTest, RescanningMidiLeavesNoInputOpen) {
   ASSERT_NE(settings, nullptr);
   ASSERT_GE(settings->EnumerateMidiInputs(&app_), 0);
   ASSERT_FALSE(settings->GetMidiInputs().Entries().empty());
-  settings->GetMidiInputs().Choose(settings->GetMidiInputs().Entries()[0].deviceIndex, [](const char*, int) {});
+  settings->GetMidiInputs().Choose(settings->GetMidiInputs().Entries()[0].deviceIndex,
+                                   [](const char*, int) {});
   ASSERT_FALSE(midi_.made.empty());
   FakeMidiInPort* port = midi_.made.back();
   ASSERT_TRUE(port->IsOpen());
