@@ -3,7 +3,11 @@
 #include <cstdlib>
 
 const char kStandaloneUsage[] =
-    "usage: %s --render IN OUT [--frames N] [--vst3-path BUNDLE] [--session FILE]\n"
+    "usage: %s [--vst3-path BUNDLE]\n"
+    "       %s --render IN OUT [--frames N] [--vst3-path BUNDLE] [--session FILE]\n"
+    "\n"
+    "  Without --render the program opens its window: the plug-in's editor, the\n"
+    "  audio device and MIDI input of the stored settings, the last session.\n"
     "\n"
     "  --render IN OUT     renders the WAV file IN through the plug-in into OUT: a 32-bit float\n"
     "                      stereo WAV at IN's rate, IN's length plus the plug-in's latency;\n"
@@ -47,8 +51,8 @@ int ParseStandaloneOptions(int argc, char** argv, StandaloneOptions& o, std::str
       o.frames = static_cast<uint32_t>(n);
     }
   }
-  if (o.renderInput.empty() || o.renderOutput.empty()) {
-    error = "nothing to do: give --render IN OUT";
+  if (o.renderInput.empty() && (o.session.size() > 0 || o.frames != 128)) {
+    error = "--frames and --session go with --render IN OUT";
     return 2;
   }
   return 0;

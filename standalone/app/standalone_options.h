@@ -5,7 +5,7 @@
 #include <string>
 
 struct StandaloneOptions {
-  std::string renderInput;   // --render IN OUT
+  std::string renderInput;   // --render IN OUT; none: the program's window
   std::string renderOutput;
   uint32_t frames = 128;     // --frames N: frames per process call
   std::string vst3Path;      // --vst3-path BUNDLE: that bundle alone

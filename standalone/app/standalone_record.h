@@ -16,5 +16,10 @@ struct KtrStandaloneRecord {
 
 const KtrStandaloneRecord& KtrThisStandalone();
 
+// The program's module record for the application framework: its product
+// name (the class, "Vorn"), its version and the dialog frames.
+struct QvModuleRecord;
+const QvModuleRecord* KtrThisStandaloneModule();
+
 // The company the hosted class must come from.
 inline constexpr char kKtrVendor[] = "Vantrel";

@@ -82,6 +82,12 @@ std::unique_ptr<ZqWindowPortX11> ZqWindowPortX11::Create(Window window) {
 
 std::unique_ptr<ZqWindowPortX11> ZqWindowPortX11::CreateTopLevel(const char* title, int32_t width, int32_t height,
                                                                 Window owner) {
+  return CreateTopLevel(title, width, height, owner, nullptr, true);
+}
+
+std::unique_ptr<ZqWindowPortX11> ZqWindowPortX11::CreateTopLevel(const char* title, int32_t width, int32_t height,
+                                                                Window owner, const char* windowClass,
+                                                                bool mapped) {
   ZqX11Display* d = ZqX11SharedDisplay();
   if (!d) return nullptr;
   Display* dpy = d->display;
@@ -96,6 +102,12 @@ std::unique_ptr<ZqWindowPortX11> ZqWindowPortX11::CreateTopLevel(const char* tit
   XChangeProperty(dpy, window, d->netWmName, d->utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(name), static_cast<int>(std::strlen(name)));
   if (owner) XSetTransientForHint(dpy, window, owner);
+  if (windowClass) {
+    std::string instance = windowClass;
+    std::string klass = windowClass;
+    XClassHint hint{instance.data(), klass.data()};
+    XSetClassHint(dpy, window, &hint);
+  }
   Atom protocols[] = {d->wmDeleteWindow};
   XSetWMProtocols(dpy, window, protocols, 1);
   std::unique_ptr<ZqWindowPortX11> port(new ZqWindowPortX11);
@@ -104,7 +116,7 @@ std::unique_ptr<ZqWindowPortX11> ZqWindowPortX11::CreateTopLevel(const char* tit
     XFlush(dpy);
     return nullptr;
   }
-  XMapWindow(dpy, window);
+  if (mapped) XMapWindow(dpy, window);
   XFlush(dpy);
   return port;
 }

@@ -28,6 +28,11 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   // owner is not 0, WM_TRANSIENT_FOR the owner; owned by the caller.
   static std::unique_ptr<ZqWindowPortX11> CreateTopLevel(const char* title, int32_t width, int32_t height,
                                                         Window owner);
+  // The same with WM_CLASS (instance and class both windowClass, unless
+  // null), mapped only when asked: a program's main window stays hidden
+  // until its content is in place.
+  static std::unique_ptr<ZqWindowPortX11> CreateTopLevel(const char* title, int32_t width, int32_t height,
+                                                        Window owner, const char* windowClass, bool mapped);
   ~ZqWindowPortX11() override;
 
   void SetClientSize(int32_t width, int32_t height) override;
