@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/vst3/hosting/factory_classes.h"
 #include "platform/vst3/hosting/host_application.h"
 #include "platform/vst3/hosting/loaded_module.h"
 #include "platform/vst3/hosting/plugin_provider.h"
@@ -32,18 +33,6 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-// The first class of the factory with the category.
-bool FindClass(IPluginFactory* factory, const char* category, TUID out) {
-  for (int32 i = 0; i < factory->countClasses(); ++i) {
-    PClassInfo info{};
-    if (factory->getClassInfo(i, &info) == kResultOk && std::strcmp(info.category, category) == 0) {
-      std::memcpy(out, info.cid, sizeof(TUID));
-      return true;
-    }
-  }
-  return false;
-}
-
 uint64 NowMs() {
   using namespace std::chrono;
   return static_cast<uint64>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -57,7 +46,7 @@ int main(int argc, char** argv) {
   if (!module.loaded()) return Fail("cannot load the module: " + module.error());
   auto host = InterfacePtr<Hosting::HostApplication>::adopt(new Hosting::HostApplication);
   TUID cid{};
-  if (!FindClass(module.factory().get(), "Audio Module Class", cid)) return Fail("no processor class");
+  if (!Hosting::findClassOfCategory(module.factory().get(), "Audio Module Class", cid)) return Fail("no processor class");
   Hosting::PluginProvider plugin(module.factory(), cid, host.get());
   if (!plugin.setupPlugin() || plugin.controller() == nullptr) return Fail("set-up failed: " + plugin.error());
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/qv_utf8.h"
+#include "platform/vst3/hosting/factory_classes.h"
 #include "platform/vst3/hosting/host_application.h"
 #include "platform/vst3/hosting/loaded_module.h"
 #include "platform/vst3/hosting/plugin_provider.h"
@@ -29,17 +30,6 @@ std::string Utf8(const char16_t* text) {
   return out;
 }
 
-bool FindClass(IPluginFactory* factory, const char* category, TUID out) {
-  for (int32 i = 0; i < factory->countClasses(); ++i) {
-    PClassInfo info{};
-    if (factory->getClassInfo(i, &info) == kResultOk && std::strcmp(info.category, category) == 0) {
-      std::memcpy(out, info.cid, sizeof(TUID));
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +38,7 @@ int main(int argc, char** argv) {
   if (!module.loaded()) return Fail("cannot load the module: " + module.error());
   auto host = InterfacePtr<Hosting::HostApplication>::adopt(new Hosting::HostApplication);
   TUID cid{};
-  if (!FindClass(module.factory().get(), "Audio Module Class", cid)) return Fail("no processor class");
+  if (!Hosting::findClassOfCategory(module.factory().get(), "Audio Module Class", cid)) return Fail("no processor class");
   Hosting::PluginProvider plugin(module.factory(), cid, host.get());
   if (!plugin.setupPlugin() || plugin.controller() == nullptr) return Fail("set-up failed: " + plugin.error());
   Vst::IEditController* controller = plugin.controller();
