@@ -277,7 +277,7 @@ static bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub == nullptr || sub->list == nullptr) return;
   // Built under the run lock as well: two command threads may rebuild the
-  // same subgraph, and the spare list is shared between them.
+  // same subgraph, and the run reads the list made from it.
   lock(&graph->runLock);
   uint32_t n = 0;
   for (uint32_t i = 0; i < sub->portCount; ++i) {
@@ -287,12 +287,12 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     if (n > 0 && joinCopy(graph, &sub->spare[n - 1], &sub->spare[n])) continue;
     ++n;
   }
-  TorsaCore_Graph_Entry* built = sub->spare;
-  sub->spare = sub->list;
-  sub->list = built;
-  sub->listCount = n;
+  sub->builtCount = n;
+  // What the subgraphs around this one may leave out depends on what this
+  // one now reads; the rest are as they were.
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_trimList(graph, s);
   // The new list changes what this subgraph and those around it read and
-  // write; the rest are as they were.
+  // write.
   graph_wakeRest(graph);
   for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
   unlock(&graph->runLock);
