@@ -359,11 +359,14 @@ void graph_runLocked(TorsaCore_Graph* graph) {
   unlock(&graph->runLock);
 }
 
+// Writing the mode word stalls the pipeline, so it is written only when it
+// changes: most hosts run with both bits on already, and the word often
+// comes back from a run as it went in.
 uint32_t graph_enterFtz(void) {
 #ifdef IW_HAVE_MXCSR
   const uint32_t saved = _mm_getcsr();
   // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
-  _mm_setcsr(saved | 0x8040u);
+  if ((saved & 0x8040u) != 0x8040u) _mm_setcsr(saved | 0x8040u);
   return saved;
 #else
   return 0;
@@ -372,7 +375,7 @@ uint32_t graph_enterFtz(void) {
 
 void graph_leaveFtz(uint32_t saved) {
 #ifdef IW_HAVE_MXCSR
-  _mm_setcsr(saved);
+  if (_mm_getcsr() != saved) _mm_setcsr(saved);
 #else
   (void)saved;
 #endif
