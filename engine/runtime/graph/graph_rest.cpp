@@ -262,7 +262,13 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
     for (uint64_t bits = sub->restWrites.bits[word]; bits != 0; bits &= bits - 1) {
       const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      std::memset(graph->mem.signal + c * stride, 0, bytes);
+      float* channel = graph->mem.signal + c * stride;
+      // The usual 16-sample block as a few stores, not a library call each.
+      if (bytes == 64) {
+        std::memset(channel, 0, 64);
+      } else {
+        std::memset(channel, 0, bytes);
+      }
     }
   }
   return true;
