@@ -328,10 +328,12 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
   // the compiler knows. Lists change only under the run lock this run holds.
   const uint32_t count = sub->listCount;
   for (uint32_t i = 0; i < count; ++i, ++e) {
+    // Most entries are blocks: a test and a call, before any table jump.
+    if (__builtin_expect(e->op == GRAPH_OP_PROCESS, 1)) {
+      if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
+      continue;
+    }
     switch (e->op) {
-      case GRAPH_OP_PROCESS:
-        if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
-        break;
       case GRAPH_OP_COPY:
         moveChannels(e->copy.dst, e->copy.src, e->copy.count * bytes);
         break;
