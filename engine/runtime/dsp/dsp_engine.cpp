@@ -181,6 +181,24 @@ static void runBlock(TorsaCore_Dsp_Engine* e) {
   dsp_leaveNoWait(saved);
 }
 
+// A whole 16-sample block as a few moves, not a library call each; the
+// render copies every channel in and out every block.
+static void copySamples(float* dst, const float* src, uint32_t n) {
+  if (n == 16) {
+    std::memcpy(dst, src, 16 * sizeof(float));
+  } else {
+    std::memcpy(dst, src, n * sizeof(float));
+  }
+}
+
+static void clearSamples(float* dst, uint32_t n) {
+  if (n == 16) {
+    std::memset(dst, 0, 16 * sizeof(float));
+  } else {
+    std::memset(dst, 0, n * sizeof(float));
+  }
+}
+
 TorsaCore_Result dsp_render(TorsaCore_Dsp_Engine* e, const float* const* inputs, uint32_t inputCount,
                             float* const* outputs, uint32_t outputCount, uint32_t frames) {
   if (frames == 0) return TORSACORE_OK;
@@ -192,18 +210,18 @@ TorsaCore_Result dsp_render(TorsaCore_Dsp_Engine* e, const float* const* inputs,
     for (uint32_t i = 0; i < e->inputCount; ++i) {
       float* dst = e->inputs[i] + pos;
       if (i < inputCount && inputs != nullptr && inputs[i] != nullptr) {
-        std::memcpy(dst, inputs[i] + done, n * sizeof(float));
+        copySamples(dst, inputs[i] + done, n);
       } else {
-        std::memset(dst, 0, n * sizeof(float));
+        clearSamples(dst, n);
       }
     }
     // What goes out now came out of the previous run: one block of latency.
     for (uint32_t i = 0; i < outputCount && outputs != nullptr; ++i) {
       if (outputs[i] == nullptr) continue;
       if (i < e->outputCount) {
-        std::memcpy(outputs[i] + done, e->outputs[i] + pos, n * sizeof(float));
+        copySamples(outputs[i] + done, e->outputs[i] + pos, n);
       } else {
-        std::memset(outputs[i] + done, 0, n * sizeof(float));
+        clearSamples(outputs[i] + done, n);
       }
     }
     pos += n;

@@ -124,7 +124,8 @@ struct TorsaCore_Graph_Sub {
   uint32_t resourceCount;
   TorsaCore_Graph_Entry* list;   // current process list
   uint32_t listCount;
-  TorsaCore_Graph_Entry* spare;  // the list being built
+  uint32_t builtCount;           // entries in spare
+  TorsaCore_Graph_Entry* spare;  // the list as built from the ports; list is made from it
   const uint32_t* tmpl;          // template record in the bound image
   uint32_t features[4];
   float* channelBase;            // channel k at channelBase + k x block length
@@ -201,6 +202,9 @@ struct TorsaCore_Graph {
   // list builds. A subgraph found quiet at one count stays quiet until the
   // next, while its input stays silent.
   uint32_t restEpoch;
+  // Nonzero: lists run as built from the ports, untrimmed (for tests that
+  // compare the two).
+  uint32_t untrimmed;
 };
 
 // Where building carves from: the element pool or a port's element memory.
@@ -311,6 +315,14 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
 void graph_wakeRest(TorsaCore_Graph* graph);
 // Tests compare a rested run with a full one: off, every subgraph runs.
 void graph_selectRest(bool on);
+// The list a nested subgraph runs, from the one built from its ports (in
+// spare): copies read from where a chain of copies began, and copies and
+// clears of channels nothing reads before they are written again are cut or
+// left out. Under the run lock, after the subgraph's nested lists are made.
+void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// Tests compare trimmed lists with lists as built: off, every list of the
+// graph runs as built, now and when made again.
+void graph_selectTrim(TorsaCore_Graph* graph, bool on);
 // false when the port gets no entry.
 bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, TorsaCore_Graph_Port* port);
 void graph_runList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_channel_sets.h"
 #include "engine/runtime/graph/graph_internal.h"
 #include "engine/runtime/graph/graph_records.h"
 
@@ -37,30 +38,7 @@ struct Walk {
   bool ok;
 };
 
-bool has(const GraphChannelSet& s, uint32_t c) { return ((s.bits[c / 64] >> (c % 64)) & 1u) != 0; }
-void put(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] |= uint64_t{1} << (c % 64); }
-
-// The channel index of a buffer in the signal area, when n channels from it
-// lie in the area and in the set's range.
-bool channelOf(const TorsaCore_Graph* g, const float* p, uint64_t n, uint32_t* out) {
-  const uint64_t stride = g->blockBytes / sizeof(float);
-  if (p == nullptr || stride == 0 || p < g->mem.signal) return n == 0;
-  const uint64_t offset = static_cast<uint64_t>(p - g->mem.signal);
-  if (offset % stride != 0) return false;
-  const uint64_t c = offset / stride;
-  if (c + n > GRAPH_REST_CHANNELS || c + n > signalChannels(g)) return false;
-  *out = static_cast<uint32_t>(c);
-  return true;
-}
-
-void drop(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] &= ~(uint64_t{1} << (c % 64)); }
-
-bool anyLive(const Walk& w, uint32_t first, uint64_t n) {
-  for (uint64_t c = first; c < first + n; ++c) {
-    if (has(w.live, static_cast<uint32_t>(c))) return true;
-  }
-  return false;
-}
+bool anyLive(const Walk& w, uint32_t first, uint64_t n) { return anyIn(w.live, first, n); }
 
 // One entry, walking back: what it writes is dead before it, what it reads
 // live.
@@ -78,21 +56,11 @@ void reads(Walk* w, uint32_t first, uint64_t n) {
   }
 }
 
-// A block entry's channels, counted as its instantiation counted them.
-bool blockChannels(const TorsaCore_Graph* g, const TorsaCore_Block_Ctx* ctx, uint32_t* in, uint64_t* inCount,
-                   uint32_t* out, uint64_t* outCount) {
-  const TorsaCore_Graph_Port* port = ctx->self;
-  // An alias runs another port's block on its own channels; its entry is
-  // left to run.
-  if (port == nullptr || &port->ctx != ctx || port->record == nullptr) return false;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  if (desc == nullptr || desc->quiet == nullptr) return false;
-  const uint32_t* rec = port->record;
-  *inCount = desc->inputCount > 0 && uint32_t(desc->inputCount) > rec[P_IN_COUNT] ? uint32_t(desc->inputCount)
-                                                                                   : rec[P_IN_COUNT];
-  *outCount = desc->outputCount > 0 && uint32_t(desc->outputCount) > rec[P_OUT_COUNT] ? uint32_t(desc->outputCount)
-                                                                                      : rec[P_OUT_COUNT];
-  return channelOf(g, ctx->input, *inCount, in) && channelOf(g, ctx->output, *outCount, out);
+// A block entry's channels, when its block can say it is quiet.
+bool quietBlockChannels(const TorsaCore_Graph* g, const TorsaCore_Block_Ctx* ctx, uint32_t* in, uint64_t* inCount,
+                        uint32_t* out, uint64_t* outCount) {
+  if (!blockChannels(g, ctx, in, inCount, out, outCount)) return false;
+  return static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind)->quiet != nullptr;
 }
 
 void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t depth, Walk* w) {
@@ -102,7 +70,7 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
     switch (e->op) {
       case GRAPH_OP_PROCESS: {
         uint64_t inCount = 0, outCount = 0;
-        if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &from, &inCount, &to, &outCount)) {
+        if (e->process.fn == nullptr || !quietBlockChannels(g, e->process.ctx, &from, &inCount, &to, &outCount)) {
           w->ok = false;
           break;
         }
@@ -294,7 +262,13 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
     for (uint64_t bits = sub->restWrites.bits[word]; bits != 0; bits &= bits - 1) {
       const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      std::memset(graph->mem.signal + c * stride, 0, bytes);
+      float* channel = graph->mem.signal + c * stride;
+      // The usual 16-sample block as a few stores, not a library call each.
+      if (bytes == 64) {
+        std::memset(channel, 0, 64);
+      } else {
+        std::memset(channel, 0, bytes);
+      }
     }
   }
   return true;

@@ -277,7 +277,7 @@ static bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before
 void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub == nullptr || sub->list == nullptr) return;
   // Built under the run lock as well: two command threads may rebuild the
-  // same subgraph, and the spare list is shared between them.
+  // same subgraph, and the run reads the list made from it.
   lock(&graph->runLock);
   uint32_t n = 0;
   for (uint32_t i = 0; i < sub->portCount; ++i) {
@@ -287,12 +287,12 @@ void graph_rebuildList(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     if (n > 0 && joinCopy(graph, &sub->spare[n - 1], &sub->spare[n])) continue;
     ++n;
   }
-  TorsaCore_Graph_Entry* built = sub->spare;
-  sub->spare = sub->list;
-  sub->list = built;
-  sub->listCount = n;
+  sub->builtCount = n;
+  // What the subgraphs around this one may leave out depends on what this
+  // one now reads; the rest are as they were.
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_trimList(graph, s);
   // The new list changes what this subgraph and those around it read and
-  // write; the rest are as they were.
+  // write.
   graph_wakeRest(graph);
   for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
   unlock(&graph->runLock);
@@ -328,10 +328,12 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
   // the compiler knows. Lists change only under the run lock this run holds.
   const uint32_t count = sub->listCount;
   for (uint32_t i = 0; i < count; ++i, ++e) {
+    // Most entries are blocks: a test and a call, before any table jump.
+    if (__builtin_expect(e->op == GRAPH_OP_PROCESS, 1)) {
+      if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
+      continue;
+    }
     switch (e->op) {
-      case GRAPH_OP_PROCESS:
-        if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
-        break;
       case GRAPH_OP_COPY:
         moveChannels(e->copy.dst, e->copy.src, e->copy.count * bytes);
         break;
@@ -359,11 +361,14 @@ void graph_runLocked(TorsaCore_Graph* graph) {
   unlock(&graph->runLock);
 }
 
+// Writing the mode word stalls the pipeline, so it is written only when it
+// changes: most hosts run with both bits on already, and the word often
+// comes back from a run as it went in.
 uint32_t graph_enterFtz(void) {
 #ifdef IW_HAVE_MXCSR
   const uint32_t saved = _mm_getcsr();
   // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
-  _mm_setcsr(saved | 0x8040u);
+  if ((saved & 0x8040u) != 0x8040u) _mm_setcsr(saved | 0x8040u);
   return saved;
 #else
   return 0;
@@ -372,7 +377,7 @@ uint32_t graph_enterFtz(void) {
 
 void graph_leaveFtz(uint32_t saved) {
 #ifdef IW_HAVE_MXCSR
-  _mm_setcsr(saved);
+  if (_mm_getcsr() != saved) _mm_setcsr(saved);
 #else
   (void)saved;
 #endif

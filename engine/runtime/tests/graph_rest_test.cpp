@@ -41,6 +41,9 @@ TEST_P(GraphRestOverlap, NeverRestsWhileTheChannelItNeedsHoldsSignal) {
   TestGraph g;
   gi::Writer w = overlappingCopyWriter(GetParam());
   ASSERT_EQ(g.build(w), TORSACORE_OK);
+  // The list as built: trimmed, the overlapping copy would pass on one
+  // channel only, and the walk through it would go untested.
+  graph_selectTrim(&g.graph, false);
   for (int32_t round = 0; round < 3; ++round) {
     for (uint32_t c = 0; c < 3; ++c) {
       for (uint32_t i = 0; i < TestGraph::kN; ++i) g.channel(c)[i] = c == 1 ? 1.0f + i + round : 0.0f;

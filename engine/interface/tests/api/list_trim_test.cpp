@@ -1,0 +1,104 @@
+// The shipped frame plays with its lists trimmed as it plays them as built:
+// two instances take the same signal, one running every list as built, and
+// their outputs must match to the bit every call, their meter readings now
+// and then, while models are placed, moved out and replaced (lists built
+// anew, the frame's around them trimmed again).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/interface/meters/meter.h"
+#include "engine/interface/tests/api/engine_rig.h"
+#include "engine/interface/tests/api/model_rig.h"
+#include "engine/runtime/graph/graph.h"
+
+namespace {
+
+constexpr int32_t kFrames = 64;
+
+struct TrimRender : enginerig::EngineFixture {
+  int32_t trimmed = -1, built = -1;
+
+  void SetUp() override {
+    EngineFixture::SetUp();
+    trimmed = create();
+    built = create();
+    TorsaCore_Dsp_Instance* dsp = inst_at(built)->dsp;
+    for (uint32_t e = 0; e < dsp->engineCount; ++e) graph_selectTrim(&dsp->engines[e].graph, false);
+  }
+
+  // Entries the instance's lists run, all subgraphs together.
+  static uint32_t entries(int32_t index) {
+    const TorsaCore_Graph* g = &inst_at(index)->dsp->engines[0].graph;
+    return count(g->running, 0);
+  }
+  static uint32_t count(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+    if (sub == nullptr || depth >= GRAPH_MAX_DEPTH) return 0;
+    uint32_t n = sub->listCount;
+    for (uint32_t i = 0; i < sub->listCount; ++i) {
+      if (sub->list[i].op == GRAPH_OP_NESTED) n += count(sub->list[i].nested.sub, depth + 1);
+    }
+    return n;
+  }
+
+  void place(int32_t position, int32_t catalogIndex) {
+    const TorsaCore_Model_Ref model = modelrig::ref(catalogIndex);
+    for (int32_t index : {trimmed, built}) ASSERT_EQ(yq_setModel(index, position, &model), TORSACORE_OK) << position;
+  }
+  void clear(int32_t position) {
+    for (int32_t index : {trimmed, built}) ASSERT_EQ(yq_clearModel(index, position), TORSACORE_OK) << position;
+  }
+};
+
+TEST_F(TrimRender, TrimmedListsPlayAndMeterAsTheListsAsBuilt) {
+  std::vector<float> signal;
+  for (int i = 0; i < 48000; ++i) {
+    signal.push_back(0.7f * std::sin(0.031f * static_cast<float>(i)) * std::exp(-static_cast<float>(i % 12000) / 3000.0f));
+  }
+  std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
+  std::vector<float> out[2][2];
+  const uint32_t asBuilt = entries(built);
+  bool shorter = entries(trimmed) < asBuilt;
+  int calls = 0;
+  for (size_t at = 0; at + kFrames <= signal.size(); at += kFrames, ++calls) {
+    // Models come and go at set calls: the lists they sit in are built
+    // anew each time, and those around them trimmed again.
+    switch (calls) {
+      case 60: place(1, modelrig::MODEL_A); break;
+      case 120: place(3, modelrig::MODEL_STEREO); break;
+      case 180: place(2, modelrig::MODEL_C); break;
+      case 240: clear(1); break;
+      case 300: place(1, modelrig::MODEL_B); break;
+      case 360: clear(3); break;
+      default: break;
+    }
+    if (calls % 60 == 1) shorter = shorter && entries(trimmed) < entries(built);
+    const float* inputs[2] = {signal.data() + at, signal.data() + at};
+    for (int k = 0; k < 2; ++k) {
+      for (auto& o : out[k]) o.assign(kFrames, 1.0f);
+    }
+    float* a[2] = {out[0][0].data(), out[0][1].data()};
+    float* b[2] = {out[1][0].data(), out[1][1].data()};
+    ASSERT_EQ(yq_render(trimmed, inputs, a, kFrames, 1), TORSACORE_OK);
+    ASSERT_EQ(yq_render(built, inputs, b, kFrames, 1), TORSACORE_OK);
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(std::memcmp(out[0][k].data(), out[1][k].data(), kFrames * sizeof(float)), 0)
+          << "channel " << k << " differs in the call at sample " << at;
+    }
+    if (calls % 75 == 0) {
+      ASSERT_EQ(yq_getYQGPMeterReadings(trimmed, metersA.data(), metersA.size()), TORSACORE_OK);
+      ASSERT_EQ(yq_getYQGPMeterReadings(built, metersB.data(), metersB.size()), TORSACORE_OK);
+      ASSERT_EQ(metersA, metersB) << "meters differ at sample " << at;
+    }
+  }
+  // The comparison means something only if the trimmed lists were shorter,
+  // and their output not silent.
+  EXPECT_TRUE(shorter);
+  float peak = 0.0f;
+  for (float v : out[0][0]) peak = std::fmax(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.0f);
+}
+
+}  // namespace

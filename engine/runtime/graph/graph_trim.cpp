@@ -1,0 +1,289 @@
+// The list a nested subgraph runs, made from the list built from its ports.
+// The built list moves signal through chains of wires and terminals, one
+// copy per port; much of it lands where nothing reads it before it is
+// written again (a join copying in all of a split's channels to read a few,
+// the empty positions' wires), or reaches its reader through copies that
+// only pass it on. So, in the list as it runs:
+//  - a copy whose source was filled by an earlier copy, and neither has
+//    changed since, reads from that copy's source instead (a chain of wires
+//    becomes copies from its start);
+//  - a copy or a clear keeps only the span of channels something reads
+//    before they are written again, and goes when that span is empty.
+// Every channel a kept reader takes holds what it held in the built list,
+// so the run plays the same bits. Channels outside the subgraph and its
+// nested ones count as read after the list; so do its own channels that the
+// list reads before writing (they carry from one run to the next). Nothing
+// outside a subgraph reads its scratch channels before writing them, as the
+// rest assumes. A list whose channels cannot all be told (an alias, a
+// channel past the sets' range) runs as built.
+#include <cstring>
+
+#include "engine/runtime/graph/graph.h"
+#include "engine/runtime/graph/graph_channel_sets.h"
+
+using namespace graph_rec;
+using namespace graph_int;
+
+namespace {
+
+struct Span {
+  uint32_t first;
+  uint64_t count;
+};
+
+bool copySpans(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, Span* src, Span* dst) {
+  src->count = dst->count = e->copy.count;
+  return channelOf(g, e->copy.src, e->copy.count, &src->first) && channelOf(g, e->copy.dst, e->copy.count, &dst->first);
+}
+
+// The channels an entry writes, the lists nested in it included.
+bool writeSet(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t depth, GraphChannelSet* out) {
+  switch (e->op) {
+    case GRAPH_OP_PROCESS: {
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      putRange(out, to, outCount);
+      return true;
+    }
+    case GRAPH_OP_COPY: {
+      Span src, dst;
+      if (!copySpans(g, e, &src, &dst)) return false;
+      putRange(out, dst.first, dst.count);
+      return true;
+    }
+    case GRAPH_OP_ZERO: {
+      uint32_t to = 0;
+      if (!channelOf(g, e->zero.dst, e->zero.count, &to)) return false;
+      putRange(out, to, e->zero.count);
+      return true;
+    }
+    case GRAPH_OP_NESTED: {
+      const TorsaCore_Graph_Sub* sub = e->nested.sub;
+      if (sub == nullptr || depth + 1 >= GRAPH_MAX_DEPTH) return false;
+      for (uint32_t k = 0; k < sub->listCount; ++k) {
+        if (!writeSet(g, &sub->list[k], depth + 1, out)) return false;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// One entry, walking back: what it writes is dead before it, what it reads
+// live; a copy reads only the sources whose destinations are live, every
+// destination found live or not before any source counts.
+bool walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t depth, GraphChannelSet* live) {
+  switch (e->op) {
+    case GRAPH_OP_PROCESS: {
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      for (uint64_t c = to; c < to + outCount; ++c) drop(live, static_cast<uint32_t>(c));
+      putRange(live, in, inCount);
+      return true;
+    }
+    case GRAPH_OP_COPY: {
+      Span src, dst;
+      if (!copySpans(g, e, &src, &dst)) return false;
+      GraphChannelSet needed{};
+      for (uint32_t k = 0; k < dst.count; ++k) {
+        if (has(*live, dst.first + k)) put(&needed, k);
+      }
+      for (uint64_t c = dst.first; c < dst.first + dst.count; ++c) drop(live, static_cast<uint32_t>(c));
+      for (uint32_t k = 0; k < src.count; ++k) {
+        if (has(needed, k)) put(live, src.first + k);
+      }
+      return true;
+    }
+    case GRAPH_OP_ZERO: {
+      uint32_t to = 0;
+      if (!channelOf(g, e->zero.dst, e->zero.count, &to)) return false;
+      for (uint64_t c = to; c < to + e->zero.count; ++c) drop(live, static_cast<uint32_t>(c));
+      return true;
+    }
+    case GRAPH_OP_NESTED: {
+      const TorsaCore_Graph_Sub* sub = e->nested.sub;
+      if (sub == nullptr || depth + 1 >= GRAPH_MAX_DEPTH) return false;
+      for (uint32_t k = sub->listCount; k-- > 0;) {
+        if (!walkBack(g, &sub->list[k], depth + 1, live)) return false;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The subgraph's own channels and those of every subgraph nested in it.
+bool insideChannels(const TorsaCore_Graph_Sub* sub, uint32_t depth, GraphChannelSet* inside) {
+  if (sub->tmpl == nullptr || depth >= GRAPH_MAX_DEPTH) return false;
+  const uint64_t count = sub->tmpl[T_CHANNELS];
+  if (sub->firstChannel + count > GRAPH_REST_CHANNELS) return false;
+  putRange(inside, sub->firstChannel, count);
+  for (uint32_t k = 0; k < sub->listCount; ++k) {
+    const TorsaCore_Graph_Entry* e = &sub->list[k];
+    if (e->op != GRAPH_OP_NESTED) continue;
+    // Only its own nested subgraphs: an alias's lies elsewhere.
+    if (e->nested.sub == nullptr || graph_parentSub(e->nested.sub) != sub) return false;
+    if (!insideChannels(e->nested.sub, depth + 1, inside)) return false;
+  }
+  return true;
+}
+
+bool walkList(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth,
+              GraphChannelSet* live) {
+  for (uint32_t k = n; k-- > 0;) {
+    if (!walkBack(g, &list[k], depth, live)) return false;
+  }
+  return true;
+}
+
+// The channels read after the list: all outside, and the inside ones the
+// list reads before it writes them, until no more come in.
+bool liveAtEnd(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, GraphChannelSet* out) {
+  GraphChannelSet inside{};
+  if (!insideChannels(sub, sub->depth, &inside)) return false;
+  GraphChannelSet end{};
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) end.bits[w] = ~inside.bits[w];
+  for (uint32_t round = 0; round <= GRAPH_REST_CHANNELS; ++round) {
+    GraphChannelSet live = end;
+    if (!walkList(g, sub->list, sub->listCount, sub->depth, &live)) return false;
+    bool grew = false;
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
+      const uint64_t carried = live.bits[w] & inside.bits[w] & ~end.bits[w];
+      if (carried != 0) grew = true;
+      end.bits[w] |= carried;
+    }
+    if (!grew) {
+      *out = end;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each copy whose source an earlier copy filled, with neither changed
+// since, reads from that copy's source.
+bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  for (uint32_t i = 0; i < n; ++i) {
+    TorsaCore_Graph_Entry* e = &list[i];
+    if (e->op != GRAPH_OP_COPY) continue;
+    Span src, dst;
+    if (!copySpans(g, e, &src, &dst)) return false;
+    GraphChannelSet between{};
+    for (uint32_t j = i; j-- > 0;) {
+      GraphChannelSet written{};
+      if (!writeSet(g, &list[j], depth, &written)) return false;
+      if (!anyIn(written, src.first, src.count)) {
+        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+        continue;
+      }
+      const TorsaCore_Graph_Entry* filler = &list[j];
+      Span fillSrc, fillDst;
+      if (filler->op == GRAPH_OP_COPY && copySpans(g, filler, &fillSrc, &fillDst) && src.first >= fillDst.first &&
+          src.first + src.count <= fillDst.first + fillDst.count &&
+          (fillSrc.first + fillSrc.count <= fillDst.first || fillDst.first + fillDst.count <= fillSrc.first)) {
+        const uint32_t k = src.first - fillDst.first;
+        if (!anyIn(between, fillSrc.first + k, src.count)) e->copy.src = filler->copy.src + k * stride;
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+// Copies and clears cut to the span of channels read after them; those
+// with none read, and copies onto themselves, go.
+uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth,
+                        GraphChannelSet live) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  for (uint32_t k = n; k-- > 0;) {
+    TorsaCore_Graph_Entry* e = &list[k];
+    if (e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ZERO) {
+      const bool copy = e->op == GRAPH_OP_COPY;
+      uint32_t* count = copy ? &e->copy.count : &e->zero.count;
+      float** dst = copy ? &e->copy.dst : &e->zero.dst;
+      uint32_t first = 0;
+      (void)channelOf(g, *dst, *count, &first);  // told by the walks before
+      uint32_t lo = *count, hi = 0;
+      for (uint32_t c = 0; c < *count; ++c) {
+        if (!has(live, first + c)) continue;
+        if (lo == *count) lo = c;
+        hi = c;
+      }
+      if (lo == *count || (copy && e->copy.src == e->copy.dst)) {
+        *count = 0;  // gone; it changed nothing live
+        continue;
+      }
+      if (copy) e->copy.src += lo * stride;
+      *dst += lo * stride;
+      *count = hi - lo + 1;
+    }
+    (void)walkBack(g, e, depth, &live);
+  }
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const TorsaCore_Graph_Entry& e = list[k];
+    if ((e.op == GRAPH_OP_COPY && e.copy.count == 0) || (e.op == GRAPH_OP_ZERO && e.zero.count == 0)) continue;
+    list[to++] = e;
+  }
+  return to;
+}
+
+}  // namespace
+
+namespace {
+
+// Nested lists first: their parents' trims read them.
+void trimTree(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  if (depth >= GRAPH_MAX_DEPTH) return;
+  for (uint32_t k = 0; k < sub->builtCount; ++k) {
+    const TorsaCore_Graph_Entry* e = &sub->spare[k];
+    if (e->op == GRAPH_OP_NESTED && e->nested.sub != nullptr && graph_parentSub(e->nested.sub) == sub) {
+      trimTree(graph, e->nested.sub, depth + 1);
+    }
+  }
+  graph_trimList(graph, sub);
+}
+
+void findRestTree(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  if (depth >= GRAPH_MAX_DEPTH) return;
+  for (uint32_t k = 0; k < sub->listCount; ++k) {
+    const TorsaCore_Graph_Entry* e = &sub->list[k];
+    if (e->op == GRAPH_OP_NESTED && e->nested.sub != nullptr && graph_parentSub(e->nested.sub) == sub) {
+      findRestTree(graph, e->nested.sub, depth + 1);
+    }
+  }
+  graph_findRest(graph, sub);
+}
+
+}  // namespace
+
+void graph_selectTrim(TorsaCore_Graph* graph, bool on) {
+  lock(&graph->runLock);
+  graph->untrimmed = on ? 0 : 1;
+  if (graph->running != nullptr) {
+    trimTree(graph, graph->running, 0);
+    graph_wakeRest(graph);
+    // Parents after their nested subgraphs, as a list build finds them.
+    findRestTree(graph, graph->running, 0);
+  }
+  unlock(&graph->runLock);
+}
+
+void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
+  if (sub->list == nullptr || sub->spare == nullptr) return;
+  const uint32_t n = sub->builtCount;
+  if (n > 0) std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
+  sub->listCount = n;
+  // The root's channels are the engine's inputs and outputs, read outside
+  // any list.
+  if (graph->untrimmed != 0 || sub->depth == 0 || n == 0) return;
+  GraphChannelSet end{};
+  if (!forwardCopies(graph, sub->list, n, sub->depth) || !liveAtEnd(graph, sub, &end)) {
+    std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
+    return;
+  }
+  sub->listCount = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+}
