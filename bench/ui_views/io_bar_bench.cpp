@@ -44,7 +44,6 @@ void IOBarTick(benchmark::State& state, bool moving) {
     }
     rig.Tick(10);
   }
-  state.counters["reads"] = rig.Bridge().StatusReads();
 }
 
 void BM_IOBarTickMovingLevels(benchmark::State& state) {
