@@ -11,6 +11,9 @@
 #include "plugin/core/params/variant_data.h"
 #include "ui/factory/varnholt_widget_factory.h"
 #include "ui/fonts/k47_font_palette.h"
+#include "ui/views/about/k47_about_dialog_controller.h"
+#include "ui/views/preferences/k47_pref_dialog_controller.h"
+#include "ui/views/update/k47_update_template.h"
 
 namespace {
 
@@ -22,8 +25,8 @@ constexpr int32_t kBesideOffset = 4;
 QvModuleRecord MakeModuleRecord() {
   static std::string product;
   product = std::string("Ironwake: ") + QvVariantRecord().productName;
-  return QvModuleRecord{
-      QvVariantRecord().productName, {1, 2, 3, 0}, product.c_str(), nullptr, nullptr, nullptr};
+  return QvModuleRecord{QvVariantRecord().productName, {1, 2, 3, 0}, product.c_str(),
+                        kK47ProductDialogTemplates,    nullptr,      nullptr};
 }
 
 void CopyXmlFiles(const std::string& from, const std::string& to) {
@@ -91,6 +94,11 @@ K47ViewRig::K47ViewRig() {
   editor_->AttachApp(std::move(app));
   bool ok = K47AddProductFaceAliases();
   app_->AdoptWidgetFactory(new VarnholtWidgetFactory(QvString(skinFolder_.c_str())));
+  // The dialogs the product app registers once its Init makes them.
+  app_->RegisterDialogController(kPreferencesDialogId, new K47PrefDialogController(app_));
+  app_->RegisterDialogController(
+      kAboutDialogId,
+      new K47AboutDialogController(app_, K47AboutHost{editor_->GetHostId(), editor_->GetHostVersion()}));
   ZqRootWidget* root = Root();
   if (!root) return;
   root->SetBounds(ZqRect(0, 0, kWidth, kHeight), false);

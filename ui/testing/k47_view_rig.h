@@ -48,6 +48,9 @@ class K47ViewRig {
  public:
   static constexpr int32_t kWidth = 1200;
   static constexpr int32_t kHeight = 600;
+  // The registry's preferences and about dialogs.
+  static constexpr int32_t kPreferencesDialogId = 2;
+  static constexpr int32_t kAboutDialogId = 3;
 
   // Starts everything; IsReady says whether it all came up.
   K47ViewRig();

@@ -28,13 +28,14 @@ QvString K47AboutDialogController::MakeTitle(QvApp* app) {
   return title;
 }
 
-K47AboutDialogController::K47AboutDialogController(QvApp* app)
-    : QvZqDialogController(app, MakeTitle(app), "plugin_about.xml") {}
+K47AboutDialogController::K47AboutDialogController(QvApp* app, const K47AboutHost& host)
+    : QvZqDialogController(app, MakeTitle(app), "plugin_about.xml"), host_(host) {}
 
 K47AboutDialogController::K47AboutDialogController(QvApp* app, const QvString& title, const char* panelXml)
     : QvZqDialogController(app, title, panelXml) {}
 
-void K47AboutDialogController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) {
+void K47AboutDialogController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data,
+                                                   void* context) {
   if (code == kZqNotifyKeyDown && data && sender) {
     const auto key = static_cast<ZqKeyCode>(*static_cast<const int32_t*>(data) & 0xFFFF);
     const ZqRootWidget* root = sender->GetRoot();
@@ -49,7 +50,7 @@ void K47AboutDialogController::HandleUIEvent(const QvUIEvent& event) {
 
 QvTabViewController* K47AboutDialogController::MakeTabController(ZqWidget* panel) {
   ZqWidget* container = panel->FindWidgetById(K47AboutTabViewController::kContainerId);
-  return container ? new K47AboutTabViewController(GetApp(), container) : nullptr;
+  return container ? new K47AboutTabViewController(GetApp(), container, host_) : nullptr;
 }
 
 bool K47AboutDialogController::AttachDialogWidget(ZqWidget* panel) {
@@ -73,11 +74,13 @@ void K47AboutDialogController::DetachDialogWidget() {
 
 // ---- The tabs ----
 
-K47AboutTabViewController::K47AboutTabViewController(QvApp* app, ZqWidget* container)
-    : K47AboutTabViewController(app, container, container ? container->FindWidgetById(kSelectorId) : nullptr) {
+K47AboutTabViewController::K47AboutTabViewController(QvApp* app, ZqWidget* container,
+                                                     const K47AboutHost& host)
+    : K47AboutTabViewController(app, container,
+                                container ? container->FindWidgetById(kSelectorId) : nullptr) {
   ZqWidget* about = container ? container->FindWidgetById(K47AboutViewController::kPageId) : nullptr;
   ZqWidget* legal = container ? container->FindWidgetById(K47LegalViewController::kPageId) : nullptr;
-  AddPages(about ? new K47AboutViewController(app, about) : nullptr,
+  AddPages(about ? new K47AboutViewController(app, about, host) : nullptr,
            legal ? new K47LegalViewController(app, legal) : nullptr);
 }
 
@@ -96,18 +99,49 @@ void K47AboutTabViewController::AddPages(QvViewController* about, QvViewControll
 
 // ---- The pages ----
 
-K47AboutViewController::K47AboutViewController(QvApp* app, ZqWidget* page) : QvViewController(app, page, false) {
+const char* K47AboutViewController::OwnStandaloneName(int32_t hostId) {
+  switch (hostId) {
+    case 13:
+      return "Ironwake: Kesh";
+    case 14:
+      return "Ironwake: Ulvo";
+    case 15:
+      return "Ironwake: Vorn";
+    default:
+      return nullptr;
+  }
+}
+
+K47AboutViewController::K47AboutViewController(QvApp* app, ZqWidget* page, const K47AboutHost& host)
+    : QvViewController(app, page, false), hostId_(host.id) {
   version_ = page ? dynamic_cast<ZqTextWidget*>(page->FindWidgetById(kVersionId)) : nullptr;
   valid_ = version_ != nullptr;
   if (!valid_) return;
   text1_ = app->GetProductName();
   text1_.Append(": ");
   text1_.AppendString(QvString::FromVersion(app->GetPackedVersion()));
+  if (const char* standalone = OwnStandaloneName(hostId_)) {
+    text2_.Assign(standalone);
+    text2_.Append(" Application: ");
+    text2_.AppendString(host.version);
+  }
   version_->SetText(text1_.CStr(), true);
   version_->SetValue(0, kZqNotifyProgramValueChange, true);
 }
 
-K47LegalViewController::K47LegalViewController(QvApp* app, ZqWidget* page) : QvViewController(app, page, false) {
+void K47AboutViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data,
+                                                 void* context) {
+  if (valid_ && code == kZqNotifyLeftPress && sender == version_) {
+    if (OwnStandaloneName(hostId_)) {
+      version_->SetValue(version_->GetValue() == 1 ? 0 : 1, kZqNotifyProgramValueChange, true);
+    }
+    version_->SetText(version_->GetValue() == 1 ? text2_.CStr() : text1_.CStr(), true);
+  }
+  QvViewController::HandleWidgetMessage(code, sender, data, context);
+}
+
+K47LegalViewController::K47LegalViewController(QvApp* app, ZqWidget* page)
+    : QvViewController(app, page, false) {
   text_ = page ? dynamic_cast<ZqTextWidget*>(page->FindWidgetById(kTextId)) : nullptr;
   valid_ = text_ != nullptr;
   if (valid_) text_->SetText(K47ReadLegalText(app).c_str(), true);

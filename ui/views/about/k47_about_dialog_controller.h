@@ -14,13 +14,21 @@
 
 class ZqTextWidget;
 
+// What the about page knows of its host: the plug-in editor's host id and
+// host version text. Hosts 13 to 15 are the family's own standalones,
+// whose version the version line also shows.
+struct K47AboutHost {
+  int32_t id = 0;
+  QvString version;
+};
+
 // The legal text beside the resources: "legal.txt" in the application's
 // resource folder followed by three line feeds; "" when it cannot be read.
 std::string K47ReadLegalText(const QvApp* app);
 
 class K47AboutDialogController : public QvZqDialogController {
  public:
-  explicit K47AboutDialogController(QvApp* app);
+  explicit K47AboutDialogController(QvApp* app, const K47AboutHost& host = K47AboutHost());
 
   // Return from the focused widget is dropped; the rest is the base's.
   void HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) override;
@@ -42,6 +50,7 @@ class K47AboutDialogController : public QvZqDialogController {
   virtual QvTabViewController* MakeTabController(ZqWidget* panel);
 
  private:
+  K47AboutHost host_;
   bool attached_ = false;
   QvTabViewController* tabs_ = nullptr;  // a child controller
 };
@@ -52,7 +61,7 @@ class K47AboutTabViewController : public QvTabViewController {
   static constexpr int32_t kContainerId = static_cast<int32_t>(ZqFourCC("abtc"));
   static constexpr int32_t kSelectorId = static_cast<int32_t>(ZqFourCC("abtb"));
 
-  K47AboutTabViewController(QvApp* app, ZqWidget* container);
+  K47AboutTabViewController(QvApp* app, ZqWidget* container, const K47AboutHost& host = K47AboutHost());
 
  protected:
   // The base over container with selector; no pages yet.
@@ -61,21 +70,33 @@ class K47AboutTabViewController : public QvTabViewController {
   void AddPages(QvViewController* about, QvViewController* legal);
 };
 
-// The version line 'appv': the product name, ": " and its version.
+// The version line 'appv': the product name, ": " and its version; in the
+// family's own standalones a click there switches to the standalone's own
+// name and version and back.
 class K47AboutViewController : public QvViewController {
  public:
   static constexpr int32_t kPageId = static_cast<int32_t>(ZqFourCC("atvA"));
   static constexpr int32_t kVersionId = static_cast<int32_t>(ZqFourCC("appv"));
 
-  K47AboutViewController(QvApp* app, ZqWidget* page);
+  K47AboutViewController(QvApp* app, ZqWidget* page, const K47AboutHost& host = K47AboutHost());
+
+  // A left press on the version line toggles the text in hosts 13 to 15;
+  // then the base's handling.
+  void HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) override;
 
   bool IsValid() const { return valid_; }
   const QvString& GetText() const { return text1_; }
+  const QvString& GetSecondText() const { return text2_; }
+  // "Ironwake: Kesh", "Ironwake: Ulvo", "Ironwake: Vorn" for 13, 14, 15;
+  // null for every other host.
+  static const char* OwnStandaloneName(int32_t hostId);
 
  protected:
   bool valid_ = false;
   ZqTextWidget* version_ = nullptr;
   QvString text1_;
+  QvString text2_;
+  int32_t hostId_ = 0;
 };
 
 // The legal text 'lgtx'.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/framework/qv_app.h"
+#include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
 #include "gui/toolkit/draw/testing/test_fonts.h"
 #include "gui/widgets/zq_radio_widget.h"
@@ -53,20 +54,26 @@ class AboutDialog : public ::testing::Test {
   }
   // The plug-in's about panel: 'abtc' with the selector 'abtb' and both pages.
   std::unique_ptr<ZqPanelWidget> Panel(bool withContainer) {
-    auto panel = std::make_unique<ZqPanelWidget>(static_cast<int32_t>(ZqFourCC("abdp")), ZqRect(0, 0, 400, 300), ZqColor(0, 0, 0, 0));
+    auto panel = std::make_unique<ZqPanelWidget>(static_cast<int32_t>(ZqFourCC("abdp")),
+                                                 ZqRect(0, 0, 400, 300), ZqColor(0, 0, 0, 0));
     ZqWidget* parent = panel.get();
     if (withContainer) {
-      parent = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("abtc")), ZqRect(0, 0, 400, 300), ZqColor(0, 0, 0, 0));
+      parent = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("abtc")), ZqRect(0, 0, 400, 300),
+                                 ZqColor(0, 0, 0, 0));
       panel->AddChild(parent, false);
     }
     auto* selector = new ZqRadioWidget(static_cast<int32_t>(ZqFourCC("abtb")));
-    selector->AddButton(new ZqRadioButtonWidget(static_cast<int32_t>(ZqFourCC("abt0")), ZqRect(0, 0, 96, 26), nullptr));
-    selector->AddButton(new ZqRadioButtonWidget(static_cast<int32_t>(ZqFourCC("abt1")), ZqRect(100, 0, 196, 26), nullptr));
+    selector->AddButton(
+        new ZqRadioButtonWidget(static_cast<int32_t>(ZqFourCC("abt0")), ZqRect(0, 0, 96, 26), nullptr));
+    selector->AddButton(
+        new ZqRadioButtonWidget(static_cast<int32_t>(ZqFourCC("abt1")), ZqRect(100, 0, 196, 26), nullptr));
     parent->AddChild(selector, false);
-    auto* about = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("atvA")), ZqRect(0, 40, 400, 300), ZqColor(0, 0, 0, 0));
+    auto* about = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("atvA")), ZqRect(0, 40, 400, 300),
+                                    ZqColor(0, 0, 0, 0));
     about->AddChild(Text("appv"), false);
     parent->AddChild(about, false);
-    auto* legal = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("atvL")), ZqRect(0, 40, 400, 300), ZqColor(0, 0, 0, 0));
+    auto* legal = new ZqPanelWidget(static_cast<int32_t>(ZqFourCC("atvL")), ZqRect(0, 40, 400, 300),
+                                    ZqColor(0, 0, 0, 0));
     legal->AddChild(Text("lgtx"), false);
     parent->AddChild(legal, false);
     return panel;
@@ -104,6 +111,44 @@ TEST_F(AboutDialog, ThePagesShowTheVersionAndTheLegalText) {
   ASSERT_TRUE(controller.AttachDialogWidget(panel.get()));
   controller.DetachDialogWidget();
 }
+
+struct HostCase {
+  const char* name;
+  int32_t id;
+  const char* version;
+  const char* second;  // "" : the click shows text 1 again
+};
+
+class AboutDialogHost : public AboutDialog, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(AboutDialogHost, AClickOnTheVersionLineShowsWhatTheHostIs) {
+  const HostCase& c = GetParam();
+  K47AboutDialogController controller(&app_, K47AboutHost{c.id, c.version});
+  auto panel = Panel(true);
+  ASSERT_TRUE(controller.AttachDialogWidget(panel.get()));
+  auto* page = dynamic_cast<K47AboutViewController*>(controller.GetTabController()->GetChild(0));
+  ASSERT_NE(page, nullptr);
+  ZqWidget* line = panel->FindWidgetById(K47AboutViewController::kVersionId);
+  const std::string first = "Ironwake Test: 1.02.3";
+  const std::string second = *c.second ? c.second : first;
+  EXPECT_EQ(TextOf(panel.get(), "appv"), first);
+  for (const std::string& expected : {second, first, second}) {
+    page->HandleWidgetMessage(kZqNotifyLeftPress, line, nullptr, nullptr);
+    EXPECT_EQ(TextOf(panel.get(), "appv"), expected);
+  }
+  // Other widgets' clicks change nothing.
+  page->HandleWidgetMessage(kZqNotifyLeftPress, panel.get(), nullptr, nullptr);
+  EXPECT_EQ(TextOf(panel.get(), "appv"), second);
+  controller.DetachDialogWidget();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, AboutDialogHost,
+                         ::testing::Values(HostCase{"Vorn", 15, "1.1.0", "Ironwake: Vorn Application: 1.1.0"},
+                                           HostCase{"Kesh", 13, "2.0", "Ironwake: Kesh Application: 2.0"},
+                                           HostCase{"Ulvo", 14, "2.0", "Ironwake: Ulvo Application: 2.0"},
+                                           HostCase{"EmptyVersion", 15, "", "Ironwake: Vorn Application: "},
+                                           HostCase{"Daw", 3, "11.0", ""}, HostCase{"Unknown", 0, "", ""}),
+                         [](const ::testing::TestParamInfo<HostCase>& info) { return info.param.name; });
 
 TEST_F(AboutDialog, WithoutALegalFileTheTextIsEmpty) {
   std::filesystem::remove(folder_ + "/legal.txt");
