@@ -27,8 +27,8 @@ using namespace graph_int;
 namespace {
 
 struct Span {
-  uint32_t first;
-  uint64_t count;
+  uint32_t first = 0;
+  uint64_t count = 0;
 };
 
 bool copySpans(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, Span* src, Span* dst) {
