@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include "app/framework/qv_view_controller.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_input_translation.h"
@@ -9,7 +10,9 @@
 #include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_radio_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
+
 #include "plugin/core/params/param_defaults.h"
+#include "plugin/core/params/variant_data.h"
 #include "ui/tables/k47_cab_tables.h"
 #include "ui/tables/k47_skin_entry_data.h"
 #include "ui/testing/k47_view_rig.h"
@@ -123,6 +126,8 @@ TEST_F(AmpView, AModelOutsideTheTableKeepsThePanelAndLightsNoButton) {
 TEST_F(AmpView, AltClickOnASelectorButtonResetsTheModelAndNothingElseDoes) {
   TorsaCore_Param_Value reset{};
   ASSERT_EQ(QvGetDefaultParamValue(kModel, &reset), 0);
+  const std::string variant = QvVariantRecord().productName;
+  EXPECT_EQ(reset.value.i, variant == "Vorn" ? 8 : variant == "Kesh" ? 0 : 11);
   ClickAt(amp->GetCabPicture(), kZqNativeMod1Mask);
   EXPECT_TRUE(rig.Bridge().SetsOf(kModel).empty());
   ClickRow(3, kZqNativeMod1Mask);

@@ -11,7 +11,9 @@
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/effects/k47_delay_fx_view_controller.h"
 #include "ui/views/effects/k47_fx_view_controller.h"
+#include "ui/views/learn/k47_midi_learn_view_controller.h"
 #include "ui/widgets/k47_delay_note_tooltip.h"
+#include "ui/widgets/k47_midi_learn_widget.h"
 #include "ui/widgets/k47_render_disable_view.h"
 
 namespace {
@@ -235,6 +237,18 @@ TEST_P(DelaySync, TheNoteKnobTakesTheTypesRangeAndPicture) {
   EXPECT_TRUE(note->IsVisibleInTree(false));
   EXPECT_FALSE(delay->GetTimeKnob(true)->IsVisibleInTree(false));
   EXPECT_EQ(picture->GetImage(), ZqImageDB::Instance()->GetImage(c.image));
+  // The learn slots follow the knob shown.
+  K47MidiLearnViewController* learn = delay->GetLearnController();
+  ASSERT_NE(learn, nullptr);
+  K47MidiLearnWidget* timeSlot = learn->GetLearnWidget(base + 0x03);
+  K47MidiLearnWidget* noteSlot = learn->GetLearnWidget(base + 0x05);
+  if (timeSlot) {
+    EXPECT_FALSE(timeSlot->IsVisibleInTree(false));
+  }
+  if (noteSlot) {
+    EXPECT_TRUE(noteSlot->IsVisibleInTree(false));
+  }
+  EXPECT_TRUE(timeSlot || noteSlot);
   delay->ApplySync(true, 0);
   EXPECT_TRUE(delay->GetTimeKnob(true)->IsVisibleInTree(false));
   EXPECT_FALSE(note->IsVisibleInTree(false));
