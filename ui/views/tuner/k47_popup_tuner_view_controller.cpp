@@ -3,13 +3,17 @@
 #include "app/product/qv_product_events.h"
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_notify_codes.h"
+#include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 #include "gui/widgets/zq_radio_widget.h"
+#include "gui/widgets/zq_state_style.h"
 #include "gui/widgets/zq_toggle_widget.h"
 #include "plugin/core/params/param_values.h"
 #include "plugin/core/processor/plugin_processor.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "ui/timers/yq_basic_timer.h"
 #include "ui/views/tuner/k47_tuner_reading.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_product_colors.h"
 #include "ui/widgets/k47_tuner_needle.h"
 #include "ui/widgets/k47_tuner_note.h"
@@ -63,6 +67,13 @@ QvVariant ReferenceToSend(const QvVariant& preference) {
   return preference;
 }
 
+// The on state as a plain face in the tuner colour, whatever picture the
+// skin gave it.
+void PlainOnState(ZqButtonBase* button) {
+  const ZqStateStyle& active = button->GetActiveState();
+  button->SetActiveState(ZqFill(kK47TunerColor), active.textColor, active.borderColor, false);
+}
+
 }  // namespace
 
 K47PopupTunerViewController::K47PopupTunerViewController(QvApp* app)
@@ -79,8 +90,40 @@ K47PopupTunerViewController::K47PopupTunerViewController(QvApp* app)
   }
   if (ZqWidget* tuner = content ? content->FindWidgetById(static_cast<int32_t>(ZqFourCC("TUNR"))) : nullptr)
     tuner->SetBorderColor(kK47TunerFrameColor, false);
-  if (mute_) mute_->SetBorderColor(kK47TunerFrameColor, false);
+  if (mute_) {
+    mute_->SetBorderColor(kK47TunerFrameColor, false);
+    PlainOnState(mute_);
+  }
+  for (int32_t i = 0; type_ && i < 2 && i < type_->GetButtonCount(); ++i) {
+    ZqRadioButtonWidget* button = type_->GetButton(i);
+    if (!button) continue;
+    button->SetFillColor(kK47TunerFrameColor, false);
+    button->Label().SetColor(kK47TunerColor, false);
+    PlainOnState(button);
+  }
   ShowEmptyReading();
+}
+
+void K47PopupTunerViewController::ShowBelow(ZqWidget* anchor) {
+  ZqWidget* widget = GetWidget();
+  ZqRootWidget* root = GetRoot();
+  if (!widget || !root || !anchor) return;
+  const int32_t halfWidth = widget->GetBounds().Width() / 2;
+  if (K47PopupPanelWidget* frame = GetFrame()) {
+    frame->SetTitle("", 0);
+    frame->SetArrow(halfWidth + kArrowOffset);
+  }
+  if (root->GetTopLayer()) root->PopLayer();
+  // A popped layer keeps its children until it is deleted after the event.
+  if (ZqWidget* old = widget->GetOuterWidget()->GetDirectParent()) old->RemoveChild(widget, false);
+  const ZqPoint at = anchor->GetOriginInRoot();
+  const ZqRect& a = anchor->GetBounds();
+  const ZqRect& own = widget->GetBounds();
+  const int32_t left = at.x + a.Width() / 2 - halfWidth - kArrowOffset;
+  widget->SetBounds(ZqRect::FromSize(left, at.y + a.Height(), own.Width(), own.Height()), true);
+  ViewWillAppear();
+  root->PushLayerWithContent(widget, ZqLayerTransition(), kShadeLayerFlags, kShade);
+  ViewDidAppear();
 }
 
 void K47PopupTunerViewController::WidgetWillBeDestroyed() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "gui/toolkit/draw/zq_color.h"
 #include "ui/views/popup/k47_popup_view_controller.h"
 
 class K47TunerNeedle;
@@ -30,6 +31,11 @@ class K47PopupTunerViewController : public K47PopupViewController {
   static constexpr int32_t kMaxReference = 480;
   // Readings within this of the note light both indicators.
   static constexpr int32_t kCloseDeviation = 20;
+  // The frame's arrow stands this far right of its middle.
+  static constexpr int32_t kArrowOffset = 20;
+  // The modal layer's shade under the popup, and its flags.
+  static constexpr ZqColor kShade{0x00, 0x00, 0x00, 0x90};
+  static constexpr uint8_t kShadeLayerFlags = 1;
 
   explicit K47PopupTunerViewController(QvApp* app);
 
@@ -41,6 +47,8 @@ class K47PopupTunerViewController : public K47PopupViewController {
   void ViewDidDisappear() override;
   void WidgetWillBeDestroyed() override;
 
+  // On a shaded modal layer, the frame's arrow tip centred under anchor.
+  void ShowBelow(ZqWidget* anchor);
   // One refresh from the app's status record.
   void Refresh();
   void ShowReading(int32_t note, int32_t deviation);

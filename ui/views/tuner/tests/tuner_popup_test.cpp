@@ -220,3 +220,28 @@ TEST_F(TunerPopup, TheStrobeDriftsWithTheDeviationOnTheTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The popup opened from a button: the frame's arrow tip under the button's
+// centre, the tuner running as on any showing.
+TEST_F(TunerPopup, ShowBelowPutsTheArrowUnderTheAnchor) {
+  ZqWidget* anchor = new ZqWidget(static_cast<int32_t>(ZqFourCC("tanc")), ZqRect::FromSize(500, 20, 60, 30),
+                                  ZqColor(), nullptr);
+  rig.Root()->AddChild(anchor, false);
+  owned.reset(new K47PopupTunerViewController(&rig.App()));
+  popup = owned.get();
+  rig.Bridge().ClearRecords();
+  popup->ShowBelow(anchor);
+  rig.Step();
+  EXPECT_TRUE(popup->IsShowing());
+  const ZqRect frame = popup->GetWidget()->GetBounds();
+  EXPECT_EQ(frame.left, 530 - frame.Width() / 2 - K47PopupTunerViewController::kArrowOffset);
+  EXPECT_EQ(frame.top, 50);
+  EXPECT_EQ(Sets(), std::vector<std::string>({"6=true", "7=true", "8=440"}));
+  popup->Dismiss();
+  rig.Step();
+  EXPECT_FALSE(popup->IsRunning());
+}
+
+}  // namespace
