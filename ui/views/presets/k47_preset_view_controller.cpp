@@ -117,10 +117,10 @@ void K47PresetViewController::ShowBusy(bool busy) {
 
 void K47PresetViewController::TakeScanResults(uint32_t stamp) {
   ReleaseResults();
+  stamp_ = stamp;
   if (!librarian_) return;
   librarian_->TakeScanResults(results_);
   holdsResults_ = true;
-  stamp_ = stamp;
 }
 
 QvString K47PresetViewController::ItemText(const QvString& name) {
@@ -248,6 +248,8 @@ void K47PresetViewController::HandleUIEvent(const QvUIEvent& event) {
     const bool file = operation == kQvLibrarianRenamePreset || operation == kQvLibrarianSavePreset ||
                       operation == kQvLibrarianLoadPreset;
     if (operation == kQvLibrarianScanPresetLibrary) {
+      // The librarian's timer is unsigned: read as a signed number, a scan
+      // made after 24.8 days of uptime would never count as newer than none.
       const uint32_t stamp = event.payload.MemberConst("time").ToUInt32();
       if (stamp > stamp_) TakeScanResults(stamp);
       ShowBusy(false);

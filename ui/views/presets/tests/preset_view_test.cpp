@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,46 @@ TEST_F(PresetView, AFailedLoadClearsTheSelectionAndRescans) {
   EXPECT_EQ(controller->GetItemCount(), 10u);
   EXPECT_EQ(SelectedText(), "Lead");
   EXPECT_EQ(rig.EventsOf(kQvEventLibraryStarted).size() >= 1u, true);
+}
+
+}  // namespace
+
+namespace {
+
+// Scan times are the librarian's unsigned millisecond timer, also past
+// 2^31 (24.8 days of uptime), where a signed reading turns negative.
+TEST_F(PresetView, ScanTimesCompareUnsigned) {
+  auto* alone = new K47PresetViewController(&rig.App(), nullptr);
+  rig.SetRootController(alone);
+  QvVariant finished;
+  finished.MakeDictionary();
+  finished.Member("operation") = QvVariant(kQvLibrarianScanPresetLibrary);
+  finished.Member("result") = QvVariant(int32_t{0});
+  finished.Member("time") = QvVariant(uint32_t{0x80000001u});
+  rig.Post(kQvEventLibraryFinished, finished);
+  EXPECT_EQ(alone->GetScanStamp(), 0x80000001u);
+  finished.Member("time") = QvVariant(uint32_t{5});
+  rig.Post(kQvEventLibraryFinished, finished);
+  EXPECT_EQ(alone->GetScanStamp(), 0x80000001u);
+}
+
+// Only a file of a store preset's size has its header read.
+TEST_F(PresetView, AnOversizedStorePresetIsNoMarketPreset) {
+  WriteStorePreset(user / "small.iwv", 1);
+  const std::string big = user / "big.iwv";
+  {
+    std::ifstream in(user / "small.iwv", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Whitespace after the object keeps it a valid container.
+    text.append(static_cast<size_t>(K47PresetViewController::kMaxMarketPresetBytes), ' ');
+    WriteFile(big, text);
+  }
+  FileNode small("small.iwv", QvString((user / "small.iwv").c_str()), false, kQvLibraryPresets);
+  FileNode large("big.iwv", QvString(big.c_str()), false, kQvLibraryPresets);
+  FileNode missing("gone.iwv", QvString((user / "gone.iwv").c_str()), false, kQvLibraryPresets);
+  EXPECT_TRUE(K47PresetViewController::IsMarketPreset(&small));
+  EXPECT_FALSE(K47PresetViewController::IsMarketPreset(&large));
+  EXPECT_FALSE(K47PresetViewController::IsMarketPreset(&missing));
 }
 
 }  // namespace
