@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/product/qv_product_events.h"
+#include "foundation/qv_buffer.h"
+#include "plugin/core/assets/asset_container.h"
 #include "plugin/core/base/byte_order.h"
 #include "plugin/core/librarian/librarian_worker.h"
 #include "ui/testing/k47_view_rig.h"
@@ -44,12 +46,30 @@ class BenchHost : public IQvLibrarianHost {
   std::string user_;
 };
 
+// A premium store preset as the processor writes one: a preset image's
+// worth of bytes (11,530), its first part varied, deflated and encoded.
+std::string StorePresetText() {
+  QvBuffer image;
+  uint8_t bytes[11530] = {};
+  uint32_t x = 95;
+  for (int i = 0; i < 3000; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes[i] = static_cast<uint8_t>(x >> 24);
+  }
+  image.Append(bytes, sizeof bytes);
+  QvVariant meta;
+  meta.MakeDictionary();
+  meta.Member("pbn") = QvVariant(uint32_t{64001});
+  meta.Member("premium") = QvVariant(uint32_t{1});
+  meta.Member("original") = QvVariant(uint32_t{0});
+  QvBuffer out;
+  QvAssetContainer::Write(QvString("Ironwake:Vorn"), 1, meta, image, true, out);
+  return std::string(reinterpret_cast<const char*>(out.GetBlock()), out.GetLength());
+}
+
 // 20 folders of 100 presets, the first five of each a premium store preset.
 void WriteLibrary(const fs::path& root) {
-  const std::string store =
-      R"({"schema": "Ironwake:Vorn", "version": 1, "meta": {"pbn": 64001, "premium": 1, "original": 0},)"
-      R"( "encoded_data": ")" +
-      std::string(20000, 'A') + "\"}";
+  const std::string store = StorePresetText();
   for (int f = 0; f < 20; ++f) {
     const fs::path folder = root / (f < 10 ? "factory" : "user") / ("Folder " + std::to_string(f));
     fs::create_directories(folder);
