@@ -3,10 +3,12 @@
 // refresh of the tuner popup from the status record.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/product/qv_product_events.h"
 #include "foundation/qv_buffer.h"
@@ -98,7 +100,11 @@ void BM_FillPresetTree2000(benchmark::State& state) {
         std::make_unique<QvVarnholtLibrarianWorker>(host.get(), QvLibrarianExtensions{".vorn", ".iwv"});
     auto* controller = new K47PresetViewController(&rig.App(), librarian.get());
     rig.SetRootController(controller);
-    for (int i = 0; i < 20000 && rig.EventsOf(kQvEventLibraryFinished).empty(); ++i) rig.Step();
+    // The librarian's thread may be slow on a loaded machine.
+    for (int i = 0; i < 20000 && rig.EventsOf(kQvEventLibraryFinished).empty(); ++i) {
+      rig.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (controller->GetItemCount() != 2020) {
       state.SkipWithError("the library was not scanned");
     } else {

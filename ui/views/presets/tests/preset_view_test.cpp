@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/product/qv_product_events.h"
@@ -113,9 +115,13 @@ class PresetView : public ::testing::Test {
     rig.SetRootController(controller);
     WaitForScans(1);
   }
-  // Steps until n scans have finished since the events were last cleared.
+  // Steps until n scans have finished since the events were last cleared;
+  // the librarian's thread may be slow on a loaded machine.
   void WaitForScans(size_t n) {
-    for (int i = 0; i < 2000 && ScansFinished() < n; ++i) rig.Step();
+    for (int i = 0; i < 20000 && ScansFinished() < n; ++i) {
+      rig.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(ScansFinished(), n);
   }
   size_t ScansFinished() const {

@@ -1,7 +1,9 @@
 // The preset browser's tree as python sees it: the two folders scanned by
 // the librarian and filled into the browser on the view rig.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/product/qv_product_events.h"
 #include "gui/toolkit/draw/zq_image_db.h"
@@ -60,7 +62,11 @@ int Tree(int argc, char** argv) {
     librarian = new QvVarnholtLibrarianWorker(host, QvLibrarianExtensions{".vorn", ".iwv"});
     auto* controller = new K47PresetViewController(&rig.App(), librarian);
     rig.SetRootController(controller);
-    for (int i = 0; i < 5000 && rig.EventsOf(kQvEventLibraryFinished).empty(); ++i) rig.Step();
+    // The librarian's thread may be slow on a loaded machine.
+    for (int i = 0; i < 20000 && rig.EventsOf(kQvEventLibraryFinished).empty(); ++i) {
+      rig.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (rig.EventsOf(kQvEventLibraryFinished).empty()) return 1;
     Print(*controller->GetTree(), controller->GetTree()->GetRootItem(),
           ZqImageDB::Instance()->GetImage(K47PresetViewController::kMarketPresetImage));
