@@ -5,6 +5,7 @@
 #include "foundation/qv_file_system.h"
 #include "foundation/qv_path.h"
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "plugin/core/base/user_folder.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 
 namespace {
@@ -21,12 +22,8 @@ QvString Join(const QvString& base, std::initializer_list<const char*> parts) {
   return path;
 }
 
-// A folder from the preferences is taken only when it is absolute and
-// exists: a relative one would depend on the host's working folder.
 bool IsUsableFolder(const QvVariant& value) {
-  if (value.GetType() != kQvVariantString) return false;
-  const QvString path = value.GetString();
-  return !path.IsEmpty() && path.CStr()[0] == '/' && QvFileSystem::DirectoryExists(path);
+  return value.GetType() == kQvVariantString && QvIsUsableUserFolder(value.GetString());
 }
 
 }  // namespace
