@@ -61,19 +61,13 @@ int32_t SetTempo(int32_t handle, int32_t id, double bpm) {
 
 }  // namespace
 
-int32_t K47CoreAdapter::SetHostTempo(double bpm) {
-  return SetTempo(handle_, kHostTempo, bpm);
-}
+int32_t K47CoreAdapter::SetHostTempo(double bpm) { return SetTempo(handle_, kHostTempo, bpm); }
 
-int32_t K47CoreAdapter::SetPresetTempo(double bpm) {
-  return SetTempo(handle_, kPresetTempo, bpm);
-}
+int32_t K47CoreAdapter::SetPresetTempo(double bpm) { return SetTempo(handle_, kPresetTempo, bpm); }
 
 int32_t K47CoreAdapter::DisableDspLimits() {
   if (handle_ == -1) return QvCoreResult::kNoEngineInstance;
   return QvCoreResult::FromEngine(QvEngine().disableDspLimits(handle_, 1));
 }
 
-int32_t K47CoreAdapter::GetEngineVersion(char buffer[32]) {
-  return QvEngine().getVersion(buffer, 32);
-}
+int32_t K47CoreAdapter::GetEngineVersion(char buffer[32]) { return QvEngine().getVersion(buffer, 32); }

@@ -42,8 +42,7 @@ void K47CoreAdapter::ClearIRSlots() {
 int32_t K47CoreAdapter::LoadIR(const void* data, uint64_t size, QvVariant& info, uint8_t slot) {
   if (handle_ == -1) return QvCoreResult::kNoEngineInstance;
   const QvEngineTable& engine = QvEngine();
-  if (data == nullptr || size == 0)
-    return QvCoreResult::FromEngine(engine.loadIR(handle_, slot, 0, 0, nullptr, 0));
+  if (data == nullptr || size == 0) return QvCoreResult::FromEngine(engine.loadIR(handle_, slot, 0, 0, nullptr, 0));
 
   const uint8_t* b = static_cast<const uint8_t*>(data);
   uint32_t kind = 0;
@@ -64,8 +63,8 @@ int32_t K47CoreAdapter::LoadIR(const void* data, uint64_t size, QvVariant& info,
     samples = b + kLegacyHeader;
   }
   const uint64_t bytes = 4 * count;
-  const int32_t r = engine.loadIR(handle_, slot, static_cast<uint8_t>(kind), static_cast<int32_t>(count),
-                                  samples, static_cast<size_t>(bytes));
+  const int32_t r = engine.loadIR(handle_, slot, static_cast<uint8_t>(kind), static_cast<int32_t>(count), samples,
+                                  static_cast<size_t>(bytes));
   if (r < 0) return QvCoreResult::FromEngine(r);
   QvString uuid;
   if (QvDigest::Md5Hex(samples, static_cast<int32_t>(bytes), uuid) < 0) return QvCoreResult::kEngineFault;

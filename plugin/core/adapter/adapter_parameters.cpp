@@ -55,17 +55,13 @@ bool DictionaryTrue(const QvParamRefDictionary& d, uint32_t id) {
   return v != nullptr && IsTrue(*v);
 }
 
-bool IsMixer(uint32_t id) {
-  return (id & 0xff00) == 0x800;
-}
+bool IsMixer(uint32_t id) { return (id & 0xff00) == 0x800; }
 
 bool IsMuteOrSolo(uint32_t id) {
   return id == 0x802 || id == 0x803 || id == 0x807 || id == 0x808 || id == 0x80c || id == 0x80d;
 }
 
-bool IsStereoLink(uint32_t id) {
-  return id == 0x3109 || id == 0x3209 || id == 0x3409;
-}
+bool IsStereoLink(uint32_t id) { return id == 0x3109 || id == 0x3209 || id == 0x3409; }
 
 bool IsPostGroup(uint32_t id) {
   const uint32_t group = id & 0xff00;

@@ -32,13 +32,9 @@ std::atomic<const QvEngineTable*> g_installed{&kEngine};
 
 }  // namespace
 
-const QvEngineTable& QvEngineDefaultTable() {
-  return kEngine;
-}
+const QvEngineTable& QvEngineDefaultTable() { return kEngine; }
 
-const QvEngineTable& QvEngine() {
-  return *g_installed.load(std::memory_order_acquire);
-}
+const QvEngineTable& QvEngine() { return *g_installed.load(std::memory_order_acquire); }
 
 void QvInstallEngineTable(const QvEngineTable* table) {
   g_installed.store(table != nullptr ? table : &kEngine, std::memory_order_release);

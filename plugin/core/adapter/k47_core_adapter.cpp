@@ -64,9 +64,7 @@ void K47CoreAdapter::ExitEngineLibrary() {
   g_engineLibraryUp = false;
 }
 
-bool K47CoreAdapter::IsEngineLibraryUp() {
-  return g_engineLibraryUp;
-}
+bool K47CoreAdapter::IsEngineLibraryUp() { return g_engineLibraryUp; }
 
 int32_t K47CoreAdapter::Start() {
   // A second start would otherwise leave the running instance behind, its

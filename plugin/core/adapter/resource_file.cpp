@@ -53,9 +53,7 @@ int32_t ResourceFile::FileSource::ReadBlock(uint32_t sourcePos, uint32_t n, uint
 
 ResourceFile::ResourceFile() = default;
 
-ResourceFile::~ResourceFile() {
-  Close();
-}
+ResourceFile::~ResourceFile() { Close(); }
 
 void ResourceFile::Close() {
   if (fd_ >= 0) ::close(fd_);
@@ -68,9 +66,7 @@ void ResourceFile::Close() {
   }
 }
 
-int32_t ResourceFile::ReadAt(uint64_t at, void* into, uint64_t n) const {
-  return PreadAll(fd_, at, into, n);
-}
+int32_t ResourceFile::ReadAt(uint64_t at, void* into, uint64_t n) const { return PreadAll(fd_, at, into, n); }
 
 int32_t ResourceFile::CheckCrc(uint64_t offset, uint32_t length, uint32_t expected) const {
   std::vector<uint8_t> chunk(1 << 20);

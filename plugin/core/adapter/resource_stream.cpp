@@ -20,9 +20,7 @@ QvResourceStream::QvResourceStream() {
   for (uint32_t i = 0; i < kMaxBlocks; ++i) blocks_[i].index = static_cast<int32_t>(i);
 }
 
-QvResourceStream::~QvResourceStream() {
-  Close();
-}
+QvResourceStream::~QvResourceStream() { Close(); }
 
 QvResourceStream* QvResourceStream::Of(TorsaCore_Stream* stream) {
   return reinterpret_cast<Face*>(stream)->self;
@@ -32,17 +30,13 @@ int64_t QvResourceStream::OpRead(TorsaCore_Stream* stream, void* buffer, uint64_
   return Of(stream)->Read(buffer, n);
 }
 
-int64_t QvResourceStream::OpWrite(TorsaCore_Stream*, const void*, uint64_t) {
-  return kReadOnly;
-}
+int64_t QvResourceStream::OpWrite(TorsaCore_Stream*, const void*, uint64_t) { return kReadOnly; }
 
 TorsaCore_Result QvResourceStream::OpSeek(TorsaCore_Stream* stream, int64_t offset, int32_t whence) {
   return Of(stream)->Seek(offset, whence);
 }
 
-TorsaCore_Result QvResourceStream::OpFlush(TorsaCore_Stream*, int32_t) {
-  return 0;
-}
+TorsaCore_Result QvResourceStream::OpFlush(TorsaCore_Stream*, int32_t) { return 0; }
 
 int32_t QvResourceStream::Open(const QvResourceEntry* entry) {
   Close();

@@ -58,11 +58,11 @@ class QvResourceStream {
   struct Block {
     int32_t index = 0;
     bool fresh = false;
-    int32_t pos = -1;    // stream position of the block's cursor; -1 while empty
-    int32_t cursor = 0;  // offset of pos within data
+    int32_t pos = -1;     // stream position of the block's cursor; -1 while empty
+    int32_t cursor = 0;   // offset of pos within data
     uint8_t* data = nullptr;
     int32_t capacity = 0;
-    int32_t valid = 0;  // decoded bytes held
+    int32_t valid = 0;    // decoded bytes held
   };
   // The record the engine holds: the operations first, as the engine expects
   // of every stream, then the way back to this object.

@@ -72,13 +72,9 @@ void QvSharedFileMap::Release() {
   record_ = nullptr;
 }
 
-const uint8_t* QvSharedFileMap::GetData() const {
-  return record_ != nullptr ? record_->data : nullptr;
-}
+const uint8_t* QvSharedFileMap::GetData() const { return record_ != nullptr ? record_->data : nullptr; }
 
-uint64_t QvSharedFileMap::GetSize() const {
-  return record_ != nullptr ? record_->size : 0;
-}
+uint64_t QvSharedFileMap::GetSize() const { return record_ != nullptr ? record_->size : 0; }
 
 uint32_t QvSharedFileMap::MappedCount() {
   std::lock_guard<std::mutex> hold(g_lock);

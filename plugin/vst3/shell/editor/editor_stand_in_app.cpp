@@ -17,9 +17,7 @@ std::unique_ptr<QvEditorApp> QvMakeEditorApp() {
   return std::make_unique<QvEditorStandInApp>();
 }
 
-void QvSetEditorAppMaker(QvEditorAppMaker maker) {
-  g_maker = maker;
-}
+void QvSetEditorAppMaker(QvEditorAppMaker maker) { g_maker = maker; }
 
 bool QvEditorStandInApp::Init(const QvAppInitParams& params) {
   if (!QvApp::Init(params)) return false;
@@ -28,8 +26,7 @@ bool QvEditorStandInApp::Init(const QvAppInitParams& params) {
   // Sizing the root sizes the child window; the view then takes its size
   // from the root.
   root->SetBounds(ZqRect{0, 0, kWidth, kHeight}, false);
-  auto* background =
-      new ZqPanelWidget(kBackgroundId, ZqRect{0, 0, kWidth, kHeight}, ZqColor{0x20, 0x24, 0x2c, 0xff});
+  auto* background = new ZqPanelWidget(kBackgroundId, ZqRect{0, 0, kWidth, kHeight}, ZqColor{0x20, 0x24, 0x2c, 0xff});
   auto* button = new ZqPanelWidget(kButtonId, kButtonRect, ZqColor{0xd0, 0x60, 0x20, 0xff});
   background->SetNotifyCallback(&QvEditorStandInApp::PanelCallback, this);
   button->SetNotifyCallback(&QvEditorStandInApp::PanelCallback, this);
