@@ -74,6 +74,9 @@ void QvVarnholtApp::QueueFolderEvent(int32_t watchId) {
 }
 
 void QvVarnholtApp::OnFolderTimer() {
+  // A watched folder deleted and made again is a new folder to the
+  // system: the watcher takes it in anew before the scans.
+  watch_.Refresh();
   for (uint32_t i = 0; i < pendingFolders_.GetCount(); ++i) {
     if (pendingFolders_[i] == static_cast<int32_t>(kWatchUserIRs)) {
       librarian_->ScanFolder(GetUserIRPath());

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/dialogs/dialog_window.h"
 #include "app/dialogs/rw_dialog.h"
+#include "app/framework/qv_dialog_frames.h"
+#include "app/framework/qv_zq_dialog_controller.h"
 #include "app/product/qv_product_events.h"
 #include "app/product/tests/product_app_fixture.h"
 #include "foundation/qv_preferences.h"
@@ -29,7 +32,12 @@ class ProductAppEventsTest : public ProductAppTest {
       "status.msg.bothirnotfound": "Missing %s and %s."})");
     WriteMainPanel(MainPanel(800, 400));
     WithUi(app_);
-    ASSERT_TRUE(app_.Init(Params("Vorn")));
+    QvAppInitParams params = Params("Vorn");
+    // The skinned dialogs' frames, as the modules carry them.
+    static const QvModuleRecord frames{"Vorn",          {1, 2, 3, 0}, "Ironwake: Vorn",
+                                       kQvDialogFrames, nullptr,      nullptr};
+    params.dialogModule = &frames;
+    ASSERT_TRUE(app_.Init(params));
     Deliver(app_);
     app_.events.clear();
     ui_.lines.clear();
@@ -189,6 +197,39 @@ TEST_F(ProductAppEventsTest, AnImpulseResponseFolderChangeScansThatFolder) {
   ASSERT_TRUE(DeliverUntil(app_, [&] { return CountOf(kQvLibrarianEventFinished) >= 2; }));
   EXPECT_EQ(ScansOf(kQvLibrarianScanFolder), 1u);
   EXPECT_EQ(ScansOf(kQvLibrarianScanPresetLibrary), 1u);
+}
+
+TEST_F(ProductAppEventsTest, AnImpulseResponseFolderDeletedAndMadeAgainIsWatchedAgain) {
+  const std::string irs = app_.GetUserIRPath().CStr();
+  std::filesystem::remove_all(irs);
+  ASSERT_TRUE(DeliverUntil(app_, [&] { return CountOf(kQvEventIRFolderChanged) >= 1; }));
+  std::filesystem::create_directories(irs);
+  // The rescan of the burst takes the new folder in.
+  Tick(app_, 1100);
+  app_.events.clear();
+  std::ofstream(irs + "/new.wav") << "RIFF";
+  EXPECT_TRUE(DeliverUntil(app_, [&] { return CountOf(kQvEventIRFolderChanged) >= 1; }));
+}
+
+TEST_F(ProductAppEventsTest, OpeningThePreferencesShowsTheRegisteredDialog) {
+  // Nothing registered: nothing happens.
+  Send(kQvEventOpenPreferences, QvVariant(int32_t{0}));
+  EXPECT_EQ(app_.GetActiveDialogController(), nullptr);
+  WriteFile("res/UI/prefs.xml", MainPanel(400, 300));
+  struct Preferences : QvZqDialogController {
+    explicit Preferences(QvApp* app) : QvZqDialogController(app, "Preferences", "prefs.xml") {}
+    bool AttachDialogWidget(ZqWidget* panel) override {
+      attached = true;
+      return QvZqDialogController::AttachDialogWidget(panel);
+    }
+    bool attached = false;
+  };
+  auto* preferences = new Preferences(&app_);
+  ASSERT_TRUE(app_.RegisterDialogController(2, preferences));
+  Send(kQvEventOpenPreferences, QvVariant(int32_t{0}));
+  EXPECT_TRUE(preferences->attached);
+  EXPECT_EQ(app_.GetActiveDialogController(), preferences);
+  app_.CloseActiveDialog();
 }
 
 TEST_F(ProductAppEventsTest, AChangedImpulseResponseFolderIsScannedAndWatched) {

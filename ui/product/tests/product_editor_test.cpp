@@ -67,6 +67,9 @@ TEST_F(ProductEditorTest, TheEditorOpensTheProductAppOnItsMainPanel) {
   ASSERT_NE(app, nullptr);
   ZqRootWidget* root = app->GetRootWidget();
   EXPECT_EQ(root->GetBounds(), ZqRect(0, 0, 1200, 600));
+  // The host's view follows the root.
+  ASSERT_FALSE(editor_->resizes.empty());
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 600));
   auto* bar = dynamic_cast<K47StatusBar*>(root->FindWidgetById(static_cast<int32_t>(ZqFourCC("stsb"))));
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(app->GetStatusBar(), nullptr);
