@@ -69,6 +69,10 @@ void BM_InitToFirstPaintWith300Widgets(benchmark::State& state) {
       break;
     }
     ZqRootWidget* root = app.GetRootWidget();
+    if (root->FindWidgetById(1000 + 299) == nullptr) {
+      state.SkipWithError("the panel did not load");
+      break;
+    }
     if (auto* port = dynamic_cast<ZqWindowPortHeadless*>(root->GetWindowPort())) port->RunPending();
     state.PauseTiming();
     app.Shutdown();
