@@ -26,7 +26,7 @@ import gi
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk
 window = Gtk.Window(title="host")
-window.set_default_size(1000, 600)
+window.set_default_size(1240, 660)
 socket = Gtk.Socket()
 window.add(socket)
 window.connect("destroy", Gtk.main_quit)
