@@ -78,7 +78,8 @@ def check_update(probe, server_script, root):
                                os.path.join(root, "log"), "--cert", cert, "--key", key, "--script", script,
                                "--lifetime", "60"])
     try:
-        for _ in range(500):
+        # A loaded machine may take a while to start python and bind.
+        for _ in range(3000):
             if os.path.exists(port_file):
                 break
             time.sleep(0.01)
@@ -101,10 +102,12 @@ def check_update(probe, server_script, root):
 def main():
     probe, server_script = sys.argv[1], sys.argv[2]
     faults = []
-    with tempfile.TemporaryDirectory() as root:
-        faults += check_prefs(probe, root)
-    with tempfile.TemporaryDirectory() as root:
-        faults += check_update(probe, server_script, root)
+    for check, arguments in ((check_prefs, (probe,)), (check_update, (probe, server_script))):
+        with tempfile.TemporaryDirectory() as root:
+            try:
+                faults += check(*arguments, root)
+            except (OSError, subprocess.SubprocessError, ValueError) as error:
+                faults.append(f"{check.__name__}: {error!r}")
     for fault in faults:
         print(fault)
     return 1 if faults else 0
