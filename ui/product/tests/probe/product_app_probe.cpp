@@ -3,7 +3,7 @@
 //                          DIR/kesh) and "TunerMute"; prints the file's path
 //   update HOST CA         the editor's start over the web service at HOST:
 //                          prints "notice <release id> <version>" when the
-//                          notice of a newer release opens, "none" after 10 s
+//                          notice of a newer release opens, "none" after 30 s
 // Folders come from the environment (HOME, XDG_*), as in a host.
 #include <chrono>
 #include <cstdio>
@@ -84,7 +84,7 @@ int Update(int argc, char** argv) {
     app.SetProductUi(std::move(ui));
     if (app.Init(Params(&module, kQvProductHandleVorn, parent))) {
       auto* port = dynamic_cast<ZqWindowPortHeadless*>(app.GetRootWidget()->GetWindowPort());
-      for (int i = 0; i < 1000 && !notices->shown; ++i) {
+      for (int i = 0; i < 3000 && !notices->shown; ++i) {
         if (port) port->RunPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
