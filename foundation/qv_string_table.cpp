@@ -38,7 +38,12 @@ QvString QvStringTable::GetString(const QvString& id, const char* defaultText) c
   QvString result;
   QvString head;
   QvString rest;
-  if (SplitKey(id, head, rest)) {
+  // The product's tables keep their dotted ids as flat members
+  // ("status.msg.irnotfound"); a flat member wins over a nested path.
+  const QvVariant* flat = id.IsEmpty() ? nullptr : &table_.MemberConst(id.CStr());
+  if (flat != nullptr && flat->GetType() == kQvVariantString) {
+    result = flat->GetString();
+  } else if (SplitKey(id, head, rest)) {
     const QvVariant* node = &table_;
     for (;;) {
       node = &node->MemberConst(head.CStr());

@@ -1,6 +1,7 @@
 // QvStringTable: the user-visible texts of one JSON string table, looked up
-// by dotted ids ("menu.open" is the string member open of the top-level
-// object menu), with the caller's default for every id the table lacks.
+// by dotted ids ("menu.open" is the member "menu.open" of the top-level
+// object, else the string member open of the top-level object menu), with
+// the caller's default for every id the table lacks.
 #pragma once
 
 #include "foundation/qv_file_error.h"

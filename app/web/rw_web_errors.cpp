@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "app/web/rw_web.h"
 #include "foundation/qv_debug.h"
@@ -35,12 +36,14 @@ void RwWeb::LogLastError(const QvString& method) {
 
 void RwWeb::Log(int32_t level, const char* format, ...) {
   if (verbosity_ < level) return;
-  static thread_local char line[kLogLineBytes];
+  // On the heap, only while logging: a thread-local buffer of this size is
+  // static TLS in a module, which hosts cannot load.
+  std::vector<char> line(kLogLineBytes);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  std::vsnprintf(line.data(), line.size(), format, args);
   va_end(args);
-  QvDebugPrint("%s", line);
+  QvDebugPrint("%s", line.data());
 }
 
 const char* RwWeb::GetErrorText(int32_t code) {

@@ -31,19 +31,32 @@ class QvStringTableTest : public ::testing::Test {
 
 TEST_F(QvStringTableTest, DottedIdsFindStringsOnlyAtTheEndOfAWholePath) {
   QvStringTable table;
-  ASSERT_EQ(table.Load(Write("s.json", "// texts\n{\"a\": {\"b\": \"found\", \"n\": 3, \"e\": \"\"}, \"top\": \"t\"}")),
+  ASSERT_EQ(table.Load(Write("s.json",
+                             "// texts\n{\"a\": {\"b\": \"found\", \"n\": 3, \"e\": \"\"}, \"top\": \"t\"}")),
             kQvFileSuccess);
   struct Case {
     const char* id;
     const char* text;
   } cases[] = {
-      {"a.b", "found"}, {"top", "t"},   {"a", "dflt"},    {"a.b.c", "dflt"}, {"a.x", "dflt"},
-      {".a", "dflt"},   {"a..b", "dflt"}, {"", "dflt"},  {"a.n", "dflt"},   {"a.e", "dflt"},
-      {"top.x", "dflt"}, {"b", "dflt"},  {"A.b", "dflt"},
+      {"a.b", "found"},  {"top", "t"},     {"a", "dflt"},   {"a.b.c", "dflt"}, {"a.x", "dflt"},
+      {".a", "dflt"},    {"a..b", "dflt"}, {"", "dflt"},    {"a.n", "dflt"},   {"a.e", "dflt"},
+      {"top.x", "dflt"}, {"b", "dflt"},    {"A.b", "dflt"},
   };
   for (const Case& c : cases) EXPECT_STREQ(table.GetString(c.id, "dflt").CStr(), c.text) << c.id;
   // A lookup that found nothing changes no later answer.
   EXPECT_STREQ(table.GetString("a.b", "dflt").CStr(), "found");
+}
+
+TEST_F(QvStringTableTest, AFlatMemberNamedByTheWholeDottedIdIsFound) {
+  QvStringTable table;
+  ASSERT_EQ(table.Load(Write("f.json",
+                             "{\"msg.none\": \"flat\", \"msg\": {\"none\": \"nested\", \"x\": \"n\"}, "
+                             "\"e.mpty\": \"\"}")),
+            kQvFileSuccess);
+  EXPECT_STREQ(table.GetString("msg.none", "dflt").CStr(), "flat");
+  EXPECT_STREQ(table.GetString("msg.x", "dflt").CStr(), "n");
+  EXPECT_STREQ(table.GetString("e.mpty", "dflt").CStr(), "dflt");
+  EXPECT_STREQ(table.GetString("msg.nothing", "dflt").CStr(), "dflt");
 }
 
 TEST_F(QvStringTableTest, ANullDefaultGivesTheEmptyString) {
@@ -96,8 +109,9 @@ TEST(QvStringTable, SplitKeyCutsAtTheFirstDot) {
     const char* rest;
     bool result;
   } cases[] = {
-      {"a.b.c", "a", "b.c", true}, {"abc", "abc", "", true}, {".a", "", "a", false},
-      {"a.", "a", "", true},       {"", "", "", false},      {"\xc3\xa9t\xc3\xa9.x", "\xc3\xa9t\xc3\xa9", "x", true},
+      {"a.b.c", "a", "b.c", true}, {"abc", "abc", "", true},
+      {".a", "", "a", false},      {"a.", "a", "", true},
+      {"", "", "", false},         {"\xc3\xa9t\xc3\xa9.x", "\xc3\xa9t\xc3\xa9", "x", true},
   };
   for (const Case& c : cases) {
     QvString head = "old";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
@@ -47,6 +48,22 @@ void ProductAppTest::Deliver(const QvApp& app) {
     port->RunPending();
 }
 
+void ProductAppTest::Tick(const QvApp& app, uint32_t ms) {
+  for (uint32_t done = 0; done < ms; done += 10) {
+    ZqHeadlessAdvanceClock(10);
+    Deliver(app);
+  }
+}
+
+bool ProductAppTest::DeliverUntil(const QvApp& app, const std::function<bool()>& pred) {
+  for (int i = 0; i < 400; ++i) {
+    Deliver(app);
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 std::string ProductAppTest::WriteFile(const std::string& relative, const std::string& text) const {
   const std::string path = folder_ + "/" + relative;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -59,4 +76,23 @@ std::string ProductAppTest::PreferencesText() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+QvViewController* FakeProductUi::CreateMainViewController(QvVarnholtApp& app, ZqWidget* panel) {
+  return log_->createController ? new QvViewController(&app, panel, true) : nullptr;
+}
+
+void ProductAppTest::WithUi(LoggingApp& app) {
+  app.SetProductUi(std::make_unique<FakeProductUi>(&ui_));
+}
+
+void ProductAppTest::WriteMainPanel(const std::string& xml) {
+  WriteFile("res/UI/app-main.xml", xml);
+}
+
+std::string ProductAppTest::MainPanel(int32_t width, int32_t height) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zq>\n  <panel_widget id=\"main\" left=\"0\" top=\"0\" "
+         "width=\"" +
+         std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\">\n    <bg_color>0xFF101010</bg_color>\n  </panel_widget>\n</zq>\n";
 }

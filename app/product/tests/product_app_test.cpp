@@ -37,6 +37,10 @@ std::vector<QvUIEvent> EventsOf(const LoggingApp& app, uint32_t code) {
 TEST_F(ProductAppTest, AProductKeyNestsUnderTheVariantAndIsPostedWithItsStoredName) {
   LoggingApp vorn;
   ASSERT_TRUE(vorn.Init(Params("Vorn")));
+  // What the start stored of the folders is not this test's.
+  Deliver(vorn);
+  vorn.events.clear();
+  bridge_.broadcasts.clear();
   vorn.SetPreference("LastFileDir", QvVariant::FromCString("/music/vorn"));
   vorn.SetPreference("TunerMute", QvVariant(true));
   // Written at once: the file holds the nested key and the shared one on top.
@@ -55,23 +59,27 @@ TEST_F(ProductAppTest, AProductKeyNestsUnderTheVariantAndIsPostedWithItsStoredNa
 }
 
 TEST_F(ProductAppTest, AVariantReadsItsOwnKeyElseAnOldTopLevelOne) {
-  WriteFile("config/Vantrel/Ironwake/Ironwake.prefs",
-            R"({"LastFileDir": "/old", "Vorn": {"LastFileDir": "/vorn"}})");
+  // Existing folders: the start keeps them.
+  const std::string old = folder_ + "/old";
+  std::filesystem::create_directories(old);
+  WriteFile(
+      "config/Vantrel/Ironwake/Ironwake.prefs",
+      R"({"LastFileDir": ")" + old + R"(", "Vorn": {"LastFileDir": "/vorn"}, "Kesh": {"TunerType": 7}})");
   LoggingApp kesh;
   ASSERT_TRUE(kesh.Init(Params("Kesh")));
   QvVariant value;
   kesh.GetPreference(value, "LastFileDir", QvVariant());
-  EXPECT_STREQ(value.GetString().CStr(), "/old");
+  EXPECT_STREQ(value.GetString().CStr(), old.c_str());
   kesh.SetPreference("LastFileDir", QvVariant::FromCString("/kesh"));
   kesh.GetPreference(value, "LastFileDir", QvVariant());
   EXPECT_STREQ(value.GetString().CStr(), "/kesh");
   // An own value without text counts as absent.
   kesh.SetPreference("LastFileDir", QvVariant::FromCString(""));
   kesh.GetPreference(value, "LastFileDir", QvVariant());
-  EXPECT_STREQ(value.GetString().CStr(), "/old");
+  EXPECT_STREQ(value.GetString().CStr(), old.c_str());
   // A shared key is never looked for under the variant.
-  kesh.GetPreference(value, "UserIRPath", QvVariant::FromCString("none"));
-  EXPECT_STREQ(value.GetString().CStr(), "none");
+  kesh.GetPreference(value, "TunerType", QvVariant(int32_t{1}));
+  EXPECT_EQ(value.ToInt32(), 1);
   kesh.Shutdown();
 }
 
@@ -93,7 +101,10 @@ TEST_F(ProductAppTest, TwoVariantsInOneProcessKeepEachOthersKeys) {
 TEST_F(ProductAppTest, TheImpulseResponseFolderIsBroadcastToTheOtherInstances) {
   LoggingApp app;
   ASSERT_TRUE(app.Init(Params("Vorn")));
-  EXPECT_STREQ(app.GetUserIRPath().CStr(), "");
+  // The start stored the default folder.
+  EXPECT_STREQ(app.GetUserIRPath().CStr(),
+               (folder_ + "/documents/Vantrel/Ironwake/Impulse Responses").c_str());
+  bridge_.broadcasts.clear();
   app.SetPreference("UserIRPath", QvVariant::FromCString("/irs"));
   EXPECT_STREQ(app.GetUserIRPath().CStr(), "/irs");
   ASSERT_EQ(bridge_.broadcasts.size(), 1u);
@@ -162,10 +173,11 @@ TEST_F(ProductAppTest, ANewRootControllerTakesThePreviousOnesPlace) {
   LoggingApp app;
   ASSERT_TRUE(app.Init(Params("Vorn")));
   std::vector<std::string> log;
-  auto* first = new ZqPanelWidget(1, ZqRect(0, 0, 800, 400), ZqColor(0, 0, 0, 255));
+  // (Above the smallest root the start set.)
+  auto* first = new ZqPanelWidget(1, ZqRect(0, 0, 1250, 650), ZqColor(0, 0, 0, 255));
   app.SetRootController(new NamedController(&app, first, &log, "a"));
   EXPECT_EQ(first->GetParent(), app.GetRootWidget());
-  EXPECT_EQ(app.GetRootWidget()->GetBounds(), ZqRect(0, 0, 800, 400));
+  EXPECT_EQ(app.GetRootWidget()->GetBounds(), ZqRect(0, 0, 1250, 650));
   auto* second = new ZqPanelWidget(2, ZqRect(0, 0, 1300, 700), ZqColor(0, 0, 0, 255));
   app.SetRootController(new NamedController(&app, second, &log, "b"));
   EXPECT_EQ(app.GetRootWidget()->FindWidgetById(1), nullptr);

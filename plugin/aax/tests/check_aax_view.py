@@ -3,8 +3,8 @@
 
 Run under xvfb-run. Checks, with X's own tools: the editor's window is a
 child of the host's window at the size the GUI reported for the view; a
-screenshot (kept beside the build as aax_view.png) shows the stand-in
-panel's colours where they belong; taking the view away leaves nothing
+screenshot (kept beside the build as aax_view.png) shows the product's
+main panel ("app-main.xml") where it belongs; taking the view away leaves nothing
 registered on the host's run loop and the host exits cleanly.
 
     check_aax_view.py <iw_aax_view> <Vorn.aaxplugin> <build folder> <screenshot out>
@@ -21,8 +21,9 @@ import tempfile
 import threading
 import time
 
-BACKGROUND = (0x20, 0x24, 0x2C)
-BUTTON = (0xD0, 0x60, 0x20)
+# app-main.xml: the window's background and the page selector's bar.
+BACKGROUND = (0x1E, 0x1A, 0x18)
+BUTTON = (0x2B, 0x25, 0x22)
 
 
 def fail(why):
@@ -53,8 +54,8 @@ def main():
         if not match or match.group(1) != "0":
             fail("the host said %r; its log: %s" % (line, "".join(log)))
         height, width, xid = int(match.group(2)), int(match.group(3)), int(match.group(4))
-        if (height, width) != (540, 960):
-            fail("the view size is %dx%d, not the stand-in's 540x960" % (height, width))
+        if (height, width) != (600, 1200):
+            fail("the view size is %dx%d, not the main panel's 600x1200" % (height, width))
         time.sleep(1.0)
 
         tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
@@ -67,7 +68,7 @@ def main():
             fail("the editor's window is %sx%s, the view %dx%d:\n%s" % (w, h, width, height, tree))
 
         subprocess.run(["import", "-window", child, shot], check=True)
-        for (x, y), expected in (((10, 10), BACKGROUND), ((900, 500), BACKGROUND), ((100, 60), BUTTON)):
+        for (x, y), expected in (((10, 10), BACKGROUND), ((900, 300), BACKGROUND), ((4, 66), BUTTON)):
             got = pixel(shot, x, y)
             if any(abs(a - b) > 2 for a, b in zip(got, expected)):
                 fail("pixel (%d, %d) is %s, not %s" % (x, y, got, expected))

@@ -8,6 +8,7 @@
 
 #include "foundation/qv_file_system.h"
 #include "plugin/core/adapter/engine_table.h"
+#include "plugin/core/adapter/k47_web_session.h"
 #include "plugin/core/base/core_result.h"
 #include "plugin/core/module_data/module_data.h"
 
@@ -41,7 +42,7 @@ int32_t K47CoreAdapter::FindDataFile(const char* product, const char* name, QvSt
   return r;
 }
 
-int32_t K47CoreAdapter::InitEngineLibrary(const char* product) {
+int32_t K47CoreAdapter::InitEngineLibrary(const char* product, uint32_t packedVersion) {
   QvString path;
   QvString searched;
   QvFindModuleDataFile(product, "Resources.bin", path, searched);
@@ -51,10 +52,13 @@ int32_t K47CoreAdapter::InitEngineLibrary(const char* product) {
   const char* both = path.GetByteLength() < TORSACORE_PATH_BYTES ? path.CStr() : "";
   const int32_t r = QvEngine().init(both, both);
   if (r >= 0) g_engineLibraryUp = true;
+  // Update checks do not need the engine: the session opens either way.
+  K47OpenWebSession(product, packedVersion);
   return r;
 }
 
 void K47CoreAdapter::ExitEngineLibrary() {
+  K47CloseWebSession();
   if (!g_engineLibraryUp) return;
   QvEngine().exit(0);
   g_engineLibraryUp = false;

@@ -59,8 +59,10 @@ class K47CoreAdapter {
   K47CoreAdapter& operator=(const K47CoreAdapter&) = delete;
 
   // The engine library, once per process: the first processor starts it and
-  // the last one shuts it down. -> the engine's code (callers may ignore it).
-  static int32_t InitEngineLibrary(const char* product);
+  // the last one shuts it down. The web-service session opens and closes
+  // with it (packedVersion: the module's, for the service). -> the engine's
+  // code (callers may ignore it).
+  static int32_t InitEngineLibrary(const char* product, uint32_t packedVersion = 0);
   static void ExitEngineLibrary();
   static bool IsEngineLibraryUp();
   // The variant's machine data folder, ending in a separator: <machine

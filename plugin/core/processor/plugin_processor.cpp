@@ -116,7 +116,7 @@ bool QvPluginProcessor2::InitLibrary(uint32_t packedModuleVersion) {
   library.packedModuleVersion = packedModuleVersion;
   // The engine's own code is not the caller's concern: a library that did
   // not start leaves every instance to render dry.
-  K47CoreAdapter::InitEngineLibrary(QvVariantRecord().productName);
+  K47CoreAdapter::InitEngineLibrary(QvVariantRecord().productName, packedModuleVersion);
   return true;
 }
 

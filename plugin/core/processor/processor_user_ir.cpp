@@ -7,6 +7,7 @@
 #include "foundation/qv_path.h"
 #include "foundation/qv_preferences.h"
 #include "plugin/core/base/core_result.h"
+#include "plugin/core/base/user_folder.h"
 #include "plugin/core/params/param_values.h"
 #include "plugin/core/processor/plugin_processor.h"
 
@@ -63,7 +64,10 @@ void QvPluginProcessor2::ReadUserIRFolder() {
                             QvPreferences::kQvPreferencesUserScope);
   if (preferences.Load()) {
     const QvVariant value = preferences.GetValue(QvString("UserIRPath"), QvVariant());
-    if (value.GetType() == kQvVariantString) userIRFolder_ = value.GetString();
+    // The editor replaces a stale folder at its next start; until then the
+    // default one serves.
+    if (value.GetType() == kQvVariantString && QvIsUsableUserFolder(value.GetString()))
+      userIRFolder_ = value.GetString();
   }
   if (!userIRFolder_.IsEmpty()) return;
   QvString documents;

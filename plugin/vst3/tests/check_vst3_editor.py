@@ -3,9 +3,9 @@
 
 Run under xvfb-run. Checks, with X's own tools: the editor's window is the
 socket's child; a screenshot (kept beside the build
-as vst3_editor.png) shows the stand-in panel's colours where they belong;
-a click reaches the logged panel; removing the view leaves the run loop
-empty and the probe exits cleanly.
+as vst3_editor.png) shows the product's main panel ("app-main.xml") where
+it belongs; a click on a page button selects it; removing the view leaves
+the run loop empty and the probe exits cleanly.
 
     check_vst3_editor.py <vst3_editor_probe> <Vorn.vst3> <build folder> <screenshot out>
 
@@ -26,7 +26,7 @@ import gi
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk
 window = Gtk.Window(title="host")
-window.set_default_size(1000, 600)
+window.set_default_size(1240, 660)
 socket = Gtk.Socket()
 window.add(socket)
 window.connect("destroy", Gtk.main_quit)
@@ -35,8 +35,12 @@ print(socket.get_id(), flush=True)
 Gtk.main()
 """
 
-BACKGROUND = (0x20, 0x24, 0x2C)
-BUTTON = (0xD0, 0x60, 0x20)
+# app-main.xml: the window's background, the page selector's bar, a page
+# button at rest and chosen.
+BACKGROUND = (0x1E, 0x1A, 0x18)
+BAR = (0x2B, 0x25, 0x22)
+PAGE = (0x3D, 0x33, 0x2F)
+PAGE_CHOSEN = (0x59, 0x4B, 0x44)
 
 
 def fail(why):
@@ -67,7 +71,7 @@ def main():
         reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
         reader.start()
         line = editor.stdout.readline().strip()
-        if line != "attached 0 960x540":
+        if line != "attached 0 1200x600":
             fail("the probe said %r; its log: %s" % (line, "".join(log)))
         time.sleep(1.0)
 
@@ -80,21 +84,29 @@ def main():
         if len(children) != 1 or int(children[0][0], 16) >> 21 == xid >> 21:
             fail("the socket has not exactly one child of another client:\n" + tree)
         child = children[0][0]
-        if int(children[0][1]) < 960 or int(children[0][2]) < 540:
+        if int(children[0][1]) < 1200 or int(children[0][2]) < 600:
             fail("the editor's window is smaller than the editor:\n" + tree)
 
         subprocess.run(["import", "-window", child, shot], check=True)
-        for (x, y), expected in (((10, 10), BACKGROUND), ((500, 300), BACKGROUND), ((100, 60), BUTTON)):
+        # (The third page button's corner, clear of its centred label.)
+        for (x, y), expected in (((10, 10), BACKGROUND), ((500, 300), BACKGROUND), ((4, 66), BAR),
+                                 ((410, 56), PAGE)):
             got = pixel(shot, x, y)
             if any(abs(a - b) > 2 for a, b in zip(got, expected)):
                 fail("pixel (%d, %d) is %s, not %s" % (x, y, got, expected))
 
-        subprocess.run(["xdotool", "mousemove", "--window", child, "100", "60", "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", child, "500", "66", "click", "1",
+                        "mousemove", "--window", child, "500", "300"], check=True)
         deadline = time.time() + 5
-        while time.time() < deadline and not any("editor: press 2" in l for l in log):
-            time.sleep(0.05)
-        if not any("editor: press 2" in l for l in log):
-            fail("the click did not reach the panel; log: %s" % "".join(log))
+        got = None
+        while time.time() < deadline:
+            time.sleep(0.2)
+            subprocess.run(["import", "-window", child, shot], check=True)
+            got = pixel(shot, 410, 56)
+            if all(abs(a - b) <= 2 for a, b in zip(got, PAGE_CHOSEN)):
+                break
+        else:
+            fail("the click did not choose the page button: (410, 56) is %s; log: %s" % (got, "".join(log)))
 
         editor.stdin.write("quit\n")
         editor.stdin.flush()

@@ -7,7 +7,7 @@ Checks: xwininfo's sizes are the view's (plus the strip), the parent is
 centred on the screen for the size it opened with; xprop shows the own window's WM_NAME, WM_CLASS and
 its fixed size hints; ImageMagick's import of each window (kept in the
 output folder as editor_own.png and editor_parent.png) shows the editor's
-panel (its background and first button) where the view is and the parent's grey in its strip; ten more
+panel (its background and the page selector's bar) where the view is and the parent's grey in its strip; ten more
 openings in one process keep the X connection free of errors, and closing
 leaves nothing registered on the run loop.
 
@@ -24,9 +24,10 @@ import time
 
 SCREEN = (1280, 800)
 STRIP = 22
-# The editor's panel (its background) and the probe's parent window.
-PANEL = (0x20, 0x24, 0x2C)
-BUTTON = (0xD0, 0x60, 0x20)
+# The editor's main panel ("app-main.xml": its background and the page
+# selector's bar) and the probe's parent window.
+PANEL = (0x1E, 0x1A, 0x18)
+BUTTON = (0x2B, 0x25, 0x22)
 GREY = (0x80, 0x80, 0x80)
 
 
@@ -124,7 +125,7 @@ def check_own(probe, out):
     shot = os.path.join(out, "editor_own.png")
     run("import", "-window", str(xid), shot)
     expect_pixel(shot, 10, 10, PANEL)
-    expect_pixel(shot, 100, 60, BUTTON)
+    expect_pixel(shot, 4, 66, BUTTON)
     expect_pixel(shot, width - 10, height - 10, PANEL)
 
     probe.say("cycle 10")
@@ -151,7 +152,7 @@ def check_parent(probe, out):
     run("import", "-window", str(xid), shot)
     expect_pixel(shot, 10, STRIP // 2, GREY)
     expect_pixel(shot, 10, STRIP + 10, PANEL)
-    expect_pixel(shot, 100, STRIP + 60, BUTTON)
+    expect_pixel(shot, 4, STRIP + 66, BUTTON)
     expect_pixel(shot, width - 10, STRIP + height - 10, PANEL)
 
 

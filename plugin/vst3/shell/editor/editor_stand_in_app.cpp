@@ -4,7 +4,20 @@
 
 #include "gui/toolkit/core/zq_panel_widget.h"
 
-std::unique_ptr<QvEditorApp> QvMakeEditorApp() { return std::make_unique<QvEditorStandInApp>(); }
+namespace {
+
+// Constant-initialised, so a maker set by another file's static
+// initialiser is never overwritten.
+QvEditorAppMaker g_maker = nullptr;
+
+}  // namespace
+
+std::unique_ptr<QvEditorApp> QvMakeEditorApp() {
+  if (g_maker) return g_maker();
+  return std::make_unique<QvEditorStandInApp>();
+}
+
+void QvSetEditorAppMaker(QvEditorAppMaker maker) { g_maker = maker; }
 
 bool QvEditorStandInApp::Init(const QvAppInitParams& params) {
   if (!QvApp::Init(params)) return false;

@@ -173,6 +173,12 @@ TEST_F(UserIR, TheFolderComesFromThePreferencesElseTheDocuments) {
   fresh = std::make_unique<QvPluginProcessor2>(0, nullptr, 2, 2);
   const std::string documents = processorworld::DocumentsFolder() + "/Vantrel/Ironwake/Impulse Responses";
   EXPECT_STREQ(fresh->GetUserIRFolder().CStr(), documents.c_str());
+  // Only an existing folder named from the root counts.
+  for (const std::string& stale : {folder.Path() + "/gone", std::string("relative/irs"), std::string("")}) {
+    processorworld::WritePreferences("{\"UserIRPath\": \"" + stale + "\"}");
+    fresh = std::make_unique<QvPluginProcessor2>(0, nullptr, 2, 2);
+    EXPECT_STREQ(fresh->GetUserIRFolder().CStr(), documents.c_str()) << stale;
+  }
   struct stat info;
   EXPECT_EQ(::stat(documents.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));

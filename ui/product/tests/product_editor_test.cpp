@@ -1,0 +1,99 @@
+// The plug-in editor opens the product's application: app-main in a root
+// of the smallest size, its status bar driven by the app's events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/product/qv_product_events.h"
+#include "app/product/qv_varnholt_app.h"
+#include "gui/toolkit/core/zq_four_cc.h"
+#include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/port/headless_windows.h"
+#include "gui/toolkit/port/zq_window_port_headless.h"
+#include "gui/widgets/zq_text_widget.h"
+#include "plugin/core/params/variant_data.h"
+#include "ui/fonts/k47_font_palette.h"
+#include "ui/testing/k47_recording_bridge.h"
+#include "ui/testing/k47_recording_editor.h"
+#include "ui/testing/k47_rig_folders.h"
+#include "ui/widgets/k47_status_bar.h"
+
+namespace {
+
+class ProductEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folders_.IsReady());
+    setenv("FONTCONFIG_FILE", IW_PRODUCT_FONTS_CONF, 1);
+    // The resources where an installed module finds them.
+    const std::filesystem::path data = folders_.InstallRoot() + "/share/Vantrel/Vorn";
+    std::filesystem::create_directories(data / "data");
+    std::filesystem::create_directory_symlink(IW_PRODUCT_RES_DIR, data / "res");
+    parent_ = ZqHeadlessCreateWindow(nullptr, ZqPoint(1200, 600), true);
+    auto bridge = std::make_unique<K47RecordingBridge>();
+    bridge_ = bridge.get();
+    editor_ = std::make_unique<K47RecordingEditor>(std::move(bridge));
+    product_ = std::string("Ironwake: ") + QvVariantRecord().productName;
+    module_ = QvModuleRecord{
+        QvVariantRecord().productName, {1, 2, 3, 0}, product_.c_str(), nullptr, nullptr, nullptr};
+  }
+  void TearDown() override {
+    editor_.reset();
+    if (parent_) ZqHeadlessDestroyWindow(parent_);
+  }
+  void Deliver() {
+    ZqRootWidget* root = editor_->GetApp() ? editor_->GetApp()->GetRootWidget() : nullptr;
+    if (auto* port = root ? dynamic_cast<ZqWindowPortHeadless*>(root->GetWindowPort()) : nullptr)
+      port->RunPending();
+  }
+  void Post(uint32_t code, const QvVariant& payload) {
+    editor_->GetApp()->PostUIEvent(QvUIEvent(code, payload));
+    Deliver();
+  }
+
+  K47RigFolders folders_;
+  ZqNativeWindow parent_ = nullptr;
+  K47RecordingBridge* bridge_ = nullptr;
+  std::unique_ptr<K47RecordingEditor> editor_;
+  std::string product_;
+  QvModuleRecord module_{};
+};
+
+TEST_F(ProductEditorTest, TheEditorOpensTheProductAppOnItsMainPanel) {
+  ASSERT_TRUE(editor_->Open(5, &module_, parent_));
+  EXPECT_TRUE(K47AddProductFaceAliases());
+  auto* app = dynamic_cast<QvVarnholtApp*>(editor_->GetApp());
+  ASSERT_NE(app, nullptr);
+  ZqRootWidget* root = app->GetRootWidget();
+  EXPECT_EQ(root->GetBounds(), ZqRect(0, 0, 1200, 600));
+  // The host's view follows the root.
+  ASSERT_FALSE(editor_->resizes.empty());
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 600));
+  auto* bar = dynamic_cast<K47StatusBar*>(root->FindWidgetById(static_cast<int32_t>(ZqFourCC("stsb"))));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(app->GetStatusBar(), nullptr);
+  EXPECT_EQ(bar->GetPromptText().rfind("MIDI LEARN MODE: Select a control", 0), 0u);
+  ASSERT_NE(bar->GetTextWidget(), nullptr);
+
+  QvVariant message;
+  message.MakeDictionary();
+  message.Member("text") = QvVariant::FromCString("Failed to set parameter.");
+  message.Member("error") = QvVariant(int32_t{-400});
+  Post(kQvEventStatusMessage, message);
+  EXPECT_TRUE(bar->IsMessageShown());
+  EXPECT_EQ(std::string(bar->GetTextWidget()->GetText()).rfind("Failed to set parameter. (", 0), 0u);
+
+  // Learn mode ends the message; an armed parameter is named in red.
+  Post(kQvEventLearnMode, QvVariant(true));
+  EXPECT_FALSE(bar->IsMessageShown());
+  EXPECT_EQ(bar->GetState(), K47StatusBar::kLearn);
+  const QvParamDef& row = QvVariantRecord().rows[0];
+  Post(kQvEventLearnArmed, QvVariant(row.id));
+  EXPECT_EQ(bar->GetTextWidget()->TextItem().GetColor(), (ZqColor{0xFF, 0x00, 0x00, 0xFF}));
+  EXPECT_NE(std::string(bar->GetTextWidget()->GetText()).find(row.name), std::string::npos);
+  Post(kQvEventLearnMode, QvVariant(false));
+  EXPECT_EQ(bar->GetState(), K47StatusBar::kNormal);
+}
+
+}  // namespace
