@@ -1,29 +1,24 @@
 #include "plugin/core/adapter/k47_web_session.h"
 
 #include <atomic>
-#include <cstdlib>
 
 #include "app/web/qv_update_manager.h"
 #include "app/web/rw_web.h"
+#include "app/web/rw_web_settings.h"
 
 namespace {
 
-constexpr char kNoServiceHost[] = "service.vantrel.invalid";
-
 std::atomic<bool> g_open{false};
-
-const char* FromEnvironment(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != 0 ? value : fallback;
-}
 
 }  // namespace
 
 void K47OpenWebSession(const char* application, uint32_t packedVersion) {
+  K47OpenWebSessionAt(application, packedVersion, kRwWebDefaultHost, "");
+}
+
+void K47OpenWebSessionAt(const char* application, uint32_t packedVersion, const char* host, const char* caFile) {
   if (g_open.exchange(true)) return;
-  RwWeb::OpenSession(
-      application, QvString::FromVersion(packedVersion), FromEnvironment("IRONWAKE_SERVICE_KEY", ""),
-      FromEnvironment("IRONWAKE_SERVICE_HOST", kNoServiceHost), FromEnvironment("IRONWAKE_SERVICE_CA", ""));
+  RwWeb::OpenSession(application, QvString::FromVersion(packedVersion), RwWebBuiltApiKey(), host, caFile);
 }
 
 void K47CloseWebSession() {

@@ -71,9 +71,7 @@ class NoticeUi : public K47ProductUi {
 
 int Update(int argc, char** argv) {
   if (argc != 3) return 2;
-  setenv("IRONWAKE_SERVICE_HOST", argv[1], 1);
-  setenv("IRONWAKE_SERVICE_CA", argv[2], 1);
-  K47OpenWebSession("Vorn", 0x01020000);
+  K47OpenWebSessionAt("Vorn", 0x01020000, argv[1], argv[2]);
   static const QvModuleRecord module{"Vorn", {1, 2, 0, 0}, "Ironwake: Vorn", nullptr, nullptr, nullptr};
   ZqNativeWindow parent = ZqHeadlessCreateWindow(nullptr, ZqPoint(1200, 600), true);
   int result = 1;
