@@ -3,7 +3,10 @@
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "ui/product/k47_status_line.h"
+#include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "ui/views/about/k47_about_dialog_controller.h"
+#include "ui/views/preferences/k47_pref_dialog_controller.h"
+#include "ui/views/update/k47_update_available_dialog.h"
 #include "ui/widgets/k47_status_bar.h"
 
 K47ProductUi::K47ProductUi(VarnholtWidgetFactory::KnobHook knobHook) : knobHook_(knobHook) {}
@@ -17,7 +20,10 @@ QvZqWidgetFactory* K47ProductUi::CreateWidgetFactory(const QvString& skinFolder)
 }
 
 void K47ProductUi::RegisterDialogs(QvVarnholtApp& app) {
-  app.RegisterDialogController(3, new K47AboutDialogController(&app));
+  K47AboutHost host;
+  if (const QvVarnholtPluginEditor* editor = app.GetPluginEditor()) host = {editor->GetHostId(), editor->GetHostVersion()};
+  app.RegisterDialogController(kPreferencesDialog, new K47PrefDialogController(&app));
+  app.RegisterDialogController(kAboutDialog, new K47AboutDialogController(&app, host));
 }
 
 IQvStatusLine* K47ProductUi::FindStatusBar(ZqWidget* panel) {
@@ -33,6 +39,9 @@ QvViewController* K47ProductUi::CreateMainViewController(QvVarnholtApp&, ZqWidge
 
 void K47ProductUi::ShowInitialView(QvViewController*, int32_t) {}
 
-bool K47ProductUi::OpenUpdateNotice(QvVarnholtApp&, uint32_t, const QvString&) {
-  return false;
+bool K47ProductUi::OpenUpdateNotice(QvVarnholtApp& app, uint32_t releaseId, const QvString& versionText) {
+  // Made when first needed and kept for the application's life.
+  if (!notice_) notice_ = std::make_unique<K47UpdateAvailableDialog>(&app);
+  if (notice_->IsShowing()) return false;
+  return notice_->Show(static_cast<int32_t>(releaseId), versionText) >= 0;
 }

@@ -1,8 +1,8 @@
 // K47ProductUi: what the product's user interface gives its application
 // object: the product widget factory (with a variant's own knob), the
-// about dialog, the status bar of "app-main.xml". The main view and the
-// preferences and update-notice dialogs join here as they are built; until
-// then the panel shows under a plain controller and no notice opens.
+// preferences (2) and about (3) dialogs, the status bar of "app-main.xml"
+// and the update notice. The main view joins here when it is built; until
+// then the panel shows under a plain controller.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "ui/factory/varnholt_widget_factory.h"
 
 class K47StatusLine;
+class K47UpdateAvailableDialog;
 
 class K47ProductUi : public IQvProductUi {
  public:
@@ -25,6 +26,10 @@ class K47ProductUi : public IQvProductUi {
   bool OpenUpdateNotice(QvVarnholtApp& app, uint32_t releaseId, const QvString& versionText) override;
 
  private:
+  static constexpr int32_t kPreferencesDialog = 2;
+  static constexpr int32_t kAboutDialog = 3;
+
   VarnholtWidgetFactory::KnobHook knobHook_;
+  std::unique_ptr<K47UpdateAvailableDialog> notice_;
   std::unique_ptr<K47StatusLine> statusLine_;
 };
