@@ -21,8 +21,9 @@ namespace {
 constexpr ZqColor kBlack(0, 0, 0, 255);
 
 std::string Rect(const ZqRect& r) {
-  return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-         std::to_string(r.bottom) + "]";
+  char text[64];
+  std::snprintf(text, sizeof text, "[%d, %d, %d, %d]", r.left, r.top, r.right, r.bottom);
+  return text;
 }
 
 // ids: four characters each, one after another.
