@@ -275,6 +275,15 @@ void K47ViewRig::DoubleClick(const char (&id)[5], uint8_t modifiers) {
   havePress_ = false;
 }
 
+void K47ViewRig::PressAt(ZqPoint point, uint8_t modifiers, uint32_t button) {
+  MoveTo(point, modifiers);
+  Button(true, button, point, modifiers);
+}
+
+void K47ViewRig::ReleaseAt(ZqPoint point, uint8_t modifiers, uint32_t button) {
+  Button(false, button, point, modifiers);
+}
+
 void K47ViewRig::Drag(const char (&id)[5], int32_t dy, int32_t steps, uint8_t modifiers) {
   const ZqPoint start = PressPoint(Find(id));
   MoveTo(start, modifiers);

@@ -114,6 +114,10 @@ class K47ViewRig {
   // Press at the centre, move up by dy pixels (negative: down) in steps,
   // release there.
   void Drag(const char (&id)[5], int32_t dy, int32_t steps = 4, uint8_t modifiers = 0);
+  // A press or release at a point in window coordinates (a pad's thumb,
+  // a grid's item).
+  void PressAt(ZqPoint point, uint8_t modifiers = 0, uint32_t button = 1);
+  void ReleaseAt(ZqPoint point, uint8_t modifiers = 0, uint32_t button = 1);
   // Wheel notches over the widget: positive away from the user.
   void Wheel(const char (&id)[5], int32_t notches, uint8_t modifiers = 0);
   // A key pressed and released; keysym as X names them, utf8 what it typed.
