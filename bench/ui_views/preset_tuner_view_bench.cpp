@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,9 +28,16 @@ namespace fs = std::filesystem;
 class BenchHost : public IQvLibrarianHost {
  public:
   BenchHost(K47ViewRig& rig, fs::path factory, fs::path user)
-      : rig_(rig), factory_(factory.string()), user_(user.string()) {}
+      : rig_(&rig), factory_(factory.string()), user_(user.string()) {}
   bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+    std::lock_guard<std::mutex> hold(mutex_);
+    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+  }
+  // The rig is going: what the librarian posts later (while it stops) goes
+  // nowhere.
+  void Detach() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    rig_ = nullptr;
   }
   QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
   QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
@@ -43,7 +51,8 @@ class BenchHost : public IQvLibrarianHost {
   int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
 
  private:
-  K47ViewRig& rig_;
+  std::mutex mutex_;
+  K47ViewRig* rig_;
   std::string factory_;
   std::string user_;
 };
@@ -114,6 +123,7 @@ void BM_FillPresetTree2000(benchmark::State& state) {
         benchmark::DoNotOptimize(controller->GetItemCount());
       }
     }
+    host->Detach();
   }
   librarian.reset();
   fs::remove_all(root);

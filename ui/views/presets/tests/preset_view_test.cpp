@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +30,16 @@ namespace fs = std::filesystem;
 class RigLibrarianHost : public IQvLibrarianHost {
  public:
   RigLibrarianHost(K47ViewRig& rig, std::string factory, std::string user)
-      : rig_(rig), factory_(std::move(factory)), user_(std::move(user)) {}
+      : rig_(&rig), factory_(std::move(factory)), user_(std::move(user)) {}
   bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+    std::lock_guard<std::mutex> hold(mutex_);
+    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+  }
+  // The rig is going: what the librarian posts later (while it stops) goes
+  // nowhere.
+  void Detach() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    rig_ = nullptr;
   }
   QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
   QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
@@ -51,14 +59,15 @@ class RigLibrarianHost : public IQvLibrarianHost {
   void SetCurrent(const std::string& path) {
     QvPresetInfo info{};
     path.copy(info.path, sizeof info.path - 1);
-    rig_.Bridge().SetPresetInfo(info);
+    rig_->Bridge().SetPresetInfo(info);
   }
 
   std::vector<std::string> loads;
   int32_t loadCode = 0;
 
  private:
-  K47ViewRig& rig_;
+  std::mutex mutex_;
+  K47ViewRig* rig_;
   std::string factory_;
   std::string user_;
 };
@@ -92,7 +101,10 @@ class PresetView : public ::testing::Test {
     factory = library / "factory";
     user = library / "user";
   }
-  void TearDown() override { fs::remove_all(library); }
+  void TearDown() override {
+    if (host) host->Detach();
+    fs::remove_all(library);
+  }
   void WriteLibrary() {
     WriteFile(factory / "Clean" / "A.vorn", "a");
     WriteFile(factory / "Clean" / "B.vorn", "b");

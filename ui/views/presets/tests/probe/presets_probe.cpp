@@ -2,6 +2,7 @@
 // the librarian and filled into the browser on the view rig.
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,9 +18,16 @@ namespace {
 class ProbeHost : public IQvLibrarianHost {
  public:
   ProbeHost(K47ViewRig& rig, const char* factory, const char* user)
-      : rig_(rig), factory_(factory), user_(user) {}
+      : rig_(&rig), factory_(factory), user_(user) {}
   bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+    std::lock_guard<std::mutex> hold(mutex_);
+    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+  }
+  // The rig is going: what the librarian posts later (while it stops) goes
+  // nowhere.
+  void Detach() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    rig_ = nullptr;
   }
   QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
   QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
@@ -33,7 +41,8 @@ class ProbeHost : public IQvLibrarianHost {
   int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
 
  private:
-  K47ViewRig& rig_;
+  std::mutex mutex_;
+  K47ViewRig* rig_;
   std::string factory_;
   std::string user_;
 };
@@ -62,14 +71,23 @@ int Tree(int argc, char** argv) {
     librarian = new QvVarnholtLibrarianWorker(host, QvLibrarianExtensions{".vorn", ".iwv"});
     auto* controller = new K47PresetViewController(&rig.App(), librarian);
     rig.SetRootController(controller);
-    // The librarian's thread may be slow on a loaded machine.
-    for (int i = 0; i < 20000 && rig.EventsOf(kQvEventLibraryFinished).empty(); ++i) {
+    // The librarian's thread may be slow on a loaded machine; only the
+    // preset scan's end fills the tree.
+    const auto scanned = [&rig] {
+      for (const QvUIEvent& e : rig.EventsOf(kQvEventLibraryFinished)) {
+        if (e.payload.MemberConst("operation").ToInt32() == kQvLibrarianScanPresetLibrary) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < 20000 && !scanned(); ++i) {
       rig.Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (rig.EventsOf(kQvEventLibraryFinished).empty()) return 1;
+    if (!scanned()) return 1;
+    rig.Step();
     Print(*controller->GetTree(), controller->GetTree()->GetRootItem(),
           ZqImageDB::Instance()->GetImage(K47PresetViewController::kMarketPresetImage));
+    host->Detach();
   }
   // The browser gave its trees back when the rig's app shut down.
   delete librarian;
