@@ -76,6 +76,8 @@ class ZqXYWidget : public ZqPanelWidget {
   // The pixel offsets of both values along their axes.
   ZqPoint GetThumbPosition() const;
   int32_t GetThumbFrame() const;
+  ZqImage* GetThumbImage() const { return thumbImage_; }
+  ZqPoint GetThumbHotSpot() const { return thumbCenter_; }
   int32_t GetTargetX() const { return targetX_; }
   int32_t GetTargetY() const { return targetY_; }
   int32_t GetWheelDivisor() const { return wheelDivisor_; }

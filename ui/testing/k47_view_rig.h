@@ -81,7 +81,8 @@ class K47ViewRig {
   // the root and it appears.
   void SetRootController(QvViewController* controller);
 
-  // A widget of the root's tree by id, or null.
+  // A widget by id on the root's layers (from the top) or in its tree, or
+  // null.
   ZqWidget* Find(const char (&id)[5]) const;
   ZqWidget* Find(int32_t id) const;
   template <class T>
@@ -105,6 +106,10 @@ class K47ViewRig {
   // Press at the centre, move up by dy pixels (negative: down) in steps,
   // release there.
   void Drag(const char (&id)[5], int32_t dy, int32_t steps = 4, uint8_t modifiers = 0);
+  // A press or release at a point in window coordinates (a pad's thumb,
+  // a grid's item).
+  void PressAt(ZqPoint point, uint8_t modifiers = 0, uint32_t button = 1);
+  void ReleaseAt(ZqPoint point, uint8_t modifiers = 0, uint32_t button = 1);
   // Wheel notches over the widget: positive away from the user.
   void Wheel(const char (&id)[5], int32_t notches, uint8_t modifiers = 0);
   // A key pressed and released; keysym as X names them, utf8 what it typed.

@@ -54,8 +54,14 @@ void K47CabWidget::OnAnimationStep(ZqWidgetAnimation*, double progress) {
 void K47CabWidget::OnAnimationStop(ZqWidgetAnimation*) { overlayOpacity_ = micDragActive_ ? 0.0f : 1.0f; }
 
 void K47CabWidget::DrawPictures(ZqDrawContext& context, float factor) {
-  if (pictureA_) context.DrawImageAt(pictureA_, ZqPoint{0, 0}, 0, factor);
-  if (pictureB_ && overlayOpacity_ != 0.0f) context.DrawImageAt(pictureB_, ZqPoint{0, 0}, 0, overlayOpacity_ * factor);
+  // At half strength the two pictures are halved as one: each halved alone,
+  // the cabinet would show through the microphones and the half would be
+  // brighter than half.
+  const bool group = factor < 1.0f;
+  if (group) context.BeginGroup();
+  if (pictureA_) context.DrawImageAt(pictureA_, ZqPoint{0, 0}, 0, 1.0f);
+  if (pictureB_ && overlayOpacity_ != 0.0f) context.DrawImageAt(pictureB_, ZqPoint{0, 0}, 0, overlayOpacity_);
+  if (group) context.EndGroup(factor);
 }
 
 void K47CabWidget::Draw(ZqDrawContext& context, const ZqRect& clip) {

@@ -56,6 +56,12 @@ class ZqDrawContext {
   // Opacity is 0..1.
   virtual void DrawImage(ZqImage* image, const ZqRect& dest, int32_t frame, float opacity) = 0;
   virtual void DrawImageAt(ZqImage* image, ZqPoint at, int32_t frame, float opacity) = 0;
+  // What is drawn from BeginGroup to its EndGroup is composited as one
+  // picture at opacity (0..1): pictures stacked inside keep their look, the
+  // lower showing through the upper no more than at full strength. Clips
+  // pushed inside are popped before EndGroup.
+  virtual void BeginGroup() = 0;
+  virtual void EndGroup(float opacity) = 0;
   // source is relative to the frame's cell; false, drawing nothing, when it
   // reaches outside the image.
   virtual bool DrawImagePart(ZqImage* image, const ZqRect& source, const ZqRect& dest, int32_t frame,

@@ -58,6 +58,8 @@ class ZqDrawContextCairo : public ZqDrawContext {
 
   void DrawImage(ZqImage* image, const ZqRect& dest, int32_t frame, float opacity) override;
   void DrawImageAt(ZqImage* image, ZqPoint at, int32_t frame, float opacity) override;
+  void BeginGroup() override;
+  void EndGroup(float opacity) override;
   bool DrawImagePart(ZqImage* image, const ZqRect& source, const ZqRect& dest, int32_t frame,
                      float opacity) override;
   void DrawImageTransformed(ZqImage* image, ZqPoint dest, ZqPoint pivot, float degrees, float opacity) override;
@@ -158,6 +160,8 @@ class ZqDrawContextCairo : public ZqDrawContext {
   bool CutToWidth(int32_t widthLimit);
 
   ZqCairoGraphics* graphics_ = nullptr;
+  // Groups begun and not yet ended.
+  int32_t groups_ = 0;
   ZqPoint origin_;
   double offsetX_ = 0;
   double offsetY_ = 0;

@@ -41,6 +41,18 @@ TEST_F(CabWidgetTest, BothChannelsOnIRsHalveTheWholePicture) {
   EXPECT_NEAR(At(38, 2).a, 128, 2);
 }
 
+TEST_F(CabWidgetTest, AtHalfStrengthTheCabinetDoesNotShowThroughTheMicrophones) {
+  ZqImage* b = Solid(0xFF0000FF, 40, 10);
+  cab_->SetPictureB(b);
+  b->Release();
+  cab_->channel1UsesIR = true;
+  Paint(*cab_);
+  // Half of what the full picture shows: the microphones' colour at half
+  // alpha (each picture halved alone gave three quarters).
+  ExpectNear(At(5, 5), {0, 0, 0xFF, 128});
+  ExpectNear(At(30, 5), {0, 0, 0xFF, 255});
+}
+
 TEST_F(CabWidgetTest, TheMicrophonesAreDrawnAtTheOverlayOpacity) {
   ZqImage* b = Solid(0xFF0000FF, 40, 10);
   cab_->SetPictureB(b);
