@@ -52,7 +52,7 @@ size_t FindPayloadStart(const std::string& head) {
 
 bool ReadAt(QvFile& file, int64_t offset, uint64_t length, std::string* out) {
   out->assign(length, '\0');
-  if (file.Seek(offset, kQvSeekFromStart) != offset) return false;
+  if (file.Seek(offset, kQvSeekFromStart) < 0) return false;
   return file.Read(&(*out)[0], length) == length;
 }
 

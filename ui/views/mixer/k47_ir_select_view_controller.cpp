@@ -14,6 +14,7 @@
 #include "ui/views/mixer/k47_ir_records.h"
 #include "ui/views/mixer/k47_mixer_view_controller.h"
 #include "ui/widgets/k47_popup_panel_widget.h"
+#include "ui/widgets/k47_tree_widget.h"
 
 namespace {
 
@@ -183,8 +184,14 @@ void K47IRSelectViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget*
     }
   } else if (tree_ && sender == tree_ && code == kZqNotifyTreeActivate) {
     auto* item = static_cast<ZqTreeWidget::TREEITEM*>(data);
+    // The product's tree opens and closes a folder on each press already,
+    // the double click's first press included; toggling again here would
+    // undo it.
+    const bool pressToggles = dynamic_cast<K47TreeWidget*>(tree_) != nullptr;
     if (IsFolderItem(*tree_, item)) {
-      if (tree_->IsItemExpanded(item)) {
+      if (pressToggles) {
+        // opened or closed by the press
+      } else if (tree_->IsItemExpanded(item)) {
         tree_->CollapseItem(item);
       } else {
         tree_->ExpandItem(item, true);
