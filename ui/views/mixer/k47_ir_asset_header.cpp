@@ -56,6 +56,18 @@ bool ReadAt(QvFile& file, int64_t offset, uint64_t length, std::string* out) {
   return file.Read(&(*out)[0], length) == length;
 }
 
+
+// The offset of the quote that closes a payload beginning in text at
+// start, or npos when a byte of text before it cannot be in a payload.
+size_t FindPayloadEnd(const std::string& text, size_t start) {
+  const size_t close = text.find('"', start);
+  if (close == std::string::npos || (close > start && text[close - 1] == '\\')) return std::string::npos;
+  for (size_t i = start; i < close; ++i) {
+    if (!IsPayloadByte(text[i])) return std::string::npos;
+  }
+  return close;
+}
+
 }  // namespace
 
 bool K47ReadIrAssetHeader(const QvString& path, QvString* header) {
@@ -63,24 +75,30 @@ bool K47ReadIrAssetHeader(const QvString& path, QvString* header) {
   if (file.Open(true, 0, false) != kQvFileSuccess) return false;
   const int64_t size = file.GetSize();
   const uint64_t edge = kK47IrHeaderEdgeBytes;
-  std::string text;
   if (size <= 0) return false;
+  std::string text;
+  size_t start = std::string::npos;
+  size_t close = std::string::npos;
+  // The payload is left out of what is parsed, also from a file read whole:
+  // parsing it would cost far more than reading it.
   if (static_cast<uint64_t>(size) <= 2 * edge) {
     if (!ReadAt(file, 0, static_cast<uint64_t>(size), &text)) return false;
+    start = FindPayloadStart(text);
+    if (start == std::string::npos) return false;
+    close = FindPayloadEnd(text, start);
+    if (close == std::string::npos) return false;
+    text = text.substr(0, start) + text.substr(close);
   } else {
     std::string head;
     std::string tail;
     if (!ReadAt(file, 0, edge, &head) || !ReadAt(file, size - static_cast<int64_t>(edge), edge, &tail)) {
       return false;
     }
-    const size_t start = FindPayloadStart(head);
+    start = FindPayloadStart(head);
     if (start == std::string::npos) return false;
     // The tail begins inside the payload: its first quote closes it.
-    const size_t close = tail.find('"');
-    if (close == std::string::npos || close == 0 || tail[close - 1] == '\\') return false;
-    for (size_t i = 0; i < close; ++i) {
-      if (!IsPayloadByte(tail[i])) return false;
-    }
+    close = FindPayloadEnd(tail, 0);
+    if (close == std::string::npos) return false;
     text = head.substr(0, start) + tail.substr(close);
   }
   file.Close();

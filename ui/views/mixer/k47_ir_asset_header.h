@@ -13,10 +13,10 @@
 // Bytes read from each end of a file too long to read whole.
 constexpr uint64_t kK47IrHeaderEdgeBytes = 16 * 1024;
 
-// The container's text without its payload: the whole text when it is at
-// most two edges long, else the head up to the payload's opening quote and
-// the tail from its closing quote. False when the payload cannot be found
-// that way.
+// The container's text up to the payload's opening quote and from its
+// closing quote on, read from the whole file when it is at most two edges
+// long, else from its head and its tail. False when the payload cannot be
+// found that way.
 bool K47ReadIrAssetHeader(const QvString& path, QvString* header);
 // True when the header reads as an impulse-response asset whose premium
 // flag is 1.
