@@ -62,7 +62,8 @@ void FillFolder(const std::string& root) {
     for (int a = 0; a < 2; ++a) {
       const QvBuffer& asset = a ? premium : plain;
       std::ofstream(folder + "/asset " + std::to_string(a) + ".yir", std::ios::binary)
-          .write(reinterpret_cast<const char*>(asset.GetBlock()), static_cast<std::streamsize>(asset.GetLength()));
+          .write(reinterpret_cast<const char*>(asset.GetBlock()),
+                 static_cast<std::streamsize>(asset.GetLength()));
     }
   }
 }

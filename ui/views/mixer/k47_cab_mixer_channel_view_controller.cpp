@@ -17,11 +17,11 @@
 #include "ui/views/cabinet/k47_cab_view_controller.h"
 #include "ui/views/cabinet/k47_view_edits.h"
 #include "ui/views/learn/k47_midi_learn_view_controller.h"
-#include "ui/views/param/k47_param_properties.h"
 #include "ui/views/mixer/k47_ir_paths.h"
 #include "ui/views/mixer/k47_ir_records.h"
 #include "ui/views/mixer/k47_ir_select_view_controller.h"
 #include "ui/views/mixer/k47_mixer_view_controller.h"
+#include "ui/views/param/k47_param_properties.h"
 
 namespace {
 
@@ -58,8 +58,9 @@ uint8_t ModifiersOf(const void* data) {
 }  // namespace
 
 K47CabMixerChannelViewController::K47CabMixerChannelViewController(QvApp* app, K47CabViewController* cabView,
-                                                                   K47MixerViewController* mixer, ZqWidget* widget,
-                                                                   int32_t channel, const K47ControlRow* rows)
+                                                                   K47MixerViewController* mixer,
+                                                                   ZqWidget* widget, int32_t channel,
+                                                                   const K47ControlRow* rows)
     : K47ParamViewController(app, widget, kNoGroup, rows, kRowCount),
       channel_(channel == 1 ? 1 : 0),
       cabView_(cabView),
@@ -133,7 +134,8 @@ void K47CabMixerChannelViewController::UpdateSourceDisplay(int32_t source) {
     FitLinkedField(source == 1 ? text : "", source == 1);
   }
   if (filter_) filter_->SetVisible(source == 1, true);
-  if (K47MidiLearnViewController* learn = GetLearnController()) learn->SetLearnWidgetVisible(FilterId(), source == 1);
+  if (K47MidiLearnViewController* learn = GetLearnController())
+    learn->SetLearnWidgetVisible(FilterId(), source == 1);
   if (angle_) angle_->SetVisible(source == 0, true);
 }
 

@@ -23,7 +23,8 @@ class ZqPushButtonWidget;
 class ZqTextWidget;
 class ZqToggleWidget;
 
-class K47CabMixerChannelViewController : public K47ParamViewController, public K47MicSelectViewController::IOwner {
+class K47CabMixerChannelViewController : public K47ParamViewController,
+                                         public K47MicSelectViewController::IOwner {
  public:
   static constexpr uint32_t kRowCount = 9;
   static constexpr ZqColor kNormalColor = ZqColor(0x8d, 0x76, 0x6b, 0xff);
@@ -73,12 +74,12 @@ class K47CabMixerChannelViewController : public K47ParamViewController, public K
   int32_t channel_;
   K47CabViewController* cabView_;
   K47MixerViewController* mixer_;
-  ZqToggleWidget* source_ = nullptr;     // 'MODT'
-  ZqTextWidget* name_ = nullptr;         // 'IRSL'
-  ZqToggleWidget* filter_ = nullptr;     // 'HPFB'
-  ZqPushButtonWidget* previous_ = nullptr;  // 'PMIC'
-  ZqPushButtonWidget* next_ = nullptr;      // 'NMIC'
-  ZqToggleWidget* angle_ = nullptr;      // 'ANGL'
+  ZqToggleWidget* source_ = nullptr;                 // 'MODT'
+  ZqTextWidget* name_ = nullptr;                     // 'IRSL'
+  ZqToggleWidget* filter_ = nullptr;                 // 'HPFB'
+  ZqPushButtonWidget* previous_ = nullptr;           // 'PMIC'
+  ZqPushButtonWidget* next_ = nullptr;               // 'NMIC'
+  ZqToggleWidget* angle_ = nullptr;                  // 'ANGL'
   K47MicSelectViewController* micPicker_ = nullptr;  // a child controller
   K47IRSelectViewController* irPicker_ = nullptr;    // a child controller
   bool reportArmed_ = true;

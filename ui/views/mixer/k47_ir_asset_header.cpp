@@ -56,7 +56,6 @@ bool ReadAt(QvFile& file, int64_t offset, uint64_t length, std::string* out) {
   return file.Read(&(*out)[0], length) == length;
 }
 
-
 // The offset of the quote that closes a payload beginning in text at
 // start, or npos when a byte of text before it cannot be in a payload.
 size_t FindPayloadEnd(const std::string& text, size_t start) {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/vst3/shell/le_fields.h"
 #include "plugin/core/presets/preset_image_layout.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
+#include "plugin/vst3/shell/le_fields.h"
 #include "plugin/vst3/shell/preset_records.h"
 
 namespace {

@@ -26,7 +26,8 @@ bool IsFolderItem(const ZqTreeWidget& tree, const ZqTreeWidget::TREEITEM* item) 
 
 }  // namespace
 
-K47IRSelectViewController::K47IRSelectViewController(QvApp* app, K47MixerViewController* mixer, int32_t channel)
+K47IRSelectViewController::K47IRSelectViewController(QvApp* app, K47MixerViewController* mixer,
+                                                     int32_t channel)
     : K47PopupViewController(app, kPanel), mixer_(mixer), channel_(channel == 1 ? 1 : 0) {
   if (ZqWidget* widget = GetWidget()) {
     tree_ = dynamic_cast<ZqTreeWidget*>(widget->FindWidgetById(static_cast<int32_t>(kTreeId)));

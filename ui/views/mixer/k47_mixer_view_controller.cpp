@@ -24,7 +24,8 @@ ZqWidget* FindIn(ZqWidget* page, const char (&id)[5]) {
 
 }  // namespace
 
-K47MixerViewController::K47MixerViewController(QvApp* app, ZqWidget* widget, QvVarnholtLibrarianWorker* librarian)
+K47MixerViewController::K47MixerViewController(QvApp* app, ZqWidget* widget,
+                                               QvVarnholtLibrarianWorker* librarian)
     : QvViewController(app, widget, false), librarian_(librarian) {
   auto* product = dynamic_cast<QvVarnholtApp*>(app);
   if (librarian_ && product) librarian_->ScanFolder(product->GetUserIRPath());
@@ -54,7 +55,8 @@ K47MixerViewController::K47MixerViewController(QvApp* app, ZqWidget* widget, QvV
   for (const Section& s : sections) {
     ZqWidget* panel = widget ? widget->FindWidgetById(static_cast<int32_t>(s.id)) : nullptr;
     if (!panel) continue;
-    *s.slot = new K47ParamViewController(app, panel, s.group, s.rows.rows, static_cast<uint32_t>(s.rows.count));
+    *s.slot =
+        new K47ParamViewController(app, panel, s.group, s.rows.rows, static_cast<uint32_t>(s.rows.count));
     AddChild(*s.slot);
   }
 }
@@ -88,7 +90,8 @@ void K47MixerViewController::SetVeiled(bool off) {
   page->Invalidate();
 }
 
-void K47MixerViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) {
+void K47MixerViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data,
+                                                 void* context) {
   QvViewController::HandleWidgetMessage(code, sender, data, context);
 }
 

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RelCase{"/irs", "/irs/sub/b.yir", "sub/b.yir"},
                       // a sibling folder that shares the prefix's text
                       RelCase{"/irs", "/irs2/a.wav", nullptr}, RelCase{"/irs", "/other/a.wav", nullptr},
-                      RelCase{"/irs", "/irs/../etc/passwd", nullptr}, RelCase{"/irs", "/irs/sub/../../x", nullptr},
+                      RelCase{"/irs", "/irs/../etc/passwd", nullptr},
+                      RelCase{"/irs", "/irs/sub/../../x", nullptr},
                       RelCase{"/irs", "/irs/sub//a.wav", nullptr}, RelCase{"/irs", "/irs/", nullptr},
                       RelCase{"/irs", "/irs/..", nullptr},
                       // dots inside a name are no parent step

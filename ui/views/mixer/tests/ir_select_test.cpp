@@ -1,8 +1,8 @@
 // The impulse-response picker over the scanned test folder.
 #include <set>
 
-#include "mixer_fixture.h"
 #include "foundation/tests/temp_folder.h"
+#include "mixer_fixture.h"
 #include "ui/views/mixer/k47_ir_asset_header.h"
 
 namespace {
@@ -18,8 +18,8 @@ TEST_F(MixerPage, TheTreeHoldsTheFoldersAndTheFilesOfTheIREndings) {
   ASSERT_NE(tree, nullptr);
   // Hidden names, other endings and endings in capitals are left out;
   // extensions of up to three characters are not shown.
-  const std::set<std::string> expected{"empty", "sub", "deeper", "d", "c", "a", "b", "p64", "p73", "p74", "plain",
-                                       "r.aiff"};
+  const std::set<std::string> expected{"empty", "sub", "deeper", "d",   "c",     "a",
+                                       "b",     "p64", "p73",    "p74", "plain", "r.aiff"};
   EXPECT_EQ(ItemTexts(tree), expected);
   EXPECT_EQ(Picker(0)->GetItemCount(), expected.size());
   EXPECT_EQ(ItemTexts(Tree(1)), expected);
@@ -40,8 +40,8 @@ TEST_F(MixerPage, OnlyPremiumAssetsCarryThePremiumIcon) {
     const char* text;
     ZqImage* icon;
   };
-  for (const Case& c : {Case{"p64", premium}, Case{"p73", premium}, Case{"p74", nullptr}, Case{"plain", nullptr},
-                        Case{"a", nullptr}, Case{"sub", folder}}) {
+  for (const Case& c : {Case{"p64", premium}, Case{"p73", premium}, Case{"p74", nullptr},
+                        Case{"plain", nullptr}, Case{"a", nullptr}, Case{"sub", folder}}) {
     ZqTreeWidget::TREEITEM* item = ItemNamed(c.text);
     ASSERT_NE(item, nullptr) << c.text;
     EXPECT_EQ(Tree()->GetItemIcon(item, nullptr), c.icon) << c.text;

@@ -28,6 +28,15 @@ bool ReadOf(K47ViewRig& rig, int32_t id) {
   return false;
 }
 
+TEST_F(MixerPage, OnAppearanceEachStripNamesItsMicrophone) {
+  for (int32_t channel = 0; channel < 2; ++channel) {
+    const int32_t mic = rig.Bridge().Value(channel == 0 ? 0x401 : 0x501).value.i;
+    EXPECT_STREQ(Name(channel)->GetText(), K47CabViewController::GetMicName(mic)) << channel;
+    EXPECT_TRUE(Visible(InStrip(channel, "ANGL")));
+    EXPECT_FALSE(Visible(InStrip(channel, "HPFB")));
+  }
+}
+
 TEST_F(MixerPage, SwitchingToTheIRAndBackSwapsTheSourceControls) {
   SetRecord(0, "sub/c.wav", 0);
   // The microphone picker is open while the switch goes to the IR.
@@ -191,7 +200,8 @@ TEST_F(MixerPage, ANewerScanRefillsBothTreesFromItsOwnTree) {
   for (int32_t channel = 0; channel < 2; ++channel) {
     ZqTreeWidget::TREEITEM* item = ItemNamed("new", channel);
     ASSERT_NE(item, nullptr) << channel;
-    EXPECT_EQ(static_cast<FileNode*>(item->userData), mixer->GetIRTree()->FindByPath(QvString((irs + "/new.wav").c_str())));
+    EXPECT_EQ(static_cast<FileNode*>(item->userData),
+              mixer->GetIRTree()->FindByPath(QvString((irs + "/new.wav").c_str())));
   }
 }
 

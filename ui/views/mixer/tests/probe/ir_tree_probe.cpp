@@ -50,10 +50,14 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {"premium64000.yir", 64000, 1, 200},     {"premium73999.yir", 73999, 1, 90000},
-    {"pbn74000.yir", 74000, 1, 200},         {"plain.yir", 0, 0, 200},
-    {"noflags.yir", -1, -1, 200},            {"x.YIR", 64000, 1, 200},
-    {"nested/deep/far.yir", 65000, 1, 40000}, {"nested/premium63999.yir", 63999, 1, 200},
+    {"premium64000.yir", 64000, 1, 200},
+    {"premium73999.yir", 73999, 1, 90000},
+    {"pbn74000.yir", 74000, 1, 200},
+    {"plain.yir", 0, 0, 200},
+    {"noflags.yir", -1, -1, 200},
+    {"x.YIR", 64000, 1, 200},
+    {"nested/deep/far.yir", 65000, 1, 40000},
+    {"nested/premium63999.yir", 63999, 1, 200},
 };
 
 int WriteAssets(int argc, char** argv) {
