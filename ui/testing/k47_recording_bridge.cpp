@@ -75,6 +75,7 @@ void K47RecordingBridge::ClearRecords() {
   faults_.clear();
   loadedPresets_.clear();
   loadedIRFiles_.clear();
+  loadedIRFolders_.clear();
   statusReads_ = 0;
 }
 
@@ -182,10 +183,11 @@ int32_t K47RecordingBridge::GetPresetInfo(QvPresetInfo* out) {
   return QvBridgeResult::kOk;
 }
 
-int32_t K47RecordingBridge::LoadIRFile(int32_t channel, const QvString& relPath, const QvString&) {
+int32_t K47RecordingBridge::LoadIRFile(int32_t channel, const QvString& relPath, const QvString& userFolder) {
   if (channel < 0 || channel > 1) return QvBridgeResult::kBadArgument;
   loadedIRFiles_.emplace_back(relPath.CStr());
-  return QvBridgeResult::kOk;
+  loadedIRFolders_.emplace_back(userFolder.CStr());
+  return irLoadAnswer_ < 0 ? irLoadAnswer_ : QvBridgeResult::kOk;
 }
 
 int32_t K47RecordingBridge::GetIRInfo(QvIRInfo* out) {

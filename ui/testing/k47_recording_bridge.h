@@ -111,6 +111,11 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
   // The loaded presets and impulse responses, oldest first.
   const std::vector<std::string>& LoadedPresets() const { return loadedPresets_; }
   const std::vector<std::string>& LoadedIRFiles() const { return loadedIRFiles_; }
+  // The user folder each LoadIRFile named, beside LoadedIRFiles.
+  const std::vector<std::string>& LoadedIRFolders() const { return loadedIRFolders_; }
+  // What LoadIRFile answers from now on (0 at first); a refusal still
+  // writes the call down.
+  void SetIRLoadAnswer(int32_t answer) { irLoadAnswer_ = answer; }
 
  private:
   // The value a read of id gives (the store, else the descriptor's
@@ -132,6 +137,8 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
   std::vector<std::string> faults_;
   std::vector<std::string> loadedPresets_;
   std::vector<std::string> loadedIRFiles_;
+  std::vector<std::string> loadedIRFolders_;
+  int32_t irLoadAnswer_ = 0;
   std::map<int32_t, uint8_t> midiAssigns_;
   std::vector<EXTERNAL_PLUGIN_NOTIFY> notifications_;
   QvIRInfo irInfo_{};

@@ -167,6 +167,16 @@ FileNode* QvVarnholtLibrarianWorker::TakeIRScanResult() {
   return taken;
 }
 
+bool QvVarnholtLibrarianWorker::TryTakeIRScanResult(FileNode** taken) {
+  if (!irScanGuard_.Wait(0)) return false;
+  DeleteTree(irTreeHandedOut_);
+  irTreeHandedOut_ = irTreeLatest_;
+  irTreeLatest_ = nullptr;
+  *taken = irTreeHandedOut_;
+  irScanGuard_.Release();
+  return true;
+}
+
 void QvVarnholtLibrarianWorker::ReleaseIRScanResult() {
   if (!irScanGuard_.Wait(-1)) return;
   DeleteTree(irTreeHandedOut_);

@@ -60,6 +60,11 @@ class QvVarnholtLibrarianWorker final : public QvThreadDispatchQueueDelegate {
   void ReleaseScanResults();
   // The same for the impulse-response tree; null when nothing new.
   FileNode* TakeIRScanResult();
+  // The same without waiting, for the UI thread: false, with nothing
+  // changed, while a scan holds the results. Otherwise the tree handed out
+  // before is deleted (the caller must hold no pointer into it any more)
+  // and *taken becomes the newest tree, or null when nothing is new.
+  bool TryTakeIRScanResult(FileNode** taken);
   void ReleaseIRScanResult();
   // The millisecond timer at the end of the latest impulse-response scan;
   // 0 at once while one is queued or running.

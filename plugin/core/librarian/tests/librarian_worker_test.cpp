@@ -144,6 +144,30 @@ TEST_F(LibrarianWorker, IRScanTimeIsZeroWhileTheScanIsPending) {
   EXPECT_EQ(worker->GetIRScanTime(), finished.payload.MemberConst("time").ToUInt32());
 }
 
+// The UI thread's take never waits: a queued scan holds the results, and
+// each take frees the tree handed out before (the leak check sees it).
+TEST_F(LibrarianWorker, TryTakeIsRefusedWhileAScanHoldsTheResults) {
+  OccupyWorker();
+  worker->ScanFolder(S(temp.Sub("irs")));
+  FileNode* tree = reinterpret_cast<FileNode*>(&host);
+  EXPECT_FALSE(worker->TryTakeIRScanResult(&tree));
+  EXPECT_EQ(tree, reinterpret_cast<FileNode*>(&host));
+  host.Open();
+  ASSERT_TRUE(host.WaitForFinished(kQvLibrarianScanFolder));
+  ASSERT_TRUE(worker->TryTakeIRScanResult(&tree));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(TreeText(tree), "r.wav");
+
+  worker->ScanFolder(S(temp.Sub("irs")));
+  ASSERT_TRUE(host.WaitForFinished(kQvLibrarianScanFolder, 2));
+  FileNode* newer = nullptr;
+  ASSERT_TRUE(worker->TryTakeIRScanResult(&newer));
+  ASSERT_NE(newer, nullptr);
+  EXPECT_EQ(TreeText(newer), "r.wav");
+  ASSERT_TRUE(worker->TryTakeIRScanResult(&newer));
+  EXPECT_EQ(newer, nullptr);
+}
+
 TEST_F(LibrarianWorker, MissingFolderScansToAnEmptyRoot) {
   worker->ScanFolder(S(temp.Sub("nowhere")));
   ASSERT_TRUE(host.WaitForFinished(kQvLibrarianScanFolder));

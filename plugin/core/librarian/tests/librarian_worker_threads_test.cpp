@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "fake_librarian_host.h"
 #include "foundation/tests/temp_folder.h"
@@ -62,6 +64,43 @@ TEST(LibrarianWorkerThreads, GuardsPassBetweenRequesterAndWorker) {
   // Every take waits for a pending scan, so each round sees one of each.
   EXPECT_EQ(presetTrees, 200);
   EXPECT_EQ(irTrees, 200);
+}
+
+// The UI thread's take never waits: it either finds the results free and
+// takes the newest tree (freeing the one it held), or finds a scan holding
+// them and keeps what it has. Every tree it takes is whole.
+TEST(LibrarianWorkerThreads, TryTakeNeverWaitsAndTakesWholeTrees) {
+  TempFolder temp;
+  ASSERT_TRUE(temp.MakeFolder("irs"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(temp.WriteText("irs/r" + std::to_string(i) + ".wav", "x"));
+  FakeLibrarianHost host;
+  QvVarnholtLibrarianWorker worker(&host, QvLibrarianExtensions{".vorn"});
+
+  int taken = 0;
+  int busy = 0;
+  for (int round = 0; round < 300; ++round) {
+    if (round % 2 == 0) worker.ScanFolder(QvString(temp.Sub("irs").c_str()));
+    FileNode* tree = nullptr;
+    if (!worker.TryTakeIRScanResult(&tree)) {
+      ++busy;
+    } else if (tree) {
+      ++taken;
+      EXPECT_EQ(tree->children.GetCount(), 20u);
+    }
+  }
+  // The first request was never dropped, so its tree (or a later one)
+  // comes once the scans are over.
+  for (int i = 0; i < 5000 && taken == 0; ++i) {
+    FileNode* tree = nullptr;
+    if (worker.TryTakeIRScanResult(&tree) && tree) {
+      ++taken;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  worker.ReleaseIRScanResult();
+  EXPECT_GT(taken, 0);
+  RecordProperty("busy", busy);
 }
 
 }  // namespace
