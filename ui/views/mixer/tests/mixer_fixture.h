@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -34,13 +35,19 @@
 
 namespace fs = std::filesystem;
 
-// The librarian's side of the app: its events into the rig's queue.
+// The librarian's side of the app: its events into the rig's queue. It
+// counts its own folder scans: the app's librarian scans too (on every
+// "UserIRPath" change), and its reports look the same.
 class MixerLibrarianHost : public IQvLibrarianHost {
  public:
   explicit MixerLibrarianHost(K47ViewRig& rig) : rig_(rig) {}
   bool PostUIEvent(int32_t code, const QvVariant& payload) override {
+    if (code == kQvEventLibraryFinished && payload.MemberConst("operation").ToInt32() == kQvLibrarianScanFolder) {
+      ++scans;
+    }
     return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
   }
+  std::atomic<size_t> scans{0};
   QvString GetFactoryPresetFolder() override { return QvString(); }
   QvString GetUserPresetFolder() override { return QvString(); }
   int32_t LoadPreset(const QvString&) override { return 0; }
@@ -75,6 +82,11 @@ class MixerPage : public ::testing::Test {
     irs = rig.Folders().Documents() + "/irs";
     MakeFolder();
     SetIRFolder(irs);
+    // The app's own librarian scans the new folder; its report is out of the
+    // way before the page and its librarian come.
+    if (rig.App().GetLibrarian()) {
+      ASSERT_TRUE(WaitForAppScan());
+    }
     librarian = std::make_unique<QvVarnholtLibrarianWorker>(&host, QvLibrarianExtensions{".vorn"});
     page = rig.LoadPanel("app-view-cabir-mixer.xml");
     ASSERT_NE(page, nullptr);
@@ -110,18 +122,29 @@ class MixerPage : public ::testing::Test {
   void SetIRFolder(const std::string& folder) {
     rig.App().SetPreference(QvString("UserIRPath"), QvVariant::FromCString(folder.c_str()));
   }
-  // Steps until the nth folder scan has been reported.
-  bool WaitForScan(size_t n) {
-    for (int i = 0; i < 500; ++i) {
+  bool WaitForAppScan() {
+    for (int i = 0; i < 2000; ++i) {
       rig.Step();
-      size_t seen = 0;
       for (const QvUIEvent& e : rig.Events()) {
         if (e.code == kQvEventLibraryFinished &&
             e.payload.MemberConst("operation").ToInt32() == kQvLibrarianScanFolder) {
-          ++seen;
+          return true;
         }
       }
-      if (seen >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // Steps until the page's librarian (or `of`'s) has reported its nth folder scan and
+  // the report has been handled.
+  bool WaitForScan(size_t n, const MixerLibrarianHost* of = nullptr) {
+    const MixerLibrarianHost& reporter = of ? *of : host;
+    for (int i = 0; i < 2000; ++i) {
+      rig.Step();
+      if (reporter.scans >= n) {
+        rig.Step();
+        return true;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -129,6 +152,7 @@ class MixerPage : public ::testing::Test {
   void Forget() {
     rig.Bridge().ClearRecords();
     rig.ClearEvents();
+    host.scans = 0;
   }
   K47CabMixerChannelViewController* Strip(int32_t channel) { return mixer->GetStrip(channel); }
   K47IRSelectViewController* Picker(int32_t channel) { return Strip(channel)->GetIRPicker(); }

@@ -231,7 +231,7 @@ TEST_F(MixerPage, ABusyLibrarianAdoptsNothingUntilItsScanReports) {
   ASSERT_NE(second, nullptr);
   {
     K47MixerViewController other(&rig.App(), second, busy.get());
-    ASSERT_TRUE(WaitForScan(1));
+    ASSERT_TRUE(WaitForScan(1, &gate));
     rig.Step();
     other.ViewWillAppear();
     FileNode* tree = other.GetIRTree();

@@ -110,7 +110,10 @@ int PrintTree(int argc, char** argv) {
   auto librarian = std::make_unique<QvVarnholtLibrarianWorker>(&host, QvLibrarianExtensions{".vorn"});
   ZqWidget* page = rig.LoadPanel("app-view-cabir-mixer.xml");
   if (!page) return 1;
-  auto* mixer = new K47MixerViewController(&rig.App(), page, librarian.get());
+  // The page scans with the app's librarian, as in the editor, when the
+  // app has one (its own scan of the new folder reports like the page's).
+  QvVarnholtLibrarianWorker* worker = rig.App().GetLibrarian() ? rig.App().GetLibrarian() : librarian.get();
+  auto* mixer = new K47MixerViewController(&rig.App(), page, worker);
   rig.SetRootController(mixer);
   bool scanned = false;
   for (int i = 0; i < 2000 && !scanned; ++i) {
