@@ -1,0 +1,19 @@
+// The controllers the main view builds its parts with, until each part's
+// own controller takes its place here.
+#include "app/product/qv_varnholt_app.h"
+#include "gui/toolkit/core/zq_four_cc.h"
+#include "ui/views/main/k47_main_view_controller.h"
+#include "ui/views/param/k47_param_view_controller.h"
+
+namespace {
+
+QvViewController* MakeForPlaceholder(QvVarnholtApp* app, ZqWidget* panel, uint32_t) {
+  return new K47ParamViewController(app, panel, K47ParamViewController::kNoGroup, nullptr, 0);
+}
+
+}  // namespace
+
+const K47MainViewChildren& K47DefaultMainViewChildren() {
+  static const K47MainViewChildren children{MakeForPlaceholder, nullptr, nullptr, nullptr};
+  return children;
+}
