@@ -98,21 +98,14 @@ K47MainViewController::K47MainViewController(QvVarnholtApp* app, ZqWidget* windo
   blinkTimer_ = new YqBasicTimer2(window, this, kBlinkTimerId, kBlinkMs, false);
   activityTimer_ = new YqBasicTimer2(window, this, kActivityTimerId, kActivityMs, true);
   pollTimer_ = new YqBasicTimer(window, kPollMs, true);
-  pollTimer_->SetListener(this);
   pollTimer_->Start();
   nameTimer_ = new YqBasicTimer(window, kNameMs, true);
-  nameTimer_->SetListener(this);
   nameTimer_->Start();
 
   ShowPage(1);
 }
 
 K47MainViewController::~K47MainViewController() {
-  // The timers stand in the window, which may outlive this controller.
-  if (GetWidget()) {
-    if (pollTimer_) pollTimer_->SetListener(nullptr);
-    if (nameTimer_) nameTimer_->SetListener(nullptr);
-  }
   for (ZqPopupMenuWidget* menu : {presetsMenu_, helpMenu_}) {
     if (menu && menu->IsOpen()) menu->Close(false);
     delete menu;
@@ -420,15 +413,12 @@ void K47MainViewController::ShowTuner() {
 void K47MainViewController::OnTimerFired(YqBasicTimer2* timer) {
   if (timer == activityTimer_) return SetMidiActivityLook(false);
   if (timer != blinkTimer_ || !blinkTarget_) return;
-  ++blinkCount_;
-  if (blinkCount_ >= kBlinkTicks) {
-    blinkTarget_->SetFillColor(blinkSaved_, true);
-    blinkTarget_ = nullptr;
-    blinkTimer_->Stop();
-    blinkCount_ = 0;
-    return;
-  }
   blinkTarget_->SetFillColor(blinkCount_ % 2 ? ZqColor(255, 255, 255) : ZqColor(208, 208, 208, 146), true);
+  if (++blinkCount_ < kBlinkTicks) return;
+  blinkTarget_->SetFillColor(blinkSaved_, true);
+  blinkTarget_ = nullptr;
+  blinkTimer_->Stop();
+  blinkCount_ = 0;
 }
 
 void K47MainViewController::Post(uint32_t code, const QvVariant& payload) {

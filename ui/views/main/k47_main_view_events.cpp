@@ -162,10 +162,11 @@ void K47MainViewController::WriteDrawerState(bool open) {
 }
 
 void K47MainViewController::ToggleDrawer() {
-  ZqWidget* root = GetWidget();
+  ZqWidget* root = GetWidget() ? GetWidget()->GetRoot() : nullptr;
   if (!toolbarPanel_ || !root) return;
   const bool wasOpen = toolbarPanel_->IsVisibleInTree(false);
-  ZqWidget* tool = toolbarPanel_->FindWidgetById(static_cast<int32_t>(ZqFourCC("tool")));
+  const int32_t toolId = static_cast<int32_t>(ZqFourCC("tool"));
+  ZqWidget* tool = toolbarPanel_->GetId() == toolId ? toolbarPanel_ : toolbarPanel_->FindWidgetById(toolId);
   const int32_t height = tool ? tool->GetBounds().Height() : 0;
   ZqRect bounds = root->GetBounds();
   bounds.bottom += wasOpen ? -height : height;
@@ -174,7 +175,7 @@ void K47MainViewController::ToggleDrawer() {
   toolbarPanel_->SetVisible(!wasOpen, false);
   if (drawerButton_) drawerButton_->SetVisible(wasOpen, false);
   if (toolbar_) wasOpen ? toolbar_->ViewDidDisappear() : toolbar_->ViewDidAppear();
-  root->Invalidate();
+  GetWidget()->Invalidate();
   WriteDrawerState(!wasOpen);
 }
 
