@@ -134,6 +134,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
   ZqPopupMenuWidget* GetHelpMenu() const { return helpMenu_; }
   bool IsFactorySave() const { return factorySave_; }
   const QvString& GetRenameSource() const { return renameSource_; }
+  // What the overwrite question hands its box as context.
+  QvVariant* GetOverwriteContext() { return &overwrite_; }
 
  protected:
   // Where every preset file dialog starts; the tests take the parameters.
