@@ -276,7 +276,7 @@ void K47MainViewController::RunHelpCommand(int32_t id) {
   } else if (command == ZqFourCC("cfup")) {
     Post(kQvEventCheckForUpdates, QvVariant(true));
   } else if (command == ZqFourCC("phlo")) {
-    if (!K47OpenWebPage(web_, kSupportPage, appId_) && !app->GetActiveDialogController()) {
+    if (!K47OpenWebPage(web_ ? web_ : RwWeb::GetInstance(), kSupportPage, appId_) && !app->GetActiveDialogController()) {
       ShowMessage(kInformationIcon, Label("status.msg.offline", ""));
     }
   } else if (command == ZqFourCC("qkst")) {

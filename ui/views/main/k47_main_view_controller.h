@@ -109,7 +109,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
   void OpenHelpMenu();
   void RunHelpCommand(int32_t id);
 
-  // The app's parts this view stands on that the app hands over.
+  // The app's parts this view stands on that the app hands over; the web
+  // client is the process's one unless another is given.
   void SetLibrarian(QvVarnholtLibrarianWorker* librarian, const QvString& userPresetFolder) {
     librarian_ = librarian;
     userPresetFolder_ = userPresetFolder;
