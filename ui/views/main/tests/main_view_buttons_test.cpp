@@ -63,6 +63,19 @@ TEST_F(MainView, CopyWritesTheCurrentBufferAndBlinksTheOtherFiveTimes) {
   EXPECT_FALSE(view->GetBlinkTimer()->IsRunning());
 }
 
+TEST_F(MainView, ACopyDuringABlinkStillEndsOnTheToggleColour) {
+  ASSERT_TRUE(Build());
+  ZqWidget* b = rig.Find("abbb");
+  const ZqColor before = b->GetFillColor();
+  rig.Click("absb");
+  rig.Tick(200);
+  ASSERT_NE(b->GetFillColor(), before);
+  rig.Click("absb");
+  rig.Tick(1500);
+  EXPECT_FALSE(view->GetBlinkTimer()->IsRunning());
+  EXPECT_EQ(b->GetFillColor(), before);
+}
+
 TEST_F(MainView, CopyFromBBlinksA) {
   ASSERT_TRUE(Build());
   rig.Bridge().SetValue(0x1F001, K47Int(1));
