@@ -234,6 +234,13 @@ void K47ViewRig::Click(const char (&id)[5], uint8_t modifiers) {
   Release(id, modifiers);
 }
 
+void K47ViewRig::Click(const ZqWidget* widget, uint8_t modifiers) {
+  const ZqPoint at = PressPoint(widget);
+  MoveTo(at, modifiers);
+  Button(true, 1, at, modifiers);
+  Button(false, 1, at, modifiers);
+}
+
 void K47ViewRig::DoubleClick(const char (&id)[5], uint8_t modifiers) {
   const ZqPoint at = PressPoint(Find(id));
   MoveTo(at, modifiers);

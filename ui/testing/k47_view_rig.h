@@ -101,6 +101,9 @@ class K47ViewRig {
   void Release(const char (&id)[5], uint8_t modifiers = 0, uint32_t button = 1);
   // Move, press, release.
   void Click(const char (&id)[5], uint8_t modifiers = 0);
+  // The same on a widget found otherwise (a radio group's buttons carry
+  // ids of their index).
+  void Click(const ZqWidget* widget, uint8_t modifiers = 0);
   void DoubleClick(const char (&id)[5], uint8_t modifiers = 0);
   // Press at the centre, move up by dy pixels (negative: down) in steps,
   // release there.

@@ -2,12 +2,16 @@
 // own controller takes its place here.
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "ui/views/bars/k47_io_bar_view_controller.h"
+#include "ui/views/bars/k47_toolbar_view_controller.h"
 #include "ui/views/main/k47_main_view_controller.h"
 #include "ui/views/param/k47_param_view_controller.h"
 
 namespace {
 
-QvViewController* MakeForPlaceholder(QvVarnholtApp* app, ZqWidget* panel, uint32_t) {
+QvViewController* MakeForPlaceholder(QvVarnholtApp* app, ZqWidget* panel, uint32_t placeholder) {
+  if (placeholder == ZqFourCC("iobr")) return new K47IOBarViewController(app, panel);
+  if (placeholder == ZqFourCC("tlbr")) return new K47ToolbarViewController(app, panel);
   return new K47ParamViewController(app, panel, K47ParamViewController::kNoGroup, nullptr, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "ui/views/param/k47_param_properties.h"
 #include "ui/views/param/k47_param_view_controller.h"
+#include "ui/views/param/k47_value_field.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ bool TextEditOpen(const ZqWidget* widget) {
   return port && port->IsTextEditActive();
 }
 
-uint8_t ClickModifiers(void* data) { return data ? static_cast<const ZqClickData*>(data)->modifiers : 0; }
+uint8_t ClickModifiers(void* data) {
+  return data ? static_cast<const ZqClickData*>(data)->modifiers : 0;
+}
 
 }  // namespace
 
@@ -84,9 +87,16 @@ void K47ParamViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* se
     }
     return;
   }
-  if (code == kZqNotifyValueChangeBegin || code == kZqNotifyUserValueChange || code == kZqNotifyValueChangeEnd) {
+  if (code == kZqNotifyValueChangeBegin || code == kZqNotifyUserValueChange ||
+      code == kZqNotifyValueChangeEnd) {
     SendGesture(code, sender);
     return;
+  }
+  if (code == kZqNotifyProgramValueChange) {
+    // A bound control's field took its value over the link.
+    const int32_t pid = K47GetParamId(sender);
+    ZqWidget* control = pid != -1 ? GetBoundControl(static_cast<uint32_t>(pid)) : nullptr;
+    if (control && control != sender && control->GetValueLink() == sender) K47ShowValueAsText(sender);
   }
   QvViewController::HandleWidgetMessage(code, sender, data, context);
 }
@@ -97,7 +107,8 @@ void K47ParamViewController::SendGesture(ZqNotifyCode code, ZqWidget* sender) {
     if (node->value != sender) continue;
     ZqWidget* primary = GetBoundControl(node->key);
     if (!primary) return;
-    if (code == kZqNotifyUserValueChange) primary->SetValue(sender->GetValue(), kZqNotifyProgramValueChange, true);
+    if (code == kZqNotifyUserValueChange)
+      primary->SetValue(sender->GetValue(), kZqNotifyProgramValueChange, true);
     sender = primary;
     break;
   }

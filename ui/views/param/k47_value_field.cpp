@@ -1,6 +1,7 @@
 #include "ui/views/param/k47_value_field.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "gui/toolkit/core/zq_widget.h"
@@ -77,4 +78,14 @@ void K47FitValueField(ZqWidget* field, const char* extra, ZqDrawContext* measure
     left = 0;
   }
   field->MoveResize(ZqRect(left, bounds.top, left + width, bounds.bottom), false);
+}
+
+void K47ShowValueAsText(ZqWidget* field) {
+  auto* text = dynamic_cast<ZqTextWidget*>(field);
+  if (!text || dynamic_cast<ZqTextEditWidget*>(field)) return;
+  char value[kZqValueTextSize];
+  field->FormatValue(value, true);
+  const char* shown = text->GetText();
+  if (shown && std::strcmp(shown, value) == 0) return;
+  text->SetText(value, true);
 }

@@ -16,3 +16,8 @@ void K47StyleHoverField(ZqWidget* field, bool fit, ZqDrawContext* measure = null
 // field's font, plus 10, rounded up to even; centred where the field was,
 // kept inside the parent. The value stays as it was.
 void K47FitValueField(ZqWidget* field, const char* extra, ZqDrawContext* measure = nullptr);
+// A plain text widget draws its text, not its value: a field of that kind
+// gets its formatted value written as its text (redrawn when it changed).
+// Text edits and other widgets draw their values themselves and are left
+// alone.
+void K47ShowValueAsText(ZqWidget* field);

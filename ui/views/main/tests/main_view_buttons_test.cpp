@@ -271,3 +271,17 @@ TEST_F(MainView, TheLearnToggleTurnsLearnModeOnAndFollowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainView, TheDrawersCloseButtonClosesIt) {
+  ASSERT_TRUE(Build());
+  rig.Post(7, QvVariant(int32_t{0}));
+  ASSERT_TRUE(rig.Find("tool")->IsVisibleInTree(true));
+  rig.Click("clos");
+  rig.Step();
+  EXPECT_FALSE(rig.Find("tool")->IsVisibleInTree(true));
+  EXPECT_EQ(SetsOf(0x1F201).back().value.value.i, 1);
+}
+
+}  // namespace

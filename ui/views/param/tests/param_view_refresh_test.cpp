@@ -1,18 +1,24 @@
 // Values from the processor onto the controls: group and single reads,
 // host and preset changes, re-reads, the mixer's Solo and mono pans.
 #include <algorithm>
+#include <string>
 
 #include "app/product/qv_product_events.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
+#include "gui/widgets/zq_text_widget.h"
 #include "ui/tables/k47_fixed_tables.h"
 #include "ui/tables/k47_skin_entry_data.h"
 #include "ui/views/param/tests/param_view_fixture.h"
 
 namespace {
 
-const K47SkinEntryData& Pedal(size_t slot) { return kK47VariantTables.pedals[slot]; }
-const K47SkinEntryData& Amp(size_t row) { return kK47VariantTables.amps[row]; }
+const K47SkinEntryData& Pedal(size_t slot) {
+  return kK47VariantTables.pedals[slot];
+}
+const K47SkinEntryData& Amp(size_t row) {
+  return kK47VariantTables.amps[row];
+}
 
 TEST_F(ParamView, APanelOfOneGroupIsOneGroupRequest) {
   const K47SkinEntryData& slot = Pedal(1);
@@ -58,6 +64,29 @@ TEST_F(ParamView, AHostChangeMovesTheControlItsFieldAndItsMirror) {
   EXPECT_EQ(rig.Find("mir2")->GetValue(), knob->GetValue());
   // Nothing goes back to the engine.
   EXPECT_TRUE(rig.Bridge().Sets().empty());
+}
+
+// A plain text field draws its text, so the value must arrive as text:
+// when bound, on a host change and on the user's edit.
+TEST_F(ParamView, APlainTextFieldShowsItsControlsValueAsText) {
+  ASSERT_NE(BindRig(), nullptr);
+  ZqWidget* slider = rig.Find("sld1");
+  auto* field = rig.Find<ZqTextWidget>("txt1");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(slider->GetValueLink(), field);
+  auto shown = [&] {
+    char text[kZqValueTextSize];
+    slider->FormatValue(text, true);
+    return std::string(text);
+  };
+  EXPECT_FALSE(shown().empty());
+  EXPECT_EQ(field->GetText(), shown());
+  rig.HostChange(static_cast<int32_t>(kLevel), K47Float(0.25f));
+  EXPECT_EQ(field->GetText(), shown());
+  const std::string before = shown();
+  rig.Wheel("sld1", 3);
+  EXPECT_NE(shown(), before);
+  EXPECT_EQ(field->GetText(), shown());
 }
 
 TEST_F(ParamView, APresetChangeReadsEveryValueAgain) {
