@@ -59,6 +59,13 @@ TorsaCore_Param_Value K47Float(float f) {
   return v;
 }
 
+std::string K47ViewRig::TablesFolder() {
+  const std::string variant = QvVariantRecord().productName;
+  if (variant == "Kesh") return IW_RIG_TABLES_DIR_KESH;
+  if (variant == "Ulvo") return IW_RIG_TABLES_DIR_ULVO;
+  return IW_RIG_TABLES_DIR;
+}
+
 std::string K47ViewRig::ResourceFolder() {
   return IW_RIG_RES_DIR;
 }
@@ -108,8 +115,9 @@ K47ViewRig::~K47ViewRig() {
 
 void K47ViewRig::CopyPanels() {
   CopyXmlFiles(ResourceFolder() + "/UI", skinFolder_);
-  // The generated model panels and their pages come after the shared ones.
-  CopyXmlFiles(IW_RIG_TABLES_DIR, skinFolder_);
+  // The generated model panels and their pages come after the shared ones:
+  // the linked variant's, over Vorn's pages in the resource folder.
+  CopyXmlFiles(TablesFolder(), skinFolder_);
   CopyXmlFiles(IW_RIG_PANELS_DIR, skinFolder_);
 }
 

@@ -67,6 +67,8 @@ class K47ViewRig {
   ZqWindowPortHeadless* Port() const;
   const std::string& SkinFolder() const { return skinFolder_; }
   static std::string ResourceFolder();
+  // The linked variant's generated model panels and pages.
+  static std::string TablesFolder();
 
   // ---- Panels ----
 

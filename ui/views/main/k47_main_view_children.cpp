@@ -2,8 +2,10 @@
 // own controller takes its place here.
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
+#include "ui/views/amp/k47_amp_view_controller.h"
 #include "ui/views/bars/k47_io_bar_view_controller.h"
 #include "ui/views/bars/k47_toolbar_view_controller.h"
+#include "ui/views/effects/k47_fx_view_controller.h"
 #include "ui/views/main/k47_main_view_controller.h"
 #include "ui/views/param/k47_param_view_controller.h"
 
@@ -12,6 +14,10 @@ namespace {
 QvViewController* MakeForPlaceholder(QvVarnholtApp* app, ZqWidget* panel, uint32_t placeholder) {
   if (placeholder == ZqFourCC("iobr")) return new K47IOBarViewController(app, panel);
   if (placeholder == ZqFourCC("tlbr")) return new K47ToolbarViewController(app, panel);
+  if (placeholder == ZqFourCC("v1vp")) return new K47FXViewController(app, panel, 0);
+  if (placeholder == ZqFourCC("v2vp")) return new K47AmpViewController(app, panel);
+  if (placeholder == ZqFourCC("v4vp")) return new K47FXViewController(app, panel, 1);
+  // The cabinet/IR mixer page's own controller comes with the mixer view.
   return new K47ParamViewController(app, panel, K47ParamViewController::kNoGroup, nullptr, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/toolkit/draw/zq_memory_draw_context_cairo.h"
 #include "plugin/core/params/param_descriptors.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
+#include "ui/views/learn/k47_midi_learn_view_controller.h"
 #include "ui/views/param/k47_control_setup.h"
 #include "ui/views/param/k47_param_properties.h"
 #include "ui/views/param/k47_value_field.h"
@@ -20,6 +21,7 @@ constexpr uint32_t kRowFieldInParent = 0x4;
 constexpr uint32_t kRowKeepsWidth = 0x8;
 // Shown and deaf to the mouse while the panel lives.
 constexpr int32_t kOverlayId = static_cast<int32_t>(ZqFourCC("SPOP"));
+constexpr int32_t kLearnPanelId = static_cast<int32_t>(ZqFourCC("MIDI"));
 
 ZqWidget* Find(const ZqWidget* in, uint32_t id) {
   return in && id != 0 ? in->FindWidgetById(static_cast<int32_t>(id)) : nullptr;
@@ -46,10 +48,15 @@ K47ParamViewController::K47ParamViewController(QvApp* app, ZqWidget* panel, uint
     overlay->SetVisible(true, false);
     overlay->SetFlags(kZqFlagIgnoresMouse, true, false);
   }
+  if (ZqWidget* slots = panel->FindWidgetById(kLearnPanelId))
+    learn_ = new K47MidiLearnViewController(app, slots);
   BindControls(rows, rowCount);
 }
 
-K47ParamViewController::~K47ParamViewController() { delete hoverTimer_; }
+K47ParamViewController::~K47ParamViewController() {
+  delete hoverTimer_;
+  delete learn_;
+}
 
 void K47ParamViewController::BindControls(const K47ControlRow* rows, uint32_t rowCount) {
   ZqWidget* panel = GetWidget();
@@ -93,6 +100,7 @@ void K47ParamViewController::BindControls(const K47ControlRow* rows, uint32_t ro
     bound_.FindOrAdd(row.paramId, control);
     if (second) mirrors_.FindOrAdd(row.paramId, second);
   }
+  if (learn_) learn_->BindLearnWidgets(rows, rowCount);
 }
 
 ZqWidget* K47ParamViewController::GetBoundControl(uint32_t paramId) const {
@@ -105,7 +113,9 @@ ZqWidget* K47ParamViewController::GetMirror(uint32_t paramId) const {
   return found ? *found : nullptr;
 }
 
-QvVarnholtApp* K47ParamViewController::GetProductApp() const { return dynamic_cast<QvVarnholtApp*>(GetApp()); }
+QvVarnholtApp* K47ParamViewController::GetProductApp() const {
+  return dynamic_cast<QvVarnholtApp*>(GetApp());
+}
 
 QvVarnholtPluginEditor* K47ParamViewController::GetEditor() const {
   QvVarnholtApp* app = GetProductApp();
@@ -125,7 +135,9 @@ void K47ParamViewController::ViewWillAppear() {
   RefreshAll(false);
 }
 
-void K47ParamViewController::ViewWillDisappear() { HideValueField(); }
+void K47ParamViewController::ViewWillDisappear() {
+  HideValueField();
+}
 
 void K47ParamViewController::WidgetWillBeDestroyed() {
   // The timer stands on the panel's root and goes before the panel does.

@@ -18,6 +18,7 @@
 #include "ui/tables/k47_skin_entry_data.h"
 #include "ui/timers/yq_basic_timer2.h"
 
+class K47MidiLearnViewController;
 class QvVarnholtApp;
 class QvVarnholtPluginEditor;
 
@@ -69,6 +70,8 @@ class K47ParamViewController : public QvViewController, public YqBasicTimer2::IR
   ZqWidget* GetHoveredControl() const { return hovered_; }
   ZqWidget* GetShownValueField() const { return shownField_; }
   YqBasicTimer2* GetHoverTimer() const { return hoverTimer_; }
+  // The learn slots of a panel holding a 'MIDI' child, or null; owned.
+  K47MidiLearnViewController* GetLearnController() const { return learn_; }
 
  protected:
   // The product app and its editor, or null (a framework-only app).
@@ -102,4 +105,5 @@ class K47ParamViewController : public QvViewController, public YqBasicTimer2::IR
   ZqWidget* hovered_ = nullptr;
   ZqWidget* shownField_ = nullptr;
   YqBasicTimer2* hoverTimer_ = nullptr;
+  K47MidiLearnViewController* learn_ = nullptr;
 };

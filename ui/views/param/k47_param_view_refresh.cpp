@@ -6,8 +6,11 @@
 #include "plugin/core/params/param_defaults.h"
 #include "plugin/core/params/param_ids.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
+#include "ui/views/learn/k47_midi_learn_view_controller.h"
 #include "ui/views/param/k47_param_properties.h"
 #include "ui/views/param/k47_param_view_controller.h"
+#include "ui/widgets/k47_midi_learn_widget.h"
+#include "ui/widgets/k47_widget_param_id.h"
 
 namespace {
 
@@ -22,7 +25,9 @@ bool IsPanLike(uint32_t id) {
   return id == 0x800 || id == 0x805 || id == 0x80A || id == 0x3007 || id == 0x3008;
 }
 
-uint32_t GroupOf(uint32_t id) { return id & ~0xffu; }
+uint32_t GroupOf(uint32_t id) {
+  return id & ~0xffu;
+}
 
 // An event's value: Bool, Int32 or Float as the parameter's kind.
 bool ValueFromVariant(const QvVariant& v, TorsaCore_Param_Value* out) {
@@ -75,7 +80,8 @@ void K47ParamViewController::ShowValue(ZqWidget* control, const TorsaCore_Param_
   control->SetValue(v, kZqNotifyProgramValueChange, redraw);
 }
 
-void K47ParamViewController::UpdateControl(uint32_t paramId, const TorsaCore_Param_Value& value, bool redraw) {
+void K47ParamViewController::UpdateControl(uint32_t paramId, const TorsaCore_Param_Value& value,
+                                           bool redraw) {
   ZqWidget* control = GetBoundControl(paramId);
   if (!control) return;
   // The user's gesture wins, on the control or on its field.
@@ -83,7 +89,8 @@ void K47ParamViewController::UpdateControl(uint32_t paramId, const TorsaCore_Par
   control->InvalidateValue();
   ShowValue(control, value, redraw);
   // A mirror left behind would show the old value after a preset change.
-  if (ZqWidget* mirror = GetMirror(paramId)) mirror->SetValue(control->GetValue(), kZqNotifyProgramValueChange, redraw);
+  if (ZqWidget* mirror = GetMirror(paramId))
+    mirror->SetValue(control->GetValue(), kZqNotifyProgramValueChange, redraw);
   if (IsPanLike(paramId)) {
     if (QvVarnholtApp* app = GetProductApp()) {
       app->RefreshRealTimeStatus();
@@ -162,6 +169,17 @@ void K47ParamViewController::HandleUIEvent(const QvUIEvent& event) {
       }
       break;
     }
+    case kQvEventLearnMode:
+      if (learn_ && GetWidget() && GetWidget()->IsVisibleInTree(true))
+        learn_->ShowLearnPanel(payload.ToBool());
+      break;
+    case kQvEventMidiController:
+      if (learn_ && learn_->IsVisible()) learn_->AssignArmed(payload.ToInt32());
+      break;
+    case kQvEventLearnArmed:
+      // Another panel's slot was armed: this one's lets go.
+      if (learn_ && learn_->IsVisible()) learn_->DisarmUnless(payload.ToUInt32());
+      break;
     default:
       break;
   }

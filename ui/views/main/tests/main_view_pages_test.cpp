@@ -143,7 +143,8 @@ TEST_F(MainView, AHostBypassChangeRestylesAndTellsEveryViewAtOnce) {
   }
   EXPECT_TRUE(heard);
   rig.HostChange(0xC01, K47Bool(true));
-  EXPECT_EQ(PageButton(1)->GetFillColor(), ZqColor(89, 75, 68)) << "the amp page follows its own view";
+  rig.Step();
+  EXPECT_EQ(PageButton(1)->GetFillColor(), ZqColor(64, 64, 64)) << "through the amp view's own report";
 }
 
 }  // namespace
