@@ -9,7 +9,9 @@
 
 namespace {
 
-const K47SkinEntryData& LargestPanel() { return kK47VariantTables.posts[1]; }
+const K47SkinEntryData& LargestPanel() {
+  return kK47VariantTables.posts[1];
+}
 
 void BM_BindSeventeenRows(benchmark::State& state) {
   K47ViewRig rig;

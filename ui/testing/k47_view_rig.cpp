@@ -7,6 +7,8 @@
 #include "app/framework/qv_view_controller.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_input_translation.h"
+#include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "plugin/core/params/variant_data.h"
 #include "ui/factory/varnholt_widget_factory.h"
@@ -164,7 +166,12 @@ ZqWidget* K47ViewRig::Find(const char (&id)[5]) const {
 
 ZqWidget* K47ViewRig::Find(int32_t id) const {
   ZqRootWidget* root = Root();
-  return root ? root->FindWidgetById(id) : nullptr;
+  if (!root) return nullptr;
+  // What a popup shows lies over the tree: the layers first, from the top.
+  for (ZqUILayerRootWidget* layer : root->Layers()) {
+    if (ZqWidget* widget = layer->FindWidgetById(id)) return widget;
+  }
+  return root->FindWidgetById(id);
 }
 
 ZqPoint K47ViewRig::CentreOf(const ZqWidget* widget) {

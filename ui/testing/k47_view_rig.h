@@ -83,7 +83,8 @@ class K47ViewRig {
   // the root and it appears.
   void SetRootController(QvViewController* controller);
 
-  // A widget of the root's tree by id, or null.
+  // A widget by id on the root's layers (from the top) or in its tree, or
+  // null.
   ZqWidget* Find(const char (&id)[5]) const;
   ZqWidget* Find(int32_t id) const;
   template <class T>

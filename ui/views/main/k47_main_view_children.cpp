@@ -1,5 +1,5 @@
-// The controllers the main view builds its parts with, until each part's
-// own controller takes its place here.
+// The controllers the main view builds its parts with. The preset browser
+// waits for the app's librarian; the cabinet/IR mixer page for its view.
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "ui/views/amp/k47_amp_view_controller.h"
@@ -8,6 +8,8 @@
 #include "ui/views/effects/k47_fx_view_controller.h"
 #include "ui/views/main/k47_main_view_controller.h"
 #include "ui/views/param/k47_param_view_controller.h"
+#include "ui/views/tempo/k47_tempo_view_controller.h"
+#include "ui/views/tuner/k47_popup_tuner_view_controller.h"
 
 namespace {
 
@@ -21,9 +23,12 @@ QvViewController* MakeForPlaceholder(QvVarnholtApp* app, ZqWidget* panel, uint32
   return new K47ParamViewController(app, panel, K47ParamViewController::kNoGroup, nullptr, 0);
 }
 
+QvViewController* MakeTuner(QvVarnholtApp* app) { return new K47PopupTunerViewController(app); }
+QvViewController* MakeTempo(QvVarnholtApp* app, ZqWidget* tempo) { return new K47TempoViewController(app, tempo); }
+
 }  // namespace
 
 const K47MainViewChildren& K47DefaultMainViewChildren() {
-  static const K47MainViewChildren children{MakeForPlaceholder, nullptr, nullptr, nullptr};
+  static const K47MainViewChildren children{MakeForPlaceholder, nullptr, MakeTuner, MakeTempo};
   return children;
 }

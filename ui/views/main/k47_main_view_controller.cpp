@@ -62,8 +62,9 @@ K47MainViewController::K47MainViewController(QvVarnholtApp* app, ZqWidget* windo
 
   if (ZqWidget* tempo = FindAs<ZqWidget>(window, "BPMW")) {
     QvVarnholtPluginEditor* editor = Editor();
-    tempo->SetVisible(editor && QvIsOwnStandaloneHost(editor->GetHostId()), false);
-    if (children_.makeTempo) tempo_ = children_.makeTempo(app, tempo);
+    const bool own = editor && QvIsOwnStandaloneHost(editor->GetHostId());
+    tempo->SetVisible(own, false);
+    if (own && children_.makeTempo) tempo_ = children_.makeTempo(app, tempo);
   }
 
   selector_ = FindAs<ZqRadioWidget>(window, "nvrd");

@@ -127,6 +127,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
   QvViewController* GetToolbar() const { return toolbar_; }
   QvViewController* GetIOBar() const { return ioBar_; }
   QvViewController* GetBrowser() const { return browser_; }
+  QvViewController* GetTuner() const { return tuner_; }
+  QvViewController* GetTempo() const { return tempo_; }
   YqBasicTimer2* GetBlinkTimer() const { return blinkTimer_; }
   YqBasicTimer2* GetActivityTimer() const { return activityTimer_; }
   YqBasicTimer* GetPollTimer() const { return pollTimer_; }

@@ -2,6 +2,8 @@
 // activity.
 #include "gui/toolkit/core/zq_notify_codes.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 #include "gui/widgets/zq_radio_widget.h"
 #include "gui/widgets/zq_text_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
@@ -282,6 +284,29 @@ TEST_F(MainView, TheDrawersCloseButtonClosesIt) {
   rig.Step();
   EXPECT_FALSE(rig.Find("tool")->IsVisibleInTree(true));
   EXPECT_EQ(SetsOf(0x1F201).back().value.value.i, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainView, TheTunerButtonShowsThePopUpBelowItOnAModalLayer) {
+  ASSERT_TRUE(Build());
+  ASSERT_TRUE(view->GetTuner());
+  rig.Click("tunb");
+  ASSERT_TRUE(rig.Root()->GetTopLayer());
+  ZqWidget* panel = view->GetTuner()->GetWidget();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->IsVisibleInTree(true));
+  const ZqRect button = rig.Find("tunb")->GetRectInRoot();
+  const ZqRect popup = panel->GetRectInRoot();
+  EXPECT_EQ(popup.top, button.bottom);
+  EXPECT_EQ(popup.left, button.left + button.Width() / 2 - popup.Width() / 2 - 20);
+}
+
+TEST_F(MainView, TheTempoViewComesOnlyWithTheOwnStandaloneHosts) {
+  ASSERT_TRUE(Build(13));
+  EXPECT_TRUE(view->GetTempo());
 }
 
 }  // namespace
