@@ -16,6 +16,7 @@
 #include "plugin/core/assets/asset_container.h"
 #include "plugin/core/base/byte_order.h"
 #include "plugin/core/librarian/librarian_worker.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/presets/k47_preset_view_controller.h"
 #include "ui/views/tuner/k47_popup_tuner_view_controller.h"
@@ -24,38 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class BenchHost : public IQvLibrarianHost {
- public:
-  BenchHost(K47ViewRig& rig, fs::path factory, fs::path user)
-      : rig_(&rig), factory_(factory.string()), user_(user.string()) {}
-  bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
-  }
-  // The rig is going: what the librarian posts later (while it stops) goes
-  // nowhere.
-  void Detach() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    rig_ = nullptr;
-  }
-  QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
-  QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
-  int32_t LoadPreset(const QvString&) override { return 0; }
-  int32_t GetPresetInfo(QvString& path, QvString& name, int32_t& category) override {
-    path = "";
-    name = "";
-    category = 0;
-    return 0;
-  }
-  int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
-
- private:
-  std::mutex mutex_;
-  K47ViewRig* rig_;
-  std::string factory_;
-  std::string user_;
-};
 
 // A premium store preset as the processor writes one: a preset image's
 // worth of bytes (11,530), its first part varied, deflated and encoded.
@@ -94,7 +63,7 @@ void WriteLibrary(const fs::path& root) {
 
 void BM_FillPresetTree2000(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / "iw-preset-bench";
-  std::unique_ptr<BenchHost> host;
+  std::unique_ptr<K47RigLibrarianHost> host;
   std::unique_ptr<QvVarnholtLibrarianWorker> librarian;
   {
     K47ViewRig rig;
@@ -104,7 +73,7 @@ void BM_FillPresetTree2000(benchmark::State& state) {
     }
     fs::remove_all(root);
     WriteLibrary(root);
-    host = std::make_unique<BenchHost>(rig, root / "factory", root / "user");
+    host = std::make_unique<K47RigLibrarianHost>(rig, (root / "factory").string(), (root / "user").string());
     librarian =
         std::make_unique<QvVarnholtLibrarianWorker>(host.get(), QvLibrarianExtensions{".vorn", ".iwv"});
     auto* controller = new K47PresetViewController(&rig.App(), librarian.get());

@@ -28,6 +28,7 @@
 #include "plugin/core/params/param_defaults.h"
 #include "plugin/core/presets/preset_image_layout.h"
 #include "plugin/vst3/shell/le_fields.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/mixer/k47_cab_mixer_channel_view_controller.h"
 #include "ui/views/mixer/k47_ir_select_view_controller.h"
@@ -35,27 +36,19 @@
 
 namespace fs = std::filesystem;
 
-// The librarian's side of the app: its events into the rig's queue. It
-// counts its own folder scans: the app's librarian scans too (on every
-// "UserIRPath" change), and its reports look the same.
-class MixerLibrarianHost : public IQvLibrarianHost {
+// The librarian's side of the app, counting its own folder scans: the
+// app's librarian scans too (on every "UserIRPath" change), and its reports
+// look the same.
+class MixerLibrarianHost : public K47RigLibrarianHost {
  public:
-  explicit MixerLibrarianHost(K47ViewRig& rig) : rig_(rig) {}
+  explicit MixerLibrarianHost(K47ViewRig& rig) : K47RigLibrarianHost(rig) {}
   bool PostUIEvent(int32_t code, const QvVariant& payload) override {
     if (code == kQvEventLibraryFinished && payload.MemberConst("operation").ToInt32() == kQvLibrarianScanFolder) {
       ++scans;
     }
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
+    return K47RigLibrarianHost::PostUIEvent(code, payload);
   }
   std::atomic<size_t> scans{0};
-  QvString GetFactoryPresetFolder() override { return QvString(); }
-  QvString GetUserPresetFolder() override { return QvString(); }
-  int32_t LoadPreset(const QvString&) override { return 0; }
-  int32_t GetPresetInfo(QvString&, QvString&, int32_t&) override { return 0; }
-  int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
-
- private:
-  K47ViewRig& rig_;
 };
 
 // An impulse-response asset with the given store facts; payloadBytes of

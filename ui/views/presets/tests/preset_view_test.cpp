@@ -19,57 +19,32 @@
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "plugin/core/assets/asset_container.h"
 #include "plugin/core/librarian/librarian_worker.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The app's side of the librarian: events into the rig's queue, loads
-// through the rig's bridge, which then names the loaded preset.
-class RigLibrarianHost : public IQvLibrarianHost {
+// The app's side of the librarian: loads through the rig's bridge, which
+// then names the loaded preset.
+class RigLibrarianHost : public K47RigLibrarianHost {
  public:
-  RigLibrarianHost(K47ViewRig& rig, std::string factory, std::string user)
-      : rig_(&rig), factory_(std::move(factory)), user_(std::move(user)) {}
-  bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
-  }
-  // The rig is going: what the librarian posts later (while it stops) goes
-  // nowhere.
-  void Detach() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    rig_ = nullptr;
-  }
-  QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
-  QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
+  using K47RigLibrarianHost::K47RigLibrarianHost;
   int32_t LoadPreset(const QvString& path) override {
     loads.emplace_back(path.CStr());
     if (loadCode < 0) return loadCode;
     SetCurrent(path.CStr());
     return 0;
   }
-  int32_t GetPresetInfo(QvString& path, QvString& name, int32_t& category) override {
-    path = "";
-    name = "";
-    category = 0;
-    return 0;
-  }
-  int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
   void SetCurrent(const std::string& path) {
     QvPresetInfo info{};
     path.copy(info.path, sizeof info.path - 1);
-    rig_->Bridge().SetPresetInfo(info);
+    Rig().Bridge().SetPresetInfo(info);
   }
 
   std::vector<std::string> loads;
   int32_t loadCode = 0;
-
- private:
-  std::mutex mutex_;
-  K47ViewRig* rig_;
-  std::string factory_;
-  std::string user_;
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes) {

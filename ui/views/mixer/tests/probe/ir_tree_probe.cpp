@@ -18,28 +18,13 @@
 #include "plugin/core/librarian/librarian_host.h"
 #include "plugin/core/librarian/librarian_worker.h"
 #include "tools/probe/probe_main.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/mixer/k47_cab_mixer_channel_view_controller.h"
 #include "ui/views/mixer/k47_ir_select_view_controller.h"
 #include "ui/views/mixer/k47_mixer_view_controller.h"
 
 namespace {
-
-class ProbeHost : public IQvLibrarianHost {
- public:
-  explicit ProbeHost(K47ViewRig& rig) : rig_(rig) {}
-  bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
-  }
-  QvString GetFactoryPresetFolder() override { return QvString(); }
-  QvString GetUserPresetFolder() override { return QvString(); }
-  int32_t LoadPreset(const QvString&) override { return 0; }
-  int32_t GetPresetInfo(QvString&, QvString&, int32_t&) override { return 0; }
-  int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
-
- private:
-  K47ViewRig& rig_;
-};
 
 // name pbn premium payloadBytes, per asset
 struct Asset {
@@ -106,7 +91,7 @@ int PrintTree(int argc, char** argv) {
   K47ViewRig rig;
   if (!rig.IsReady()) return 1;
   rig.App().SetPreference(QvString("UserIRPath"), QvVariant::FromCString(folder.c_str()));
-  ProbeHost host(rig);
+  K47RigLibrarianHost host(rig);
   auto librarian = std::make_unique<QvVarnholtLibrarianWorker>(&host, QvLibrarianExtensions{".vorn"});
   ZqWidget* page = rig.LoadPanel("app-view-cabir-mixer.xml");
   if (!page) return 1;

@@ -10,42 +10,11 @@
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "plugin/core/librarian/librarian_worker.h"
 #include "tools/probe/probe_main.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/presets/k47_preset_view_controller.h"
 
 namespace {
-
-class ProbeHost : public IQvLibrarianHost {
- public:
-  ProbeHost(K47ViewRig& rig, const char* factory, const char* user)
-      : rig_(&rig), factory_(factory), user_(user) {}
-  bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return rig_ != nullptr && rig_->App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
-  }
-  // The rig is going: what the librarian posts later (while it stops) goes
-  // nowhere.
-  void Detach() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    rig_ = nullptr;
-  }
-  QvString GetFactoryPresetFolder() override { return QvString(factory_.c_str()); }
-  QvString GetUserPresetFolder() override { return QvString(user_.c_str()); }
-  int32_t LoadPreset(const QvString&) override { return 0; }
-  int32_t GetPresetInfo(QvString& path, QvString& name, int32_t& category) override {
-    path = "";
-    name = "";
-    category = 0;
-    return 0;
-  }
-  int32_t SavePreset(const QvString&, const QvString&, int32_t) override { return 0; }
-
- private:
-  std::mutex mutex_;
-  K47ViewRig* rig_;
-  std::string factory_;
-  std::string user_;
-};
 
 void Print(const ZqTreeWidget& tree, const ZqTreeWidget::TREEITEM* item, ZqImage* market) {
   for (int32_t i = 0; i < item->children.Count(); ++i) {
@@ -62,12 +31,12 @@ void Print(const ZqTreeWidget& tree, const ZqTreeWidget::TREEITEM* item, ZqImage
 // kind folder, preset or market.
 int Tree(int argc, char** argv) {
   if (argc != 3) return 2;
-  ProbeHost* host = nullptr;
+  K47RigLibrarianHost* host = nullptr;
   QvVarnholtLibrarianWorker* librarian = nullptr;
   {
     K47ViewRig rig;
     if (!rig.IsReady()) return 1;
-    host = new ProbeHost(rig, argv[1], argv[2]);
+    host = new K47RigLibrarianHost(rig, argv[1], argv[2]);
     librarian = new QvVarnholtLibrarianWorker(host, QvLibrarianExtensions{".vorn", ".iwv"});
     auto* controller = new K47PresetViewController(&rig.App(), librarian);
     rig.SetRootController(controller);
