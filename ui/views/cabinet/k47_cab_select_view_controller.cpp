@@ -63,17 +63,9 @@ void K47CabSelectViewController::HandleUIEvent(const QvUIEvent& event) {
 void K47CabSelectViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data,
                                                      void* context) {
   if (code == kZqNotifyGridSelection && grid_ && sender == grid_) {
-    if (const ZqGridWidget::GRIDITEM* item = grid_->GetSelectedItem()) {
-      TorsaCore_Param_Value value{};
-      value.type = 2;
-      value.value.i = item->id;
-      QvVarnholtPluginEditor* editor = GetEditor();
-      if (editor && editor->SetParameter(kQvGestureSingle, static_cast<int32_t>(kCabinetId), &value)) {
-        if (owner_) owner_->RefreshCabinet();
-      } else {
-        K47PostEditFailure(GetApp(), "Failed to perform cabinet model change.");
-      }
-    }
+    const int32_t written = K47WritePickerChoice(grid_, GetEditor(), kCabinetId);
+    if (written > 0 && owner_) owner_->RefreshCabinet();
+    if (written < 0) K47PostEditFailure(GetApp(), "Failed to perform cabinet model change.");
   }
   K47PopupViewController::HandleWidgetMessage(code, sender, data, context);
 }

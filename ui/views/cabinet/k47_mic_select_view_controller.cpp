@@ -56,18 +56,12 @@ void K47MicSelectViewController::HandleUIEvent(const QvUIEvent& event) {
 void K47MicSelectViewController::HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data,
                                                      void* context) {
   if (code == kZqNotifyGridSelection && grid_ && sender == grid_) {
-    if (const ZqGridWidget::GRIDITEM* item = grid_->GetSelectedItem()) {
-      TorsaCore_Param_Value value{};
-      value.type = 2;
-      value.value.i = item->id;
-      QvVarnholtPluginEditor* editor = GetEditor();
-      if (editor && editor->SetParameter(kQvGestureSingle, static_cast<int32_t>(paramId_), &value)) {
-        const uint32_t source = kSourceIds[paramId_ == kMicIds[1] ? 1 : 0];
-        if (owner_) owner_->UpdateSourceDisplay(K47ReadIntParam(editor, source));
-      } else {
-        K47PostEditFailure(GetApp(), "Failed to change cabinet mic.");
-      }
+    const int32_t written = K47WritePickerChoice(grid_, GetEditor(), paramId_);
+    if (written > 0 && owner_) {
+      const uint32_t source = kSourceIds[paramId_ == kMicIds[1] ? 1 : 0];
+      owner_->UpdateSourceDisplay(K47ReadIntParam(GetEditor(), source));
     }
+    if (written < 0) K47PostEditFailure(GetApp(), "Failed to change cabinet mic.");
   }
   K47PopupViewController::HandleWidgetMessage(code, sender, data, context);
 }

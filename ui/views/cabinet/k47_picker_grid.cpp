@@ -44,3 +44,12 @@ void K47StepPickerGrid(ZqGridWidget* grid, QvVarnholtPluginEditor* editor, uint3
     grid->SelectItem(0, grid->FirstSelectableIndex(), true);
   }
 }
+
+int32_t K47WritePickerChoice(const ZqGridWidget* grid, QvVarnholtPluginEditor* editor, uint32_t paramId) {
+  const ZqGridWidget::GRIDITEM* item = grid ? grid->GetSelectedItem() : nullptr;
+  if (!item) return 0;
+  TorsaCore_Param_Value value{};
+  value.type = 2;
+  value.value.i = item->id;
+  return editor && editor->SetParameter(kQvGestureSingle, static_cast<int32_t>(paramId), &value) ? 1 : -1;
+}

@@ -19,5 +19,8 @@ void K47SyncPickerGrid(ZqGridWidget* grid, QvVarnholtPluginEditor* editor, uint3
 // the last item and forwards to the first selectable one; a disabled item
 // is not selected, so stepping stops at it.
 void K47StepPickerGrid(ZqGridWidget* grid, QvVarnholtPluginEditor* editor, uint32_t paramId, bool backwards);
+// The selected item's id written to the parameter as one edit: 1 written,
+// -1 refused (or no editor), 0 nothing selected.
+int32_t K47WritePickerChoice(const ZqGridWidget* grid, QvVarnholtPluginEditor* editor, uint32_t paramId);
 // The parameter's value, 0 when it cannot be read.
 int32_t K47ReadIntParam(QvVarnholtPluginEditor* editor, uint32_t paramId);
