@@ -33,6 +33,9 @@ struct PanelControl {
   std::string label;
   int32_t kind = 0;    // 1 bool, 2 int, 3 float
   bool fixed = false;  // a fixed id, not one of the model's parameters
+
+  // Drawn as a knob (with a text readout as its second widget), else a switch.
+  bool IsDial() const { return widget == "knob" || widget == "slider" || widget == "meter"; }
 };
 
 struct SkinEntry {
