@@ -84,7 +84,7 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
     const int32_t top = kTitleHeight + (i / columns) * kCellHeight;
     QvXmlNode* name = widget(panel, "text_widget", 0, left, top, cell, kLabelHeight);
     label(name, c.label.empty() ? fourCCText(r.control) : c.label, 11, "0xFF9E8578");
-    const bool knob = c.IsDial();
+    const bool knob = c.isDial();
     const int32_t w = knob ? 44 : 40, h = knob ? 44 : 24;
     const Spot spot{left + (cell - w) / 2, top + kLabelHeight + 4, w, h};
     spots.push_back(spot);

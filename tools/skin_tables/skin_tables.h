@@ -35,7 +35,7 @@ struct PanelControl {
   bool fixed = false;  // a fixed id, not one of the model's parameters
 
   // Drawn as a knob (with a text readout as its second widget), else a switch.
-  bool IsDial() const { return widget == "knob" || widget == "slider" || widget == "meter"; }
+  bool isDial() const { return widget == "knob" || widget == "slider" || widget == "meter"; }
 };
 
 struct SkinEntry {

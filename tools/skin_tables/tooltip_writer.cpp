@@ -14,7 +14,7 @@ void addEntry(Json::Value& root, const SkinEntry& e) {
     const std::string label = c.label.empty() ? fourCCText(r.control) : c.label;
     root[panel + fourCCText(r.control)] = e.title + ": " + label;
     // A knob's second widget is a text readout; only a switch's is hovered.
-    if (r.second != 0 && !c.IsDial()) root[panel + fourCCText(r.second)] = fourCCText(r.control);
+    if (r.second != 0 && !c.isDial()) root[panel + fourCCText(r.second)] = fourCCText(r.control);
   }
 }
 
