@@ -25,26 +25,44 @@ struct THREADINFO {
   int32_t result;
   bool joinPending;  // under the registry mutex
   std::atomic<int32_t> holders;
+  // What becomes of the thread's handle. A joiner joins the thread, so that
+  // its exit handlers (thread_local destructors, the per-thread state
+  // libraries free there) have run when the join returns; a thread nobody
+  // will join is detached, by itself or by whoever forgets it last.
+  std::atomic<int32_t> handle;
 };
 
-// Let go of a record. The thread's own handle goes with the last holder: a
-// thread that lets go last detaches itself, anyone else joins it, which
-// cannot block for long, as its body has returned by then.
-void LetGo(THREADINFO* record, bool isThread) {
-  if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  if (isThread) {
-    pthread_detach(pthread_self());
-  } else {
-    pthread_join(record->thread, nullptr);
+enum : int32_t {
+  kHandleOpen = 0,       // nobody has decided yet
+  kHandleExiting = 1,    // the body has returned; the thread stays joinable
+  kHandleForgotten = 2,  // nobody will join it
+  kHandleJoined = 3,     // a joiner takes it
+};
+
+// Let go of a record; the last holder frees it.
+void LetGo(THREADINFO* record) {
+  if (record->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
+}
+
+// Nobody will join the thread: it is detached now if it has already decided
+// to stay joinable, else it detaches itself when its body returns.
+void Forget(THREADINFO* record) {
+  int32_t seen = kHandleOpen;
+  if (record->handle.compare_exchange_strong(seen, kHandleForgotten)) return;
+  if (seen == kHandleExiting && record->handle.compare_exchange_strong(seen, kHandleForgotten)) {
+    pthread_detach(record->thread);
   }
-  delete record;
 }
 
 void* ThreadMain(void* parameter) {
   THREADINFO* record = static_cast<THREADINFO*>(parameter);
   record->result = record->entry->Run(record->argument);
   record->done.Set();
-  LetGo(record, true);
+  int32_t seen = kHandleOpen;
+  if (!record->handle.compare_exchange_strong(seen, kHandleExiting) && seen == kHandleForgotten) {
+    pthread_detach(pthread_self());
+  }
+  LetGo(record);
   return nullptr;
 }
 
@@ -66,7 +84,8 @@ QvThreadPool::QvThreadPool() : registry_(new (std::nothrow) QvThreadPoolRegistry
 
 QvThreadPool::~QvThreadPool() {
   for (auto* node = registry_->threads.First(); node != nullptr; node = registry_->threads.Next(node)) {
-    LetGo(node->value, false);
+    Forget(node->value);
+    LetGo(node->value);
   }
   delete registry_;
 }
@@ -102,6 +121,7 @@ bool QvThreadPool::StartThread(IThreadEntry* entry, uint32_t* number) {
   record->result = 0;
   record->joinPending = false;
   record->holders.store(2);  // the registry and the thread
+  record->handle.store(kHandleOpen);
 
   // The mutex is held across the start, so the new thread is registered
   // before anyone can look its number up.
@@ -149,14 +169,19 @@ int32_t QvThreadPool::JoinThread(uint32_t number, int32_t milliseconds) {
     registry_->mutex.Lock();
     record->joinPending = false;
     registry_->mutex.Unlock();
-    LetGo(record, false);
+    LetGo(record);
     return kJoinTimeout;
   }
   // done is set after the result is written, and the wait sees it under the
-  // event's own lock.
+  // event's own lock. The body has returned, so the join cannot block for
+  // long.
   const int32_t result = record->result;
+  int32_t seen = kHandleOpen;
+  bool claimed = record->handle.compare_exchange_strong(seen, kHandleJoined);
+  if (!claimed && seen == kHandleExiting) claimed = record->handle.compare_exchange_strong(seen, kHandleJoined);
+  if (claimed) pthread_join(record->thread, nullptr);
   RemoveThread(number);
-  LetGo(record, false);
+  LetGo(record);
   return result;
 }
 
@@ -166,5 +191,7 @@ void QvThreadPool::RemoveThread(uint32_t number) {
   THREADINFO* record = found != nullptr ? *found : nullptr;
   if (record != nullptr) registry_->threads.Remove(number);
   registry_->mutex.Unlock();
-  if (record != nullptr) LetGo(record, false);
+  if (record == nullptr) return;
+  Forget(record);
+  LetGo(record);
 }

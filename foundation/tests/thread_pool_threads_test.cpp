@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -16,7 +17,10 @@ constexpr int32_t kPatience = 10000;
 // step on that thread.
 struct ExitSignal {
   QvEvent* event = nullptr;
+  bool slow = false;
   ~ExitSignal() {
+    // A slow exit stands for a library freeing its per-thread state.
+    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (event != nullptr) event->Set();
   }
 };
@@ -29,6 +33,7 @@ class Body : public QvThreadPool::IThreadEntry {
   int32_t Run(void* argument) override {
     thread_local ExitSignal exitSignal;
     if (tracksExit) exitSignal.event = &exited;
+    exitSignal.slow = slowExit;
     sawArgument = argument;
     started.Set();
     release.Wait(kPatience);
@@ -39,6 +44,7 @@ class Body : public QvThreadPool::IThreadEntry {
   // Only for bodies that outlive their thread's end: tests that set it wait
   // for exited before the body goes.
   bool tracksExit = false;
+  bool slowExit = false;
   QvEvent exited;
   void* sawArgument = reinterpret_cast<void*>(1);
 
@@ -126,6 +132,23 @@ TEST(QvThreadPoolThreads, SecondJoinWhileOneWaitsIsBusy) {
   joiner.join();
   EXPECT_EQ(firstResult, 3);
   EXPECT_EQ(pool->JoinThread(number, 0), QvThreadPool::kJoinUnknown);
+}
+
+// A join returns once the thread has ended, its exit handlers included: a
+// process that joins its workers before it exits loses none of their
+// per-thread state. The joiner and the ending thread race, so the join is
+// repeated.
+TEST(QvThreadPoolThreads, AJoinWaitsForTheThreadsExitHandlers) {
+  QvThreadPool* pool = QvThreadPool::GetInstance();
+  for (int round = 0; round < 200; ++round) {
+    Body body(4);
+    body.tracksExit = true;
+    body.slowExit = true;
+    uint32_t number = 0;
+    ASSERT_TRUE(pool->StartThread(&body, &number));
+    ASSERT_EQ(pool->JoinThread(number, kPatience), 4);
+    ASSERT_TRUE(body.exited.Wait(0)) << "round " << round;
+  }
 }
 
 // A thread forgotten while it runs still has its record to finish in.
