@@ -5,6 +5,8 @@
 #include "gui/widgets/zq_radio_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
 #include "ui/timers/yq_basic_timer.h"
+#include "ui/views/mixer/k47_mixer_view_controller.h"
+#include "ui/views/presets/k47_preset_view_controller.h"
 #include "ui/views/main/tests/main_view_fixture.h"
 
 ZqRadioButtonWidget* MainView::PageButton(int32_t index) {
@@ -56,6 +58,16 @@ TEST_F(MainView, ConstructionPlacesTheBarsAndShowsTheAmpPage) {
   EXPECT_FALSE(view->GetNameTimer()->IsStopped());
   EXPECT_EQ(view->GetPollTimer()->Interval(), 1000u);
   EXPECT_EQ(view->GetNameTimer()->Interval(), 100u);
+}
+
+TEST_F(MainView, TheCabinetPageIsTheMixerOnTheAppsLibrarian) {
+  ASSERT_TRUE(Build());
+  view->ShowPage(2);
+  auto* mixer = dynamic_cast<K47MixerViewController*>(view->GetPage(2));
+  ASSERT_TRUE(mixer);
+  EXPECT_EQ(mixer->GetLibrarian(), rig.App().GetLibrarian());
+  EXPECT_TRUE(mixer->IsVisible());
+  EXPECT_TRUE(dynamic_cast<K47PresetViewController*>(view->GetBrowser()));
 }
 
 class TempoByHost : public MainView, public ::testing::WithParamInterface<std::pair<int32_t, bool>> {};
