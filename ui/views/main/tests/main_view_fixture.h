@@ -125,6 +125,10 @@ class MainView : public ::testing::Test {
   }
 
   ZqRadioButtonWidget* PageButton(int32_t index);
+  // The page button's bypassed look (grey) or its look while on (the
+  // skin's browns, white text when chosen).
+  bool LooksBypassed(int32_t page);
+  bool LooksOn(int32_t page);
   // A widget of the window by a four-character id held in a pointer.
   ZqWidget* ById(const char* id) const {
     const auto c = [id](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(id[i])); };
