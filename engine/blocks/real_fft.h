@@ -44,6 +44,9 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out);
 // and out each time; step 0 reads in, the last step writes out, and between
 // them the setup's scratch holds the work.
 int32_t rfft_stepCount(const RealFft_Setup* setup);
+// Setups created after this run every pass alone, not the later ones in
+// pairs: the same results, for tests that hold the two equal.
+void rfft_selectSinglePasses(bool single);
 void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
 void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
 
