@@ -4,8 +4,10 @@
 // eight-tap early-reflection block and a pre-delay with feedback. The
 // delayed paths stay mute until the memory holds the longest delay, so
 // nothing stale is heard after a reset.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
@@ -619,25 +621,51 @@ void preProcess(TorsaCore_Block_Ctx* ctx) {
   const float s = c->smoothing, target = c->delay, k = c->feedback;
   float smoothed = st->smoothed;
   float fade = st->fade;
-  for (int32_t i = 0; i < half; ++i) {
-    smoothed = (1.0f - s) * smoothed + s * target;
+  const auto run = [&](auto settledTag) {
+    for (int32_t i = 0; i < half; ++i) {
+      if constexpr (!decltype(settledTag)::value) smoothed = (1.0f - s) * smoothed + s * target;
+      const int32_t m = spb::saturatingInt(smoothed);
+      const float r = smoothed - static_cast<float>(m);
+      const int32_t h = wrap(static_cast<int64_t>(start) + i - m, b);
+      const float e0 = mem[h];
+      float e1;
+      if (!halfMem) {
+        e1 = mem[wrap(static_cast<int64_t>(h) - 1, b)];
+      } else {
+        const int32_t p = wrap(2 * static_cast<int64_t>(h) - 1, 2 * b);
+        const bool nearEdge = 2 * b - p < 240 || b - p < 240 || wrap(static_cast<int64_t>(w) - p, b) < 120;
+        fade = std::fmin(1.0f, std::fmax(0.0f, nearEdge ? fade - kFadeStep : fade + kFadeStep));
+        e1 = fade * mem[p];
+      }
+      const float u = open ? (1.0f - r) * e0 + r * e1 : 0.0f;
+      mem[w] = ctx->input[2 * i] + k * u;
+      if (++w == b) w = 0;
+      out[2 * i] = u * c->outScale;
+    }
+  };
+  // A smoothing step that gives back the very bits it took gives them back
+  // every sample after: the delay, its whole part and its fraction then
+  // hold for the block, and the chain of steps need not run.
+  if (std::bit_cast<uint32_t>((1.0f - s) * smoothed + s * target) == std::bit_cast<uint32_t>(smoothed)) {
     const int32_t m = spb::saturatingInt(smoothed);
     const float r = smoothed - static_cast<float>(m);
-    const int32_t h = wrap(static_cast<int64_t>(start) + i - m, b);
-    const float e0 = mem[h];
-    float e1;
-    if (!halfMem) {
-      e1 = mem[wrap(static_cast<int64_t>(h) - 1, b)];
+    const int32_t h = wrap(static_cast<int64_t>(start) - m, b);
+    // Neither the reads nor the writes meet the end of the memory: the
+    // same steps without a wrap at each.
+    if (!halfMem && h >= 1 && h <= b - half && start <= b - half) {
+      const float scale = c->outScale;
+      const float* in = ctx->input;
+      for (int32_t i = 0; i < half; ++i) {
+        const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
+        mem[start + i] = in[2 * i] + k * u;
+        out[2 * i] = u * scale;
+      }
+      w = start + half == b ? 0 : start + half;
     } else {
-      const int32_t p = wrap(2 * static_cast<int64_t>(h) - 1, 2 * b);
-      const bool nearEdge = 2 * b - p < 240 || b - p < 240 || wrap(static_cast<int64_t>(w) - p, b) < 120;
-      fade = std::fmin(1.0f, std::fmax(0.0f, nearEdge ? fade - kFadeStep : fade + kFadeStep));
-      e1 = fade * mem[p];
+      run(std::true_type{});
     }
-    const float u = open ? (1.0f - r) * e0 + r * e1 : 0.0f;
-    mem[w] = ctx->input[2 * i] + k * u;
-    if (++w == b) w = 0;
-    out[2 * i] = u * c->outScale;
+  } else {
+    run(std::false_type{});
   }
   st->smoothed = smoothed;
   st->fade = fade;
