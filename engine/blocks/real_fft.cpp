@@ -79,12 +79,13 @@ struct Kernels {
   void (*separateSplit)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
+  void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
 };
 
 #define RFFT_KERNELS(ns)                                                                                         \
   Kernels {                                                                                                      \
     ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd, \
-        ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit                                                 \
+        ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit, ns::multiplyAddParts                           \
   }
 
 // Chosen once, the first time it is asked for.
@@ -324,6 +325,23 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
   const float dc = acc[0] + a[0] * b[0];
   const float nyquist = acc[m] + a[m] * b[m];
   kernels().multiplyAddSplit(a, b, acc, n);
+  acc[0] = dc;
+  acc[m] = nyquist;
+}
+
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc, int32_t n) {
+  const int32_t m = n / 2;
+  if (m % 8 != 0) {
+    for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(a[r], b[r], acc, n);
+    return;
+  }
+  // DC and Nyquist summed as the calls one by one sum them.
+  float dc = acc[0], nyquist = acc[m];
+  for (int32_t r = 0; r < count; ++r) {
+    dc = dc + a[r][0] * b[r][0];
+    nyquist = nyquist + a[r][m] * b[r][m];
+  }
+  kernels().multiplyAddParts(a, b, count, acc, n);
   acc[0] = dc;
   acc[m] = nyquist;
 }

@@ -226,6 +226,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealFftPairs, ::testing::Values(4, 8, 16, 32, 64
                            return name;
                          });
 
+// Several products summed into one spectrum at once give the bits of as
+// many calls one after the other, for every count the convolution uses and
+// sizes whose bins do not fill whole vectors.
+TEST(RealFft, ProductsSummedTogetherGiveTheBitsOfOneAtATime) {
+  for (int32_t n : {4, 8, 16, 128, 512}) {
+    for (int32_t count = 1; count <= 6; ++count) {
+      std::vector<std::vector<float>> a, b;
+      std::vector<const float*> pa, pb;
+      for (int32_t r = 0; r < count; ++r) {
+        a.push_back(noise(n, 100 + r));
+        b.push_back(noise(n, 200 + r));
+      }
+      for (int32_t r = 0; r < count; ++r) {
+        pa.push_back(a[r].data());
+        pb.push_back(b[r].data());
+      }
+      std::vector<float> one = noise(n, 300), together = one;
+      for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(pa[r], pb[r], one.data(), n);
+      rfft_multiplyAddSplitParts(pa.data(), pb.data(), count, together.data(), n);
+      EXPECT_EQ(std::memcmp(one.data(), together.data(), one.size() * sizeof(float)), 0) << n << " " << count;
+    }
+  }
+}
+
 TEST(RealFft, PairsTakeFewerSteps) {
   rfft_selectSinglePasses(true);
   RealFft_Setup* single = rfft_create(512);
