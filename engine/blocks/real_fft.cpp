@@ -5,8 +5,9 @@
 // contiguous floats), and one more pass separates the spectra of the even
 // and the odd samples. After the first two, the passes run in pairs, one
 // sweep over the work areas for two passes (a radix-4 step made of the
-// radix-2 butterflies, so the bits stay those of one pass at a time). The backward transform runs the same kernel with the
-// two halves swapped, which conjugates on the way in and on the way out.
+// radix-2 butterflies, so the bits stay those of one pass at a time). The
+// backward transform runs the same kernel with the two halves swapped,
+// which conjugates on the way in and on the way out.
 //
 // The loops are written for the compiler to vectorise; each one is built
 // twice, for the x86-64 baseline (SSE2) and for AVX2 with FMA, and the first
@@ -82,10 +83,11 @@ struct Kernels {
   void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
 };
 
-#define RFFT_KERNELS(ns)                                                                                         \
-  Kernels {                                                                                                      \
-    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd, \
-        ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit, ns::multiplyAddParts                           \
+#define RFFT_KERNELS(ns)                                                                             \
+  Kernels {                                                                                          \
+    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::interleave, ns::separate, ns::combine, \
+        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
+        ns::multiplyAddParts                                                                         \
   }
 
 // Chosen once, the first time it is asked for.
@@ -145,7 +147,8 @@ void runSweep(const RealFft_Setup* setup, int32_t sweep, const float* x, float* 
   const int32_t m = setup->m;
   const int32_t pass = sweepFirstPass(setup, sweep);
   const bool pair = setup->pairs && sweep >= 2 && pass + 1 < setup->passes;
-  (pair ? setup->kernels->pair : setup->kernels->pass)(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  (pair ? setup->kernels->pair : setup->kernels->pass)(m, pass, x, x + m, y, y + m, setup->passCos,
+                                                       setup->passSin);
 }
 
 bool createKiss(RealFft_Setup* setup) {
@@ -329,7 +332,8 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
   acc[m] = nyquist;
 }
 
-void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc, int32_t n) {
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
+                                int32_t n) {
   const int32_t m = n / 2;
   if (m % 8 != 0) {
     for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(a[r], b[r], acc, n);

@@ -63,7 +63,8 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
 // acc += a[r] * b[r] for r = 0 .. count - 1, split spectra: the same sums as
 // count calls of rfft_multiplyAddSplit in that order, with acc read and
 // written once.
-void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc, int32_t n);
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
+                                int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.
