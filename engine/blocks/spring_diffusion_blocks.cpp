@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/blocks/conventions.h"
@@ -473,6 +474,27 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
 }
 
+typedef float Four __attribute__((vector_size(16)));
+
+Four loadFour(const float* p) {
+  Four v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Four values into the even places of the eight floats at p; the odd ones
+// keep what they hold.
+void evenFour(float* p, Four v) {
+  Four a, b;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
+  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
+  std::memcpy(p, &low, sizeof low);
+  std::memcpy(p + 4, &high, sizeof high);
+}
+
 void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   const EarlyCoef* c = spb::coefOf<EarlyCoef>(ctx);
   EarlyState* st = spb::stateOf<EarlyState>(ctx);
@@ -509,24 +531,42 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
       read[k] = wrap(static_cast<int64_t>(start) - c->tap[k], d);
       wraps = wraps || read[k] + half > d;
     }
-    for (int32_t j = 0; j < half; ++j) {
-      float t[kTaps];
-      if (wraps) {
-        for (int32_t k = 0; k < kTaps; ++k) {
-          t[k] = mem[read[k]];
-          read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
-        }
-      } else {
-        // No tap meets the end of the memory in this block: each reads on
-        // from where it started.
-        for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[read[k] + j];
+    if (!wraps && half == 8) {
+      // No tap meets the end of the memory in this block: each reads on
+      // from where it started, so each output is a run of one tap's
+      // samples (or the same sums of them), made four at a time.
+      Four t[kTaps][2];
+      for (int32_t k = 0; k < kTaps; ++k) {
+        t[k][0] = loadFour(mem + read[k]);
+        t[k][1] = loadFour(mem + read[k] + 4);
       }
-      const int32_t p = 2 * j;
-      out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);
-      out[stride + p] = c->gain * (t[1] + t[3] + t[5] + t[7]);
-      for (int32_t k = 0; k < 4; ++k) {
-        out[(2 + k) * stride + p] = t[2 * k];
-        out[(6 + k) * stride + p] = t[2 * k + 1];
+      const float gain = c->gain;
+      for (int32_t h = 0; h < 2; ++h) {
+        evenFour(out + 8 * h, gain * (t[0][h] + t[2][h] + t[4][h] + t[6][h]));
+        evenFour(out + stride + 8 * h, gain * (t[1][h] + t[3][h] + t[5][h] + t[7][h]));
+        for (int32_t k = 0; k < 4; ++k) {
+          evenFour(out + (2 + k) * stride + 8 * h, t[2 * k][h]);
+          evenFour(out + (6 + k) * stride + 8 * h, t[2 * k + 1][h]);
+        }
+      }
+    } else {
+      for (int32_t j = 0; j < half; ++j) {
+        float t[kTaps];
+        if (wraps) {
+          for (int32_t k = 0; k < kTaps; ++k) {
+            t[k] = mem[read[k]];
+            read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
+          }
+        } else {
+          for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[read[k] + j];
+        }
+        const int32_t p = 2 * j;
+        out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);
+        out[stride + p] = c->gain * (t[1] + t[3] + t[5] + t[7]);
+        for (int32_t k = 0; k < 4; ++k) {
+          out[(2 + k) * stride + p] = t[2 * k];
+          out[(6 + k) * stride + p] = t[2 * k + 1];
+        }
       }
     }
   } else {
