@@ -315,7 +315,14 @@ float* farSpectrum(ConvState* state, int32_t index) {
 // acc += partitions (`count` of them, spectra from `parts`) against segment
 // spectra newest, newest - 1, ...
 void segmentProducts(ConvState* state, const float* parts, int32_t count, int32_t newest, float* acc) {
-  for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(parts + r * kSegFft, segSpectrum(state, newest - r), acc, kSegFft);
+  const float* a[kNearParts];
+  const float* b[kNearParts];
+  static_assert(kHeadParts <= kNearParts);
+  for (int32_t r = 0; r < count; ++r) {
+    a[r] = parts + r * kSegFft;
+    b[r] = segSpectrum(state, newest - r);
+  }
+  rfft_multiplyAddSplitParts(a, b, count, acc, kSegFft);
 }
 
 // The second half of acc's backward transform into out (64 samples): added
@@ -360,8 +367,13 @@ void keepNearTail(ConvState* state) {
 void farProducts(ConvState* state, const float* set, int32_t newest, int32_t first, int32_t count) {
   float* acc = state->area + kFarAccAt;
   if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
-  for (int32_t p = first; p < first + count; ++p)
-    rfft_multiplyAddSplit(set + kFarAt + p * kFarFft, farSpectrum(state, newest - p), acc, kFarFft);
+  const float* a[kFarParts];
+  const float* b[kFarParts];
+  for (int32_t p = 0; p < count; ++p) {
+    a[p] = set + kFarAt + (first + p) * kFarFft;
+    b[p] = farSpectrum(state, newest - first - p);
+  }
+  rfft_multiplyAddSplitParts(a, b, count, acc, kFarFft);
 }
 
 // The far tail of the hop now beginning made again from the kept spectra,

@@ -3,8 +3,11 @@
 // Stockham transform turns over in split form (real parts and imaginary
 // parts in arrays of their own, so every pass is a plain loop over
 // contiguous floats), and one more pass separates the spectra of the even
-// and the odd samples. The backward transform runs the same kernel with the
-// two halves swapped, which conjugates on the way in and on the way out.
+// and the odd samples. After the first two, the passes run in pairs, one
+// sweep over the work areas for two passes (a radix-4 step made of the
+// radix-2 butterflies, so the bits stay those of one pass at a time). The
+// backward transform runs the same kernel with the two halves swapped,
+// which conjugates on the way in and on the way out.
 //
 // The loops are written for the compiler to vectorise; each one is built
 // twice, for the x86-64 baseline (SSE2) and for AVX2 with FMA, and the first
@@ -13,6 +16,7 @@
 // are up. Other even sizes keep KissFFT.
 #include "engine/blocks/real_fft.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +34,8 @@ struct RealFft_Setup {
   int32_t n;
   int32_t m;       // n / 2 complex points
   int32_t passes;  // log2(m)
+  int32_t sweeps;  // runs over the work areas: passes alone or in pairs
+  bool pairs;      // passes after the first two run in pairs
   bool split;      // spectra in the split order
   // Our kernel: twiddles W_m^j (j < m/2) for the passes, W_n^k (k < m) for
   // the separating pass, and two work areas of m points each.
@@ -64,6 +70,7 @@ namespace rfft_wide {
 
 struct Kernels {
   void (*pass)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
+  void (*pair)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
   void (*deinterleave)(int32_t, const float*, float*, float*);
   void (*interleave)(int32_t, const float*, const float*, float*);
   void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
@@ -73,12 +80,14 @@ struct Kernels {
   void (*separateSplit)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
+  void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
 };
 
-#define RFFT_KERNELS(ns)                                                                                         \
-  Kernels {                                                                                                      \
-    ns::stockhamPass, ns::deinterleave, ns::interleave, ns::separate, ns::combine, ns::multiply, ns::multiplyAdd, \
-        ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit                                                 \
+#define RFFT_KERNELS(ns)                                                                             \
+  Kernels {                                                                                          \
+    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::interleave, ns::separate, ns::combine, \
+        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
+        ns::multiplyAddParts                                                                         \
   }
 
 // Chosen once, the first time it is asked for.
@@ -116,6 +125,30 @@ bool createKernel(RealFft_Setup* setup) {
     setup->postSin[k] = static_cast<float>(std::sin(a));
   }
   return true;
+}
+
+std::atomic<bool> g_singlePasses{false};
+
+// Passes 0 and 1 run alone, as their butterflies lie too close together for
+// a pair to gain; the passes after them run in pairs, the last alone when
+// their count is odd.
+int32_t sweepCount(const RealFft_Setup* setup) {
+  const int32_t passes = setup->passes;
+  if (!setup->pairs || passes <= 2) return passes;
+  return 2 + (passes - 1) / 2;
+}
+
+int32_t sweepFirstPass(const RealFft_Setup* setup, int32_t sweep) {
+  return !setup->pairs || sweep < 2 ? sweep : 2 + 2 * (sweep - 2);
+}
+
+// One sweep from x to y.
+void runSweep(const RealFft_Setup* setup, int32_t sweep, const float* x, float* y) {
+  const int32_t m = setup->m;
+  const int32_t pass = sweepFirstPass(setup, sweep);
+  const bool pair = setup->pairs && sweep >= 2 && pass + 1 < setup->passes;
+  (pair ? setup->kernels->pair : setup->kernels->pass)(m, pass, x, x + m, y, y + m, setup->passCos,
+                                                       setup->passSin);
 }
 
 bool createKiss(RealFft_Setup* setup) {
@@ -171,6 +204,8 @@ RealFft_Setup* rfft_create(int32_t n) {
   setup->n = n;
   setup->m = n / 2;
   while ((1 << setup->passes) < setup->m) ++setup->passes;
+  setup->pairs = !g_singlePasses.load(std::memory_order_relaxed);
+  setup->sweeps = sweepCount(setup);
   const bool ok = n >= 4 && powerOfTwo(n) ? createKernel(setup) : createKiss(setup);
   if (!ok) {
     rfft_free(setup);
@@ -189,12 +224,14 @@ void rfft_free(RealFft_Setup* setup) {
   std::free(setup);
 }
 
-int32_t rfft_stepCount(const RealFft_Setup* setup) { return usesKernel(setup) ? setup->passes + 2 : 1; }
+int32_t rfft_stepCount(const RealFft_Setup* setup) { return usesKernel(setup) ? setup->sweeps + 2 : 1; }
+
+void rfft_selectSinglePasses(bool single) { g_singlePasses.store(single, std::memory_order_relaxed); }
 
 namespace {
 
-// The work area a pass reads: passes alternate between the two.
-float* passInput(RealFft_Setup* setup, int32_t pass) { return setup->work + (pass % 2 == 0 ? 0 : 2 * setup->m); }
+// The work area a sweep reads: sweeps alternate between the two.
+float* sweepInput(RealFft_Setup* setup, int32_t sweep) { return setup->work + (sweep % 2 == 0 ? 0 : 2 * setup->m); }
 
 }  // namespace
 
@@ -206,12 +243,10 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
   const int32_t m = setup->m;
   if (step == 0) {
     setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
-  } else if (step <= setup->passes) {
-    float* x = passInput(setup, step - 1);
-    float* y = passInput(setup, step);
-    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else if (step <= setup->sweeps) {
+    runSweep(setup, step - 1, sweepInput(setup, step - 1), sweepInput(setup, step));
   } else {
-    const float* z = passInput(setup, setup->passes);
+    const float* z = sweepInput(setup, setup->sweeps);
     if (setup->split) {
       setup->kernels->separateSplit(m, z, z + m, setup->postCos, setup->postSin, out);
     } else {
@@ -233,12 +268,10 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
     } else {
       setup->kernels->combine(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
     }
-  } else if (step <= setup->passes) {
-    float* x = passInput(setup, step - 1);
-    float* y = passInput(setup, step);
-    setup->kernels->pass(m, step - 1, x, x + m, y, y + m, setup->passCos, setup->passSin);
+  } else if (step <= setup->sweeps) {
+    runSweep(setup, step - 1, sweepInput(setup, step - 1), sweepInput(setup, step));
   } else {
-    const float* z = passInput(setup, setup->passes);
+    const float* z = sweepInput(setup, setup->sweeps);
     setup->kernels->interleave(m, z + m, z, out);
   }
 }
@@ -253,12 +286,9 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
   k->deinterleave(m, in, setup->work, setup->work + m);
-  for (int32_t pass = 0; pass < setup->passes; ++pass) {
-    float* x = passInput(setup, pass);
-    float* y = passInput(setup, pass + 1);
-    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
-  }
-  const float* z = passInput(setup, setup->passes);
+  for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
+    runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
+  const float* z = sweepInput(setup, setup->sweeps);
   (setup->split ? k->separateSplit : k->separate)(m, z, z + m, setup->postCos, setup->postSin, out);
 }
 
@@ -271,12 +301,9 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
   const int32_t m = setup->m;
   (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
                                                 setup->work + m);
-  for (int32_t pass = 0; pass < setup->passes; ++pass) {
-    float* x = passInput(setup, pass);
-    float* y = passInput(setup, pass + 1);
-    k->pass(m, pass, x, x + m, y, y + m, setup->passCos, setup->passSin);
-  }
-  const float* z = passInput(setup, setup->passes);
+  for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
+    runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
+  const float* z = sweepInput(setup, setup->sweeps);
   k->interleave(m, z + m, z, out);
 }
 
@@ -301,6 +328,24 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
   const float dc = acc[0] + a[0] * b[0];
   const float nyquist = acc[m] + a[m] * b[m];
   kernels().multiplyAddSplit(a, b, acc, n);
+  acc[0] = dc;
+  acc[m] = nyquist;
+}
+
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
+                                int32_t n) {
+  const int32_t m = n / 2;
+  if (m % 8 != 0) {
+    for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(a[r], b[r], acc, n);
+    return;
+  }
+  // DC and Nyquist summed as the calls one by one sum them.
+  float dc = acc[0], nyquist = acc[m];
+  for (int32_t r = 0; r < count; ++r) {
+    dc = dc + a[r][0] * b[r][0];
+    nyquist = nyquist + a[r][m] * b[r][m];
+  }
+  kernels().multiplyAddParts(a, b, count, acc, n);
   acc[0] = dc;
   acc[m] = nyquist;
 }

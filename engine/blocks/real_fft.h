@@ -44,6 +44,9 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out);
 // and out each time; step 0 reads in, the last step writes out, and between
 // them the setup's scratch holds the work.
 int32_t rfft_stepCount(const RealFft_Setup* setup);
+// Setups created after this run every pass alone, not the later ones in
+// pairs: the same results, for tests that hold the two equal.
+void rfft_selectSinglePasses(bool single);
 void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
 void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step);
 
@@ -57,6 +60,11 @@ void rfft_multiplyAdd(const float* a, const float* b, float* acc, int32_t n);
 
 // The same for two spectra in the split order.
 void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n);
+// acc += a[r] * b[r] for r = 0 .. count - 1, split spectra: the same sums as
+// count calls of rfft_multiplyAddSplit in that order, with acc read and
+// written once.
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
+                                int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.

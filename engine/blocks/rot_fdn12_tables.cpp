@@ -62,9 +62,38 @@ constexpr PlaneTables makeTables() {
 
 constexpr PlaneTables kTables = makeTables();
 
+// The same entries, copied, in the order the column build reads them: for
+// each eight entries of the blocks on and above the diagonal, plane by
+// plane, the eight of S_l and then the eight of C_l.
+struct alignas(64) BlockTables {
+  float v[ROTFDN12_BLOCK_FLOATS / 8][ROTFDN12_PLANES][2][8];
+};
+
+constexpr BlockTables makeBlockTables() {
+  BlockTables t{};
+  int at = 0;
+  for (int bi = 0; bi < 3; ++bi) {
+    for (int bj = bi; bj < 3; ++bj) {
+      for (int r = 0; r < 4; ++r) {
+        for (int q = 0; q < 4; ++q, ++at) {
+          const int from = (4 * bi + r) * ROTFDN12_LINES + 4 * bj + q;
+          for (int l = 0; l < ROTFDN12_PLANES; ++l) {
+            t.v[at / 8][l][0][at % 8] = kTables.s[l][from];
+            t.v[at / 8][l][1][at % 8] = kTables.c[l][from];
+          }
+        }
+      }
+    }
+  }
+  return t;
+}
+
+constexpr BlockTables kBlockTables = makeBlockTables();
+
 }  // namespace
 
 const float* rotFdn12_cosTable(int32_t plane) { return kTables.c[plane]; }
 const float* rotFdn12_sinTable(int32_t plane) { return kTables.s[plane]; }
+const float* rotFdn12_blockTables(void) { return &kBlockTables.v[0][0][0][0]; }
 const float* rotFdn12_basisU(int32_t plane) { return kU[plane]; }
 const float* rotFdn12_basisV(int32_t plane) { return kV[plane]; }

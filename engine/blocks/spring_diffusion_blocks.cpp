@@ -4,8 +4,11 @@
 // eight-tap early-reflection block and a pre-delay with feedback. The
 // delayed paths stay mute until the memory holds the longest delay, so
 // nothing stale is heard after a reset.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/getters.h"
@@ -471,6 +474,27 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
 }
 
+typedef float Four __attribute__((vector_size(16)));
+
+Four loadFour(const float* p) {
+  Four v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Four values into the even places of the eight floats at p; the odd ones
+// keep what they hold.
+void evenFour(float* p, Four v) {
+  Four a, b;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
+  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
+  std::memcpy(p, &low, sizeof low);
+  std::memcpy(p + 4, &high, sizeof high);
+}
+
 void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   const EarlyCoef* c = spb::coefOf<EarlyCoef>(ctx);
   EarlyState* st = spb::stateOf<EarlyState>(ctx);
@@ -507,24 +531,42 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
       read[k] = wrap(static_cast<int64_t>(start) - c->tap[k], d);
       wraps = wraps || read[k] + half > d;
     }
-    for (int32_t j = 0; j < half; ++j) {
-      float t[kTaps];
-      if (wraps) {
-        for (int32_t k = 0; k < kTaps; ++k) {
-          t[k] = mem[read[k]];
-          read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
-        }
-      } else {
-        // No tap meets the end of the memory in this block: each reads on
-        // from where it started.
-        for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[read[k] + j];
+    if (!wraps && half == 8) {
+      // No tap meets the end of the memory in this block: each reads on
+      // from where it started, so each output is a run of one tap's
+      // samples (or the same sums of them), made four at a time.
+      Four t[kTaps][2];
+      for (int32_t k = 0; k < kTaps; ++k) {
+        t[k][0] = loadFour(mem + read[k]);
+        t[k][1] = loadFour(mem + read[k] + 4);
       }
-      const int32_t p = 2 * j;
-      out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);
-      out[stride + p] = c->gain * (t[1] + t[3] + t[5] + t[7]);
-      for (int32_t k = 0; k < 4; ++k) {
-        out[(2 + k) * stride + p] = t[2 * k];
-        out[(6 + k) * stride + p] = t[2 * k + 1];
+      const float gain = c->gain;
+      for (int32_t h = 0; h < 2; ++h) {
+        evenFour(out + 8 * h, gain * (t[0][h] + t[2][h] + t[4][h] + t[6][h]));
+        evenFour(out + stride + 8 * h, gain * (t[1][h] + t[3][h] + t[5][h] + t[7][h]));
+        for (int32_t k = 0; k < 4; ++k) {
+          evenFour(out + (2 + k) * stride + 8 * h, t[2 * k][h]);
+          evenFour(out + (6 + k) * stride + 8 * h, t[2 * k + 1][h]);
+        }
+      }
+    } else {
+      for (int32_t j = 0; j < half; ++j) {
+        float t[kTaps];
+        if (wraps) {
+          for (int32_t k = 0; k < kTaps; ++k) {
+            t[k] = mem[read[k]];
+            read[k] = read[k] + 1 == d ? 0 : read[k] + 1;
+          }
+        } else {
+          for (int32_t k = 0; k < kTaps; ++k) t[k] = mem[read[k] + j];
+        }
+        const int32_t p = 2 * j;
+        out[p] = c->gain * (t[0] + t[2] + t[4] + t[6]);
+        out[stride + p] = c->gain * (t[1] + t[3] + t[5] + t[7]);
+        for (int32_t k = 0; k < 4; ++k) {
+          out[(2 + k) * stride + p] = t[2 * k];
+          out[(6 + k) * stride + p] = t[2 * k + 1];
+        }
       }
     }
   } else {
@@ -619,25 +661,51 @@ void preProcess(TorsaCore_Block_Ctx* ctx) {
   const float s = c->smoothing, target = c->delay, k = c->feedback;
   float smoothed = st->smoothed;
   float fade = st->fade;
-  for (int32_t i = 0; i < half; ++i) {
-    smoothed = (1.0f - s) * smoothed + s * target;
+  const auto run = [&](auto settledTag) {
+    for (int32_t i = 0; i < half; ++i) {
+      if constexpr (!decltype(settledTag)::value) smoothed = (1.0f - s) * smoothed + s * target;
+      const int32_t m = spb::saturatingInt(smoothed);
+      const float r = smoothed - static_cast<float>(m);
+      const int32_t h = wrap(static_cast<int64_t>(start) + i - m, b);
+      const float e0 = mem[h];
+      float e1;
+      if (!halfMem) {
+        e1 = mem[wrap(static_cast<int64_t>(h) - 1, b)];
+      } else {
+        const int32_t p = wrap(2 * static_cast<int64_t>(h) - 1, 2 * b);
+        const bool nearEdge = 2 * b - p < 240 || b - p < 240 || wrap(static_cast<int64_t>(w) - p, b) < 120;
+        fade = std::fmin(1.0f, std::fmax(0.0f, nearEdge ? fade - kFadeStep : fade + kFadeStep));
+        e1 = fade * mem[p];
+      }
+      const float u = open ? (1.0f - r) * e0 + r * e1 : 0.0f;
+      mem[w] = ctx->input[2 * i] + k * u;
+      if (++w == b) w = 0;
+      out[2 * i] = u * c->outScale;
+    }
+  };
+  // A smoothing step that gives back the very bits it took gives them back
+  // every sample after: the delay, its whole part and its fraction then
+  // hold for the block, and the chain of steps need not run.
+  if (std::bit_cast<uint32_t>((1.0f - s) * smoothed + s * target) == std::bit_cast<uint32_t>(smoothed)) {
     const int32_t m = spb::saturatingInt(smoothed);
     const float r = smoothed - static_cast<float>(m);
-    const int32_t h = wrap(static_cast<int64_t>(start) + i - m, b);
-    const float e0 = mem[h];
-    float e1;
-    if (!halfMem) {
-      e1 = mem[wrap(static_cast<int64_t>(h) - 1, b)];
+    const int32_t h = wrap(static_cast<int64_t>(start) - m, b);
+    // Neither the reads nor the writes meet the end of the memory: the
+    // same steps without a wrap at each.
+    if (!halfMem && h >= 1 && h <= b - half && start <= b - half) {
+      const float scale = c->outScale;
+      const float* in = ctx->input;
+      for (int32_t i = 0; i < half; ++i) {
+        const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
+        mem[start + i] = in[2 * i] + k * u;
+        out[2 * i] = u * scale;
+      }
+      w = start + half == b ? 0 : start + half;
     } else {
-      const int32_t p = wrap(2 * static_cast<int64_t>(h) - 1, 2 * b);
-      const bool nearEdge = 2 * b - p < 240 || b - p < 240 || wrap(static_cast<int64_t>(w) - p, b) < 120;
-      fade = std::fmin(1.0f, std::fmax(0.0f, nearEdge ? fade - kFadeStep : fade + kFadeStep));
-      e1 = fade * mem[p];
+      run(std::true_type{});
     }
-    const float u = open ? (1.0f - r) * e0 + r * e1 : 0.0f;
-    mem[w] = ctx->input[2 * i] + k * u;
-    if (++w == b) w = 0;
-    out[2 * i] = u * c->outScale;
+  } else {
+    run(std::false_type{});
   }
   st->smoothed = smoothed;
   st->fade = fade;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,91 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSplit, ::testing::Values(4, 8, 16, 32, 64
                            name += std::to_string(info.param);
                            return name;
                          });
+
+// Passes run in pairs after the first two; a setup made with every pass
+// alone gives the same bits, whole or in steps, both ways and both orders.
+class RealFftPairs : public ::testing::TestWithParam<int32_t> {};
+
+std::vector<float> transformed(int32_t n, bool split, bool single, bool stepped, bool backward) {
+  rfft_selectSinglePasses(single);
+  RealFft_Setup* setup = split ? rfft_createSplit(n) : rfft_create(n);
+  rfft_selectSinglePasses(false);
+  EXPECT_NE(setup, nullptr);
+  if (setup == nullptr) return {};
+  const std::vector<float> x = noise(n, 77);
+  std::vector<float> out(static_cast<size_t>(n));
+  if (stepped) {
+    const int32_t steps = rfft_stepCount(setup);
+    for (int32_t step = 0; step < steps; ++step) {
+      if (backward) {
+        rfft_backwardStep(setup, x.data(), out.data(), step);
+      } else {
+        rfft_forwardStep(setup, x.data(), out.data(), step);
+      }
+    }
+  } else if (backward) {
+    rfft_backward(setup, x.data(), out.data());
+  } else {
+    rfft_forward(setup, x.data(), out.data());
+  }
+  rfft_free(setup);
+  return out;
+}
+
+TEST_P(RealFftPairs, PairedPassesGiveTheBitsOfSinglePasses) {
+  const int32_t n = GetParam();
+  for (int32_t form = 0; form < 8; ++form) {
+    const bool split = (form & 1) != 0, stepped = (form & 2) != 0, backward = (form & 4) != 0;
+    const std::vector<float> single = transformed(n, split, true, stepped, backward);
+    const std::vector<float> paired = transformed(n, split, false, stepped, backward);
+    ASSERT_EQ(single.size(), paired.size());
+    EXPECT_EQ(std::memcmp(single.data(), paired.data(), single.size() * sizeof(float)), 0)
+        << "split " << split << ", stepped " << stepped << ", backward " << backward;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RealFftPairs, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           std::string name = "N";
+                           name += std::to_string(info.param);
+                           return name;
+                         });
+
+// Several products summed into one spectrum at once give the bits of as
+// many calls one after the other, for every count the convolution uses and
+// sizes whose bins do not fill whole vectors.
+TEST(RealFft, ProductsSummedTogetherGiveTheBitsOfOneAtATime) {
+  for (int32_t n : {4, 8, 16, 128, 512}) {
+    for (int32_t count = 1; count <= 6; ++count) {
+      std::vector<std::vector<float>> a, b;
+      std::vector<const float*> pa, pb;
+      for (int32_t r = 0; r < count; ++r) {
+        a.push_back(noise(n, 100 + r));
+        b.push_back(noise(n, 200 + r));
+      }
+      for (int32_t r = 0; r < count; ++r) {
+        pa.push_back(a[r].data());
+        pb.push_back(b[r].data());
+      }
+      std::vector<float> one = noise(n, 300), together = one;
+      for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(pa[r], pb[r], one.data(), n);
+      rfft_multiplyAddSplitParts(pa.data(), pb.data(), count, together.data(), n);
+      EXPECT_EQ(std::memcmp(one.data(), together.data(), one.size() * sizeof(float)), 0) << n << " " << count;
+    }
+  }
+}
+
+TEST(RealFft, PairsTakeFewerSteps) {
+  rfft_selectSinglePasses(true);
+  RealFft_Setup* single = rfft_create(512);
+  rfft_selectSinglePasses(false);
+  RealFft_Setup* paired = rfft_create(512);
+  // 256 points: eight passes alone, or two alone and three pairs.
+  EXPECT_EQ(rfft_stepCount(single), 10);
+  EXPECT_EQ(rfft_stepCount(paired), 7);
+  rfft_free(single);
+  rfft_free(paired);
+}
 
 TEST(RealFft, TheSplitOrderTakesOnlyPowersOfTwo) {
   EXPECT_EQ(rfft_createSplit(12), nullptr);

@@ -126,9 +126,13 @@ TEST_F(RotFdn12, TheMatrixTurnsWithTheRateAndHoldsAtZero) {
   EXPECT_NEAR(c->phase[0], 200.0f * (16.0f / 48000.0f) * 0.5f, 1e-5f);
   float expected[ROTFDN12_MATRIX];
   rotFdn12_buildMatrix(c->phase, expected);
+  // The core keeps M by columns, made from the blocks on and above the
+  // diagonal: every entry is the one the whole row-major build makes.
   const float* m = c->matrix;
   EXPECT_EQ(m, engine.audio.scratch1);
-  for (int i = 0; i < ROTFDN12_MATRIX; ++i) ASSERT_EQ(m[i], expected[i]) << i;
+  for (int i = 0; i < ROTFDN12_LINES; ++i) {
+    for (int j = 0; j < ROTFDN12_LINES; ++j) ASSERT_EQ(m[12 * j + i], expected[12 * i + j]) << i << " " << j;
+  }
   EXPECT_LT(maxOrthogonalityError(m), 2e-5);
 
   blockHost_setFloat(block, 3, 0.0f);
