@@ -48,12 +48,16 @@ def main():
             subprocess.run(["sleep", "0.02"])
         assert len(calls) == 2, calls
         assert all(len(c) == 1 for c in calls), calls
-        page = urllib.parse.urlsplit(calls[0][0])
+        # Each opening runs on its own, so the two may reach the log in
+        # either order.
+        opened = sorted((c[0] for c in calls), key=lambda a: a != facts["guide"])
+        guide, address = opened
+        page = urllib.parse.urlsplit(address)
         assert page.scheme == "https", page
         assert page.hostname == facts["host"], (page, facts)
-        assert calls[1][0] == facts["guide"], (calls, facts)
-        assert os.path.isabs(calls[1][0])
-        info = subprocess.run(["pdfinfo", calls[1][0]], capture_output=True, text=True, timeout=60)
+        assert guide == facts["guide"], (calls, facts)
+        assert os.path.isabs(guide)
+        info = subprocess.run(["pdfinfo", guide], capture_output=True, text=True, timeout=60)
         assert info.returncode == 0, info.stderr
         assert "Pages:" in info.stdout, info.stdout
     print("ok")
