@@ -52,7 +52,7 @@ void EditorBenchSession::Step() {
   if (ZqWindowPortHeadless* port = Port()) port->RunPending();
 }
 
-void EditorBenchSession::Serve() {
-  ZqHeadlessAdvanceClock(kServeIntervalMs);
+void EditorBenchSession::Serve(uint32_t intervalMs) {
+  ZqHeadlessAdvanceClock(intervalMs);
   Step();
 }

@@ -19,7 +19,8 @@ class ZqWindowPortHeadless;
 
 class EditorBenchSession {
  public:
-  // The host's run-loop timer that serves the editor.
+  // The host's run-loop timer that serves the editor (a host may serve
+  // less often than the 10 ms the VST3 view asks for).
   static constexpr uint32_t kServeIntervalMs = 20;
 
   EditorBenchSession();
@@ -38,7 +39,7 @@ class EditorBenchSession {
   void Step();
   // The clock on by one serving interval, then a step, as the host's timer
   // does.
-  void Serve();
+  void Serve(uint32_t intervalMs = kServeIntervalMs);
   ZqWindowPortHeadless* Port() const;
   K47RecordingEditor& Editor() { return *editor_; }
   K47RecordingBridge& Bridge() { return *bridge_; }

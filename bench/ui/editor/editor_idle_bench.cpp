@@ -1,9 +1,10 @@
-// The open editor at rest, served by the host's run loop every 20 ms: one
-// serving (posted events, due timers, the paint), with the processor's
-// status showing an input near -12 dBFS whose meters move on every serving,
-// and with levels that stay put. "core_pct" is the share of one core the
-// editor's thread spends at that rate (its CPU time over the time served);
-// "painted" the share of servings that copied pixels to the window.
+// The open editor at rest, served by the host's run loop every 20 ms (and
+// every 10 ms, as the VST3 view asks): one serving (posted events, due
+// timers, the paint), with the processor's status showing an input near
+// -12 dBFS whose meters move on every serving, and with levels that stay
+// put. "core_pct" is the share of one core the editor's thread spends at
+// that rate (its CPU time over the time served); "painted" the share of
+// servings that copied pixels to the window.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -35,6 +36,7 @@ void SetLevels(K47RecordingBridge& bridge, float swingDb) {
 }
 
 void IdleServing(benchmark::State& state, bool moving) {
+  const auto intervalMs = static_cast<uint32_t>(state.range(0));
   EditorBenchSession session;
   if (!session.IsReady() || !session.Open()) {
     state.SkipWithError("the editor did not open");
@@ -43,7 +45,7 @@ void IdleServing(benchmark::State& state, bool moving) {
   K47RecordingBridge& bridge = session.Bridge();
   bridge.SetRendering(true);
   SetLevels(bridge, 0.0f);
-  for (uint32_t ms = 0; ms < kSettleMs; ms += EditorBenchSession::kServeIntervalMs) session.Serve();
+  for (uint32_t ms = 0; ms < kSettleMs; ms += intervalMs) session.Serve(intervalMs);
   ZqWindowPortHeadless* port = session.Port();
   port->ForgetCopies();
   int64_t n = 0;
@@ -56,7 +58,7 @@ void IdleServing(benchmark::State& state, bool moving) {
       SetLevels(bridge, 3.0f * std::sin(0.7f * static_cast<float>(n)));
     }
     const int32_t copiesBefore = port->Shown().copyCount;
-    session.Serve();
+    session.Serve(intervalMs);
     if (port->Shown().copyCount != copiesBefore) ++painted;
     if ((++n % kClearEvery) == 0) {
       bridge.ClearRecords();
@@ -64,7 +66,7 @@ void IdleServing(benchmark::State& state, bool moving) {
     }
   }
   const double cpuSeconds = ThreadCpuSeconds() - cpuBefore;
-  const double servedSeconds = static_cast<double>(n) * EditorBenchSession::kServeIntervalMs / 1000.0;
+  const double servedSeconds = static_cast<double>(n) * intervalMs / 1000.0;
   if (n > 0) {
     state.counters["core_pct"] = 100.0 * cpuSeconds / servedSeconds;
     state.counters["painted"] = static_cast<double>(painted) / static_cast<double>(n);
@@ -77,7 +79,13 @@ void BM_IdleServingMovingMeters(benchmark::State& state) {
 void BM_IdleServingSteadyMeters(benchmark::State& state) {
   IdleServing(state, false);
 }
-BENCHMARK(BM_IdleServingMovingMeters)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleServingSteadyMeters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleServingMovingMeters)
+    ->Arg(EditorBenchSession::kServeIntervalMs)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleServingSteadyMeters)
+    ->Arg(EditorBenchSession::kServeIntervalMs)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
