@@ -222,6 +222,10 @@ void K47MainViewController::ViewWillAppear() {
   if (tempo_) tempo_->ViewWillAppear();
 }
 
+void K47MainViewController::ViewDidAppear() {
+  if (ioBar_) ioBar_->ViewDidAppear();
+}
+
 bool K47MainViewController::IsSelectorItem(const ZqWidget* widget) const {
   return selector_ && widget && widget->GetParent() == selector_;
 }

@@ -7,6 +7,9 @@
 #include "ui/timers/yq_basic_timer.h"
 #include "ui/views/mixer/k47_mixer_view_controller.h"
 #include "ui/views/presets/k47_preset_view_controller.h"
+#include "ui/widgets/k47_meter_element.h"
+#include "ui/widgets/k47_meter_well.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/views/main/tests/main_view_fixture.h"
 
 ZqRadioButtonWidget* MainView::PageButton(int32_t index) {
@@ -71,6 +74,20 @@ TEST_F(MainView, ConstructionPlacesTheBarsAndShowsTheAmpPage) {
   EXPECT_EQ(view->GetPollTimer()->Interval(), 1000u);
   EXPECT_EQ(view->GetNameTimer()->Interval(), 100u);
   for (int32_t page = 0; page < 4; ++page) EXPECT_TRUE(LooksOn(page)) << page;
+}
+
+TEST_F(MainView, TheIOBarMetersShowTheProcessorsLevelsOnceTheWindowIsUp) {
+  ASSERT_TRUE(Build());
+  rig.Bridge().SetMeterLevels(false, -12.0f, -14.0f);
+  rig.Bridge().SetMeterLevels(true, -9.0f, -10.0f);
+  rig.Tick(100);
+  EXPECT_GE(rig.Bridge().StatusReads(), 5);
+  auto* input = rig.Find<K47MeterWidget>("imtr");
+  auto* output = rig.Find<K47MeterWidget>("omtr");
+  ASSERT_TRUE(input && input->GetWell(1) && output && output->GetWell(1));
+  EXPECT_FLOAT_EQ(input->GetWell(0)->GetElement()->GetLevel(), -12.0f);
+  EXPECT_FLOAT_EQ(input->GetWell(1)->GetElement()->GetLevel(), -14.0f);
+  EXPECT_FLOAT_EQ(output->GetWell(0)->GetElement()->GetLevel(), -9.0f);
 }
 
 TEST_F(MainView, TheCabinetPageIsTheMixerOnTheAppsLibrarian) {
