@@ -22,6 +22,9 @@ constexpr uint8_t kNoController = 255;
 // The status record's meter entries: {u32 channels; ...} for input, output.
 constexpr uint32_t kInputMeterAt = 4;
 constexpr uint32_t kOutputMeterAt = 20;
+// Within an entry: two f32 levels, then two clip bytes.
+constexpr uint32_t kMeterLevelsAt = 4;
+constexpr uint32_t kMeterClipsAt = 12;
 // Float ranges are stored as floats: a value on the edge may round past it.
 constexpr float kRangeSlack = 1e-4f;
 
@@ -87,6 +90,13 @@ void K47RecordingBridge::SetIRLoadStatus(int32_t slot, int32_t status) {
 void K47RecordingBridge::SetChannelCounts(uint32_t inputs, uint32_t outputs) {
   QvLe::PutU32(status_.bytes + kInputMeterAt, inputs);
   QvLe::PutU32(status_.bytes + kOutputMeterAt, outputs);
+}
+
+void K47RecordingBridge::SetMeterLevels(bool output, float leftDb, float rightDb) {
+  uint8_t* entry = status_.bytes + (output ? kOutputMeterAt : kInputMeterAt);
+  QvLe::PutF32(entry + kMeterLevelsAt, leftDb);
+  QvLe::PutF32(entry + kMeterLevelsAt + 4, rightDb);
+  entry[kMeterClipsAt] = entry[kMeterClipsAt + 1] = 0;
 }
 
 void K47RecordingBridge::ArriveMidiController(uint8_t controller) {

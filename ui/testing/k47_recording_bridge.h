@@ -70,6 +70,9 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
   QvRealTimeStatus& Status() { return status_; }
   void SetRendering(bool rendering) { status_.bytes[0] = rendering ? 1 : 0; }
   void SetChannelCounts(uint32_t inputs, uint32_t outputs);
+  // The levels of both channels of the input or output meter entry, in dB,
+  // neither clipping.
+  void SetMeterLevels(bool output, float leftDb, float rightDb);
   // A MIDI controller message arrived: the next status read reports it
   // once, as the processor does.
   void ArriveMidiController(uint8_t controller);

@@ -172,6 +172,21 @@ TEST_F(ViewRig, TheStatusReportsAControllerOnce) {
   EXPECT_EQ(rig.App().GetOutputChannelCount(), 2);
 }
 
+TEST_F(ViewRig, TheStatusCarriesTheMeterLevelsSet) {
+  rig.Bridge().SetMeterLevels(false, -12.0f, -13.5f);
+  rig.Bridge().SetMeterLevels(true, -6.0f, -7.0f);
+  rig.App().RefreshRealTimeStatus();
+  const uint8_t* status = rig.App().GetRealTimeStatus().bytes;
+  EXPECT_EQ(QvLe::GetU32(status + QvVarnholtApp::kStatusInputMeter), 2u);
+  EXPECT_EQ(QvLe::GetF32(status + QvVarnholtApp::kStatusInputMeter + 4), -12.0f);
+  EXPECT_EQ(QvLe::GetF32(status + QvVarnholtApp::kStatusInputMeter + 8), -13.5f);
+  EXPECT_EQ(QvLe::GetF32(status + QvVarnholtApp::kStatusOutputMeter + 4), -6.0f);
+  EXPECT_EQ(QvLe::GetF32(status + QvVarnholtApp::kStatusOutputMeter + 8), -7.0f);
+  // Neither clips.
+  EXPECT_EQ(status[QvVarnholtApp::kStatusInputMeter + 12], 0);
+  EXPECT_EQ(status[QvVarnholtApp::kStatusOutputMeter + 13], 0);
+}
+
 TEST_F(ViewRig, TextIsTypedIntoTheOpenEntry) {
   ASSERT_NE(rig.ShowPanel("rig-params.xml"), nullptr);
   EXPECT_FALSE(rig.TypeText("12"));

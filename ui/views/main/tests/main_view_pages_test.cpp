@@ -7,6 +7,9 @@
 #include "ui/timers/yq_basic_timer.h"
 #include "ui/views/mixer/k47_mixer_view_controller.h"
 #include "ui/views/presets/k47_preset_view_controller.h"
+#include "ui/widgets/k47_meter_element.h"
+#include "ui/widgets/k47_meter_well.h"
+#include "ui/widgets/k47_meter_widget.h"
 #include "ui/views/main/tests/main_view_fixture.h"
 
 ZqRadioButtonWidget* MainView::PageButton(int32_t index) {
@@ -84,13 +87,20 @@ TEST_F(MainView, TheFirstPageTakesClicksBeforeTheOthersWereShown) {
   EXPECT_FALSE(SetsOf(0xB00).empty()) << "the amp selector's third model";
 }
 
-// The IO bar was made before the window joined its root: its meters run
-// once the main view appeared there.
-TEST_F(MainView, TheMetersRunOnceTheWindowAppeared) {
+// The IO bar was made before the window joined its root: its meters run,
+// showing the processor's levels, once the main view appeared there.
+TEST_F(MainView, TheIOBarMetersShowTheProcessorsLevelsOnceTheWindowIsUp) {
   ASSERT_TRUE(Build());
-  const int32_t before = rig.Bridge().StatusReads();
+  rig.Bridge().SetMeterLevels(false, -12.0f, -14.0f);
+  rig.Bridge().SetMeterLevels(true, -9.0f, -10.0f);
   rig.Tick(100);
-  EXPECT_GE(rig.Bridge().StatusReads() - before, 5);
+  EXPECT_GE(rig.Bridge().StatusReads(), 5);
+  auto* input = rig.Find<K47MeterWidget>("imtr");
+  auto* output = rig.Find<K47MeterWidget>("omtr");
+  ASSERT_TRUE(input && input->GetWell(1) && output && output->GetWell(1));
+  EXPECT_FLOAT_EQ(input->GetWell(0)->GetElement()->GetLevel(), -12.0f);
+  EXPECT_FLOAT_EQ(input->GetWell(1)->GetElement()->GetLevel(), -14.0f);
+  EXPECT_FLOAT_EQ(output->GetWell(0)->GetElement()->GetLevel(), -9.0f);
 }
 
 TEST_F(MainView, TheCabinetPageIsTheMixerOnTheAppsLibrarian) {
