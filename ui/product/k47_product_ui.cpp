@@ -3,6 +3,7 @@
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
+#include "ui/fonts/k47_font_palette.h"
 #include "ui/product/k47_status_line.h"
 #include "ui/views/about/k47_about_dialog_controller.h"
 #include "ui/views/main/k47_main_view_controller.h"
@@ -15,6 +16,9 @@ K47ProductUi::K47ProductUi(VarnholtWidgetFactory::KnobHook knobHook) : knobHook_
 K47ProductUi::~K47ProductUi() = default;
 
 QvZqWidgetFactory* K47ProductUi::CreateWidgetFactory(const QvString& skinFolder) {
+  // Before any panel loads, so that its labels find the faces this system
+  // has in place of the palette's.
+  K47AddProductFaceAliases();
   auto* factory = new VarnholtWidgetFactory(skinFolder);
   factory->SetKnobHook(knobHook_);
   return factory;

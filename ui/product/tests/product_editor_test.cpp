@@ -9,11 +9,11 @@
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/draw/font_face_table.h"
 #include "gui/toolkit/port/headless_windows.h"
 #include "gui/toolkit/port/zq_window_port_headless.h"
 #include "gui/widgets/zq_text_widget.h"
 #include "plugin/core/params/variant_data.h"
-#include "ui/fonts/k47_font_palette.h"
 #include "ui/testing/k47_recording_bridge.h"
 #include "ui/testing/k47_recording_editor.h"
 #include "ui/testing/k47_rig_folders.h"
@@ -63,8 +63,12 @@ class ProductEditorTest : public ::testing::Test {
 };
 
 TEST_F(ProductEditorTest, TheEditorOpensTheProductAppOnItsMainPanel) {
+  ZqResetFaceTable();
   ASSERT_TRUE(editor_->Open(5, &module_, parent_));
-  EXPECT_TRUE(K47AddProductFaceAliases());
+  // The panels' faces this system lacks are drawn with the ones it has.
+  const auto menuFace = ZqLookUpFaceAlias("Verdana");
+  ASSERT_TRUE(menuFace.has_value());
+  EXPECT_EQ(menuFace->family, "DejaVu Sans");
   auto* app = dynamic_cast<QvVarnholtApp*>(editor_->GetApp());
   ASSERT_NE(app, nullptr);
   ZqRootWidget* root = app->GetRootWidget();
