@@ -143,6 +143,9 @@ class Pointer:
 
     def click(self, x, y, modifier=None):
         self.move(x, y)
+        # The toolkit learns what lies under the pointer from the motion;
+        # a press in the same instant may find nothing hovered yet.
+        time.sleep(0.05)
         if modifier:
             self._run("keydown", modifier, "click", "1", "keyup", modifier)
         else:

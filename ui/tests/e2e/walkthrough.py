@@ -7,7 +7,7 @@ rectangles; the host's log tells which edits the editor reported, its state
 (read with python's struct) what the processor holds, numpy on its output
 file what the engine did; ImageMagick compares screenshots with goldens.
 
-    walkthrough.py BUILD OUT GOLDENS VARIANT[,VARIANT...] [--update missing|all]
+    walkthrough.py BUILD OUT GOLDENS VARIANT[,VARIANT...] [--update missing|all] [--steps ready|all]
 
 BUILD is a Release build folder (the module's processor needs the cabinet
 package, which builds there) and stands in for the install root; OUT takes
@@ -17,6 +17,7 @@ instead of being compared; scripts/update-goldens runs that.
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -100,6 +101,12 @@ class Walk:
         os.makedirs(self.out, exist_ok=True)
         self.bundle = os.path.join(args.build, "vst3", variant.bundle)
         self.skin = skin_points.Skin(os.path.join(self.bundle, "Contents", "Resources", "res", "UI"))
+        # The generated control tables: amp rows, their panels and parameters.
+        with open(os.path.join(args.build, "ui", "tables", variant.key, "ui_tables_%s.json" % variant.key)) as f:
+            self.tables = json.load(f)
+        # The host table: a host knows a parameter by its row's index.
+        with open(os.path.join(HERE, "..", "..", "..", "variants", variant.key, "parameters.json")) as f:
+            self.host_ids = [int(row["id"], 16) for row in json.load(f)]
         self.inputs = make_inputs(root)
         self.env = make_user_folders(root, args.build, variant)
         self.env["DISPLAY"] = xvfb.display
@@ -122,6 +129,11 @@ class Walk:
         self.host = e2e_session.Host(os.path.join(self.build, "ui", "tests", "e2e", "iw_editor_host"), self.bundle,
                                      host_name, self.inputs["riff"], output, self.env)
         self.pointer = e2e_session.Pointer(self.host.window, self.env)
+        # A new editor opens on the amp page.
+        self.page = 2
+        self.check(self.host.ready["parameters"] >= len(self.host_ids),
+                   "the controller lists the host table's %d parameters first (of %d)" % (len(self.host_ids),
+                                                                             self.host.ready["parameters"]))
         update = self.args.update
         if self.shots is not None:
             self.failures.extend(self.shots.failures)
@@ -131,6 +143,11 @@ class Walk:
         self.shots = shots.Shots(self.host.window, self.env, self.out,
                                  os.path.join(self.args.goldens, self.variant.key), update)
         self.shots.written = written
+        # The editor builds its pages and sizes itself after attaching:
+        # input waits until its picture stands still.
+        self.pointer.park()
+        self.shots.settled(os.path.join(self.out, "starting.png"))
+        os.remove(os.path.join(self.out, "starting.png"))
         return self.host
 
     def stop_host(self):
@@ -193,6 +210,8 @@ def main():
     parser.add_argument("goldens")
     parser.add_argument("variants")
     parser.add_argument("--update", choices=("missing", "all"))
+    parser.add_argument("--steps", choices=("ready", "all"), default="ready",
+                        help="all: also the steps that wait for the editor's main view")
     args = parser.parse_args()
     for name in ("build", "out", "goldens"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
@@ -205,10 +224,14 @@ def main():
         walk = None
         try:
             walk = Walk(args, variant, xvfb, root)
-            for step in variant.steps:
+            for step in variant.steps + (variant.waiting if args.steps == "all" else []):
                 started = time.time()
                 print("--", key, step.__name__, flush=True)
                 try:
+                    # Each step on an editor of its own, so one that fails
+                    # leaves nothing open for the next.
+                    own = getattr(step, "own_program", False)
+                    walk.start_host("Ironwake: %s/1.00" % variant.product if own else "Test Host/1.0")
                     step(walk)
                 except Exception:  # a step that breaks fails, and the next one starts afresh
                     walk.check(False, "%s broke:\n%s" % (step.__name__, traceback.format_exc()))

@@ -22,7 +22,8 @@ class EditRecorder : public Steinberg::Hosting::KitObject<Steinberg::Vst::ICompo
   explicit EditRecorder(JsonLog* log);
 
   Steinberg::tresult beginEdit(Steinberg::Vst::ParamID id) override;
-  Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
+  Steinberg::tresult performEdit(Steinberg::Vst::ParamID id,
+                                 Steinberg::Vst::ParamValue valueNormalized) override;
   Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult restartComponent(Steinberg::int32 flags) override;
 

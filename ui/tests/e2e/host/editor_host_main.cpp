@@ -5,7 +5,8 @@
 //
 //   iw_editor_host BUNDLE HOST_NAME INPUT.wav OUTPUT.wav
 //
-// Standard output is a JSON-lines log: {"event": "ready", ...} once the
+// Standard output is a JSON-lines log: {"event": "ready", ...} (with the
+// controller's parameter count) once the
 // editor is attached, then every edit the editor reports and the reply to
 // each command read from standard input, one a line:
 //   input PATH   play PATH (a stereo 48 kHz WAV) from the next block on
@@ -52,7 +53,9 @@ uint64 NowMs() {
 }
 
 // Host names are plain ASCII in every check; wider text is not needed.
-std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Utf16(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 std::unique_ptr<iw_e2e::StereoClip> LoadClip(const std::string& path, std::string* error) {
   auto clip = std::make_unique<iw_e2e::StereoClip>();
@@ -131,9 +134,11 @@ int main(int argc, char** argv) {
   if (!module.loaded()) return Fail("cannot load the module: " + module.error());
   auto host = InterfacePtr<Hosting::HostApplication>::adopt(new Hosting::HostApplication(Utf16(argv[2])));
   TUID cid{};
-  if (!Hosting::findClassOfCategory(module.factory().get(), "Audio Module Class", cid)) return Fail("no processor class");
+  if (!Hosting::findClassOfCategory(module.factory().get(), "Audio Module Class", cid))
+    return Fail("no processor class");
   Hosting::PluginProvider plugin(module.factory(), cid, host.get());
-  if (!plugin.setupPlugin() || plugin.controller() == nullptr) return Fail("set-up failed: " + plugin.error());
+  if (!plugin.setupPlugin() || plugin.controller() == nullptr)
+    return Fail("set-up failed: " + plugin.error());
 
   iw_e2e::JsonLog log;
   auto edits = InterfacePtr<iw_e2e::EditRecorder>::adopt(new iw_e2e::EditRecorder(&log));
@@ -146,19 +151,23 @@ int main(int argc, char** argv) {
   ViewRect size{};
   view->getSize(&size);
   iw_e2e::HostWindow window;
-  if (!window.Open(size.getWidth(), size.getHeight(), "Ironwake end-to-end host")) return Fail("no X display");
+  if (!window.Open(size.getWidth(), size.getHeight(), "Ironwake end-to-end host"))
+    return Fail("no X display");
   auto loop = InterfacePtr<HostKit::RunLoop>::adopt(new HostKit::RunLoop);
-  auto frame = InterfacePtr<iw_e2e::ResizingFrame>::adopt(new iw_e2e::ResizingFrame(loop.get(), &window, &log));
+  auto frame =
+      InterfacePtr<iw_e2e::ResizingFrame>::adopt(new iw_e2e::ResizingFrame(loop.get(), &window, &log));
   view->setFrame(frame.get());
-  const tresult attached =
-      view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(window.id())), kPlatformTypeX11EmbedWindowID);
+  const tresult attached = view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(window.id())),
+                                          kPlatformTypeX11EmbedWindowID);
   view->getSize(&size);
-  log.Line("{\"event\": \"ready\", \"attached\": " + std::to_string(attached) +
-           ", \"window\": " + std::to_string(window.id()) + ", \"width\": " + std::to_string(size.getWidth()) +
-           ", \"height\": " + std::to_string(size.getHeight()) + "}");
+  log.Line("{\"event\": \"ready\", \"attached\": " + std::to_string(attached) + ", \"window\": " +
+           std::to_string(window.id()) + ", \"width\": " + std::to_string(size.getWidth()) +
+           ", \"height\": " + std::to_string(size.getHeight()) +
+           ", \"parameters\": " + std::to_string(plugin.controller()->getParameterCount()) + "}");
 
   Session session(plugin.component(), &render, &output, &log);
   std::string pending;
+  std::vector<iw_e2e::PendingEdit> reported;
   uint64 last = NowMs();
   for (bool running = true; running;) {
     std::vector<pollfd> fds{{STDIN_FILENO, POLLIN, 0}, {window.descriptor(), POLLIN, 0}};
@@ -174,6 +183,11 @@ int main(int argc, char** argv) {
     loop->advance(now - last);
     last = now;
     session.Drain();
+    // What the processor changed reaches the controller, as hosts pass
+    // output parameter changes on.
+    render.TakeProcessorChanges(reported);
+    for (const iw_e2e::PendingEdit& change : reported)
+      plugin.controller()->setParamNormalized(change.id, change.value);
     if (fds[0].revents & (POLLIN | POLLHUP)) {
       char buffer[4096];
       const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);

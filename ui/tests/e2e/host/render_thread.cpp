@@ -31,6 +31,7 @@ RenderThread::RenderThread(Vst::IComponent* component, EditRecorder* edits)
       outputChanges_(InterfacePtr<Hosting::ParameterChanges>::adopt(new Hosting::ParameterChanges(64, 16))),
       ring_(kRingFrames * 2) {
   taken_.reserve(1024);
+  reported_.reserve(4096);
 }
 
 RenderThread::~RenderThread() {
@@ -98,7 +99,9 @@ void RenderThread::SwitchInput(std::unique_ptr<StereoClip> input) {
   delete incoming_.exchange(input.release());
 }
 
-void RenderThread::RetireSwitchedClip() { delete retired_.exchange(nullptr); }
+void RenderThread::RetireSwitchedClip() {
+  delete retired_.exchange(nullptr);
+}
 
 bool RenderThread::Drain(FloatWavWriter& writer) {
   RetireSwitchedClip();
@@ -113,6 +116,28 @@ bool RenderThread::Drain(FloatWavWriter& writer) {
   }
   read_.store(at, std::memory_order_release);
   return ok;
+}
+
+void RenderThread::ReportProcessorChanges() {
+  const int32 count = outputChanges_->getParameterCount();
+  if (count == 0) return;
+  std::unique_lock<std::mutex> hold(reportedLock_, std::try_to_lock);
+  if (!hold.owns_lock()) return;
+  for (int32 k = 0; k < count && reported_.size() < reported_.capacity(); ++k) {
+    Vst::IParamValueQueue* queue = outputChanges_->getParameterData(k);
+    const int32 points = queue != nullptr ? queue->getPointCount() : 0;
+    int32 offset = 0;
+    Vst::ParamValue value = 0;
+    if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
+      reported_.push_back({queue->getParameterId(), value});
+  }
+}
+
+void RenderThread::TakeProcessorChanges(std::vector<PendingEdit>& out) {
+  out.clear();
+  std::lock_guard<std::mutex> hold(reportedLock_);
+  out.insert(out.end(), reported_.begin(), reported_.end());
+  reported_.clear();
 }
 
 void RenderThread::Run() {
@@ -162,6 +187,7 @@ void RenderThread::RenderBlock() {
   }
   data_.data().numSamples = kBlock;
   processor_->process(data_.data());
+  ReportProcessorChanges();
   context_.projectTimeSamples += kBlock;
   context_.continuousTimeSamples += kBlock;
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,10 +46,15 @@ class RenderThread {
   // lost instead of stalling the audio thread.
   bool Drain(FloatWavWriter& writer);
   uint64_t lostFrames() const { return lost_.load(); }
+  // UI thread: the values the processor reported in its output parameter
+  // changes since the last call, the last one of each parameter per block,
+  // for the host to give to the controller.
+  void TakeProcessorChanges(std::vector<PendingEdit>& out);
 
  private:
   void Run();
   void RenderBlock();
+  void ReportProcessorChanges();
   void RetireSwitchedClip();
 
   Steinberg::Vst::IComponent* component_;
@@ -59,6 +65,11 @@ class RenderThread {
   Steinberg::InterfacePtr<Steinberg::Hosting::ParameterChanges> outputChanges_;
   Steinberg::Vst::ProcessContext context_{};
   std::vector<PendingEdit> taken_;
+  // Filled by the audio thread only when it gets the lock at once; a block
+  // whose changes find the list busy or full loses them, as a host drops
+  // what it cannot take.
+  std::mutex reportedLock_;
+  std::vector<PendingEdit> reported_;
 
   // The playing clip belongs to the audio thread; a switch hands a new one
   // over through `incoming_` and gets the old one back through `retired_`.
@@ -67,7 +78,7 @@ class RenderThread {
   std::atomic<StereoClip*> incoming_{nullptr};
   std::atomic<StereoClip*> retired_{nullptr};
 
-  std::vector<float> ring_;  // interleaved stereo frames
+  std::vector<float> ring_;           // interleaved stereo frames
   std::atomic<uint64_t> written_{0};  // frames, by the audio thread
   std::atomic<uint64_t> read_{0};     // frames, by the UI thread
   std::atomic<uint64_t> lost_{0};

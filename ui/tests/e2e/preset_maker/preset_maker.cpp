@@ -62,9 +62,12 @@ int Save(int argc, char** argv) {
 }
 
 const IwProbeCommand kCommands[] = {
-    {"save", "ROOT OUT NAME CATEGORY [ID=KIND:VALUE ...]: a processor's current slot saved as a preset file", Save},
+    {"save", "ROOT OUT NAME CATEGORY [ID=KIND:VALUE ...]: a processor's current slot saved as a preset file",
+     Save},
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return iw_probeMain("preset_maker", kCommands, argc, argv); }
+int main(int argc, char** argv) {
+  return iw_probeMain("preset_maker", kCommands, argc, argv);
+}
