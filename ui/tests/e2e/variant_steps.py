@@ -244,9 +244,8 @@ def step_cab_pickers(walk):
     walk.pointer.park()
     walk.shots.check("cabinet-picker", masks=io_meter_masks(walk))
     # The cabinet picker opens centred on x 898, at y 184.
-    probe, close = popup_frame(walk, "panel-cab-selector.xml", 0, 184)
-    frame, close = popup_frame(walk, "panel-cab-selector.xml", 898 - probe[2] // 2, 184)
-    walk.pointer.click(*close)
+    width = popup_frame(walk, "panel-cab-selector.xml", 0, 184)[0][2]
+    walk.pointer.click(*popup_frame(walk, "panel-cab-selector.xml", 898 - width // 2, 184)[1])
     channel = walk.skin.rect(CAB_PAGE, "ch_1", PAGE_ORIGIN)[:2]
     walk.pointer.click(*walk.skin.center(CAB_PAGE, "IRSL", channel))
     walk.pointer.park()
@@ -427,17 +426,22 @@ def step_kesh_treadle(walk):
     walk.check(new != old, "the treadle drag moves 0x1701 from %s to %s" % (old, new))
     walk.check(one_gesture(edits_of(walk, since, 0x1701)), "the treadle drag is one gesture for 0x1701")
     walk.shots.check("treadle-rocked", masks=io_meter_masks(walk))
-    # Beside the treadle, inside its element: the left strip of 9 pixels.
-    behind = [c for c in walk.skin.panel(entry["skin"]).iter() if c.get("id") not in (None, "POSI") and
-              c.tag.endswith("_widget")]
+    # Beside the treadle, inside its element: the first control of the panel
+    # under a point of the element that the treadle leaves out.
     target = None
-    for widget in behind:
+    for widget in walk.skin.panel(entry["skin"]).iter():
+        if widget.tag not in ("toggle_widget", "pushbutton_widget") or widget.get("id") in (None, "POSI"):
+            continue
         bx, by, bw, bh = walk.skin.rect(entry["skin"], widget.get("id"), (x, y))
-        inside = px <= bx < px + TREADLE[0] or by + bh > py + TREADLE[3] >= by
-        if inside and widget.tag in ("toggle_widget", "pushbutton_widget"):
-            target = (widget.get("id"), bx + min(bw, TREADLE[0]) // 2, by + bh // 2)
+        for tx, ty in ((bx + bw // 2, by + bh // 2), (px + TREADLE[0] // 2, by + bh // 2)):
+            in_element = px <= tx < px + pw and py <= ty < py + ph
+            on_treadle = (px + TREADLE[0] <= tx <= px + TREADLE[2]) and (py + TREADLE[1] <= ty <= py + TREADLE[3])
+            if in_element and not on_treadle and bx <= tx < bx + bw and by <= ty < by + bh:
+                target = (widget.get("id"), tx, ty)
+                break
+        if target:
             break
-    if not walk.check(target is not None, "a control lies behind the treadle's edge"):
+    if not walk.check(target is not None, "a control lies behind the treadle's element, beside the treadle"):
         return
     name, tx, ty = target
     pid = params.get(name)

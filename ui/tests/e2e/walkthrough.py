@@ -146,7 +146,7 @@ class Walk:
         # The editor builds its pages and sizes itself after attaching:
         # input waits until its picture stands still.
         self.pointer.park()
-        self.shots.settled(os.path.join(self.out, "starting.png"))
+        self.shots.settled(os.path.join(self.out, "starting.png"), masks=variant_steps.io_meter_masks(self))
         os.remove(os.path.join(self.out, "starting.png"))
         return self.host
 
