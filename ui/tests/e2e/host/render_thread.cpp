@@ -156,12 +156,14 @@ void RenderThread::Run() {
 }
 
 void RenderThread::RenderBlock() {
-  if (StereoClip* next = incoming_.exchange(nullptr)) {
-    // The UI thread frees the old clip on its next drain.
-    StereoClip* old = clip_.release();
-    clip_.reset(next);
-    position_ = 0;
-    delete retired_.exchange(old);
+  // A new clip is taken once the UI thread has freed the one before, so
+  // that the audio thread never frees memory itself.
+  if (retired_.load(std::memory_order_acquire) == nullptr) {
+    if (StereoClip* next = incoming_.exchange(nullptr)) {
+      retired_.store(clip_.release(), std::memory_order_release);
+      clip_.reset(next);
+      position_ = 0;
+    }
   }
   float* inL = data_.channel32(Vst::kInput, 0, 0);
   float* inR = data_.channel32(Vst::kInput, 0, 1);
