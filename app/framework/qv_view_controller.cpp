@@ -3,6 +3,7 @@
 #include "app/framework/qv_app.h"
 #include "app/framework/qv_zq_widget_factory.h"
 #include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 
 QvViewController::QvViewController(QvApp* app, ZqWidget* widget, bool ownsWidget)
     : app_(app), widget_(widget), ownsWidget_(ownsWidget ? 1 : 0) {
@@ -28,7 +29,12 @@ QvViewController::~QvViewController() {
   for (uint32_t i = 0; i < children_.GetCount(); ++i) delete children_[i];
   children_.RemoveAll();
   if (ownsWidget_ && widget_) {
-    const ZqWidget* outer = widget_->GetOuterWidget();
+    ZqWidget* outer = widget_->GetOuterWidget();
+    // A layer shows its content without owning it, and a closed one still
+    // holds it until it is deleted after the event: the widget is ours.
+    if (auto* layer = dynamic_cast<ZqUILayerRootWidget*>(outer->GetDirectParent())) {
+      layer->RemoveChild(outer, false);
+    }
     if (outer->GetDirectParent() == nullptr) delete widget_;
   }
 }

@@ -2,9 +2,10 @@
 
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
-#include "ui/product/k47_status_line.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
+#include "ui/product/k47_status_line.h"
 #include "ui/views/about/k47_about_dialog_controller.h"
+#include "ui/views/main/k47_main_view_controller.h"
 #include "ui/views/preferences/k47_pref_dialog_controller.h"
 #include "ui/views/update/k47_update_available_dialog.h"
 #include "ui/widgets/k47_status_bar.h"
@@ -33,11 +34,13 @@ IQvStatusLine* K47ProductUi::FindStatusBar(ZqWidget* panel) {
   return statusLine_.get();
 }
 
-QvViewController* K47ProductUi::CreateMainViewController(QvVarnholtApp&, ZqWidget*) {
-  return nullptr;
+QvViewController* K47ProductUi::CreateMainViewController(QvVarnholtApp& app, ZqWidget* panel) {
+  return new K47MainViewController(&app, panel);
 }
 
-void K47ProductUi::ShowInitialView(QvViewController*, int32_t) {}
+void K47ProductUi::ShowInitialView(QvViewController* main, int32_t page) {
+  if (auto* view = dynamic_cast<K47MainViewController*>(main)) view->ShowInitialView(page);
+}
 
 bool K47ProductUi::OpenUpdateNotice(QvVarnholtApp& app, uint32_t releaseId, const QvString& versionText) {
   // Made when first needed and kept for the application's life.

@@ -1,8 +1,7 @@
 // K47ProductUi: what the product's user interface gives its application
 // object: the product widget factory (with a variant's own knob), the
-// preferences (2) and about (3) dialogs, the status bar of "app-main.xml"
-// and the update notice. The main view joins here when it is built; until
-// then the panel shows under a plain controller.
+// preferences (2) and about (3) dialogs, the status bar of "app-main.xml",
+// the main view over it and the update notice.
 #pragma once
 
 #include <memory>

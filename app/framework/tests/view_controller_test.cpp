@@ -5,6 +5,8 @@
 #include "app/framework/testing/test_skin_loader.h"
 #include "app/framework/tests/app_fixture.h"
 #include "gui/toolkit/core/zq_panel_widget.h"
+#include "gui/toolkit/core/zq_root_widget.h"
+#include "gui/toolkit/core/zq_ui_layer_root_widget.h"
 
 namespace {
 
@@ -73,6 +75,23 @@ TEST_F(ViewControllerTest, ADeletedControllersWidgetHangingInAParentLivesOn) {
   // A parentless owned widget goes with its controller (ASan sees a leak
   // or a double free otherwise).
   delete new LogController(&app_, new ZqPanelWidget(3), &log_, "owner", true);
+}
+
+// Layers only show their content: an owned widget on one, open or closed
+// but not yet deleted, goes with its controller (ASan sees a leak
+// otherwise) and the layer is left without it.
+TEST_F(ViewControllerTest, AnOwnedWidgetOnALayerGoesWithItsController) {
+  ZqRootWidget* root = app_.GetRootWidget();
+  ASSERT_NE(root, nullptr);
+  for (const bool closed : {false, true}) {
+    auto* controller = new LogController(&app_, new ZqPanelWidget(7), &log_, "owner", true);
+    ZqUILayerRootWidget* layer = root->CreateLayer();
+    ASSERT_TRUE(layer->AddChild(controller->GetWidget(), false));
+    if (closed) root->PopLayer();
+    delete controller;
+    EXPECT_EQ(layer->GetChildCount(), 0) << closed;
+    if (!closed) root->PopLayer();
+  }
 }
 
 TEST_F(ViewControllerTest, ChildrenAreAskedInOrderAndDeletedWithTheParent) {

@@ -189,6 +189,7 @@ void ZqWindowPortX11::NativeFlush() {
 void ZqWindowPortX11::SetClientSize(int32_t width, int32_t height) {
   Display* dpy = GetDisplay();
   if (!dpy || !IsAttached()) return;
+  resizeSerial_ = NextRequest(dpy);
   XResizeWindow(dpy, xwindow_, std::max(width, 1), std::max(height, 1));
   XFlush(dpy);
 }
@@ -326,6 +327,9 @@ void ZqWindowPortX11::HandleXEvent(XEvent* event) {
       break;
     case ConfigureNotify:
       if (event->xconfigure.window != xwindow_) break;
+      // Told before the server took the program's last resize: that resize
+      // supersedes it (and is told in its turn when it changed the size).
+      if (static_cast<long>(event->xconfigure.serial - resizeSerial_) < 0) break;
       lastConfigured_ = ZqPoint(event->xconfigure.width, event->xconfigure.height);
       HandleResize(lastConfigured_);
       break;

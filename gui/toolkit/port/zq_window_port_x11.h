@@ -105,6 +105,9 @@ class ZqWindowPortX11 : public ZqWindowPortBase {
   bool ownWindow_ = false;
   // The last size the server told, kept while unmapped.
   ZqPoint lastConfigured_;
+  // The request number of the program's last resize; sizes the server
+  // told before it took that request are stale.
+  unsigned long resizeSerial_ = 0;
   XIC inputContext_ = nullptr;
   // The paints' copies to the window; gone before the window is.
   std::unique_ptr<ZqXlibWindowCopy> copy_;

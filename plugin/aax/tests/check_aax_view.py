@@ -2,10 +2,13 @@
 """Vorn's AAX GUI in the mock host's X11 view, through iw_aax_view.
 
 Run under xvfb-run. Checks, with X's own tools: the editor's window is a
-child of the host's window at the size the GUI reported for the view; a
-screenshot (kept beside the build as aax_view.png) shows the product's
-main panel ("app-main.xml") where it belongs; taking the view away leaves nothing
-registered on the host's run loop and the host exits cleanly.
+child of the host's window at the size the GUI reports for the view once
+its first events ran (a first editor opens its utility drawer: 1200 x
+680), which it asked the host's container for; a screenshot (kept beside
+the build as aax_view.png) shows the main view over "app-main.xml" (the
+main bar, the page selector, the amp page's empty middle, the drawer)
+where it belongs; taking the view away leaves nothing registered on the
+host's run loop and the host exits cleanly.
 
     check_aax_view.py <iw_aax_view> <Vorn.aaxplugin> <build folder> <screenshot out>
 
@@ -21,9 +24,11 @@ import tempfile
 import threading
 import time
 
-# app-main.xml: the window's background and the page selector's bar.
+# app-main.xml: the window's background, the main bar and the page
+# selector's bar, and the drawer's.
 BACKGROUND = (0x1E, 0x1A, 0x18)
-BUTTON = (0x2B, 0x25, 0x22)
+BAR = (0x2B, 0x25, 0x22)
+DRAWER = (0x23, 0x1E, 0x1C)
 
 
 def fail(why):
@@ -57,6 +62,13 @@ def main():
         if (height, width) != (600, 1200):
             fail("the view size is %dx%d, not the main panel's 600x1200" % (height, width))
         time.sleep(1.0)
+        host.stdin.write("size\n")
+        host.stdin.flush()
+        line = host.stdout.readline().strip()
+        match = re.fullmatch(r"size (\d+)x(\d+) (\d+)x(\d+) (\d+)", line)
+        if not match or match.group(1, 2) != ("680", "1200") or match.group(3, 4) != ("680", "1200"):
+            fail("with its drawer open the view is not 680x1200 nor asked so: %r" % line)
+        height = 680
 
         tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
                               check=True).stdout
@@ -68,7 +80,7 @@ def main():
             fail("the editor's window is %sx%s, the view %dx%d:\n%s" % (w, h, width, height, tree))
 
         subprocess.run(["import", "-window", child, shot], check=True)
-        for (x, y), expected in (((10, 10), BACKGROUND), ((900, 300), BACKGROUND), ((4, 66), BUTTON)):
+        for (x, y), expected in (((10, 10), BAR), ((600, 300), BACKGROUND), ((4, 66), BAR), ((1000, 640), DRAWER)):
             got = pixel(shot, x, y)
             if any(abs(a - b) > 2 for a, b in zip(got, expected)):
                 fail("pixel (%d, %d) is %s, not %s" % (x, y, got, expected))

@@ -3,8 +3,9 @@
 
 Run under xvfb-run. Checks, with X's own tools: the editor's window is the
 socket's child; a screenshot (kept beside the build
-as vst3_editor.png) shows the product's main panel ("app-main.xml") where
-it belongs; a click on a page button selects it; removing the view leaves
+as vst3_editor.png) shows the main view over "app-main.xml" (the main bar,
+the page selector, the amp page's empty middle) where it belongs; a click
+on the cabinet/IR mixer page's button chooses it; removing the view leaves
 the run loop empty and the probe exits cleanly.
 
     check_vst3_editor.py <vst3_editor_probe> <Vorn.vst3> <build folder> <screenshot out>
@@ -35,8 +36,8 @@ print(socket.get_id(), flush=True)
 Gtk.main()
 """
 
-# app-main.xml: the window's background, the page selector's bar, a page
-# button at rest and chosen.
+# app-main.xml: the window's background, the main bar and the page
+# selector's bar, a page button at rest and chosen.
 BACKGROUND = (0x1E, 0x1A, 0x18)
 BAR = (0x2B, 0x25, 0x22)
 PAGE = (0x3D, 0x33, 0x2F)
@@ -89,7 +90,7 @@ def main():
 
         subprocess.run(["import", "-window", child, shot], check=True)
         # (The third page button's corner, clear of its centred label.)
-        for (x, y), expected in (((10, 10), BACKGROUND), ((500, 300), BACKGROUND), ((4, 66), BAR),
+        for (x, y), expected in (((10, 10), BAR), ((500, 300), BACKGROUND), ((4, 66), BAR),
                                  ((410, 56), PAGE)):
             got = pixel(shot, x, y)
             if any(abs(a - b) > 2 for a, b in zip(got, expected)):

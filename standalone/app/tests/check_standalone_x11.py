@@ -9,7 +9,8 @@ xwininfo, xprop and ImageMagick's import:
 - module absent: only the -103 box shows (the main window stays hidden);
   Return ends the program with status 1;
 - the error texts missing beside the program: a box, status 1;
-- first start: the editor below the menu strip, the window centred; the
+- first start: the editor below the menu strip, the window centred (for
+  the editor's size before its drawer opens and grows it); the
   question box once the audio library is up; Yes opens the audio settings;
 - Alt+Return in the settings closes them; with the focus in the editor it
   opens them; the File menu's Quit ends the program with status 0, and
@@ -37,6 +38,9 @@ import time
 
 SCREEN = (1280, 800)
 STRIP = 24
+# The editor's height with its utility drawer closed, and the drawer's.
+EDITOR_HEIGHT = 600
+DRAWER = 80
 TITLE = "Ironwake: Vorn"
 SETTINGS = "Vorn Audio Settings"
 WINDOW_CLASS = "K47STANDALONE"
@@ -257,7 +261,11 @@ def main():
         main = main_window()
         question = wait_for("the question box", lambda: boxes(main))
         x, y, width, height = geometry(main)
-        if (x, y) != ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2):
+        # Centred for the size the editor attached with; the utility drawer,
+        # which a first start opens, then grows the window below.
+        if height not in (EDITOR_HEIGHT + STRIP, EDITOR_HEIGHT + DRAWER + STRIP):
+            fail("first start: the window is %dx%d" % (width, height))
+        if (x, y) != ((SCREEN[0] - width) // 2, (SCREEN[1] - EDITOR_HEIGHT - STRIP) // 2):
             fail("first start: the %dx%d window is at %d,%d, not centred" % (width, height, x, y))
         editor = children(main)
         if len(editor) != 1:
@@ -363,9 +371,14 @@ def main():
         restored = session_state(session)
         if restored == default_state:
             fail("after SIGKILL: the next start did not restore the session (it saved the default state)")
-        if restored != saved:
-            changed = sum(1 for a, b in zip(restored, saved) if a != b)
-            fail("after SIGKILL: the restored state differs from the saved one in %d bytes" % changed)
+        # The helper's processor never had an editor; the program's editor
+        # stores the utility drawer's state on its first opening, as the
+        # first start's did: those bytes alone may differ.
+        if len(restored) != len(saved):
+            fail("after SIGKILL: the restored state has %d bytes, the saved one %d" % (len(restored), len(saved)))
+        changed = [i for i, (a, b) in enumerate(zip(restored, saved)) if a != b]
+        if len(changed) > 4 or any(restored[i] != default_state[i] for i in changed):
+            fail("after SIGKILL: the restored state differs from the saved one in %d bytes" % len(changed))
         print("module absent: one box, status 1; error texts missing: status 1; first start: %dx%d centred, the "
               "editor below the %d-pixel strip, the question, Yes opened the settings, Alt+Return closed and "
               "reopened them, File > Quit status 0; device 'system': jack_metro through Vorn recorded at RMS %s; "

@@ -6,10 +6,12 @@ of its own, and in a parent window with a 22-pixel strip above the view.
 Checks: xwininfo's sizes are the view's (plus the strip), the parent is
 centred on the screen for the size it opened with; xprop shows the own window's WM_NAME, WM_CLASS and
 its fixed size hints; ImageMagick's import of each window (kept in the
-output folder as editor_own.png and editor_parent.png) shows the editor's
-panel (its background and the page selector's bar) where the view is and the parent's grey in its strip; ten more
-openings in one process keep the X connection free of errors, and closing
-leaves nothing registered on the run loop.
+output folder as editor_own.png and editor_parent.png) shows the main view
+where the view is (the main bar, the page selector with the amp page
+chosen, the amp page's chosen model, the status strip and, as a first
+editor opens it, the utility drawer below) and the parent's grey in its
+strip; ten more openings in one process keep the X connection free of
+errors, and closing leaves nothing registered on the run loop.
 
     check_editor_window.py <editor_probe> <Vorn.vst3> <build folder> <output folder>
 """
@@ -24,10 +26,16 @@ import time
 
 SCREEN = (1280, 800)
 STRIP = 22
-# The editor's main panel ("app-main.xml": its background and the page
-# selector's bar) and the probe's parent window.
-PANEL = (0x1E, 0x1A, 0x18)
-BUTTON = (0x2B, 0x25, 0x22)
+# The main view over "app-main.xml", by point in the view: the main bar,
+# the page selector's bar, a page button at rest and the amp page's button
+# chosen, the amp page's chosen model, the status strip (its translucent
+# black over the background), and the open
+# drawer at the bottom (a first editor opens it: 1200 x 680); and the
+# probe's parent window.
+LOOKS = [((10, 10), (0x2B, 0x25, 0x22)), ((4, 66), (0x2B, 0x25, 0x22)), ((20, 60), (0x3D, 0x33, 0x2F)),
+         ((215, 60), (0x59, 0x4B, 0x44)), ((20, 100), (0x8A, 0x6A, 0x4A)), ((300, 510), (0x0E, 0x0C, 0x0B)),
+         ((1100, 640), (0x23, 0x1E, 0x1C))]
+VIEW_SIZE = (1200, 680)
 GREY = (0x80, 0x80, 0x80)
 
 
@@ -96,12 +104,19 @@ class Probe:
             self.process.kill()
 
 
+def expect_view(png, top):
+    for (x, y), colour in LOOKS:
+        expect_pixel(png, x, top + y, colour)
+
+
 def opened(fields):
     result, xid, size, _, first = fields
     if result != "0":
         fail("HostOpenEditor gave %s" % result)
     width, height = (int(n) for n in size.split("x"))
     first_width, first_height = (int(n) for n in first.split("x"))
+    if (width, height) != VIEW_SIZE:
+        fail("the view is %dx%d, not %dx%d with the drawer open" % (width, height, *VIEW_SIZE))
     return int(xid), width, height, first_width, first_height
 
 
@@ -124,9 +139,7 @@ def check_own(probe, out):
             fail("WM_NORMAL_HINTS lacks %r:\n%s" % (wanted, hints))
     shot = os.path.join(out, "editor_own.png")
     run("import", "-window", str(xid), shot)
-    expect_pixel(shot, 10, 10, PANEL)
-    expect_pixel(shot, 4, 66, BUTTON)
-    expect_pixel(shot, width - 10, height - 10, PANEL)
+    expect_view(shot, 0)
 
     probe.say("cycle 10")
     result, xid, size, _, errors = probe.line("cycled")
@@ -151,9 +164,7 @@ def check_parent(probe, out):
     shot = os.path.join(out, "editor_parent.png")
     run("import", "-window", str(xid), shot)
     expect_pixel(shot, 10, STRIP // 2, GREY)
-    expect_pixel(shot, 10, STRIP + 10, PANEL)
-    expect_pixel(shot, 4, STRIP + 66, BUTTON)
-    expect_pixel(shot, width - 10, STRIP + height - 10, PANEL)
+    expect_view(shot, STRIP)
 
 
 def main():

@@ -17,6 +17,8 @@
 #include "ui/testing/k47_recording_bridge.h"
 #include "ui/testing/k47_recording_editor.h"
 #include "ui/testing/k47_rig_folders.h"
+#include "ui/testing/k47_view_rig.h"
+#include "ui/views/main/k47_main_view_controller.h"
 #include "ui/widgets/k47_status_bar.h"
 
 namespace {
@@ -94,6 +96,46 @@ TEST_F(ProductEditorTest, TheEditorOpensTheProductAppOnItsMainPanel) {
   EXPECT_NE(std::string(bar->GetTextWidget()->GetText()).find(row.name), std::string::npos);
   Post(kQvEventLearnMode, QvVariant(false));
   EXPECT_EQ(bar->GetState(), K47StatusBar::kNormal);
+}
+
+// The editor opens on the main view at the page the processor keeps, in
+// a 1200 x 600 window with the drawer closed; the drawer grows the window
+// and the host's view by the toolbar's height.
+TEST_F(ProductEditorTest, TheMainViewOpensAtTheStoredPageAndTheDrawerGrowsTheHostView) {
+  bridge_->SetValue(0x1F200, K47Int(3));
+  bridge_->SetValue(0x1F201, K47Int(1));
+  ASSERT_TRUE(editor_->Open(5, &module_, parent_));
+  Deliver();
+  auto* app = dynamic_cast<QvVarnholtApp*>(editor_->GetApp());
+  ASSERT_NE(app, nullptr);
+  auto* main = dynamic_cast<K47MainViewController*>(app->GetRootViewController());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetCurrentPage(), 3);
+  ZqRootWidget* root = app->GetRootWidget();
+  const auto* tool = root->FindWidgetById(static_cast<int32_t>(ZqFourCC("tool")));
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FALSE(tool->IsVisibleInTree(false));
+  EXPECT_EQ(root->GetBounds(), ZqRect(0, 0, 1200, 600));
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 600));
+
+  Post(kQvEventToggleUtilityDrawer, QvVariant(int32_t{0}));
+  EXPECT_TRUE(tool->IsVisibleInTree(false));
+  EXPECT_EQ(root->GetBounds(), ZqRect(0, 0, 1200, 680));
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 680));
+  EXPECT_EQ(bridge_->Value(0x1F201).value.i, 2);
+  Post(kQvEventToggleUtilityDrawer, QvVariant(int32_t{0}));
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 600));
+}
+
+// Before the drawer state was ever stored the drawer follows the
+// preference, open when it is absent: the first events open it.
+TEST_F(ProductEditorTest, AFirstEditorOpensItsDrawer) {
+  bridge_->SetValue(0x1F201, K47Int(0));
+  ASSERT_TRUE(editor_->Open(5, &module_, parent_));
+  Deliver();
+  EXPECT_EQ(editor_->GetApp()->GetRootWidget()->GetBounds(), ZqRect(0, 0, 1200, 680));
+  EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 680));
+  EXPECT_EQ(bridge_->Value(0x1F201).value.i, 2);
 }
 
 }  // namespace

@@ -251,18 +251,11 @@ bool K47OpenWebPage(const RwWeb* web, int32_t pageKind, int32_t appId) {
 bool K47MainViewController::OpenGuide(const QvString& path) { return QvShellOpen(path); }
 
 void K47MainViewController::ShowStatusText(const QvString& text) {
-  QvVariant payload;
-  payload.MakeDictionary();
-  payload.Member("text") = QvVariant::FromCString(text.CStr());
-  Post(kQvEventStatusMessage, payload);
+  if (QvVarnholtApp* app = ProductApp()) app->ShowStatusMessage(text);
 }
 
 void K47MainViewController::ShowErrorStatus(const char* message, int32_t code) {
-  QvVariant payload;
-  payload.MakeDictionary();
-  payload.Member("text") = QvVariant::FromCString(message);
-  payload.Member("error") = QvVariant(code);
-  Post(kQvEventStatusMessage, payload);
+  if (QvVarnholtApp* app = ProductApp()) app->ShowErrorMessage(QvString(message), code);
 }
 
 void K47MainViewController::RunHelpCommand(int32_t id) {

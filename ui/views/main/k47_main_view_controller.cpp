@@ -53,6 +53,7 @@ bool Is(const ZqWidget* widget, const char (&id)[5]) {
 K47MainViewController::K47MainViewController(QvVarnholtApp* app, ZqWidget* window,
                                              const K47MainViewChildren& children)
     : QvViewController(app, window, false), children_(children) {
+  if (app) SetLibrarian(app->GetLibrarian(), app->GetUserPresetFolder());
   LoadPanel(ZqFourCC("mnbr"), "app-mainbar.xml");
   LoadPanel(ZqFourCC("iobr"), "app-iobar.xml");
   LoadPanel(ZqFourCC("tlbr"), "app-view-toolbar.xml");

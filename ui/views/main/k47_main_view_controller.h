@@ -48,8 +48,9 @@ struct K47MainViewChildren {
   QvViewController* (*makeTempo)(QvVarnholtApp* app, ZqWidget* tempo);
 };
 
-// Parameter views for the bars and pages (without rows), no browser, tuner
-// or tempo view.
+// The product's views: the IO bar, the toolbar, the four pages, the preset
+// browser, the tuner pop-up and the tempo view; the mixer page and the
+// browser work with the app's librarian.
 const K47MainViewChildren& K47DefaultMainViewChildren();
 
 // The support page of kind for appId in the desktop's browser; true when
@@ -109,8 +110,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
   void OpenHelpMenu();
   void RunHelpCommand(int32_t id);
 
-  // The app's parts this view stands on that the app hands over; the web
-  // client is the process's one unless another is given.
+  // The librarian and user presets folder are the app's unless others are
+  // given; the web client is the process's one unless another is given.
   void SetLibrarian(QvVarnholtLibrarianWorker* librarian, const QvString& userPresetFolder) {
     librarian_ = librarian;
     userPresetFolder_ = userPresetFolder;
@@ -143,7 +144,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
  protected:
   // Where every preset file dialog starts; the tests take the parameters.
   virtual void BeginFileDialog(const RwDialog::FileDlgParams& params, int32_t dlgID);
-  // The status line's error "<message> (... code)" and plain message.
+  // The app's status line: the error "<message> (<error text> [code
+  // <code>])" and a plain message.
   virtual void ShowErrorStatus(const char* message, int32_t code);
   virtual void ShowStatusText(const QvString& text);
   // The user guide in the desktop's viewer; false when refused.

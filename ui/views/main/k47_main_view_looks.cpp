@@ -20,11 +20,14 @@
 
 namespace {
 
+// A page button's look: the chosen button's fill and its text in either
+// state, the hovered fill, the button's own background and border, and its
+// label. The colours are the skin's for a page that is on.
 struct PageLook {
-  ZqColor fill;
-  ZqColor activeFill;
-  ZqColor hiliteFill;
-  ZqColor border;
+  ZqColor chosenFill;
+  ZqColor stateText;
+  ZqColor hoverFill;
+  ZqColor background;
   ZqColor label;
 };
 
@@ -51,10 +54,12 @@ void K47MainViewController::RestylePageButton(int32_t page, bool bypassed) {
   ZqRadioButtonWidget* button = selector_ ? selector_->GetButton(page) : nullptr;
   if (!button) return;
   const PageLook& look = bypassed ? kBypassedLook : kActiveLook;
-  button->SetFillColor(look.fill, false);
-  button->SetActiveState(ZqFill(look.activeFill), ZqColor(255, 255, 255), look.border, false);
-  button->SetHiliteState(ZqFill(look.hiliteFill), ZqColor(255, 255, 255), look.border, false);
-  button->SetBorderColor(look.border, false);
+  // The state text stays apart from the chosen fill, so the chosen page's
+  // name reads in both looks.
+  button->SetFillColor(look.background, false);
+  button->SetActiveState(ZqFill(look.chosenFill), look.stateText, look.background, false);
+  button->SetHiliteState(ZqFill(look.hoverFill), look.stateText, look.background, false);
+  button->SetBorderColor(look.background, false);
   button->Label().SetColor(look.label, false);
   button->Invalidate();
 }

@@ -5,9 +5,11 @@
 //   iw_aax_view BUNDLE
 //
 // Prints "open <result> <height>x<width> <window id>" once the view is
-// made, reads "quit" from standard input, then takes the view away and
-// prints "closed <registrations left>". Exits 0 when the view opened and
-// closed cleanly.
+// made. On standard input "size" prints "size <height>x<width>
+// <height>x<width> <calls>" (the GUI's view size now, and the size the
+// GUI last asked the host's container for, with the number of asks);
+// "quit" takes the view away and prints "closed <registrations left>".
+// Exits 0 when the view opened and closed cleanly.
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,12 +36,15 @@ namespace {
 
 constexpr int32_t kFrames = 256;
 
-bool QuitAsked() {
+// What standard input asks now: "" (nothing), "size" or "quit" (also at
+// its end).
+std::string Command() {
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  if (poll(&in, 1, 0) <= 0) return false;
+  if (poll(&in, 1, 0) <= 0) return "";
   char line[64] = {};
   const ssize_t n = read(STDIN_FILENO, line, sizeof line - 1);
-  return n <= 0 || std::string(line).find("quit") != std::string::npos;
+  if (n <= 0 || std::string(line).find("quit") != std::string::npos) return "quit";
+  return std::string(line).find("size") != std::string::npos ? "size" : "";
 }
 
 }  // namespace
@@ -105,7 +110,15 @@ int main(int argc, char** argv) {
               static_cast<int>(size.horz), static_cast<unsigned long>(host));
   std::fflush(stdout);
 
-  while (!QuitAsked()) {
+  for (std::string command; (command = Command()) != "quit";) {
+    if (command == "size") {
+      AAX_Point now;
+      gui->GetViewSize(&now);
+      const AAX_Point asked = container.GetViewSize();
+      std::printf("size %dx%d %dx%d %u\n", static_cast<int>(now.vert), static_cast<int>(now.horz),
+                  static_cast<int>(asked.vert), static_cast<int>(asked.horz), container.GetSizeCalls());
+      std::fflush(stdout);
+    }
     container.RunOnce(10);
     aaxhost::ServeParameterNotices(*effect, gui);
     while (XPending(display) > 0) {

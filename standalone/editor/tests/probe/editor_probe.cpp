@@ -2,9 +2,9 @@
 // by KtrVSTHost, the view in a window of its own or in a parent window
 // this program makes (with a strip above the view), all on the UI run
 // loop. Prints "open <result> <top-level xid> <width>x<height> first
-// <width>x<height>" (the view's size once attached, and the size a new
-// view gives before it is attached, which the window opens with); on standard input, "cycle N" opens it N
-// times more
+// <width>x<height>" (the view's size once attached and its first events
+// ran, and the size a new view gives before it is attached, which the
+// window opens with); on standard input, "cycle N" opens it N times more
 // ("cycled <result> <xid> <w>x<h> errors <X errors>") and "quit" closes
 // it ("closed <handlers> <timers> errors <X errors>") and ends.
 //
@@ -42,6 +42,9 @@ struct Probe {
 
   int32_t Open(std::string* line) {
     const int32_t result = HostOpenEditor(holder, host.Controller(), withParent ? &parent : nullptr);
+    // A few turns: the editor's first events run (a drawer that opens
+    // grows the view) and its window maps.
+    for (int k = 0; k < 5; ++k) PlatformWindowFactory::Get().RunLoop().RunOnce(5);
     ViewRect size{};
     if (holder && holder->View() != nullptr) holder->View()->getSize(&size);
     unsigned long top = parentWindow;

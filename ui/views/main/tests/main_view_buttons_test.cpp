@@ -304,6 +304,49 @@ TEST_F(MainView, TheTunerButtonShowsThePopUpBelowItOnAModalLayer) {
   EXPECT_EQ(popup.left, button.left + button.Width() / 2 - popup.Width() / 2 - 20);
 }
 
+TEST_F(MainView, ThePresetNameOpensTheBrowserUnderTheNamePanel) {
+  ASSERT_TRUE(Build());
+  ASSERT_TRUE(view->GetBrowser());
+  rig.Click("psnm");
+  ASSERT_TRUE(view->GetBrowser()->IsVisible());
+  ASSERT_TRUE(rig.Root()->GetTopLayer());
+  const ZqRect name = rig.Find("psnp")->GetRectInRoot();
+  const ZqRect browser = view->GetBrowser()->GetWidget()->GetRectInRoot();
+  EXPECT_EQ(browser.left, name.left);
+  EXPECT_EQ(browser.right, name.right);
+  EXPECT_EQ(browser.top, name.bottom);
+}
+
+// With the browser up, the arrows step presets and keep it open; a click
+// anywhere else closes it.
+TEST_F(MainView, OutsideTheBrowserOnlyTheArrowsKeepItOpen) {
+  ASSERT_TRUE(Build());
+  rig.Click("psnm");
+  ASSERT_TRUE(view->GetBrowser()->IsVisible());
+  rig.ClearEvents();
+  rig.Click(ById("psup"));
+  rig.Step();
+  const auto steps = rig.EventsOf(14);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].payload.ToInt32(), 1);
+  EXPECT_TRUE(view->GetBrowser()->IsVisible());
+  rig.Click(ById("UNDO"));
+  EXPECT_FALSE(view->GetBrowser()->IsVisible());
+  EXPECT_FALSE(rig.Root()->GetTopLayer());
+}
+
+// The browser's panel is its own when its layer has gone, whether or not a
+// loop step ran since (the window closes right after it here).
+TEST_F(MainView, TheBrowserKeepsItsPanelWhenItsLayerCloses) {
+  ASSERT_TRUE(Build());
+  rig.Click("psnm");
+  ZqWidget* panel = view->GetBrowser()->GetWidget();
+  ASSERT_TRUE(panel && panel->GetParent());
+  rig.Post(11);
+  EXPECT_FALSE(view->GetBrowser()->IsVisible());
+  EXPECT_EQ(view->GetBrowser()->GetWidget(), panel);
+}
+
 TEST_F(MainView, TheTempoViewComesOnlyWithTheOwnStandaloneHosts) {
   ASSERT_TRUE(Build(13));
   EXPECT_TRUE(view->GetTempo());

@@ -145,27 +145,29 @@ TEST_F(MainView, AGoodLoadStaysOnThePage) {
   rig.Bridge().SetIRLoadStatus(1, 0);
   rig.Post(5, Result(5, 0));
   EXPECT_EQ(view->GetCurrentPage(), 1);
-  EXPECT_TRUE(view->errors.empty());
+  EXPECT_TRUE(statusLine.messages.empty());
 }
 
 struct FailureCase {
   int32_t operation;
-  const char* message;
+  const char* line;
 };
 
 class LibrarianFailure : public MainView, public ::testing::WithParamInterface<FailureCase> {};
 
+// On the app's status line with the error table's text for the code.
 TEST_P(LibrarianFailure, ShowsItsTextWithTheCode) {
   ASSERT_TRUE(Build());
   rig.Post(5, Result(GetParam().operation, -5));
-  ASSERT_EQ(view->errors.size(), 1u);
-  EXPECT_EQ(view->errors[0].message, GetParam().message);
-  EXPECT_EQ(view->errors[0].code, -5);
+  ASSERT_EQ(statusLine.messages.size(), 1u);
+  EXPECT_EQ(statusLine.messages[0], GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, LibrarianFailure,
-                         ::testing::Values(FailureCase{4, "Failed to save preset"}, FailureCase{5, "Failed to load preset"},
-                                           FailureCase{3, "Library operation failed"}));
+INSTANTIATE_TEST_SUITE_P(
+    Operations, LibrarianFailure,
+    ::testing::Values(FailureCase{4, "Failed to save preset (The sound engine reported an error. [code -5])"},
+                      FailureCase{5, "Failed to load preset (The sound engine reported an error. [code -5])"},
+                      FailureCase{3, "Library operation failed (The sound engine reported an error. [code -5])"}));
 
 TEST_F(MainView, TheHelpMenuListsItsFourCommandsInOrder) {
   ASSERT_TRUE(Build());
@@ -193,14 +195,11 @@ TEST_F(MainView, TheGuideOpensFromTheResourceFolderAndARefusalIsShown) {
   view->RunHelpCommand(static_cast<int32_t>(ZqFourCC("qkst")));
   ASSERT_EQ(view->guides.size(), 1u);
   EXPECT_EQ(view->guides[0], std::string(rig.App().GetResourceFolder().CStr()) + "/IronwakeQuickStart.pdf");
-  EXPECT_TRUE(rig.EventsOf(26).empty());
+  EXPECT_TRUE(statusLine.messages.empty());
   view->guideOpens = false;
   view->RunHelpCommand(static_cast<int32_t>(ZqFourCC("qkst")));
-  rig.Step();
-  const auto status = rig.EventsOf(26);
-  ASSERT_EQ(status.size(), 1u);
-  EXPECT_STREQ(status[0].payload.MemberConst("text").GetString().CStr(),
-               "The user guide IronwakeQuickStart.pdf could not be opened.");
+  ASSERT_EQ(statusLine.messages.size(), 1u);
+  EXPECT_EQ(statusLine.messages[0], "The user guide IronwakeQuickStart.pdf could not be opened.");
 }
 
 TEST_F(MainView, TheOverwriteQuestionSavesOnlyAFileItNames) {

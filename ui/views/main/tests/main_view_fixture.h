@@ -1,6 +1,7 @@
 // The main view over the whole app-main on the view rig, with its file
-// dialogs, guide openings and error lines written down instead of shown,
-// and a librarian whose preset work goes to the rig's bridge.
+// dialogs and guide openings written down instead of shown, the app's
+// status line written down, and a librarian whose preset work goes to the
+// rig's bridge.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,9 +26,18 @@ struct RecordedDialog {
   std::string extension;
 };
 
-struct RecordedError {
-  std::string message;
-  int32_t code;
+// The app's status line: the messages it was given.
+class RecordingStatusLine : public IQvStatusLine {
+ public:
+  void ShowMessage(const char* text) override { messages.emplace_back(text); }
+  void ClearMessage() override {}
+  bool IsLearnState() const override { return false; }
+  void SetLearnState(bool) override {}
+  void SetPromptText(const char*) override {}
+  void RestoreLearnPrompt() override {}
+  void ShowLearnText(const char*) override {}
+  void ShowHint(const char*) override {}
+  std::vector<std::string> messages;
 };
 
 class RecordingMainView : public K47MainViewController {
@@ -35,7 +45,6 @@ class RecordingMainView : public K47MainViewController {
   RecordingMainView(QvVarnholtApp* app, ZqWidget* window, const K47MainViewChildren& children)
       : K47MainViewController(app, window, children) {}
   std::vector<RecordedDialog> dialogs;
-  std::vector<RecordedError> errors;
   std::vector<std::string> guides;
   bool guideOpens = true;
 
@@ -45,7 +54,6 @@ class RecordingMainView : public K47MainViewController {
     dialogs.push_back({id, p.mode, text(p.title), text(p.initialFolder), text(p.filter), text(p.initialFile),
                        text(p.defaultExtension)});
   }
-  void ShowErrorStatus(const char* message, int32_t code) override { errors.push_back({message, code}); }
   bool OpenGuide(const QvString& path) override {
     guides.push_back(path.CStr());
     return guideOpens;
@@ -99,6 +107,7 @@ class MainView : public ::testing::Test {
     if (!window) return nullptr;
     view = new RecordingMainView(&rig.App(), window, children);
     view->SetLibrarian(&librarian, QvString("/nonexistent/user"));
+    rig.App().SetStatusBar(&statusLine);
     rig.SetRootController(view);
     rig.Step();
     rig.Bridge().ClearRecords();
@@ -116,6 +125,10 @@ class MainView : public ::testing::Test {
   }
 
   ZqRadioButtonWidget* PageButton(int32_t index);
+  // The page button's bypassed look (grey) or its look while on (the
+  // skin's browns, white text when chosen).
+  bool LooksBypassed(int32_t page);
+  bool LooksOn(int32_t page);
   // A widget of the window by a four-character id held in a pointer.
   ZqWidget* ById(const char* id) const {
     const auto c = [id](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(id[i])); };
@@ -125,6 +138,7 @@ class MainView : public ::testing::Test {
   // A left press and release on widget as its listener hears them.
   void AltClick(ZqWidget* widget);
 
+  RecordingStatusLine statusLine;  // outlives the rig's app
   K47ViewRig rig;
   RigLibrarianHost host{rig};
   QvVarnholtLibrarianWorker librarian{&host, QvLibrarianExtensions({".vorn", ".iwv"})};

@@ -5,11 +5,25 @@
 #include "gui/widgets/zq_radio_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
 #include "ui/timers/yq_basic_timer.h"
+#include "ui/views/mixer/k47_mixer_view_controller.h"
+#include "ui/views/presets/k47_preset_view_controller.h"
 #include "ui/views/main/tests/main_view_fixture.h"
 
 ZqRadioButtonWidget* MainView::PageButton(int32_t index) {
   auto* selector = rig.Find<ZqRadioWidget>("nvrd");
   return selector ? selector->GetButton(index) : nullptr;
+}
+
+bool MainView::LooksBypassed(int32_t page) {
+  ZqRadioButtonWidget* b = PageButton(page);
+  return b && b->GetFillColor() == ZqColor(48, 48, 48) && b->GetActiveState().fill.colors[0] == ZqColor(64, 64, 64) &&
+         b->GetActiveState().textColor == ZqColor(170, 170, 170) && b->Label().GetColor() == ZqColor(102, 102, 102);
+}
+
+bool MainView::LooksOn(int32_t page) {
+  ZqRadioButtonWidget* b = PageButton(page);
+  return b && b->GetFillColor() == ZqColor(61, 51, 47) && b->GetActiveState().fill.colors[0] == ZqColor(89, 75, 68) &&
+         b->GetActiveState().textColor == ZqColor(255, 255, 255) && b->Label().GetColor() == ZqColor(158, 133, 120);
 }
 
 void MainView::AltClick(ZqWidget* widget) {
@@ -56,6 +70,17 @@ TEST_F(MainView, ConstructionPlacesTheBarsAndShowsTheAmpPage) {
   EXPECT_FALSE(view->GetNameTimer()->IsStopped());
   EXPECT_EQ(view->GetPollTimer()->Interval(), 1000u);
   EXPECT_EQ(view->GetNameTimer()->Interval(), 100u);
+  for (int32_t page = 0; page < 4; ++page) EXPECT_TRUE(LooksOn(page)) << page;
+}
+
+TEST_F(MainView, TheCabinetPageIsTheMixerOnTheAppsLibrarian) {
+  ASSERT_TRUE(Build());
+  view->ShowPage(2);
+  auto* mixer = dynamic_cast<K47MixerViewController*>(view->GetPage(2));
+  ASSERT_TRUE(mixer);
+  EXPECT_EQ(mixer->GetLibrarian(), rig.App().GetLibrarian());
+  EXPECT_TRUE(mixer->IsVisible());
+  EXPECT_TRUE(dynamic_cast<K47PresetViewController*>(view->GetBrowser()));
 }
 
 class TempoByHost : public MainView, public ::testing::WithParamInterface<std::pair<int32_t, bool>> {};
@@ -103,8 +128,8 @@ TEST_F(MainView, AltClickOnAPageButtonTogglesItsBypassWithoutSwitching) {
   ASSERT_EQ(SetsOf(0xC00).size(), 1u);
   EXPECT_EQ(SetsOf(0xC00)[0].value.value.b, 1);
   EXPECT_EQ(view->GetCurrentPage(), 1);
-  EXPECT_EQ(PageButton(0)->GetFillColor(), ZqColor(64, 64, 64));
-  EXPECT_EQ(PageButton(1)->GetFillColor(), ZqColor(89, 75, 68)) << "only the clicked page changes";
+  EXPECT_TRUE(LooksBypassed(0));
+  EXPECT_TRUE(LooksOn(1)) << "only the clicked page changes";
   const auto told = rig.EventsOf(24);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].payload.MemberConst("paramID").ToUInt32(), 0xC00u);
@@ -112,7 +137,7 @@ TEST_F(MainView, AltClickOnAPageButtonTogglesItsBypassWithoutSwitching) {
 
   AltClick(PageButton(0));
   EXPECT_EQ(rig.Bridge().Value(0xC00).value.b, 0);
-  EXPECT_EQ(PageButton(0)->GetFillColor(), ZqColor(89, 75, 68));
+  EXPECT_TRUE(LooksOn(0));
 }
 
 TEST_F(MainView, APlainClickOnTheSelectorSetsNoBypass) {
@@ -136,7 +161,7 @@ TEST_F(MainView, ARefusedBypassIsReported) {
 TEST_F(MainView, AHostBypassChangeRestylesAndTellsEveryViewAtOnce) {
   ASSERT_TRUE(Build());
   rig.HostChange(0xC02, K47Bool(true));
-  EXPECT_EQ(PageButton(2)->GetFillColor(), ZqColor(64, 64, 64));
+  EXPECT_TRUE(LooksBypassed(2));
   bool heard = false;
   for (const QvUIEvent& e : rig.EventsOf(24)) {
     heard |= e.payload.MemberConst("paramID").ToUInt32() == 0xC02u && e.payload.MemberConst("source").ToInt32() == 2;
@@ -144,7 +169,7 @@ TEST_F(MainView, AHostBypassChangeRestylesAndTellsEveryViewAtOnce) {
   EXPECT_TRUE(heard);
   rig.HostChange(0xC01, K47Bool(true));
   rig.Step();
-  EXPECT_EQ(PageButton(1)->GetFillColor(), ZqColor(64, 64, 64)) << "through the amp view's own report";
+  EXPECT_TRUE(LooksBypassed(1)) << "through the amp view's own report";
 }
 
 }  // namespace

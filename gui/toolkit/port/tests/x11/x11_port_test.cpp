@@ -103,6 +103,17 @@ TEST_F(X11PortTest, SetClientSizeResizesTheWindowAndTheRootFollows) {
   EXPECT_EQ(log_, (Lines{"window 80000000"}));
 }
 
+// The server tells each size in turn, some only after the program has
+// asked for another: the root never goes back to a size asked before.
+TEST_F(X11PortTest, ASizeTheServerTellsAfterALaterRequestIsNotTaken) {
+  Root().SetBounds(ZqRect(0, 0, 640, 480), false);
+  Root().SetBounds(ZqRect(0, 0, 500, 350), false);
+  Sync();
+  EXPECT_EQ(port_->GetClientSize(), ZqPoint(500, 350));
+  EXPECT_EQ(Root().GetBounds(), ZqRect(0, 0, 500, 350));
+  EXPECT_EQ(log_, (Lines{"window 80000000"})) << "one resize, to the last size";
+}
+
 TEST_F(X11PortTest, ASizeWhileUnmappedWaitsForTheMap) {
   XUnmapWindow(dpy_, port_->GetXWindow());
   ASSERT_TRUE(port_->RunUntil([&] { return !port_->IsMapped(); }, 2000));
