@@ -20,6 +20,7 @@
 #include "plugin/core/processor/plugin_processor.h"
 #include "plugin/vst3/shell/editor/varnholt_plugin_editor.h"
 #include "ui/timers/yq_basic_timer.h"
+#include "ui/views/tuner/k47_popup_tuner_view_controller.h"
 #include "ui/widgets/k47_midi_learn_toggle.h"
 
 namespace {
@@ -57,6 +58,13 @@ K47MainViewController::K47MainViewController(QvVarnholtApp* app, ZqWidget* windo
   LoadPanel(ZqFourCC("mnbr"), "app-mainbar.xml");
   LoadPanel(ZqFourCC("iobr"), "app-iobar.xml");
   LoadPanel(ZqFourCC("tlbr"), "app-view-toolbar.xml");
+  // The pages' placeholders lie over each other: those not loaded yet stay
+  // hidden, or they would take the shown page's clicks.
+  for (const PageRow& page : kPages) {
+    if (ZqWidget* placeholder = window ? window->FindWidgetById(static_cast<int32_t>(page.placeholder)) : nullptr) {
+      placeholder->SetVisible(false, false);
+    }
+  }
   if (children_.makeBrowser) browser_ = children_.makeBrowser(app);
   if (browser_) AddChild(browser_);
   if (children_.makeTuner) tuner_ = children_.makeTuner(app);
@@ -220,6 +228,14 @@ void K47MainViewController::ViewWillAppear() {
   RefreshABButtons();
   RefreshPageBypassLooks();
   if (tempo_) tempo_->ViewWillAppear();
+}
+
+void K47MainViewController::ViewDidAppear() {
+  // The bar, the page and the drawer appeared before the window was in its
+  // root, where their timers tick: now they can start them.
+  if (ioBar_) ioBar_->ViewDidAppear();
+  if (current_) current_->ViewDidAppear();
+  if (toolbar_ && toolbarPanel_ && toolbarPanel_->IsVisibleInTree(false)) toolbar_->ViewDidAppear();
 }
 
 bool K47MainViewController::IsSelectorItem(const ZqWidget* widget) const {
@@ -394,22 +410,10 @@ void K47MainViewController::PostTooltip(ZqWidget* sender) {
 }
 
 void K47MainViewController::ShowTuner() {
-  ZqWidget* panel = tuner_ ? tuner_->GetWidget() : nullptr;
-  ZqRootWidget* root = GetWidget() ? GetWidget()->GetRoot() : nullptr;
-  if (!panel || !root || !tunerButton_) return;
-  const ZqRect button = tunerButton_->GetRectInRoot();
-  ZqRect bounds = panel->GetBounds();
-  const int32_t width = bounds.Width();
-  const int32_t height = bounds.Height();
-  bounds.left = button.left + button.Width() / 2 - width / 2 - 20;
-  bounds.top = button.bottom;
-  bounds.right = bounds.left + width;
-  bounds.bottom = bounds.top + height;
-  panel->SetBounds(bounds, false);
-  if (root->GetTopLayer()) root->PopLayer();
-  tuner_->ViewWillAppear();
-  root->PushLayerWithContent(panel, ZqLayerTransition{}, 0, ZqColor(0, 0, 0, 0));
-  tuner_->ViewDidAppear();
+  // The tuner places itself below the button with its pointer, title and
+  // shade, on a layer a press outside closes.
+  auto* popup = dynamic_cast<K47PopupTunerViewController*>(tuner_);
+  if (popup && tunerButton_) popup->ShowBelow(tunerButton_);
 }
 
 void K47MainViewController::OnTimerFired(YqBasicTimer2* timer) {

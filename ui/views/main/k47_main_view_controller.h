@@ -83,6 +83,8 @@ class K47MainViewController : public QvViewController, public YqBasicTimer2::IRe
   void HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) override;
   // Undo/redo, A/B and the page bypass looks, then the tempo view appears.
   void ViewWillAppear() override;
+  // The IO bar, the current page and an open drawer have appeared too.
+  void ViewDidAppear() override;
   void HandleUIEvent(const QvUIEvent& event) override;
   bool QueryCommandState(uint32_t, QvCommandState*) override { return false; }
   void FileDialogCompleted(int32_t dlgID, const QvFileList& files) override;

@@ -8,6 +8,7 @@
 #include "gui/widgets/zq_text_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
 #include "ui/views/main/tests/main_view_fixture.h"
+#include "ui/widgets/k47_popup_panel_widget.h"
 #include "ui/widgets/k47_midi_learn_toggle.h"
 
 namespace {
@@ -302,6 +303,12 @@ TEST_F(MainView, TheTunerButtonShowsThePopUpBelowItOnAModalLayer) {
   const ZqRect popup = panel->GetRectInRoot();
   EXPECT_EQ(popup.top, button.bottom);
   EXPECT_EQ(popup.left, button.left + button.Width() / 2 - popup.Width() / 2 - 20);
+  auto* frame = dynamic_cast<K47PopupPanelWidget*>(panel);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->GetArrowPosition(), popup.Width() / 2 + 20) << "pointing at the button";
+  // A press outside the pop-up closes it.
+  rig.Click(ById("UNDO"));
+  EXPECT_FALSE(rig.Root()->GetTopLayer());
 }
 
 TEST_F(MainView, ThePresetNameOpensTheBrowserUnderTheNamePanel) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gui/toolkit/core/zq_four_cc.h"
-#include "plugin/core/librarian/librarian_host.h"
 #include "plugin/core/librarian/librarian_worker.h"
 #include "plugin/vst3/shell/preset_records.h"
+#include "ui/testing/k47_rig_librarian_host.h"
 #include "ui/testing/k47_view_rig.h"
 #include "ui/views/main/k47_main_view_controller.h"
 
@@ -60,23 +60,18 @@ class RecordingMainView : public K47MainViewController {
   }
 };
 
-// The app's side of the librarian: its events into the app's queue, its
-// preset work through the rig's editor.
-class RigLibrarianHost : public IQvLibrarianHost {
+// The app's side of the librarian: the rig's, with its preset work
+// written down and the preset info through the rig's editor.
+class RigLibrarianHost : public K47RigLibrarianHost {
  public:
-  explicit RigLibrarianHost(K47ViewRig& rig) : rig_(rig) {}
-  bool PostUIEvent(int32_t code, const QvVariant& payload) override {
-    return rig_.App().PostUIEvent(QvUIEvent(static_cast<uint32_t>(code), payload));
-  }
-  QvString GetFactoryPresetFolder() override { return QvString("/nonexistent/factory"); }
-  QvString GetUserPresetFolder() override { return QvString("/nonexistent/user"); }
+  explicit RigLibrarianHost(K47ViewRig& rig) : K47RigLibrarianHost(rig, "/nonexistent/factory", "/nonexistent/user") {}
   int32_t LoadPreset(const QvString& path) override {
     loads.push_back(path.CStr());
     return 0;
   }
   int32_t GetPresetInfo(QvString& path, QvString& name, int32_t& category) override {
     int32_t words[3] = {};
-    return rig_.Editor().GetPresetInfo(&path, &name, &category, words);
+    return Rig().Editor().GetPresetInfo(&path, &name, &category, words);
   }
   int32_t SavePreset(const QvString& path, const QvString& name, int32_t category) override {
     saves.push_back({path.CStr(), name.CStr(), category});
@@ -90,9 +85,6 @@ class RigLibrarianHost : public IQvLibrarianHost {
   std::vector<std::string> loads;
   std::vector<Save> saves;
   int32_t saveResult = 0;
-
- private:
-  K47ViewRig& rig_;
 };
 
 class MainView : public ::testing::Test {

@@ -73,6 +73,26 @@ TEST_F(MainView, ConstructionPlacesTheBarsAndShowsTheAmpPage) {
   for (int32_t page = 0; page < 4; ++page) EXPECT_TRUE(LooksOn(page)) << page;
 }
 
+// The later pages' placeholders lie over the amp page until they are
+// loaded: they must not take its clicks.
+TEST_F(MainView, TheFirstPageTakesClicksBeforeTheOthersWereShown) {
+  ASSERT_TRUE(Build());
+  rig.Bridge().SetValue(0xB00, K47Int(8));
+  auto* amps = rig.Find<ZqRadioWidget>("amsl");
+  ASSERT_TRUE(amps && amps->GetButtonCount() > 2);
+  rig.Click(amps->GetButton(2));
+  EXPECT_FALSE(SetsOf(0xB00).empty()) << "the amp selector's third model";
+}
+
+// The IO bar was made before the window joined its root: its meters run
+// once the main view appeared there.
+TEST_F(MainView, TheMetersRunOnceTheWindowAppeared) {
+  ASSERT_TRUE(Build());
+  const int32_t before = rig.Bridge().StatusReads();
+  rig.Tick(100);
+  EXPECT_GE(rig.Bridge().StatusReads() - before, 5);
+}
+
 TEST_F(MainView, TheCabinetPageIsTheMixerOnTheAppsLibrarian) {
   ASSERT_TRUE(Build());
   view->ShowPage(2);
