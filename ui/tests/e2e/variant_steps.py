@@ -50,7 +50,8 @@ def step_pages(walk):
     for number in (1, 3, 4, 2):
         show_page(walk, number)
         walk.pointer.park()
-        walk.shots.check("page-%d" % number, masks=io_meter_masks(walk))
+        # The page selector and the page.
+        walk.shots.check("page-%d" % number, crop=(0, 50, 1200, 402))
 
 
 AMP_PAGE = "app-view-amp.xml"
@@ -93,7 +94,7 @@ def step_amp_rows(walk, rows=None):
         model = walk.state()[0xB00]
         walk.check(model == entry["selector"], "amp row %d: 0xB00 is %s, the row's model %d" %
                    (row + 1, model, entry["selector"]))
-        walk.shots.check("amp-row-%d" % (row + 1), masks=io_meter_masks(walk))
+        walk.shots.check("amp-row-%d" % (row + 1), crop=walk.skin.rect(MAIN, "v2vp"))
         change = sound.spectrum_difference_db(walk.cut(before), walk.cut(after))
         walk.check(change > 1.0, "amp row %d changes the sound: mean log-spectrum difference %.2f dB" %
                    (row + 1, change))
@@ -101,7 +102,7 @@ def step_amp_rows(walk, rows=None):
     walk.pointer.click(*walk.skin.center(AMP_PAGE, "amsl/amb3", PAGE_ORIGIN))
 
 
-def turn(walk, panel, origin, control, pid, shot, louder=False):
+def turn(walk, panel, origin, control, pid, shot, louder=False, crop=None):
     """Drags a panel's knob 100 px up: one gesture for its parameter, the
     state holds the value, the sound changes; Alt-click restores the
     default in one edit."""
@@ -117,7 +118,8 @@ def turn(walk, panel, origin, control, pid, shot, louder=False):
                (control, pid, [k for k, _ in edits][:6]))
     new = walk.state()[pid]
     walk.check(new != old, "%s: the state's 0x%x went from %s to %s" % (control, pid, old, new))
-    walk.shots.check(shot, masks=io_meter_masks(walk))
+    # The panel the knob is on.
+    walk.shots.check(shot, crop=crop or walk.skin.rect(panel, panel_root(walk, panel), origin))
     a, b = walk.cut(before), walk.cut(after)
     if louder:
         gain = sound.rms_db(b) - sound.rms_db(a)
@@ -139,6 +141,11 @@ def turn(walk, panel, origin, control, pid, shot, louder=False):
                                                                                     walk.state()[pid]))
 
 
+def panel_root(walk, panel):
+    """The id of a panel file's own widget."""
+    return walk.skin.panel(panel).find("panel_widget").get("id")
+
+
 def step_master_knob(walk):
     """The third amp's 'MSTR' 100 px up: louder by 3 dB or more."""
     show_page(walk, 2)
@@ -158,8 +165,10 @@ def step_load_preset(walk):
     row loads it: the name, the state and the sound change."""
     walk.pointer.click(*walk.skin.center(BAR, "psnm"))
     walk.pointer.park()
-    walk.shots.check("preset-browser", masks=io_meter_masks(walk))
     x, y, w, _ = walk.skin.rect(BAR, "psnp")
+    # The name field and the browser that opens under it.
+    _, _, _, browser_h = walk.skin.rect("panel-preset.xml", "prsp")
+    walk.shots.check("preset-browser", crop=(x, y, w, 26 + browser_h))
     name = preset_rows(walk)[1]
     values = dict(walk.variant.presets)[name]
     before = walk.listen()
@@ -176,7 +185,7 @@ def step_load_preset(walk):
     walk.check(drop > 6.0, "the preset's output level takes %.1f dB off the sound" % drop)
     walk.pointer.key("Escape")
     walk.pointer.park()
-    walk.shots.check("preset-loaded", masks=io_meter_masks(walk))
+    walk.shots.check("preset-loaded", crop=walk.skin.rect(MAIN, "mnbr"))
 
 
 def tuner_note_rect(walk):
@@ -208,8 +217,14 @@ def step_tuner(walk):
     time.sleep(2.0)
     note = tuner_note_rect(walk)
     walk.shots.check("tuner-note", crop=note)
-    text = subprocess.run(["tesseract", walk.shots.out + "/tuner-note.png", "-", "--psm", "10"],
-                          capture_output=True, text=True).stdout.strip()
+    # The letter alone: the flat and sharp arrows sit under it, from the
+    # arrows' top down; dark on light and larger, as tesseract reads best.
+    arrows_top = walk.skin.rect("panel-tuner-popup.xml", "FLAT")[1] - walk.skin.rect("panel-tuner-popup.xml",
+                                                                                      "NOTE")[1]
+    letter = walk.shots.out + "/tuner-letter.png"
+    subprocess.run(["convert", walk.shots.out + "/tuner-note.png", "-crop", "%dx%d+0+0" % (note[2], arrows_top),
+                    "+repage", "-negate", "-scale", "300%", letter], check=True)
+    text = subprocess.run(["tesseract", letter, "-", "--psm", "10"], capture_output=True, text=True).stdout.strip()
     walk.check(text == "A", "tesseract reads the note as %r" % text)
     walk.shots.check("tuner", masks=io_meter_masks(walk) + tuner_moving_masks(walk))
     level = sound.rms_db(walk.cut(opened + sound.RATE // 2, sound.RATE))
@@ -273,9 +288,14 @@ def step_cab_pickers(walk):
 
 def step_drawer_learn(walk):
     """The utility drawer ('tlbr') and the MIDI learn layer ('mlrn'), a shot each."""
-    walk.pointer.click(*walk.skin.center(MAIN, "tlbr"))
+    since = walk.host.mark()
+    # The drawer's placeholder and its button share the id 'tlbr'.
+    walk.pointer.click(*walk.skin.center(MAIN, "tlbr", tag="pushbutton_widget"))
     walk.pointer.park()
-    walk.shots.check("drawer", masks=io_meter_masks(walk))
+    walk.shots.check("drawer", crop=walk.skin.rect(MAIN, "tlbr", tag="panel_widget"))
+    grown = walk.host.wait(lambda e: e.get("event") == "resizeView", 5, since)
+    walk.check((grown["width"], grown["height"]) == (1200, 680), "the drawer asks the host for %dx%d" %
+               (grown["width"], grown["height"]))
     walk.pointer.click(*walk.skin.center(BAR, "mlrn"))
     walk.pointer.park()
     walk.shots.check("learn", masks=io_meter_masks(walk))
@@ -399,7 +419,8 @@ def step_mixer_pan(walk):
     """The mixer page: channel 1's pan knob (0x800)."""
     show_page(walk, 3)
     channel = walk.skin.rect(CAB_PAGE, "ch_1", PAGE_ORIGIN)[:2]
-    turn(walk, CAB_PAGE, channel, "PAN_", 0x800, "page-3-pan-turned")
+    turn(walk, CAB_PAGE, channel, "PAN_", 0x800, "page-3-pan-turned", crop=walk.skin.rect(CAB_PAGE, "ch_1",
+                                                                                           PAGE_ORIGIN))
 
 
 # The treadle's own rectangle inside the wah panel's 'POSI' element: presses
@@ -463,9 +484,8 @@ class Variant:
         self.bundle = product + ".vst3"
         self.extension = extension
         self.presets = presets
-        # What the test runs, and the steps that need the editor's main view
-        # (pages, bars, pickers and dialogs wired to their controllers); the
-        # walkthrough runs those with --steps all.
+        # What the test runs, and the steps that wait for the editor (below);
+        # the walkthrough runs those too with --steps all.
         self.steps = steps
         self.waiting = waiting
 
@@ -473,16 +493,22 @@ class Variant:
 # Two presets each: a loud bright one and a quiet one (output level 0x201).
 PRESETS = [("Bright Lead", ["201=f:0"]), ("Quiet Room", ["201=f:-12"])]
 
-SHARED = [step_open, step_pages]
+SHARED = [step_open, step_pages, step_amp_rows]
 
+# The steps wait for faults of the editor that its walkthrough found: amp
+# panel knobs and the mixer strips take no input, the tuner leaves the
+# sound on, the microphone and IR pickers do not open, the dialogs' windows
+# stay unpainted, the tempo field takes no typing, and Kesh's wah panel has
+# no treadle yet.
 VARIANTS = {
-    "vorn": Variant("vorn", "Vorn", "vorn", PRESETS, SHARED,
-                    [step_amp_rows, step_master_knob, step_load_preset, step_tuner, step_cab_pickers,
-                     step_drawer_learn, step_preferences_about, step_own_standalone]),
-    "kesh": Variant("kesh", "Kesh", "kesh", PRESETS, SHARED,
-                    [step_amp_rows, knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"), step_master_knob, step_mixer_pan,
-                     knob_on(4, POST_PAGE, "post", "pfx2", "MIX_"), step_kesh_treadle]),
-    "ulvo": Variant("ulvo", "Ulvo", "ulvo", PRESETS, SHARED,
-                    [step_amp_rows, knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"), step_master_knob, step_mixer_pan,
-                     knob_on(4, POST_PAGE, "post", "pfx2", "DCAY")]),
+    "vorn": Variant("vorn", "Vorn", "vorn", PRESETS, SHARED + [step_load_preset, step_drawer_learn],
+                    [step_master_knob, step_tuner, step_cab_pickers, step_preferences_about, step_own_standalone]),
+    "kesh": Variant("kesh", "Kesh", "kesh", PRESETS,
+                    SHARED + [knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"),
+                              knob_on(4, POST_PAGE, "post", "pfx2", "MIX_")],
+                    [step_master_knob, step_mixer_pan, step_kesh_treadle]),
+    "ulvo": Variant("ulvo", "Ulvo", "ulvo", PRESETS,
+                    SHARED + [knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"),
+                              knob_on(4, POST_PAGE, "post", "pfx2", "DCAY")],
+                    [step_master_knob, step_mixer_pan]),
 }

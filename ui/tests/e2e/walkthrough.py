@@ -60,14 +60,20 @@ def make_inputs(folder):
 
 
 def make_user_folders(root, build, variant):
-    """HOME and the XDG folders of a user who saved two presets and keeps two
-    impulse responses; the environment the host runs in."""
+    """HOME and the XDG folders of a user who closed the utility drawer,
+    saved two presets and keeps two impulse responses; the environment the
+    host runs in."""
     env = dict(os.environ)
     for name in ("home", "config", "documents", "data", "cache"):
         os.makedirs(os.path.join(root, name), exist_ok=True)
     env.update(HOME=os.path.join(root, "home"), XDG_CONFIG_HOME=os.path.join(root, "config"),
                XDG_DOCUMENTS_DIR=os.path.join(root, "documents"), XDG_DATA_HOME=os.path.join(root, "data"),
                XDG_CACHE_HOME=os.path.join(root, "cache"), IRONWAKE_INSTALL_ROOT=build, LC_ALL="C.UTF-8")
+    # A user who closed the utility drawer: the editor opens at 1200 x 600.
+    prefs = os.path.join(root, "config", "Vantrel", "Ironwake")
+    os.makedirs(prefs, exist_ok=True)
+    with open(os.path.join(prefs, "Ironwake.prefs"), "w") as f:
+        json.dump({"UtilityDrawerOpen": False}, f)
     presets = os.path.join(root, "documents", "Vantrel", "Ironwake: " + variant.product, "Presets")
     os.makedirs(presets, exist_ok=True)
     maker = os.path.join(build, "ui", "tests", "e2e", "iw_e2e_preset_maker_" + variant.key)
@@ -211,7 +217,7 @@ def main():
     parser.add_argument("variants")
     parser.add_argument("--update", choices=("missing", "all"))
     parser.add_argument("--steps", choices=("ready", "all"), default="ready",
-                        help="all: also the steps that wait for the editor's main view")
+                        help="all: also the steps that wait for faults of the editor to be mended")
     args = parser.parse_args()
     for name in ("build", "out", "goldens"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
