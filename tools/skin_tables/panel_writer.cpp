@@ -101,19 +101,25 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
       top = 0;
       w = c.width;
       h = c.height;
-      width = std::min(w, size.width);
+      // Its readout and learn marker keep to the panel and off the grid.
+      width = std::min({w, size.width, e.left > 0 ? e.left : w});
       if (!image(art, c.face, face, error)) return false;
     } else {
       QvXmlNode* name = widget(panel, "text_widget", 0, left, top, cell, kLabelHeight);
       label(name, c.label.empty() ? fourCCText(r.control) : c.label, 11, "0xFF9E8578");
     }
     const Spot spot = own ? Spot{0, 0, w, h} : Spot{left + (cell - w) / 2, top + kLabelHeight + 4, w, h};
-    spots[i] = spot;
-    QvXmlNode* control =
-        widget(panel, knob ? "knob_widget" : "toggle_widget", r.control, spot.left, spot.top, w, h);
-    child(control, "image", std::to_string(face));
-    // Under the panel's lower edge a readout would never show.
-    int32_t fieldTop = own ? std::min(h, size.height) - 2 * kFieldHeight - 4 : spot.top + h + 2;
+    spots[i] = own ? Spot{0, 0, width, std::min(h, size.height)} : spot;
+    const auto addControl = [&] {
+      QvXmlNode* control =
+          widget(panel, knob ? "knob_widget" : "toggle_widget", r.control, spot.left, spot.top, w, h);
+      child(control, "image", std::to_string(face));
+    };
+    // An own-size control's readouts sit under it at the panel's lower edge
+    // (lower, a readout would never show), beneath its picture.
+    if (!own) addControl();
+    const int32_t readouts = (r.field != kNoField ? 1 : 0) + (r.second != 0 ? 1 : 0);
+    int32_t fieldTop = own ? std::min(h, size.height) - readouts * kFieldHeight - 2 : spot.top + h + 2;
     if (r.field != kNoField) {
       QvXmlNode* field = widget(panel, "text_widget", r.field, left + 4, fieldTop, width - 8, kFieldHeight);
       label(field, "", 12, "0xFFE6F7FF");
@@ -130,13 +136,11 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
         child(mirror, "image", std::to_string(switchFace));
       }
     }
+    if (own) addControl();
   }
   QvXmlNode* midi = widget(panel, "panel_widget", 0x4d494449u /* MIDI */, 0, 0, size.width, size.height);
   child(midi, "visible", "no");
-  // The large markers first, so that the grid's markers over them keep their presses.
-  std::vector<size_t> markers(order.begin() + count, order.end());
-  markers.insert(markers.end(), order.begin(), order.begin() + count);
-  for (size_t i : markers) {
+  for (size_t i : order) {
     if (e.rows[i].learn == kNotLearnable) continue;
     const Spot& s = spots[i];
     // A toggle: the product's factory builds learn slots from toggles only.

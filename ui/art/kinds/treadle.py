@@ -3,7 +3,8 @@ rocked k steps from heel down (frame 0, toe raised towards the player) to
 toe down (the last frame). The housing stays put; the rocking plate
 shortens and its toe darkens as the toe goes down, and the grip lines
 follow it. The picture keeps to the treadle's area of the element (from
-9, 11 to 224, 397) and leaves the bottom rows to the panel's edge."""
+9, 11 to 224, 397) and ends above row 346, leaving the rest to the
+readout under it and the panel's lower edge."""
 
 from PIL import ImageDraw
 
@@ -23,8 +24,9 @@ def draw(e):
     d = ImageDraw.Draw(img)
     frames = e["frames"]
     toe = e["frame"] / max(1, frames - 1)  # 0 heel down, 1 toe down
-    # Housing: a rounded box inside the treadle's area, above the panel's edge.
-    left, right, top, bottom = 14 * s, w - 6 * s, 36 * s, h - 44 * s
+    # Housing: a rounded box inside the treadle's area, above the panel's edge
+    # and the readout the panel puts there.
+    left, right, top, bottom = 14 * s, w - 6 * s, 36 * s, h - 52 * s
     d.rounded_rectangle((left, top, right, bottom), radius=int(18 * s), fill=c["housing"], outline=c["rim"],
                         width=max(1, int(3 * s)))
     # The plate hinges at the heel; a raised toe reaches further up the picture.
