@@ -503,8 +503,8 @@ struct Reader : iw::json::FieldReader {
       const std::string at = "ui.controls[" + std::to_string(i) + "]";
       std::string param, widget, label;
       if (!keys(c, at,
-                {"param", "id", "widget", "label", "control", "field", "flags", "second", "display",
-                 "learn", "face", "size"}) ||
+                {"param", "id", "widget", "label", "control", "field", "flags", "second", "display", "learn",
+                 "face", "size"}) ||
           !string(c["param"], at + ".param", param, false) ||
           !string(c["widget"], at + ".widget", widget, true) ||
           !string(c["label"], at + ".label", label, false)) {

@@ -264,8 +264,9 @@ struct Builder : iw::json::FieldReader {
           (pc.width < kTreadleMinWidth || pc.height < kTreadleMinHeight)) {
         const int32_t w = pc.width > 0 ? pc.width : 44, h = pc.height > 0 ? pc.height : 44;
         return fail(at + ".size", "the Kesh wah treadle's element is " + std::to_string(w) + " x " +
-                                      std::to_string(h) + ", smaller than " + std::to_string(kTreadleMinWidth) +
-                                      " x " + std::to_string(kTreadleMinHeight));
+                                      std::to_string(h) + ", smaller than " +
+                                      std::to_string(kTreadleMinWidth) + " x " +
+                                      std::to_string(kTreadleMinHeight));
       }
       if (c.isMember("field")) r.field = fourCC(c["field"].asString());
       r.flags = c["flags"].asUInt();

@@ -329,7 +329,8 @@ TEST_P(KeshTreadleSize, DecidesWhetherTheWahPanelIsMade) {
   iw::skin::FolderPages pages(std::string(IW_SKIN_TABLES_FIXTURES) + "/pages");
   iw::skin::Outputs out;
   std::string error;
-  EXPECT_EQ(iw::skin::generate(models, variantDir("kesh"), pages, art(), out, error), GetParam().made) << error;
+  EXPECT_EQ(iw::skin::generate(models, variantDir("kesh"), pages, art(), out, error), GetParam().made)
+      << error;
   if (GetParam().made) return;
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(error, std::string("models.json: Quill Envelope.ui.controls[5].size: ") + GetParam().reason);
