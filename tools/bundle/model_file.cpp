@@ -486,12 +486,14 @@ struct Reader : iw::json::FieldReader {
     if (!v["face"].isNull() && page.empty()) return fail("ui.face", "belongs to a model with a panel page");
     const Json::Value& layout = v["layout"];
     if (!layout.isNull()) {
-      int32_t columns = 0;
-      if (!keys(layout, "ui.layout", {"columns"}) ||
-          !integer(layout["columns"], "ui.layout.columns", columns, true)) {
+      int32_t columns = 0, left = 0;
+      if (!keys(layout, "ui.layout", {"columns", "left"}) ||
+          !integer(layout["columns"], "ui.layout.columns", columns, true) ||
+          !integer(layout["left"], "ui.layout.left", left, false)) {
         return false;
       }
       if (columns < 1 || columns > 16) return fail("ui.layout.columns", "must be 1 to 16");
+      if (left < 0 || left > 1200) return fail("ui.layout.left", "must be 0 to 1200");
     }
     const Json::Value& controls = v["controls"];
     if (controls.isNull()) return page.empty() || fail("ui.controls", "a panel page needs its controls");
@@ -501,8 +503,8 @@ struct Reader : iw::json::FieldReader {
       const std::string at = "ui.controls[" + std::to_string(i) + "]";
       std::string param, widget, label;
       if (!keys(c, at,
-                {"param", "id", "widget", "label", "control", "field", "flags", "second", "display",
-                 "learn"}) ||
+                {"param", "id", "widget", "label", "control", "field", "flags", "second", "display", "learn",
+                 "face", "size"}) ||
           !string(c["param"], at + ".param", param, false) ||
           !string(c["widget"], at + ".widget", widget, true) ||
           !string(c["label"], at + ".label", label, false)) {
@@ -521,7 +523,23 @@ struct Reader : iw::json::FieldReader {
       if (widget != "knob" && widget != "switch" && widget != "menu" && widget != "slider" && widget != "meter") {
         return fail(at + ".widget", "must be \"knob\", \"switch\", \"menu\", \"slider\" or \"meter\"");
       }
-      if (!rowFields(c, at, !page.empty())) return false;
+      if (!rowFields(c, at, !page.empty()) || !ownElement(c, at, widget)) return false;
+    }
+    return true;
+  }
+
+  // A knob may bring its own face and element size (the Kesh wah treadle),
+  // placed over the panel's other controls.
+  bool ownElement(const Json::Value& c, const std::string& at, const std::string& widget) {
+    std::string face;
+    if (!string(c["face"], at + ".face", face, false)) return false;
+    if (c["face"].isNull() != c["size"].isNull()) return fail(at, "gives \"face\" and \"size\" together");
+    if (c["size"].isNull()) return true;
+    if (widget != "knob") return fail(at + ".size", "belongs to a knob");
+    const Json::Value& size = c["size"];
+    if (!size.isArray() || size.size() != 2 || !size[0].isInt() || !size[1].isInt() || size[0].asInt() < 1 ||
+        size[1].asInt() < 1 || size[0].asInt() > 1200 || size[1].asInt() > 600) {
+      return fail(at + ".size", "must be [width, height] in pixels, 1 to 1200 by 1 to 600");
     }
     return true;
   }

@@ -70,30 +70,58 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
   QvXmlNode* title = widget(panel, "text_widget", 0, 0, 4, size.width, kTitleHeight - 8);
   label(title, e.title, 13, "0xFFE6F7FF");
 
-  const int32_t count = static_cast<int32_t>(e.rows.size());
+  // Controls of their own size stand over the grid, written after it so that
+  // the presses they leave out reach the controls behind them.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < e.rows.size(); ++i) {
+    if (e.controls[i].face.empty()) order.push_back(i);
+  }
+  const int32_t count = static_cast<int32_t>(order.size());
+  for (size_t i = 0; i < e.rows.size(); ++i) {
+    if (!e.controls[i].face.empty()) order.push_back(i);
+  }
   const int32_t columns = std::max(1, std::min(e.columns > 0 ? e.columns : count, count));
-  const int32_t cell = size.width / columns;
+  const int32_t cell = std::max(1, (size.width - e.left) / columns);
   struct Spot {
     int32_t left, top, width, height;
   };
-  std::vector<Spot> spots;
-  for (int32_t i = 0; i < count; ++i) {
-    const ControlRow& r = e.rows[static_cast<size_t>(i)];
-    const PanelControl& c = e.controls[static_cast<size_t>(i)];
-    const int32_t left = (i % columns) * cell;
-    const int32_t top = kTitleHeight + (i / columns) * kCellHeight;
-    QvXmlNode* name = widget(panel, "text_widget", 0, left, top, cell, kLabelHeight);
-    label(name, c.label.empty() ? fourCCText(r.control) : c.label, 11, "0xFF9E8578");
+  std::vector<Spot> spots(e.rows.size());
+  for (size_t n = 0; n < order.size(); ++n) {
+    const size_t i = order[n];
+    const ControlRow& r = e.rows[i];
+    const PanelControl& c = e.controls[i];
+    const bool own = !c.face.empty();
+    const int32_t k = static_cast<int32_t>(n);
+    int32_t left = e.left + (k % columns) * cell, top = kTitleHeight + (k / columns) * kCellHeight;
+    int32_t width = cell;
     const bool knob = c.isDial();
-    const int32_t w = knob ? 44 : 40, h = knob ? 44 : 24;
-    const Spot spot{left + (cell - w) / 2, top + kLabelHeight + 4, w, h};
-    spots.push_back(spot);
-    QvXmlNode* control =
-        widget(panel, knob ? "knob_widget" : "toggle_widget", r.control, spot.left, spot.top, w, h);
-    child(control, "image", std::to_string(knob ? knobFace : switchFace));
-    int32_t fieldTop = spot.top + h + 2;
+    int32_t w = knob ? 44 : 40, h = knob ? 44 : 24, face = knob ? knobFace : switchFace;
+    if (own) {
+      left = 0;
+      top = 0;
+      w = c.width;
+      h = c.height;
+      // Its readout and learn marker keep to the panel and off the grid.
+      width = std::min({w, size.width, e.left > 0 ? e.left : w});
+      if (!image(art, c.face, face, error)) return false;
+    } else {
+      QvXmlNode* name = widget(panel, "text_widget", 0, left, top, cell, kLabelHeight);
+      label(name, c.label.empty() ? fourCCText(r.control) : c.label, 11, "0xFF9E8578");
+    }
+    const Spot spot = own ? Spot{0, 0, w, h} : Spot{left + (cell - w) / 2, top + kLabelHeight + 4, w, h};
+    spots[i] = own ? Spot{0, 0, width, std::min(h, size.height)} : spot;
+    const auto addControl = [&] {
+      QvXmlNode* control =
+          widget(panel, knob ? "knob_widget" : "toggle_widget", r.control, spot.left, spot.top, w, h);
+      child(control, "image", std::to_string(face));
+    };
+    // An own-size control's readouts sit under it at the panel's lower edge
+    // (lower, a readout would never show), beneath its picture.
+    if (!own) addControl();
+    const int32_t readouts = (r.field != kNoField ? 1 : 0) + (r.second != 0 ? 1 : 0);
+    int32_t fieldTop = own ? std::min(h, size.height) - readouts * kFieldHeight - 2 : spot.top + h + 2;
     if (r.field != kNoField) {
-      QvXmlNode* field = widget(panel, "text_widget", r.field, left + 4, fieldTop, cell - 8, kFieldHeight);
+      QvXmlNode* field = widget(panel, "text_widget", r.field, left + 4, fieldTop, width - 8, kFieldHeight);
       label(field, "", 12, "0xFFE6F7FF");
       // A hover field shows only while its control is hovered.
       if ((r.flags & 0x1) != 0) child(field, "visible", "no");
@@ -101,17 +129,18 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
     }
     if (r.second != 0) {
       QvXmlNode* mirror = widget(panel, knob ? "text_widget" : "toggle_widget", r.second, left + 4, fieldTop,
-                                 cell - 8, kFieldHeight);
+                                 width - 8, kFieldHeight);
       if (knob) {
         label(mirror, "", 11, "0xFFE6F7FF");
       } else {
         child(mirror, "image", std::to_string(switchFace));
       }
     }
+    if (own) addControl();
   }
   QvXmlNode* midi = widget(panel, "panel_widget", 0x4d494449u /* MIDI */, 0, 0, size.width, size.height);
   child(midi, "visible", "no");
-  for (size_t i = 0; i < e.rows.size(); ++i) {
+  for (size_t i : order) {
     if (e.rows[i].learn == kNotLearnable) continue;
     const Spot& s = spots[i];
     // A toggle: the product's factory builds learn slots from toggles only.

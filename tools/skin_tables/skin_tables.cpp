@@ -104,6 +104,7 @@ struct Slot {
 struct Builder : iw::json::FieldReader {
   std::vector<Model> models;
   iw::variant::VariantSource variant;
+  bool treadles = false;  // the variant builds 'POSI' as the wah treadle
 
   bool readModels(const Json::Value& root) {
     file = "models.json";
@@ -254,6 +255,19 @@ struct Builder : iw::json::FieldReader {
       }
       if (c.isMember("label")) pc.label = c["label"].asString();
       r.control = fourCC(c["control"].asString());
+      if (c.isMember("size")) {
+        pc.face = c["face"].asString();
+        pc.width = c["size"][0].asInt();
+        pc.height = c["size"][1].asInt();
+      }
+      if (treadles && r.control == fourCC("POSI") &&
+          (pc.width < kTreadleMinWidth || pc.height < kTreadleMinHeight)) {
+        const int32_t w = pc.width > 0 ? pc.width : 44, h = pc.height > 0 ? pc.height : 44;
+        return fail(at + ".size", "the Kesh wah treadle's element is " + std::to_string(w) + " x " +
+                                      std::to_string(h) + ", smaller than " +
+                                      std::to_string(kTreadleMinWidth) + " x " +
+                                      std::to_string(kTreadleMinHeight));
+      }
       if (c.isMember("field")) r.field = fourCC(c["field"].asString());
       r.flags = c["flags"].asUInt();
       if (c.isMember("second")) r.second = fourCC(c["second"].asString());
@@ -357,6 +371,7 @@ bool buildTables(const Json::Value& models, const std::string& variantDir, Varia
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   out.variant = dir.substr(dir.find_last_of('/') + 1);
   if (!iw::variant::readVariant(dir, b.variant, error)) return false;
+  b.treadles = out.variant == "kesh";
   std::vector<Slot> slots;
   if (!b.readModels(models) || !b.readSlots(dir, slots)) {
     error = b.error;
@@ -377,6 +392,7 @@ bool buildTables(const Json::Value& models, const std::string& variantDir, Varia
     e.skinFile = s.page + "-" + slugOf(m->name) + ".xml";
     e.face = (*m->ui)["face"].asString();
     e.columns = (*m->ui)["layout"]["columns"].asInt();
+    e.left = (*m->ui)["layout"]["left"].asInt();
     if (!b.rows(s, *m, e) || !b.matchesPanelIds(s, e)) break;
     (s.page == "pedal" ? out.pedals : s.page == "post" ? out.posts : out.amps).push_back(e);
     if (s.page == "amp") out.ampNames.push_back(b.ampName(s.group));

@@ -12,6 +12,12 @@
 
 namespace iw::skin {
 
+// The Kesh module builds every 'POSI' element as its wah treadle, whose
+// picture fills 9..224 x 11..397 of the element: a smaller element would
+// cut the treadle off.
+constexpr int32_t kTreadleMinWidth = 225;
+constexpr int32_t kTreadleMinHeight = 398;
+
 constexpr uint32_t kNoBase = 0xffffffffu;        // a panel refreshed control by control
 constexpr uint32_t kNoField = 0x78787878u;       // 'xxxx'
 constexpr uint32_t kNotLearnable = 0x4d4c5858u;  // 'MLXX'
@@ -33,6 +39,11 @@ struct PanelControl {
   std::string label;
   int32_t kind = 0;    // 1 bool, 2 int, 3 float
   bool fixed = false;  // a fixed id, not one of the model's parameters
+  // A knob of its own face and size (the Kesh wah treadle): it stands at the
+  // panel's top-left corner over the other controls. Empty face: none.
+  std::string face;
+  int32_t width = 0;
+  int32_t height = 0;
 
   // Drawn as a knob (with a text readout as its second widget), else a switch.
   bool isDial() const { return widget == "knob" || widget == "slider" || widget == "meter"; }
@@ -49,6 +60,7 @@ struct SkinEntry {
   std::string title;   // the variant's name for the panel: the shortest of its models'
   std::string face;
   int32_t columns = 0;
+  int32_t left = 0;  // where the grid of controls starts
   std::vector<ControlRow> rows;
   std::vector<PanelControl> controls;  // beside rows, one each
 };

@@ -244,6 +244,29 @@ const Fault kFaults[] = {
        return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["display"] = 33; });
      },
      "ui.controls[1].display", "must be a display type 0 to 32"},
+    {"AnOwnElementOnASwitch",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) {
+         v["ui"]["controls"][0]["face"] = "wah_treadle";
+         v["ui"]["controls"][0]["size"].append(225);
+         v["ui"]["controls"][0]["size"].append(398);
+       });
+     },
+     "ui.controls[0].size", "belongs to a knob"},
+    {"AnOwnFaceWithoutItsSize",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) { v["ui"]["controls"][1]["face"] = "wah_treadle"; });
+     },
+     "ui.controls[1]", "gives \"face\" and \"size\" together"},
+    {"AnOwnElementTallerThanTheWindow",
+     [](Descriptions& d) {
+       return inModel(d, 409, [](Json::Value& v) {
+         v["ui"]["controls"][1]["face"] = "wah_treadle";
+         v["ui"]["controls"][1]["size"].append(225);
+         v["ui"]["controls"][1]["size"].append(601);
+       });
+     },
+     "ui.controls[1].size", "must be [width, height] in pixels, 1 to 1200 by 1 to 600"},
     {"RowWordsOnAModelWithoutAPage",
      [](Descriptions& d) {
        return inModel(d, 587, [](Json::Value& v) { v["ui"]["controls"][0]["display"] = 12; });

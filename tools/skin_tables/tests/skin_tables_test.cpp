@@ -294,4 +294,98 @@ TEST(SkinTables, AFaceWithoutAnImageIsRefused) {
   EXPECT_EQ(error, "art: \"knob_face_small\" is no image of the product art");
 }
 
+// Kesh builds every 'POSI' as its wah treadle: the wah panel must give it
+// an element the treadle's picture fits in.
+struct TreadleSize {
+  const char* name;
+  Json::Value size;  // null: a plain knob's element
+  bool made;
+  const char* reason;
+};
+
+Json::Value sizeOf(int width, int height) {
+  Json::Value v(Json::arrayValue);
+  v.append(width);
+  v.append(height);
+  return v;
+}
+
+void PrintTo(const TreadleSize& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeshTreadleSize : public testing::TestWithParam<TreadleSize> {};
+
+TEST_P(KeshTreadleSize, DecidesWhetherTheWahPanelIsMade) {
+  Json::Value models = shippedModels();
+  Json::Value& posi = control(models, "Quill Envelope", 5);
+  ASSERT_EQ(posi["control"].asString(), "POSI");
+  if (GetParam().size.isNull()) {
+    posi.removeMember("size");
+    posi.removeMember("face");
+  } else {
+    posi["size"] = GetParam().size;
+  }
+  iw::skin::FolderPages pages(std::string(IW_SKIN_TABLES_FIXTURES) + "/pages");
+  iw::skin::Outputs out;
+  std::string error;
+  EXPECT_EQ(iw::skin::generate(models, variantDir("kesh"), pages, art(), out, error), GetParam().made)
+      << error;
+  if (GetParam().made) return;
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(error, std::string("models.json: Quill Envelope.ui.controls[5].size: ") + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kesh, KeshTreadleSize,
+    testing::Values(TreadleSize{"TheTreadlesOwnSize", sizeOf(225, 398), true, ""},
+                    TreadleSize{"TheShippedSize", sizeOf(400, 398), true, ""},
+                    TreadleSize{"OnePixelTooNarrow", sizeOf(224, 398), false,
+                                "the Kesh wah treadle's element is 224 x 398, smaller than 225 x 398"},
+                    TreadleSize{"OnePixelTooShort", sizeOf(400, 397), false,
+                                "the Kesh wah treadle's element is 400 x 397, smaller than 225 x 398"},
+                    TreadleSize{"APlainKnob", Json::Value(), false,
+                                "the Kesh wah treadle's element is 44 x 44, smaller than 225 x 398"}),
+    [](const testing::TestParamInfo<TreadleSize>& info) { return std::string(info.param.name); });
+
+// Where the element of that id starts.
+size_t elementAt(const std::string& xml, const std::string& id) {
+  const size_t at = xml.find(" id=\"" + id + "\"");
+  return at == std::string::npos ? at : xml.rfind('<', at);
+}
+
+// The attribute of the element of that id as a number, or -1 when the panel lacks it.
+int attributeOf(const std::string& xml, const std::string& id, const std::string& name) {
+  const size_t at = elementAt(xml, id);
+  if (at == std::string::npos) return -1;
+  const size_t end = xml.find('>', at);
+  const size_t attr = xml.find(" " + name + "=\"", at);
+  if (attr == std::string::npos || attr > end) return -1;
+  return std::stoi(xml.substr(attr + name.size() + 3));
+}
+
+TEST(SkinTables, KeshWahPanelPutsTheTreadleOverItsControls) {
+  iw::skin::FolderPages pages(std::string(IW_SKIN_TABLES_FIXTURES) + "/pages");
+  iw::skin::Outputs out;
+  std::string error;
+  ASSERT_TRUE(iw::skin::generate(shippedModels(), variantDir("kesh"), pages, art(), out, error)) << error;
+  const std::string& xml = out["pedal-quill-envelope.xml"];
+  const std::string posi = "POSI";
+  ASSERT_EQ(xml.compare(elementAt(xml, posi), 12, "<knob_widget"), 0) << xml;
+  EXPECT_EQ(attributeOf(xml, posi, "left"), 0);
+  EXPECT_EQ(attributeOf(xml, posi, "top"), 0);
+  EXPECT_EQ(attributeOf(xml, posi, "width"), 400);
+  EXPECT_EQ(attributeOf(xml, posi, "height"), 398);
+  EXPECT_EQ(xml.find("<image>740</image>", elementAt(xml, posi)), xml.find('>', elementAt(xml, posi)) + 8)
+      << "the treadle strip";
+  // Presses the treadle leaves out go to earlier siblings: the switch lies
+  // behind it, inside its element and beside its picture.
+  const std::string byps = "BYPS";
+  ASSERT_EQ(xml.compare(elementAt(xml, byps), 14, "<toggle_widget"), 0);
+  EXPECT_LT(elementAt(xml, byps), elementAt(xml, posi));
+  EXPECT_GT(attributeOf(xml, byps, "left"), 224);
+  EXPECT_LT(attributeOf(xml, byps, "left") + attributeOf(xml, byps, "width"), 400);
+  EXPECT_LT(attributeOf(xml, byps, "top") + attributeOf(xml, byps, "height"), 370);
+}
+
 }  // namespace

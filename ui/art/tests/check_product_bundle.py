@@ -19,7 +19,7 @@ import check_bundle_file as zqim  # noqa: E402
 FOURCC_THRB = int.from_bytes(b"thrb", "big")
 # id: frames (None: any count of two or more)
 EXPECTED = {39: 1, 40: 1, 53: 1, 45: 6, 46: 7, 47: 6, 54: 2, 60: 1, 64: 1, 70: 1, 71: 1, 145: 1, 146: 1,
-            641: 20, 642: 20, 657: 45, FOURCC_THRB: None}
+            641: 20, 642: 20, 657: 45, 740: 32, FOURCC_THRB: None}
 EXPECTED.update({i: 1 for i in range(601, 625)})
 EXPECTED.update({i: 1 for i in range(643, 657)})
 

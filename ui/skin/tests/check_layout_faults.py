@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The layout check passes a small sound panel and fails, naming panel and
 widgets, on each layout fault of the table: two controls on top of each
-other, and a widget past its parent's edge; a hidden control and a
-scrollable panel's tall content are no faults.
+other, and a widget past its parent's edge; a hidden control, a
+scrollable panel's tall content and a see-through control over the others
+and past the lower edge are no faults.
 
     check_layout_faults.py CHECKER"""
 
@@ -28,11 +29,11 @@ CASES = [
 ]
 
 
-def run(text):
+def run(text, *options):
     with tempfile.TemporaryDirectory(prefix="skin-layout-") as folder:
         with open(os.path.join(folder, "p.xml"), "w", encoding="utf-8") as f:
             f.write(text)
-        return subprocess.run([sys.executable, checker, folder], capture_output=True, text=True)
+        return subprocess.run([sys.executable, checker, folder, *options], capture_output=True, text=True)
 
 
 sound = run(SOUND)
@@ -43,3 +44,16 @@ for old, new, expected in CASES:
     if result.returncode == 0 or expected not in result.stdout.splitlines():
         sys.exit(f"expected {expected!r}, got {result.stdout!r}")
     print("refused:", expected)
+
+# A see-through control lies over the others and past the lower edge; named
+# as such it passes, and only it: two others covering each other still fail.
+TREADLE = '<knob_widget id="POSI" left="0" top="0" width="200" height="130"/>\n</panel_widget></zq>'
+through = SOUND.replace("</panel_widget></zq>", TREADLE)
+if run(through, "--see-through", "POSI").returncode != 0:
+    sys.exit("the see-through control is refused")
+if run(through).returncode == 0:
+    sys.exit("a control over the others passes without --see-through")
+covered = run(through.replace('id="bbbb" left="50"', 'id="bbbb" left="49"'), "--see-through", "POSI")
+if "p.xml/root: 'aaaa' and 'bbbb' cover each other" not in covered.stdout.splitlines():
+    sys.exit(f"two covering controls beside a see-through one pass: {covered.stdout!r}")
+print("a see-through control passes, and only it")
