@@ -51,6 +51,13 @@ K47AmpViewController::K47AmpViewController(QvApp* app, ZqWidget* page) : QvViewC
   selector_ = dynamic_cast<ZqRadioWidget*>(FindIn(page, "amsl"));
   cabPicture_ = dynamic_cast<ZqImageWidget*>(FindIn(page, "cabx"));
   if (selector_) selector_->SetFlags(kZqFlagFocusable, false, false);
+  // The rows' placeholders lie over each other: those not loaded yet stay
+  // hidden, or they would take the shown panel's clicks.
+  for (int32_t row = 0; page && row < static_cast<int32_t>(kRowCount); ++row) {
+    const K47SkinEntryData* entry = K47AmpRow(row);
+    ZqWidget* placeholder = entry ? page->FindWidgetById(static_cast<int32_t>(entry->placeholder)) : nullptr;
+    if (placeholder) placeholder->SetVisible(false, false);
+  }
 }
 
 QvVarnholtPluginEditor* K47AmpViewController::GetEditor() const {

@@ -71,15 +71,21 @@ void K47ParamViewController::BindControls(const K47ControlRow* rows, uint32_t ro
     control->SetValueLink(nullptr);
     if (field) control->SetValueLink(field);
     ZqWidget* second = Find(panel, row.secondWidgetId);
+    // A plain text readout draws its text, not its value: it formats the
+    // value as the field does, or it would keep its skin's placeholder text.
+    ZqWidget* readout = K47IsPlainTextWidget(second) ? second : nullptr;
 
     if (const QvParamDescriptor* d = QvFindParamDescriptor(row.paramId, false, -1, -1, nullptr, nullptr)) {
       const int32_t kind = d->defaultValue.type;
       if (kind == 1) {
         K47SetUpDiscrete(control, field, row.displayType, 0, 1);
+        if (readout) K47SetUpDiscrete(readout, nullptr, row.displayType, 0, 1);
       } else if (kind == 2) {
         K47SetUpDiscrete(control, field, row.displayType, d->min.value.i, d->max.value.i);
+        if (readout) K47SetUpDiscrete(readout, nullptr, row.displayType, d->min.value.i, d->max.value.i);
       } else if (kind == 3) {
         K47SetUpContinuous(control, field, row.displayType, d->min.value.f, d->max.value.f);
+        if (readout) K47SetUpContinuous(readout, nullptr, row.displayType, d->min.value.f, d->max.value.f);
       }
       MarkBound(control, static_cast<int32_t>(row.paramId), kind);
       MarkBound(field, static_cast<int32_t>(row.paramId), kind);

@@ -116,7 +116,10 @@ void K47ParamViewController::SendGesture(ZqNotifyCode code, ZqWidget* sender) {
   if (pid == -1 || !GetBoundControl(static_cast<uint32_t>(pid))) return;
   if (code == kZqNotifyUserValueChange) {
     ZqWidget* mirror = GetMirror(static_cast<uint32_t>(pid));
-    if (mirror && mirror != sender) mirror->SetValue(sender->GetValue(), kZqNotifyProgramValueChange, true);
+    if (mirror && mirror != sender) {
+      mirror->SetValue(sender->GetValue(), kZqNotifyProgramValueChange, true);
+      K47ShowValueAsText(mirror);
+    }
   }
 
   int32_t gesture = kQvGestureSingle;

@@ -9,6 +9,7 @@
 #include "ui/views/learn/k47_midi_learn_view_controller.h"
 #include "ui/views/param/k47_param_properties.h"
 #include "ui/views/param/k47_param_view_controller.h"
+#include "ui/views/param/k47_value_field.h"
 #include "ui/widgets/k47_midi_learn_widget.h"
 #include "ui/widgets/k47_widget_param_id.h"
 
@@ -89,8 +90,10 @@ void K47ParamViewController::UpdateControl(uint32_t paramId, const TorsaCore_Par
   control->InvalidateValue();
   ShowValue(control, value, redraw);
   // A mirror left behind would show the old value after a preset change.
-  if (ZqWidget* mirror = GetMirror(paramId))
+  if (ZqWidget* mirror = GetMirror(paramId)) {
     mirror->SetValue(control->GetValue(), kZqNotifyProgramValueChange, redraw);
+    K47ShowValueAsText(mirror);
+  }
   if (IsPanLike(paramId)) {
     if (QvVarnholtApp* app = GetProductApp()) {
       app->RefreshRealTimeStatus();

@@ -80,9 +80,13 @@ void K47FitValueField(ZqWidget* field, const char* extra, ZqDrawContext* measure
   field->MoveResize(ZqRect(left, bounds.top, left + width, bounds.bottom), false);
 }
 
+bool K47IsPlainTextWidget(const ZqWidget* widget) {
+  return dynamic_cast<const ZqTextWidget*>(widget) && !dynamic_cast<const ZqTextEditWidget*>(widget);
+}
+
 void K47ShowValueAsText(ZqWidget* field) {
-  auto* text = dynamic_cast<ZqTextWidget*>(field);
-  if (!text || dynamic_cast<ZqTextEditWidget*>(field)) return;
+  if (!K47IsPlainTextWidget(field)) return;
+  auto* text = static_cast<ZqTextWidget*>(field);
   char value[kZqValueTextSize];
   field->FormatValue(value, true);
   const char* shown = text->GetText();

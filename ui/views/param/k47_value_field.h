@@ -21,3 +21,5 @@ void K47FitValueField(ZqWidget* field, const char* extra, ZqDrawContext* measure
 // Text edits and other widgets draw their values themselves and are left
 // alone.
 void K47ShowValueAsText(ZqWidget* field);
+// Whether widget is a text widget that draws its text (no text edit).
+bool K47IsPlainTextWidget(const ZqWidget* widget);

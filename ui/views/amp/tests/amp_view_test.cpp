@@ -8,6 +8,7 @@
 #include "gui/toolkit/core/zq_window_port.h"
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/widgets/zq_image_widget.h"
+#include "gui/widgets/zq_knob_widget.h"
 #include "gui/widgets/zq_radio_widget.h"
 #include "gui/widgets/zq_toggle_widget.h"
 
@@ -19,11 +20,23 @@
 #include "ui/views/amp/k47_amp_view_controller.h"
 #include "ui/views/param/k47_param_view_controller.h"
 #include "ui/widgets/k47_render_disable_view.h"
+#include "ui/widgets/k47_widget_param_id.h"
 
 namespace {
 
 constexpr int32_t kModel = 0xB00;
 constexpr int32_t kCabinet = 0xB01;
+
+// The first knob bound to a parameter in widget's tree, depth first.
+ZqKnobWidget* FirstKnob(ZqWidget* widget) {
+  if (auto* knob = dynamic_cast<ZqKnobWidget*>(widget)) {
+    if (K47GetWidgetParamId(knob) > 0) return knob;
+  }
+  for (int32_t i = 0; widget && i < widget->GetChildCount(); ++i) {
+    if (ZqKnobWidget* knob = FirstKnob(widget->GetChild(i))) return knob;
+  }
+  return nullptr;
+}
 
 int32_t ModelOfRow(size_t row) {
   return static_cast<int32_t>(kK47VariantTables.amps[row].selector);
@@ -176,5 +189,29 @@ TEST_F(AmpView, TheCabinetPictureFollowsTheProcessor) {
   EXPECT_EQ(amp->GetCabPicture()->GetImage(), ZqImageDB::Instance()->GetImage(655));
   EXPECT_NE(ZqImageDB::Instance()->GetImage(655), nullptr);
 }
+
+// The rows' placeholders lie over each other: whichever row shows, its
+// panel takes the drag, not a placeholder above it.
+class AmpViewRow : public AmpView, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AmpViewRow, TheShownPanelsKnobTakesADrag) {
+  const int32_t row = GetParam();
+  if (row != 0) ClickRow(row);
+  ASSERT_TRUE(Shows(static_cast<size_t>(row)));
+  ZqKnobWidget* knob = FirstKnob(amp->GetCurrent()->GetWidget());
+  ASSERT_NE(knob, nullptr);
+  rig.Bridge().ClearRecords();
+  const ZqPoint start = K47ViewRig::CentreOf(knob);
+  rig.MoveTo(start);
+  rig.PressAt(start);
+  for (int32_t dy = 10; dy <= 60; dy += 10) {
+    rig.Port()->InjectMotion(ZqPoint(start.x, start.y - dy), 0);
+    rig.Step();
+  }
+  rig.ReleaseAt(ZqPoint(start.x, start.y - 60));
+  EXPECT_FALSE(rig.Bridge().SetsOf(K47GetWidgetParamId(knob)).empty()) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AmpViewRow, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "gui/toolkit/draw/zq_image_db.h"
 #include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_knob_widget.h"
+#include "gui/widgets/zq_text_widget.h"
+#include "plugin/core/params/param_descriptors.h"
 #include "plugin/core/params/variant_data.h"
 #include "ui/tables/k47_skin_entry_data.h"
 #include "ui/testing/k47_view_rig.h"
@@ -68,6 +70,49 @@ TEST_F(FXView, EveryPedalSlotOfTheVariantHoldsItsPanel) {
     EXPECT_EQ(stomp->GetSlot(i)->GetGroupBase(), kK47VariantTables.pedals[i].selector);
   }
 }
+
+// A knob's second widget is a text readout: it shows the knob's value text
+// once bound and after a host change, never the skin's placeholder.
+class FXReadout : public FXView, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(FXReadout, AKnobsTextReadoutShowsItsValue) {
+  const uint8_t mode = GetParam();
+  const std::string variant = QvVariantRecord().productName;
+  K47FXViewController* fx = Open(mode);
+  ASSERT_NE(fx, nullptr);
+  const K47SkinEntryData* table = mode == 0 ? kK47VariantTables.pedals : kK47VariantTables.posts;
+  size_t readouts = 0;
+  for (uint32_t i = 0; i < fx->GetSlotCount(); ++i) {
+    ZqWidget* panel = fx->GetSlot(i)->GetWidget();
+    for (uint32_t r = 0; r < table[i].rowCount; ++r) {
+      const K47ControlRow& row = table[i].rows[r];
+      auto* readout = dynamic_cast<ZqTextWidget*>(
+          row.secondWidgetId ? panel->FindWidgetById(static_cast<int32_t>(row.secondWidgetId)) : nullptr);
+      if (!readout) continue;
+      ++readouts;
+      ZqWidget* knob = panel->FindWidgetById(static_cast<int32_t>(row.controlId));
+      ASSERT_NE(knob, nullptr);
+      auto shown = [&] {
+        char text[kZqValueTextSize];
+        knob->FormatValue(text, true);
+        return std::string(text);
+      };
+      EXPECT_EQ(readout->GetText(), shown());
+      EXPECT_STRNE(readout->GetText(), "Text Label");
+      const QvParamDescriptor* d = QvFindParamDescriptor(row.paramId, false, -1, -1, nullptr, nullptr);
+      ASSERT_NE(d, nullptr);
+      const std::string before = readout->GetText();
+      rig.HostChange(static_cast<int32_t>(row.paramId), d->max);
+      EXPECT_EQ(readout->GetText(), shown());
+      EXPECT_NE(readout->GetText(), before) << "the maximum reads otherwise than the default";
+    }
+  }
+  // Kesh's Gravel Drive pedal and Ulvo's Hall of Glass post effect.
+  const bool one = (variant == "Kesh" && mode == 0) || (variant == "Ulvo" && mode == 1);
+  EXPECT_EQ(readouts, one ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FXReadout, ::testing::Values(uint8_t{0}, uint8_t{1}));
 
 TEST_F(FXView, TheDelayUnitGetsTheDelayController) {
   K47FXViewController* post = Open(1);
