@@ -261,16 +261,16 @@ def step_cab_pickers(walk):
     # The cabinet picker opens centred on x 898, at y 184.
     width = popup_frame(walk, "panel-cab-selector.xml", 0, 184)[0][2]
     walk.pointer.click(*popup_frame(walk, "panel-cab-selector.xml", 898 - width // 2, 184)[1])
-    channel = walk.skin.rect(CAB_PAGE, "ch_1", PAGE_ORIGIN)[:2]
-    walk.pointer.click(*walk.skin.center(CAB_PAGE, "IRSL", channel))
+    # Channel 1's controls are found from the page, through its strip.
+    walk.pointer.click(*walk.skin.center(CAB_PAGE, "ch_1/IRSL", PAGE_ORIGIN))
     walk.pointer.park()
     walk.shots.check("microphone-picker", masks=io_meter_masks(walk))
     # The microphone picker opens at the room section's left edge, at y 0.
     room = walk.skin.rect(CAB_PAGE, "rvbs", PAGE_ORIGIN)
     walk.pointer.click(*popup_frame(walk, "panel-mic-selector.xml", room[0], 0)[1])
     before = walk.listen()
-    walk.pointer.click(*walk.skin.center(CAB_PAGE, "MODT", channel))
-    walk.pointer.click(*walk.skin.center(CAB_PAGE, "IRSL", channel))
+    walk.pointer.click(*walk.skin.center(CAB_PAGE, "ch_1/MODT", PAGE_ORIGIN))
+    walk.pointer.click(*walk.skin.center(CAB_PAGE, "ch_1/IRSL", PAGE_ORIGIN))
     walk.pointer.park()
     walk.shots.check("ir-picker", masks=io_meter_masks(walk))
     # The picker opens at (840, 94); the user's files are its first rows.
@@ -418,8 +418,7 @@ def knob_on(page, page_file, table, placeholder, knob):
 def step_mixer_pan(walk):
     """The mixer page: channel 1's pan knob (0x800)."""
     show_page(walk, 3)
-    channel = walk.skin.rect(CAB_PAGE, "ch_1", PAGE_ORIGIN)[:2]
-    turn(walk, CAB_PAGE, channel, "PAN_", 0x800, "page-3-pan-turned", crop=walk.skin.rect(CAB_PAGE, "ch_1",
+    turn(walk, CAB_PAGE, PAGE_ORIGIN, "ch_1/PAN_", 0x800, "page-3-pan-turned", crop=walk.skin.rect(CAB_PAGE, "ch_1",
                                                                                            PAGE_ORIGIN))
 
 
