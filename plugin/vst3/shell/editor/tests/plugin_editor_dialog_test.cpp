@@ -37,7 +37,8 @@ const char kPanel[] = R"(<zq>
 
 class BareEditor : public QvVarnholtPluginEditor {
  public:
-  BareEditor(ScriptedBridge::State* state) : QvVarnholtPluginEditor(std::make_unique<ScriptedBridge>(state)) {}
+  explicit BareEditor(ScriptedBridge::State* state)
+      : QvVarnholtPluginEditor(std::make_unique<ScriptedBridge>(state)) {}
   bool EditHostParameter(int32_t, int32_t, double, int32_t) override { return true; }
 };
 
@@ -48,7 +49,9 @@ class DialogApp : public QvEditorStandInApp {
 
 struct Completion : QvZqDialogController::ICompletionDelegate {
   std::vector<int32_t> results;
-  void DialogControllerCompleted(QvZqDialogController*, int32_t result) override { results.push_back(result); }
+  void DialogControllerCompleted(QvZqDialogController*, int32_t result) override {
+    results.push_back(result);
+  }
 };
 
 class EditorDialogTest : public ::testing::Test {
@@ -95,8 +98,8 @@ class EditorDialogTest : public ::testing::Test {
     }
   }
   ZqWindowPortHeadless* FramePort() const {
-    QvDlgWindow* frame = controller_->GetDialog() ? QvDlgFromWindow(controller_->GetDialog()->GetWindowHandle())
-                                                  : nullptr;
+    QvDlgWindow* frame =
+        controller_->GetDialog() ? QvDlgFromWindow(controller_->GetDialog()->GetWindowHandle()) : nullptr;
     return frame ? static_cast<ZqWindowPortHeadless*>(frame->GetPort()) : nullptr;
   }
   ZqWindowPortHeadless* SkinPort() const {
