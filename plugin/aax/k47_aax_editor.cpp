@@ -222,10 +222,7 @@ uint8_t K47AAXEditor::GetKeyModifiers() {
 }
 
 void K47AAXEditor::Step() {
-  QvEditorApp* app = GetApp();
-  ZqRootWidget* root = app != nullptr ? app->GetRootWidget() : nullptr;
-  if (auto* port = root != nullptr ? dynamic_cast<ZqWindowPortBase*>(root->GetWindowPort()) : nullptr)
-    port->Dispatch();
+  StepWindows();
 }
 
 void K47AAXEditor::OnDescriptorReady(int) {

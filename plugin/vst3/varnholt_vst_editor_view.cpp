@@ -164,7 +164,7 @@ void QvVarnholtVSTEditorView::Unregister() {
 }
 
 void QvVarnholtVSTEditorView::Step() {
-  if (ZqWindowPortBase* port = Port()) port->Dispatch();
+  if (editController_ != nullptr) editController_->GetEditor().StepWindows();
 }
 
 }  // namespace Steinberg::Vst

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/dialogs/dialog_window.h"
 #include "gui/toolkit/port/zq_window_placement.h"
+#include "gui/toolkit/port/zq_window_port_base.h"
 #include "plugin/vst3/shell/editor/editor_resource_folder.h"
 #include "plugin/vst3/shell/editor/param_value_variant.h"
 #include "plugin/vst3/shell/editor/variant_editor_ids.h"
@@ -207,6 +209,14 @@ ZqNativeWindow QvVarnholtPluginEditor::GetHostTopWindow() const {
   // is the screen's root.
   while (ZqNativeWindow up = ZqGetParentWindow(parent)) parent = up;
   return parent;
+}
+
+void QvVarnholtPluginEditor::StepWindows() {
+  ZqRootWidget* root = app_ ? app_->GetRootWidget() : nullptr;
+  if (auto* port = root ? dynamic_cast<ZqWindowPortBase*>(root->GetWindowPort()) : nullptr) port->Dispatch();
+  // The application's step drains the shared connection and hands the
+  // dialogs their events; their own steps paint and run what was posted.
+  QvDlgStepAll();
 }
 
 int32_t QvVarnholtPluginEditor::GetParametersForGroup(int32_t group, QvParamGroupEntry* entries,

@@ -91,6 +91,11 @@ class QvVarnholtPluginEditor : public IZqTimerReceiver {
   // The ancestor of the application's window just below the screen's root;
   // null without a window.
   ZqNativeWindow GetHostTopWindow() const;
+  // One turn of the host's loop for everything the editor shows: the
+  // application's window, then its open dialogs. The dialogs' windows have
+  // no loop of their own in a plug-in; unstepped, they would never paint,
+  // fire their timers or take their posted end commands.
+  void StepWindows();
 
   // Thin forwarders to the bridge; -1 without one.
   int32_t GetParametersForGroup(int32_t group, QvParamGroupEntry* entries, uint32_t* count);

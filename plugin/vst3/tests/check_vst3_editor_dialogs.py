@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""The editor's dialogs in a host that owns the loop: Vorn's editor in a GTK
+window's XEMBED socket, through the probe, whose run loop is the only one.
+
+Run under xvfb-run. SETUP opens the preferences and HELP's first row the
+about dialog; each must come up as a window of the editor's own client,
+painted (a screenshot, kept beside the build as vst3_<name>_dialog.png, is
+not one plain colour), and go away on Escape sent to it.
+
+    check_vst3_editor_dialogs.py <vst3_editor_probe> <Vorn.vst3> <build folder> <screenshot folder>
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_vst3_editor import SOCKET_APP, fail  # noqa: E402
+
+# app-mainbar.xml, at the top of the editor: SETUP and HELP. The help menu
+# (150 wide, rows of 27 under a margin of 10) opens at HELP's top, moved
+# left to fit: against the editor's right side or left of HELP, as the
+# window around it allows; this point is in its first row either way.
+SETUP = (1040 + 35, 12 + 13)
+HELP = (1116 + 35, 12 + 13)
+HELP_FIRST_ROW = (1083, 12 + 18)
+
+
+def client_of(window):
+    """The X client a window id belongs to (the server's resource base)."""
+    return int(window, 16) >> 21
+
+
+def viewable(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "IsViewable" in info
+
+
+def top_levels():
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, check=True).stdout
+    return re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+", tree, re.M)
+
+
+def dialog_of(editor_window, timeout=5.0):
+    """A viewable top-level of the editor's client: its dialog."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for window, w, h in top_levels():
+            if client_of(window) == client_of(editor_window) and int(w) > 50 and int(h) > 50 and viewable(window):
+                return window
+        time.sleep(0.2)
+    return None
+
+
+def colours(png):
+    out = subprocess.run(["convert", png, "-format", "%k", "info:"], capture_output=True, text=True,
+                         check=True).stdout
+    return int(out.strip())
+
+
+def click(window, point):
+    # Two moves: a menu takes the first motion after it opens for a pointer
+    # resting there, and lights a row only from the second.
+    x, y = point
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x - 2), str(y), "mousemove", "--window", window,
+                    str(x), str(y), "click", "1"], check=True)
+
+
+def check_dialog(editor_window, name, shots, log):
+    dialog = dialog_of(editor_window)
+    if dialog is None:
+        fail("no %s dialog window came up; log: %s" % (name, "".join(log)))
+    shot = os.path.join(shots, "vst3_%s_dialog.png" % name)
+    # Painted once its panel is drawn: far more than the one colour of an
+    # unpainted window.
+    deadline = time.time() + 5
+    count = 0
+    while time.time() < deadline:
+        time.sleep(0.2)
+        subprocess.run(["import", "-window", dialog, shot], check=True)
+        count = colours(shot)
+        if count >= 16:
+            break
+    else:
+        fail("the %s dialog is not painted: %d colours in %s; log: %s" % (name, count, shot, "".join(log)))
+    # The press may end the dialog before xdotool sends the release, which
+    # then names a window that is gone: its exit status says nothing.
+    subprocess.run(["xdotool", "key", "--window", dialog, "Escape"], stderr=subprocess.DEVNULL)
+    deadline = time.time() + 3
+    while time.time() < deadline:
+        if not viewable(dialog):
+            return
+        time.sleep(0.2)
+    fail("Escape did not close the %s dialog; log: %s" % (name, "".join(log)))
+
+
+def main():
+    probe, bundle, build, shots = sys.argv[1:5]
+    home = tempfile.mkdtemp(prefix="vst3_dialogs_")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), IRONWAKE_INSTALL_ROOT=build)
+    host = subprocess.Popen([sys.executable, "-c", SOCKET_APP], stdout=subprocess.PIPE, text=True)
+    editor = None
+    try:
+        xid = int(host.stdout.readline().strip())
+        editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, env=env)
+        log = []
+        reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
+        reader.start()
+        line = editor.stdout.readline().strip()
+        if line != "attached 0 1200x600":
+            fail("the probe said %r; its log: %s" % (line, "".join(log)))
+        time.sleep(1.0)
+        tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
+                              check=True).stdout
+        children = re.findall(r"^\s+(0x[0-9a-f]+) ", tree, re.M)
+        if len(children) != 1:
+            fail("the socket has not exactly one child:\n" + tree)
+        child = children[0]
+
+        click(child, SETUP)
+        check_dialog(child, "preferences", shots, log)
+        click(child, HELP)
+        time.sleep(0.5)
+        click(child, HELP_FIRST_ROW)
+        check_dialog(child, "about", shots, log)
+
+        editor.stdin.write("quit\n")
+        editor.stdin.flush()
+        line = editor.stdout.readline().strip()
+        if line != "removed 0 0":
+            fail("after removed the probe said %r" % line)
+        if editor.wait(timeout=20) != 0:
+            fail("the probe exited with %d; log: %s" % (editor.returncode, "".join(log)))
+        print("ok: preferences and about painted and closed by Escape")
+    finally:
+        if editor is not None and editor.poll() is None:
+            editor.kill()
+        host.terminate()
+        host.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    main()
