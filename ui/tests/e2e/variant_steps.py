@@ -332,7 +332,9 @@ def dialog_shot(walk, name):
 
 def close_dialog(walk, window, name):
     """Escape, sent to the dialog's own window, closes it."""
-    subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=walk.env, check=True)
+    # The dialog may close before xdotool sends the key's release, which then
+    # fails; the window's going is what counts.
+    subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=walk.env)
     deadline = time.time() + 3
     while time.time() < deadline:
         state = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, env=walk.env).stdout
@@ -360,9 +362,11 @@ def step_preferences_about(walk):
 def open_about(walk):
     x, y, w, h = walk.skin.rect(BAR, "hlpb")
     walk.pointer.click(x + w // 2, y + h // 2)
-    # The menu opens at the button's corner, shifted left to fit; rows of 27
-    # pixels under a margin of 10.
-    walk.pointer.click(1200 - 75, y + 10 + 13)
+    # The menu opens left of the button (x 966-1116), rows of 27 pixels under
+    # a margin of 10. It lights a row only from the second motion over it.
+    row_y = y + 10 + 13
+    walk.pointer.move(1081, row_y)
+    walk.pointer.click(1083, row_y)
 
 
 def step_own_standalone(walk):
