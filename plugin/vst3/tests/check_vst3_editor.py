@@ -58,6 +58,16 @@ def pixel(png, x, y):
     return tuple(numbers)
 
 
+def first_wrong_look(shot):
+    """The first point of the main view not in its colour, or None."""
+    # (The third page button's corner, clear of its centred label.)
+    for (x, y), expected in (((10, 10), BAR), ((500, 300), BACKGROUND), ((4, 66), BAR), ((410, 56), PAGE)):
+        got = pixel(shot, x, y)
+        if any(abs(a - b) > 2 for a, b in zip(got, expected)):
+            return "pixel (%d, %d) is %s, not %s" % (x, y, got, expected)
+    return None
+
+
 def main():
     probe, bundle, build, shot = sys.argv[1:5]
     home = tempfile.mkdtemp(prefix="vst3_editor_")
@@ -88,13 +98,17 @@ def main():
         if int(children[0][1]) < 1200 or int(children[0][2]) < 600:
             fail("the editor's window is smaller than the editor:\n" + tree)
 
-        subprocess.run(["import", "-window", child, shot], check=True)
-        # (The third page button's corner, clear of its centred label.)
-        for (x, y), expected in (((10, 10), BAR), ((500, 300), BACKGROUND), ((4, 66), BAR),
-                                 ((410, 56), PAGE)):
-            got = pixel(shot, x, y)
-            if any(abs(a - b) > 2 for a, b in zip(got, expected)):
-                fail("pixel (%d, %d) is %s, not %s" % (x, y, got, expected))
+        # The first frame comes when the host's loop has served the editor,
+        # which a busy machine delays: look until it shows or time is up.
+        deadline = time.time() + 10
+        while True:
+            subprocess.run(["import", "-window", child, shot], check=True)
+            wrong = first_wrong_look(shot)
+            if wrong is None:
+                break
+            if time.time() > deadline:
+                fail(wrong)
+            time.sleep(0.2)
 
         subprocess.run(["xdotool", "mousemove", "--window", child, "500", "66", "click", "1",
                         "mousemove", "--window", child, "500", "300"], check=True)
