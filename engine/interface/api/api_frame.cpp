@@ -8,6 +8,7 @@
 #include "engine/interface/api/lifecycle.h"
 #include "engine/catalog/model_catalog.h"
 #include "engine/interface/api/notify.h"
+#include "engine/interface/flow/flow_layer.h"
 #include "engine/interface/torsacore.h"
 #include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/nodes/node.h"
@@ -208,6 +209,7 @@ TorsaCore_Result yq_render(int32_t index, const float* const* inputs, float* con
     TorsaCore_Dsp_Engine* engine = &dsp->engines[0];
     r = dsp_render(engine, inputs, static_cast<uint32_t>(instance->binding.inputChannels), outputs,
                    static_cast<uint32_t>(instance->binding.outputChannels), static_cast<uint32_t>(frames));
+    if (r >= 0) flow_fadeMutedOutput(instance, outputs, frames);
     if (r >= 0 && runControl) {
       dsp_runControl(engine, 0);
       r = TORSACORE_OK;

@@ -99,6 +99,9 @@ struct TorsaCore_Instance {
   TorsaCore_Location outputLocation[TORSACORE_FLOW_PATH_COUNT];
 
   TorsaCore_Render_Binding binding;
+  // How far the output has faded towards the mute's silence (0 full level,
+  // 1 silent); the audio thread's own.
+  float outputMuteDepth;
   TorsaCore_Global_Values globalValues;
   TorsaCore_Ir_Transfer irTransfer;
   TorsaCore_Cab_Response cabResponse;

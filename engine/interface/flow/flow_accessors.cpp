@@ -111,6 +111,7 @@ TorsaCore_Result flow_render(TorsaCore_Instance* instance, const float* const* i
   TorsaCore_Result r = dsp_render(engine, inputs, static_cast<uint32_t>(instance->binding.inputChannels), outputs,
                                   static_cast<uint32_t>(instance->binding.outputChannels),
                                   static_cast<uint32_t>(frames));
+  if (r >= 0) flow_fadeMutedOutput(instance, outputs, frames);
   if (r >= 0 && runControl) {
     dsp_runControl(engine, 0);
     r = TORSACORE_OK;

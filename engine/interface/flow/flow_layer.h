@@ -122,6 +122,9 @@ const TorsaCore_Param_Value* flow_presetTempo(const TorsaCore_Instance* instance
 TorsaCore_Result flow_render(TorsaCore_Instance* instance, const float* const* inputs, float* const* outputs,
                              int32_t frames, uint8_t runControl);
 TorsaCore_Result flow_muteAll(TorsaCore_Instance* instance, bool mute);
+// Audio thread, no lock: fades the rendered output towards silence while
+// the flow's output is muted, and back up once it is not, over 10 ms.
+void flow_fadeMutedOutput(TorsaCore_Instance* instance, float* const* outputs, int32_t frames);
 TorsaCore_Result flow_engineBlockLength(TorsaCore_Instance* instance, int32_t* out);
 // -> the DSP's used cost with out 0; for a DSP beyond the count or a
 // negative cost, 0 with out -3 or that value.

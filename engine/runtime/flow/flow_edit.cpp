@@ -1,5 +1,7 @@
 // The flow host's writer/reader protocol, the counted mute of a DSP and the
 // engine's immediate-parameter flag.
+#include <atomic>
+
 #include "engine/runtime/dsp/dsp_access.h"
 #include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/flow/flow_host.h"
@@ -66,7 +68,10 @@ TorsaCore_Result dspflow_setDspMuted(TorsaCore_Flow_Host*, TorsaCore_Dsp_Flow* f
   // A looper that ends the path keeps playing out of the muted DSP.
   bool looperLast = false;
   if (mute) dspflow_looperEndsPath(flow, &looperLast);
-  if (!looperLast) dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_OUTPUT_MUTE], &value);
+  if (!looperLast) {
+    dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_OUTPUT_MUTE], &value);
+    std::atomic_ref<uint8_t>(flow->outputMuted).store(mute ? 1 : 0, std::memory_order_relaxed);
+  }
   return dspctx_setNodeValue(flow->node, flow->inlets[TORSACORE_DSP_MUTE], &value);
 }
 

@@ -106,6 +106,9 @@ TorsaCore_Result dspflow_setOutputSinkLocked(TorsaCore_Flow_Host* host, int32_t 
 TorsaCore_Result dspflow_muteAll(TorsaCore_Flow_Host* host, bool mute);
 // Whether the looper is the last block of the DSP's signal path.
 TorsaCore_Result dspflow_looperEndsPath(const TorsaCore_Dsp_Flow* flow, bool* out);
+// Audio thread, no lock: whether every DSP has its output muted, so the
+// instance's output is to be silent.
+bool dspflow_outputMuted(const TorsaCore_Flow_Host* host);
 
 // --- Limits (flow_limits.cpp) ----------------------------------------------------
 int32_t dspflow_kindWeight15(int32_t kind);

@@ -197,6 +197,9 @@ struct TorsaCore_Dsp_Flow {
   TorsaCore_Flow_Chain chains[TORSACORE_FLOW_CHAINS];
   uint32_t usedCost;
   uint32_t muteCount;
+  // 1 while the output mute last written is on; the audio thread reads it
+  // (atomically) to fade the instance's output.
+  uint8_t outputMuted;
   int32_t count19to21;   // kind 19 counts 1, kinds 20 and 21 count 2
   int32_t count15to18;   // kinds 15 and 18 count 1, kind 16 counts 2
   int32_t count17and18;

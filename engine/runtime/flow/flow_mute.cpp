@@ -1,5 +1,7 @@
-// Muting both DSPs at once, and whether a looper ends a DSP's path (its
-// output then stays live through a mute).
+// Muting both DSPs at once, whether the output is muted, and whether a
+// looper ends a DSP's path (its output then stays live through a mute).
+#include <atomic>
+
 #include "engine/runtime/flow/flow_edits.h"
 #include "engine/runtime/os/os_sleep.h"
 
@@ -59,4 +61,14 @@ TorsaCore_Result dspflow_muteAll(TorsaCore_Flow_Host* host, bool mute) {
   }
   if (first) os_sleepSettle();
   return rc;
+}
+
+bool dspflow_outputMuted(const TorsaCore_Flow_Host* host) {
+  const TorsaCore_Flow_Data* data = host->data;
+  if (data == nullptr || data->dspCount == 0) return false;
+  for (int32_t d = 0; d < data->dspCount && d < TORSACORE_FLOW_DSPS; ++d) {
+    uint8_t& muted = const_cast<uint8_t&>(data->dsps[d].outputMuted);
+    if (std::atomic_ref<uint8_t>(muted).load(std::memory_order_relaxed) == 0) return false;
+  }
+  return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,6 +316,46 @@ TEST_F(EngineInstances, MuteCountsOnBothDsps) {
   inst_at(index)->state.store(TORSACORE_STATE_BUSY);
   EXPECT_EQ(yq_mute(index, 1), TORSACORE_E_BUSY);
   inst_at(index)->state.store(TORSACORE_STATE_CREATED);
+}
+
+// The first and last left samples and the loudest of `frames` rendered
+// from a steady 0.25 input.
+struct Levels {
+  float first;
+  float last;
+  float loudest;
+};
+
+Levels Render(int32_t index, int32_t frames) {
+  std::vector<float> in(static_cast<size_t>(frames), 0.25f), out(static_cast<size_t>(frames) * 2, 1.0f);
+  const float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {out.data(), out.data() + frames};
+  EXPECT_EQ(yq_render(index, ins, outs, frames, 0), TORSACORE_OK);
+  Levels l{std::fabs(out.front()), std::fabs(out[static_cast<size_t>(frames) - 1]), 0.0f};
+  for (float v : out) l.loudest = std::max(l.loudest, std::fabs(v));
+  return l;
+}
+
+TEST_F(EngineInstances, AMuteFadesTheOutputToSilenceWithinTenMillisecondsAndAnUnmuteBack) {
+  int32_t index = create();
+  const float level = Render(index, 960).last;
+  ASSERT_GT(level, 0.2f);
+  ASSERT_EQ(yq_mute(index, 1), TORSACORE_OK);
+  const Levels fading = Render(index, 240);
+  EXPECT_GT(fading.first, 0.99f * level);  // a fade, no step
+  EXPECT_NEAR(fading.last, 0.5f * level, 0.01f * level);
+  EXPECT_EQ(Render(index, 240).last, 0.0f);
+  EXPECT_EQ(Render(index, 960).loudest, 0.0f);
+  // A nested mute (an edit inside) keeps it silent until the last unmute.
+  ASSERT_EQ(yq_mute(index, 1), TORSACORE_OK);
+  ASSERT_EQ(yq_mute(index, 0), TORSACORE_OK);
+  EXPECT_EQ(Render(index, 960).loudest, 0.0f);
+  ASSERT_EQ(yq_mute(index, 0), TORSACORE_OK);
+  const Levels rising = Render(index, 480);
+  EXPECT_LT(rising.first, 0.01f * level);
+  EXPECT_FLOAT_EQ(rising.last, level);
+  EXPECT_FLOAT_EQ(Render(index, 960).loudest, level);
+  EXPECT_EQ(yq_release(index), TORSACORE_OK);
 }
 
 TEST_F(EngineInstances, DspResetTakesThePlacedBlocksAway) {

@@ -321,6 +321,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderLatency,
                            return std::string(info.param.name);
                          });
 
+// The loudest sample of both channels from frame `from` on.
+float LoudestFrom(const Rendered& r, uint32_t from) {
+  float loudest = 0.0f;
+  for (const auto& channel : r.out) {
+    for (uint32_t i = from; i < channel.size(); ++i) loudest = std::max(loudest, std::fabs(channel[i]));
+  }
+  return loudest;
+}
+
+// The tuner switches on (which lifts any mute) and then mutes, as the tuner
+// popup does: the output goes silent while the tuner listens, and sounds
+// again once the mute is off.
+TEST_F(RenderFixture, TheTunersMuteSilencesTheOutputUntilItIsLifted) {
+  ASSERT_EQ(adapter->Prepare(44100.0f, 512, 2, 2), 0);
+  StartQuietly();
+  TheStage().mode = Mode::kForward;
+  TheStage().record = false;
+  const Signal in = Tones(kTransition + 4096);
+  ASSERT_GT(LoudestFrom(RenderAll(*adapter, in, 512, 2, 2), kTransition), 0.25f);
+  ASSERT_EQ(adapter->SetTuner(true), 0);
+  ASSERT_EQ(adapter->SetMute(true), 0);
+  // The fade and the converters' latency pass within the first 2048 frames.
+  // The converters leave only a trace of rounding (below -120 dB).
+  EXPECT_LT(LoudestFrom(RenderAll(*adapter, Tones(8192), 512, 2, 2), 2048), 1e-6f);
+  ASSERT_EQ(adapter->SetMute(false), 0);
+  EXPECT_GT(LoudestFrom(RenderAll(*adapter, Tones(8192), 512, 2, 2), 2048), 0.25f);
+  EXPECT_EQ(adapter->SetTuner(false), 0);
+}
+
 TEST_F(RenderFixture, WithoutAnInstanceTheConvertersStillCount) {
   ASSERT_EQ(adapter->Prepare(44100.0f, 512, 2, 2), 0);
   EXPECT_EQ(RenderAll(*adapter, Tones(512), 512, 2, 2).result, -1000007);
