@@ -49,12 +49,14 @@ class Xvfb:
 class Host:
     """iw_editor_host with its log: every line it printed, in order."""
 
-    def __init__(self, program, bundle, host_name, input_wav, output_wav, env):
+    def __init__(self, program, bundle, host_name, input_wav, output_wav, env, host_tempo=True):
         self.lines = []
         self.errors = []
         self.cond = threading.Condition()
         self.output_wav = output_wav
-        self.proc = subprocess.Popen([program, bundle, host_name, input_wav, output_wav], stdin=subprocess.PIPE,
+        flags = [] if host_tempo else ["--no-host-tempo"]
+        self.proc = subprocess.Popen([program] + flags + [bundle, host_name, input_wav, output_wav],
+                                     stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=lambda: self.errors.extend(iter(self.proc.stderr.readline, "")),

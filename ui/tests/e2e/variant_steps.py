@@ -498,13 +498,13 @@ PRESETS = [("Bright Lead", ["201=f:0"]), ("Quiet Room", ["201=f:-12"])]
 
 SHARED = [step_open, step_pages, step_amp_rows]
 
-# The steps wait for faults of the editor that its walkthrough found: the
-# tuner leaves the sound on and the tempo field takes no typing.
+# Steps that wait for a fault of the editor go in a variant's second list
+# (run with --steps all); none waits now.
 VARIANTS = {
     "vorn": Variant("vorn", "Vorn", "vorn", PRESETS,
                     SHARED + [step_load_preset, step_drawer_learn, step_master_knob, step_cab_pickers,
-                              step_preferences_about],
-                    [step_tuner, step_own_standalone]),
+                              step_preferences_about, step_tuner, step_own_standalone],
+                    []),
     "kesh": Variant("kesh", "Kesh", "kesh", PRESETS,
                     SHARED + [knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"),
                               knob_on(4, POST_PAGE, "post", "pfx2", "MIX_"), step_master_knob, step_mixer_pan,

@@ -128,12 +128,12 @@ class Walk:
             self.failures.append(self.variant.key + ": " + what)
         return ok
 
-    def start_host(self, host_name):
+    def start_host(self, host_name, host_tempo=True):
         self.stop_host()
         self.output_count += 1
         output = os.path.join(self.out, "output-%d.wav" % self.output_count)
         self.host = e2e_session.Host(os.path.join(self.build, "ui", "tests", "e2e", "iw_editor_host"), self.bundle,
-                                     host_name, self.inputs["riff"], output, self.env)
+                                     host_name, self.inputs["riff"], output, self.env, host_tempo)
         self.pointer = e2e_session.Pointer(self.host.window, self.env)
         # A new editor opens on the amp page.
         self.page = 2
@@ -237,7 +237,12 @@ def main():
                     # Each step on an editor of its own, so one that fails
                     # leaves nothing open for the next.
                     own = getattr(step, "own_program", False)
-                    walk.start_host("Ironwake: %s/1.00" % variant.product if own else "Test Host/1.0")
+                    # Our own program plays without a sequencer's tempo,
+                    # so its tempo field takes what the user types.
+                    if own:
+                        walk.start_host("Ironwake: %s/1.00" % variant.product, host_tempo=False)
+                    else:
+                        walk.start_host("Test Host/1.0")
                     step(walk)
                 except Exception:  # a step that breaks fails, and the next one starts afresh
                     walk.check(False, "%s broke:\n%s" % (step.__name__, traceback.format_exc()))

@@ -123,7 +123,14 @@ class Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: iw_editor_host BUNDLE HOST_NAME INPUT.wav OUTPUT.wav");
+  // --no-host-tempo: the blocks carry no tempo, as our own program's when
+  // its user sets none.
+  const bool hostTempo = !(argc > 1 && std::string(argv[1]) == "--no-host-tempo");
+  if (!hostTempo) {
+    --argc;
+    ++argv;
+  }
+  if (argc != 5) return Fail("usage: iw_editor_host [--no-host-tempo] BUNDLE HOST_NAME INPUT.wav OUTPUT.wav");
   std::string error;
   auto input = LoadClip(argv[3], &error);
   if (input == nullptr) return Fail(error);
@@ -144,6 +151,7 @@ int main(int argc, char** argv) {
   auto edits = InterfacePtr<iw_e2e::EditRecorder>::adopt(new iw_e2e::EditRecorder(&log));
   plugin.controller()->setComponentHandler(edits.get());
   iw_e2e::RenderThread render(plugin.component(), edits.get());
+  render.SetHostTempo(hostTempo);
   if (!render.Start(std::move(input), &error)) return Fail(error);
 
   IPlugView* view = plugin.controller()->createView("editor");

@@ -74,8 +74,8 @@ bool RenderThread::Start(std::unique_ptr<StereoClip> input, std::string* error) 
   context_.tempo = 120.0;
   context_.timeSigNumerator = 4;
   context_.timeSigDenominator = 4;
-  context_.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid |
-                   Vst::ProcessContext::kContTimeValid;
+  context_.state = Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kContTimeValid;
+  if (hostTempo_) context_.state |= Vst::ProcessContext::kTempoValid;
   d.processContext = &context_;
   clip_ = std::move(input);
   running_ = true;

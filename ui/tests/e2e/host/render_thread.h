@@ -36,6 +36,9 @@ class RenderThread {
   // above), activates it and starts the thread with `input`. False, with
   // `error` naming the step, when the processor refuses one.
   bool Start(std::unique_ptr<StereoClip> input, std::string* error);
+  // Before Start: whether the blocks carry a valid tempo (120 BPM), as a
+  // sequencer's do; a program playing on its own has none.
+  void SetHostTempo(bool valid) { hostTempo_ = valid; }
   // Stops the thread and deactivates the processor; safe to repeat.
   void Stop();
 
@@ -85,6 +88,7 @@ class RenderThread {
 
   std::atomic<bool> running_{false};
   bool active_ = false;
+  bool hostTempo_ = true;
   std::thread thread_;
 };
 
