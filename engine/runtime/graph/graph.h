@@ -136,6 +136,7 @@ struct TorsaCore_Graph_Sub {
   uint32_t restable;
   uint32_t quietAt;              // the graph's restEpoch when its blocks were last found quiet
   GraphChannelSet restInputs;    // channels it needs from before it runs
+  uint32_t heardLast;            // the input channel found carrying signal last, checked first
   GraphChannelSet restWrites;    // channels outside it and its nested subgraphs' that it writes
   uint32_t restCount;            // blocks with a rest callback, when they fit restCtx
   TorsaCore_Block_Ctx* restCtx[GRAPH_REST_CALLS];
