@@ -304,6 +304,7 @@ TorsaCore_Block_Desc* spb_getPeak_Meter(void) {
   desc.setParam = meterSetParam;
   desc.process = meterProcess;
   desc.quiet = meterQuiet;
+  desc.quietHolds = true;
   desc.rest = countBlock;
   return &desc;
 }

@@ -140,6 +140,21 @@ bool allQuiet(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   return true;
 }
 
+// Whether every block in the list (and in the lists nested in it) keeps a
+// quiet yes through its runs.
+bool allHold(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  for (uint32_t i = 0; i < sub->listCount; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op == GRAPH_OP_PROCESS) {
+      const TorsaCore_Block_Ctx* ctx = e->process.ctx;
+      if (!static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind)->quietHolds) return false;
+    } else if (e->op == GRAPH_OP_NESTED) {
+      if (depth + 1 >= GRAPH_MAX_DEPTH || !allHold(e->nested.sub, depth + 1)) return false;
+    }
+  }
+  return true;
+}
+
 // The blocks with a rest callback, in run order, while they fit; one more
 // than fits when they do not.
 void collectRest(const TorsaCore_Graph_Sub* sub, uint32_t depth, uint32_t* count, TorsaCore_Block_Ctx** out) {
@@ -273,6 +288,7 @@ void graph_findRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   sub->restCount = 0;
   collectRest(sub, sub->depth, &sub->restCount, sub->restCtx);
   sub->quietAt = 0;
+  sub->quietHolds = allHold(sub, sub->depth) ? 1 : 0;
   sub->restable = 1;
 }
 
@@ -287,8 +303,9 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   const bool heard = usual ? anyHeard<kUsualBytes>(sub, graph->mem.signal, bytes)
                            : anyHeard<0>(sub, graph->mem.signal, bytes);
   if (heard) {
-    // It runs: what its blocks were found to be no longer holds.
-    sub->quietAt = 0;
+    // It runs: what its blocks were found to be holds on only where each
+    // of them keeps it through a run.
+    if (sub->quietHolds == 0) sub->quietAt = 0;
     return false;
   }
   // Found quiet at this count and rested since, the blocks are as they
