@@ -207,6 +207,8 @@ TorsaCore_Block_Desc* withCallbacks(TorsaCore_Block_Desc* desc, TorsaCore_Block_
   desc->setParam = setParam;
   desc->process = process;
   desc->quiet = quiet;
+  // A settled gain stays where it is whatever it plays.
+  desc->quietHolds = quiet != nullptr;
   return desc;
 }
 

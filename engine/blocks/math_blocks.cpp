@@ -52,6 +52,7 @@ bool alwaysQuiet(const TorsaCore_Block_Ctx*) { return true; }
 TorsaCore_Block_Desc* stateless(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn process) {
   desc->process = process;
   desc->quiet = alwaysQuiet;
+  desc->quietHolds = true;
   return desc;
 }
 

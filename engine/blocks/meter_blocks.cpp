@@ -60,18 +60,19 @@ void countBlock(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
-void meterProcess(TorsaCore_Block_Ctx* ctx) {
-  MeterState* state = spb::stateOf<MeterState>(ctx);
-  const int32_t n = spb::blockLength(ctx);
-  const float* in = ctx->input;
-  // fmax without the library calls: a NaN sample is passed over as fmax
-  // passes it over, and the order of a maximum never changes it, so four
-  // running maxima give the same peak.
+// fmax without the library calls: a NaN sample is passed over as fmax
+// passes it over, and the order of a maximum never changes it, so four
+// running maxima give the same peak. Fixed is the block's length when it
+// is the engine's usual one (the loop then has no count to check and no
+// remainder), 0 for any other length.
+template <int32_t Fixed>
+float blockPeak(const float* in, int32_t n) {
   typedef float Four __attribute__((vector_size(16)));
   typedef int32_t FourBits __attribute__((vector_size(16)));
+  const int32_t length = Fixed != 0 ? Fixed : n;
   Four lanes = {0.0f, 0.0f, 0.0f, 0.0f};
   int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
+  for (; i + 4 <= length; i += 4) {
     FourBits bits;
     std::memcpy(&bits, in + i, sizeof bits);
     bits &= 0x7fffffff;  // fabs
@@ -80,13 +81,19 @@ void meterProcess(TorsaCore_Block_Ctx* ctx) {
     lanes = v > lanes ? v : lanes;
   }
   float lane[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
-  for (; i < n; ++i) {
+  for (; i < length; ++i) {
     const float v = std::fabs(in[i]);
     lane[0] = v > lane[0] ? v : lane[0];
   }
   const float low = lane[1] > lane[0] ? lane[1] : lane[0];
   const float high = lane[3] > lane[2] ? lane[3] : lane[2];
-  const float a = high > low ? high : low;
+  return high > low ? high : low;
+}
+
+void meterProcess(TorsaCore_Block_Ctx* ctx) {
+  MeterState* state = spb::stateOf<MeterState>(ctx);
+  const int32_t n = spb::blockLength(ctx);
+  const float a = n == spb::kUsualBlock ? blockPeak<spb::kUsualBlock>(ctx->input, n) : blockPeak<0>(ctx->input, n);
   state->maximum = a > state->maximum ? a : state->maximum;
   state->peak = a > state->peak ? a : state->peak;
   countBlock(ctx);
@@ -297,6 +304,7 @@ TorsaCore_Block_Desc* spb_getPeak_Meter(void) {
   desc.setParam = meterSetParam;
   desc.process = meterProcess;
   desc.quiet = meterQuiet;
+  desc.quietHolds = true;
   desc.rest = countBlock;
   return &desc;
 }

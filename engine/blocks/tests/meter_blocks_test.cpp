@@ -97,6 +97,29 @@ TEST_F(HostTest, PeakMeterFindsThePeakAtEveryPlaceAndPassesOverNaN) {
   }
 }
 
+// The same at blocks shorter than the usual 16 (the usual block has a loop
+// of its own): only the block's samples count, whatever lies after them in
+// the channel.
+class PeakMeterLength : public HostTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(PeakMeterLength, FindsThePeakOfTheBlockOnly) {
+  const int32_t length = GetParam();
+  engine.audio.blockLength = length;
+  BlockHost_Block* meter = place(kPeakMeter);
+  for (int32_t at = 0; at < length; ++at) {
+    blockHost_setInt(meter, 1, 1);
+    float* in = blockHost_in(meter, 0);
+    fill(in, 0.1f);
+    for (int32_t i = length; i < BLOCKHOST_N; ++i) in[i] = -9.0f;
+    if (length > 1) in[(at + 1) % length] = std::nanf("");
+    in[at] = -(0.2f + 0.01f * static_cast<float>(at));
+    blockHost_process(meter);
+    EXPECT_EQ(stateFloat(meter, 4), 0.2f + 0.01f * static_cast<float>(at)) << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PeakMeterLength, ::testing::Values(16, 15, 13, 8, 4, 3, 1));
+
 // A tone through a tuner, enabled at placement; returns the posted values.
 std::vector<float> tunerPosts(BlockHost_Block* tuner, BlockHost_Engine* engine, float hz, float amplitude,
                               int32_t blocks) {

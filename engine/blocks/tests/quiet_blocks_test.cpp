@@ -117,6 +117,38 @@ TEST_P(QuietBlocks, QuietMeansSilenceChangesOnlyWhatRestChanges) {
   }
 }
 
+// A block that says its quiet yes holds keeps it through runs on loud
+// input: a subgraph that played need not ask it again.
+TEST_P(QuietBlocks, AQuietYesThatHoldsSurvivesLoudRuns) {
+  const QuietCase& c = GetParam();
+  if (!c.quiet) return;
+  blockHost_setImmediate(&engine, c.immediate);
+  BlockHost_Block* block = place(c.type);
+  for (const Param& p : c.params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+  blockHost_setImmediate(&engine, false);
+  ASSERT_TRUE(block->desc->quietHolds);
+  ASSERT_TRUE(block->desc->quiet(&block->ctx));
+  const std::vector<uint8_t> settled = stateOf(block);
+  const int32_t inputs = block->desc->inputCount;
+  for (int32_t b = 0; b < 50; ++b) {
+    for (int32_t k = 0; k < inputs; ++k) {
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) blockHost_in(block, k)[i] = (b + i) % 5 == 0 ? -3.0f : 0.25f * (k + 1);
+    }
+    blockHost_process(block);
+    ASSERT_TRUE(block->desc->quiet(&block->ctx)) << "block " << b;
+  }
+  // What a gain's quiet reads is its state: a settled gain leaves it as it
+  // was. A meter's state moves, but its yes does not depend on it.
+  if (block->desc->rest == nullptr) {
+    EXPECT_EQ(stateOf(block), settled);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, QuietBlocks, ::testing::ValuesIn(kCases), caseName<QuietCase>);
 
 }  // namespace

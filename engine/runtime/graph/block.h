@@ -45,6 +45,10 @@ struct TorsaCore_Block_Desc {
   // Optional: what process does to the state on such a run (a meter counts
   // the block), in place of process.
   TorsaCore_Block_Fn rest;
+  // True when a yes from quiet stays a yes through process runs on any
+  // input, until a parameter, a reset or a list build reaches the block: a
+  // subgraph of such blocks need not ask them again after it has played.
+  bool quietHolds;
 };
 
 // A getter returns its type's descriptor, the same one on every call.

@@ -135,7 +135,9 @@ struct TorsaCore_Graph_Sub {
   // nested list is built, under the run lock.
   uint32_t restable;
   uint32_t quietAt;              // the graph's restEpoch when its blocks were last found quiet
+  uint32_t quietHolds;           // every block in it keeps a quiet yes through its runs
   GraphChannelSet restInputs;    // channels it needs from before it runs
+  uint32_t heardLast;            // the input channel found carrying signal last, checked first
   GraphChannelSet restWrites;    // channels outside it and its nested subgraphs' that it writes
   uint32_t restCount;            // blocks with a rest callback, when they fit restCtx
   TorsaCore_Block_Ctx* restCtx[GRAPH_REST_CALLS];

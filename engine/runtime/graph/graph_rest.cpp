@@ -140,6 +140,21 @@ bool allQuiet(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   return true;
 }
 
+// Whether every block in the list (and in the lists nested in it) keeps a
+// quiet yes through its runs.
+bool allHold(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
+  for (uint32_t i = 0; i < sub->listCount; ++i) {
+    const TorsaCore_Graph_Entry* e = &sub->list[i];
+    if (e->op == GRAPH_OP_PROCESS) {
+      const TorsaCore_Block_Ctx* ctx = e->process.ctx;
+      if (!static_cast<const TorsaCore_Block_Desc*>(ctx->self->kind)->quietHolds) return false;
+    } else if (e->op == GRAPH_OP_NESTED) {
+      if (depth + 1 >= GRAPH_MAX_DEPTH || !allHold(e->nested.sub, depth + 1)) return false;
+    }
+  }
+  return true;
+}
+
 // The blocks with a rest callback, in run order, while they fit; one more
 // than fits when they do not.
 void collectRest(const TorsaCore_Graph_Sub* sub, uint32_t depth, uint32_t* count, TorsaCore_Block_Ctx** out) {
@@ -169,16 +184,23 @@ void restAll(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   }
 }
 
-// Whether the 16-sample (or other) block of a channel holds only +0.0:
-// its bits or-ed together, four words at a time where the block allows.
-bool silent(const float* p, uint64_t bytes) {
-  typedef uint32_t Words __attribute__((vector_size(16)));
-  if (bytes == 64) {
-    Words w[4];
-    std::memcpy(w, p, sizeof w);
-    const Words any = (w[0] | w[1]) | (w[2] | w[3]);
-    return (any[0] | any[1] | any[2] | any[3]) == 0;
-  }
+// Whether the block of a channel holds only +0.0: its bits or-ed together.
+// The usual 16-sample block is four vectors folded into one and then into a
+// pair of 64-bit halves, all in registers.
+template <uint64_t Bytes>
+bool silentUsual(const float* p) {
+  typedef uint64_t Halves __attribute__((vector_size(16)));
+  static_assert(Bytes == 4 * sizeof(Halves), "four vectors make the usual block");
+  Halves a, b, c, d;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  std::memcpy(&c, p + 8, sizeof c);
+  std::memcpy(&d, p + 12, sizeof d);
+  const Halves any = (a | b) | (c | d);
+  return (any[0] | any[1]) == 0;
+}
+
+bool silentAny(const float* p, uint64_t bytes) {
   uint32_t bits = 0;
   for (uint64_t k = 0; k < bytes / sizeof(float); ++k) {
     uint32_t word;
@@ -187,6 +209,50 @@ bool silent(const float* p, uint64_t bytes) {
   }
   return bits == 0;
 }
+
+template <uint64_t Bytes>
+bool silentChannel(const float* channel, uint64_t bytes) {
+  if constexpr (Bytes != 0) {
+    return silentUsual<Bytes>(channel);
+  } else {
+    return silentAny(channel, bytes);
+  }
+}
+
+// Whether a channel of the subgraph's inputs carries signal. The one found
+// carrying it last time is asked first: a path that plays tends to go on
+// playing, and it is often not the first of the inputs. Bytes is the
+// block's size when it is the usual one (the checks then have a fixed
+// length), 0 for any other.
+template <uint64_t Bytes>
+bool anyHeard(TorsaCore_Graph_Sub* sub, const float* signal, uint64_t bytes) {
+  const uint64_t stride = bytes / sizeof(float);
+  const uint32_t last = sub->heardLast;
+  if (last < GRAPH_REST_CHANNELS && !silentChannel<Bytes>(signal + last * stride, bytes)) return true;
+  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
+    for (uint64_t bits = sub->restInputs.bits[word]; bits != 0; bits &= bits - 1) {
+      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+      if (!silentChannel<Bytes>(signal + c * stride, bytes)) {
+        sub->heardLast = c;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <uint64_t Bytes>
+void clearAll(const GraphChannelSet& set, float* signal, uint64_t bytes) {
+  const uint64_t stride = bytes / sizeof(float);
+  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
+    for (uint64_t bits = set.bits[word]; bits != 0; bits &= bits - 1) {
+      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+      std::memset(signal + c * stride, 0, Bytes != 0 ? Bytes : bytes);
+    }
+  }
+}
+
+constexpr uint64_t kUsualBytes = 64;
 
 }  // namespace
 
@@ -217,10 +283,12 @@ void graph_findRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     if (has(w.written, c) && (c < first || c >= first + count) && !has(w.scratch, c)) put(&outside, c);
   }
   sub->restInputs = inputs;
+  sub->heardLast = GRAPH_REST_CHANNELS;
   sub->restWrites = outside;
   sub->restCount = 0;
   collectRest(sub, sub->depth, &sub->restCount, sub->restCtx);
   sub->quietAt = 0;
+  sub->quietHolds = allHold(sub, sub->depth) ? 1 : 0;
   sub->restable = 1;
 }
 
@@ -231,16 +299,14 @@ void graph_wakeRest(TorsaCore_Graph* graph) {
 bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (sub->restable == 0 || g_restOff.load(std::memory_order_relaxed)) return false;
   const uint64_t bytes = graph->blockBytes;
-  const uint64_t stride = bytes / sizeof(float);
-  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
-    for (uint64_t bits = sub->restInputs.bits[word]; bits != 0; bits &= bits - 1) {
-      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      if (!silent(graph->mem.signal + c * stride, bytes)) {
-        // It runs: what its blocks were found to be no longer holds.
-        sub->quietAt = 0;
-        return false;
-      }
-    }
+  const bool usual = bytes == kUsualBytes;
+  const bool heard = usual ? anyHeard<kUsualBytes>(sub, graph->mem.signal, bytes)
+                           : anyHeard<0>(sub, graph->mem.signal, bytes);
+  if (heard) {
+    // It runs: what its blocks were found to be holds on only where each
+    // of them keeps it through a run.
+    if (sub->quietHolds == 0) sub->quietAt = 0;
+    return false;
   }
   // Found quiet at this count and rested since, the blocks are as they
   // were: nothing that could change them has happened, and a skipped run
@@ -259,17 +325,10 @@ bool graph_tryRest(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   } else {
     restAll(sub, sub->depth);
   }
-  for (uint32_t word = 0; word < GRAPH_REST_CHANNELS / 64; ++word) {
-    for (uint64_t bits = sub->restWrites.bits[word]; bits != 0; bits &= bits - 1) {
-      const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      float* channel = graph->mem.signal + c * stride;
-      // The usual 16-sample block as a few stores, not a library call each.
-      if (bytes == 64) {
-        std::memset(channel, 0, 64);
-      } else {
-        std::memset(channel, 0, bytes);
-      }
-    }
+  if (usual) {
+    clearAll<kUsualBytes>(sub->restWrites, graph->mem.signal, bytes);
+  } else {
+    clearAll<0>(sub->restWrites, graph->mem.signal, bytes);
   }
   return true;
 }

@@ -119,25 +119,25 @@ void convProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 TorsaCore_Block_Desc g_gain = {TEST_BLOCK_GAIN, gainInit, nullptr, countRelease, countReset, gainParam, gainProcess,
-                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr};
+                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_sum = {TEST_BLOCK_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
-                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr};
+                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_zero = {TEST_BLOCK_ZERO, nullptr, nullptr, nullptr, nullptr, nullptr, zeroProcess,
-                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr};
+                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_input = {TEST_BLOCK_INPUT, countInit, nullptr, nullptr, nullptr, channelSet, inputProcess,
-                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr};
+                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_output = {TEST_BLOCK_OUTPUT, countInit, nullptr, nullptr, nullptr, channelSet, outputProcess,
-                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr};
+                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_poster = {TEST_BLOCK_POSTER, nullptr, nullptr, nullptr, nullptr, nullptr, posterProcess,
-                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr};
+                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_silent = {TEST_BLOCK_SILENT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr};
+                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_busGet = {TEST_BLOCK_BUS_GET, nullptr, busInitShared, nullptr, nullptr, nullptr, busGetProcess,
-                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr};
+                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_busPut = {TEST_BLOCK_BUS_PUT, nullptr, nullptr, nullptr, nullptr, nullptr, busPutProcess,
-                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr};
+                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr, false};
 TorsaCore_Block_Desc g_conv = {TEST_BLOCK_CONVOLUTION, countInit, convInitShared, nullptr, nullptr, nullptr,
-                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr};
+                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr, false};
 
 TorsaCore_Block_Desc* getGain() { return &g_gain; }
 TorsaCore_Block_Desc* getSum() { return &g_sum; }

@@ -4,6 +4,10 @@
 // signal.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "engine/runtime/graph/graph.h"
 #include "engine/runtime/testing/test_graph.h"
 
@@ -64,5 +68,71 @@ INSTANTIATE_TEST_SUITE_P(Directions, GraphRestOverlap, ::testing::Values(true, f
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "SourcesAbove" : "SourcesBelow");
                          });
+
+// Outer 0 and 1 into a subgraph that wires them out to outer 4 and 5.
+gi::Writer twoChannelWireWriter() {
+  gi::Writer w;
+  w.root.channels = 6;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 2, 0, 2, 4));
+  gi::Template t;
+  t.channels = 2;
+  t.ports.push_back(tg::terminal(gi::kInputTerminal, 0, 0, 2, 0));
+  t.ports.push_back(tg::terminal(gi::kOutputTerminal, 2, 0, 0, 0));
+  w.table.push_back(t);
+  return w;
+}
+
+uint32_t bitsOf(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+struct HeardCase {
+  const char* name;
+  float value;
+};
+
+// Anything but +0.0 is heard: a sign, the smallest denormal, a NaN.
+const HeardCase kHeard[] = {
+    {"MinusZero", -0.0f},
+    {"SmallestDenormal", std::numeric_limits<float>::denorm_min()},
+    {"NaN", std::numeric_limits<float>::quiet_NaN()},
+    {"One", 1.0f},
+};
+
+class GraphRestHeard : public ::testing::TestWithParam<HeardCase> {};
+
+// One word that is not +0.0, at every place of either input, keeps the
+// subgraph running, whichever input carried signal the block before.
+TEST_P(GraphRestHeard, OneWordAnywhereKeepsItRunning) {
+  TestGraph g;
+  gi::Writer w = twoChannelWireWriter();
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  for (uint32_t before = 0; before < 2; ++before) {
+    for (uint32_t heard = 0; heard < 2; ++heard) {
+      for (uint32_t at = 0; at < TestGraph::kN; ++at) {
+        // Signal on one input, then silence with a leftover in the outputs.
+        std::fill(g.channel(0), g.channel(2), 0.0f);
+        g.channel(before)[at] = 0.5f;
+        g.run();
+        ASSERT_EQ(g.channel(4 + before)[at], 0.5f);
+        std::fill(g.channel(0), g.channel(2), 0.0f);
+        std::fill(g.channel(4), g.channel(6), 7.0f);
+        g.run();
+        for (uint32_t i = 0; i < 2 * TestGraph::kN; ++i) ASSERT_EQ(bitsOf(g.channel(4)[i]), 0u) << i;
+        // The one word now: the run passes its bits on.
+        g.channel(heard)[at] = GetParam().value;
+        g.run();
+        for (uint32_t i = 0; i < 2 * TestGraph::kN; ++i) {
+          ASSERT_EQ(bitsOf(g.channel(4)[i]), bitsOf(g.channel(0)[i])) << before << " " << heard << " " << at << " " << i;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GraphRestHeard, ::testing::ValuesIn(kHeard),
+                         [](const ::testing::TestParamInfo<HeardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
