@@ -82,8 +82,10 @@ bool JackDummyServer::Start(const Options& o, std::string& error) {
     error = "jackd cannot be started";
     return false;
   }
-  if (RunProgram({"jack_wait", "-s", name_, "-w", "-t", "5"}, 10.0) != 0) {
-    error = "jackd " + name_ + " did not answer within 5 s";
+  // A loaded machine (a whole test run beside it) can take seconds to
+  // bring a server up.
+  if (RunProgram({"jack_wait", "-s", name_, "-w", "-t", "20"}, 30.0) != 0) {
+    error = "jackd " + name_ + " did not answer within 20 s";
     Stop();
     return false;
   }
