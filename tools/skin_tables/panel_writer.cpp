@@ -15,6 +15,14 @@ constexpr int32_t kTitleHeight = 28;
 constexpr int32_t kCellHeight = 96;
 constexpr int32_t kLabelHeight = 16;
 constexpr int32_t kFieldHeight = 18;
+constexpr int32_t kLedSide = 14;
+
+// Whether the editor formats a text for a value of this kind with this
+// display type; without one a text field would read the raw "%f".
+bool hasValueText(uint32_t display, int32_t kind) {
+  if (kind == 3) return display >= 1 && display <= 17;
+  return display >= 18 && display <= 32;
+}
 
 void bounds(QvXmlNode* n, int32_t left, int32_t top, int32_t width, int32_t height) {
   n->SetAttribute("left", std::to_string(left).c_str());
@@ -62,7 +70,7 @@ bool image(const ArtIds& art, const std::string& name, int32_t& id, std::string&
 }  // namespace
 
 bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string& xml, std::string& error) {
-  int32_t knobFace = 0, switchFace = 0;
+  int32_t knobFace = 0, switchFace = 0, ledFace = 0;
   if (!image(art, e.face, knobFace, error) || !image(art, "switch_face", switchFace, error)) return false;
   std::unique_ptr<QvXmlNode> root(QvXmlNode::Create("zq"));
   QvXmlNode* panel = widget(root.get(), "panel_widget", e.placeholder, 0, 0, size.width, size.height);
@@ -120,7 +128,15 @@ bool panelXml(const SkinEntry& e, PanelSize size, const ArtIds& art, std::string
     if (!own) addControl();
     const int32_t readouts = (r.field != kNoField ? 1 : 0) + (r.second != 0 ? 1 : 0);
     int32_t fieldTop = own ? std::min(h, size.height) - readouts * kFieldHeight - 2 : spot.top + h + 2;
-    if (r.field != kNoField) {
+    if (r.field != kNoField && !knob && c.onOff && !hasValueText(r.display, c.kind)) {
+      // An on/off switch's field without a text of its own is its LED.
+      if (ledFace == 0 && !image(art, "led_face", ledFace, error)) return false;
+      QvXmlNode* led = widget(panel, "image_widget", r.field, spot.left + (w - kLedSide) / 2, fieldTop + 2,
+                              kLedSide, kLedSide);
+      child(led, "image", std::to_string(ledFace));
+      if ((r.flags & 0x1) != 0) child(led, "visible", "no");
+      fieldTop += kFieldHeight;
+    } else if (r.field != kNoField) {
       QvXmlNode* field = widget(panel, "text_widget", r.field, left + 4, fieldTop, width - 8, kFieldHeight);
       label(field, "", 12, "0xFFE6F7FF");
       // A hover field shows only while its control is hovered.

@@ -291,6 +291,7 @@ struct Builder : iw::json::FieldReader {
       const QvParamDescriptor* d = QvFindParamDescriptor(r.param, false, -1, -1, nullptr, nullptr);
       if (d == nullptr) return fail(at, hex(r.param) + " binds nothing: no parameter descriptor answers it");
       pc.kind = d->defaultValue.type;
+      pc.onOff = pc.kind == 1 || (pc.kind == 2 && d->min.value.i == 0 && d->max.value.i == 1);
       if (pc.kind == 3 && r.display >= 18) {
         return fail(at + ".display", "display type " + std::to_string(r.display) +
                                          " needs an int or bool, and " + hex(r.param) + " is a float");

@@ -38,6 +38,7 @@ struct PanelControl {
   std::string widget;  // knob, switch, menu, slider, meter
   std::string label;
   int32_t kind = 0;    // 1 bool, 2 int, 3 float
+  bool onOff = false;  // a bool, or an int of 0 and 1 alone
   bool fixed = false;  // a fixed id, not one of the model's parameters
   // A knob of its own face and size (the Kesh wah treadle): it stands at the
   // panel's top-left corner over the other controls. Empty face: none.

@@ -92,13 +92,15 @@ void ZqRootWidget::CloseAllLayers() {
   EndHover();
   DropFocus(true);
   RestoreSavedFocus(true);
+  // With nothing layered over it the window shows as it did: no repaint.
+  const bool layered = !layers_.empty() || HasFlags(kZqFlagOwnsBackingLayer);
   while (!layers_.empty()) {
     ZqUILayerRootWidget* layer = layers_.front();
     layers_.pop_front();
     RetireLayer(layer);
   }
   SetFlags(kZqFlagOwnsBackingLayer, false, false);
-  Invalidate();
+  if (layered) Invalidate();
   RebuildLayers();
 }
 

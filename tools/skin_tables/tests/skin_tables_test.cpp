@@ -128,6 +128,13 @@ TEST(SkinTables, TheVornOutputsAreTheTablesPanelsAndPages) {
   EXPECT_NE(out["app-view-amp.xml"].find("<label>Brightwater</label>"), std::string::npos);
   EXPECT_NE(out["amp-brightwater-c.xml"].find("<label>Brightwater</label>"), std::string::npos);
   EXPECT_NE(out["post-twin-deck-adt.xml"].find("<label>ADT</label>"), std::string::npos);
+  // An on/off switch whose field has no text of its own gets an LED; the
+  // three-way channel switch and a labelled field keep their text.
+  EXPECT_NE(out["amp-brightwater-c.xml"].find("<image_widget height=\"14\" id=\"LED1\""), std::string::npos)
+      << out["amp-brightwater-c.xml"];
+  EXPECT_NE(out["amp-brightwater-c.xml"].find("<text_widget height=\"18\" id=\"CHN2\""), std::string::npos);
+  EXPECT_NE(out["post-echo-spool.xml"].find("<text_widget height=\"18\" id=\"LED2\""), std::string::npos);
+  EXPECT_EQ(out["post-echo-spool.xml"].find("<text_widget height=\"18\" id=\"LED1\""), std::string::npos);
   // Four pedal placeholders side by side.
   EXPECT_NE(out["app-view-stompboxes.xml"].find("id=\"fx04\" left=\"900\" top=\"0\" width=\"300\""),
             std::string::npos)

@@ -66,7 +66,7 @@ void SetShown(ZqWidget* w, bool shown) {
 }  // namespace
 
 K47CabViewController::K47CabViewController(QvApp* app, ZqWidget* widget)
-    : K47ParamViewController(app, widget, kNoGroup, nullptr, 0), picker_(app, this) {
+    : K47ParamViewController(app, widget, kNoGroup, nullptr, 0) {
   cabLabel_ = Find("CLAB");
   micLabel_ = Find("MNCC");
   cabName_ = dynamic_cast<ZqTextWidget*>(Find("MNUC"));
@@ -94,6 +94,14 @@ K47CabViewController::K47CabViewController(QvApp* app, ZqWidget* widget)
 
 K47CabViewController::~K47CabViewController() {
   delete readoutTimer_;
+}
+
+K47CabSelectViewController& K47CabViewController::GetPicker() {
+  if (!picker_) {
+    picker_ = std::make_unique<K47CabSelectViewController>(GetApp(), this);
+    picker_->SyncSelection();
+  }
+  return *picker_;
 }
 
 void K47CabViewController::WidgetWillBeDestroyed() {
@@ -252,10 +260,11 @@ void K47CabViewController::RefreshCabinet() {
   }
   RefreshChannel(0, cab, usesIR[0]);
   RefreshChannel(1, cab, usesIR[1]);
-  if (bothIR) {
-    if (picker_.IsShowing()) picker_.Dismiss();
-  } else {
-    picker_.SyncSelection();
+  // A picker not built yet takes the cabinet when it is.
+  if (picker_ && bothIR) {
+    if (picker_->IsShowing()) picker_->Dismiss();
+  } else if (picker_) {
+    picker_->SyncSelection();
   }
   if (ZqWidget* view = GetWidget()) view->Invalidate();
 }

@@ -5,7 +5,8 @@
 // its stand following it, and per channel a pair of readouts of position
 // and distance, into which a value can be typed, while the pointer is over
 // that channel's pad. It owns the cabinet picker and steps through it with
-// its previous and next buttons. Channel 1 is the left side ("L" ids),
+// its previous and next buttons; the picker, whose grid decodes every
+// cabinet picture, is built when first opened or stepped. Channel 1 is the left side ("L" ids),
 // channel 2 the right; a channel playing an impulse response hides its
 // microphone.
 //
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gui/toolkit/draw/zq_rect.h"
 #include "ui/tables/k47_cab_tables.h"
@@ -78,7 +80,9 @@ class K47CabViewController : public K47ParamViewController {
   static const char* GetMicName(int32_t modelId) { return K47GetMicName(modelId); }
   static bool IsAltOnly(uint8_t modifiers) { return modifiers == kZqModAlt; }
 
-  K47CabSelectViewController& GetPicker() { return picker_; }
+  // Builds the picker when it is not built yet.
+  K47CabSelectViewController& GetPicker();
+  bool HasPicker() const { return picker_ != nullptr; }
   int32_t GetShownChannel() const { return shownChannel_; }
   YqBasicTimer2* GetReadoutTimer() const { return readoutTimer_; }
   ZqXYWidget* GetPad(int32_t channel) const { return pads_[channel]; }
@@ -119,7 +123,7 @@ class K47CabViewController : public K47ParamViewController {
   ZqWidget* cabLabel_ = nullptr;     // 'CLAB'
   ZqWidget* micLabel_ = nullptr;     // 'MNCC'
   ZqTextWidget* cabName_ = nullptr;  // 'MNUC'
-  K47CabSelectViewController picker_;
+  std::unique_ptr<K47CabSelectViewController> picker_;
   K47CabWidget* picture_ = nullptr;  // 'CABI'
   ZqXYWidget* pads_[2] = {};         // 'MICL', 'MICR'
   ZqImageWidget* stands_[2] = {};    // 'STNL', 'STNR'

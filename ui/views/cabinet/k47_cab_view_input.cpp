@@ -184,11 +184,11 @@ void K47CabViewController::ResetCabinet() {
 }
 
 void K47CabViewController::StepCabinet(bool backwards) {
-  picker_.StepSelection(backwards);
+  GetPicker().StepSelection(backwards);
 }
 
 void K47CabViewController::OpenPicker() {
-  picker_.ShowPicker();
+  GetPicker().ShowPicker();
 }
 
 void K47CabViewController::ViewWillAppear() {
@@ -212,6 +212,6 @@ void K47CabViewController::HandleUIEvent(const QvUIEvent& event) {
     if ((id >= 0x400 && id <= 0x5FF) || id == kCabinetId) RefreshCabinet();
   }
   // The embedded picker is no child controller: its events come from here.
-  picker_.HandleUIEvent(event);
+  if (picker_) picker_->HandleUIEvent(event);
   K47ParamViewController::HandleUIEvent(event);
 }

@@ -8,6 +8,7 @@
 #include "gui/widgets/zq_slider_widget.h"
 #include "gui/widgets/zq_text_widget.h"
 #include "ui/views/param/k47_display_types.h"
+#include "ui/views/param/k47_value_formatters.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void SetUpDiscreteOne(ZqWidget* w, const K47DisplayType& t, int32_t minimum, int
   w->SetNormalizedMapper(linear, static_cast<float>(minimum), static_cast<float>(maximum));
   w->SetDisplayMapper(linear, static_cast<float>(minimum) + t.displayShift,
                       static_cast<float>(maximum) + t.displayShift);
-  if (t.formatter) w->SetValueFormatter(t.formatter);
+  // A step value read through the toolkit's "%f" would show "2.000000".
+  w->SetValueFormatter(t.formatter ? t.formatter : K47FormatInteger);
   if (isField && t.recolours) {
     if (auto* text = dynamic_cast<ZqTextWidget*>(w)) text->SetTextColor(kRecolouredText, false);
   }

@@ -45,6 +45,33 @@ TEST_F(CabView, ChoosingACabinetWritesItAndRefreshesTheView) {
   EXPECT_FALSE(view->GetPicker().IsShowing());
 }
 
+// The picker's grid decodes every cabinet picture: it is built on first
+// use, the cabinet chosen since the view showed already selected.
+TEST_F(CabView, ThePickerIsBuiltWhenFirstOpenedOnTheCurrentCabinet) {
+  EXPECT_FALSE(view->HasPicker());
+  Change(kCab, K47Int(3));
+  EXPECT_FALSE(view->HasPicker());
+  rig.Click("MNUC");
+  ASSERT_TRUE(view->HasPicker());
+  EXPECT_TRUE(view->GetPicker().IsShowing());
+  ZqGridWidget* grid = view->GetPicker().GetGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetSelectedIndex(), grid->FindItemIndexById(3));
+}
+
+TEST_F(CabView, AStepBuildsThePickerAndMovesFromTheCurrentCabinet) {
+  Change(kCab, K47Int(3));
+  Forget();
+  rig.Click("NCAB");
+  EXPECT_TRUE(view->HasPicker());
+  EXPECT_FALSE(view->GetPicker().IsShowing());
+  const std::vector<K47BridgeSet> sets = rig.Bridge().SetsOf(kCab);
+  ASSERT_EQ(sets.size(), 1u);
+  ZqGridWidget* grid = view->GetPicker().GetGrid();
+  // 'NCAB' steps back.
+  EXPECT_EQ(sets[0].value.value.i, grid->GetItem(grid->FindItemIndexById(3) - 1)->id);
+}
+
 TEST_F(CabView, ARefusedCabinetChoiceIsReportedAndTheGridKeepsIt) {
   rig.Bridge().Refuse(kCab);
   rig.Click("MNUC");

@@ -151,6 +151,28 @@ TEST_F(MainView, SelectingAPageLoadsItOnceAndSwitchesAppearances) {
   EXPECT_EQ(view->GetCurrentPage(), 3);
 }
 
+// Switching to a page already built paints that page and the page buttons
+// alone: the bars and the rest of the window are left as they were.
+TEST_F(MainView, SwitchingToALoadedPageRepaintsOnlyThatPage) {
+  ASSERT_TRUE(Build());
+  view->ShowPage(3);
+  rig.Step();
+  const int32_t paints = rig.Port()->Painter().PaintCount();
+  view->ShowPage(1);
+  rig.Step();
+  ASSERT_GT(rig.Port()->Painter().PaintCount(), paints);
+  const ZqRect page = view->GetPage(1)->GetWidget()->GetRectRelativeTo(nullptr);
+  const ZqRect buttons = rig.Find("nvrd")->GetRectRelativeTo(nullptr);
+  const auto inside = [](const ZqRect& r, const ZqRect& area) {
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+  };
+  ASSERT_FALSE(rig.Port()->Painter().LastCopies().empty());
+  for (const ZqRect& copy : rig.Port()->Painter().LastCopies()) {
+    EXPECT_TRUE(inside(copy, page) || inside(copy, buttons))
+        << copy.left << "," << copy.top << " " << copy.right << "," << copy.bottom;
+  }
+}
+
 TEST_F(MainView, AltClickOnAPageButtonTogglesItsBypassWithoutSwitching) {
   ASSERT_TRUE(Build());
   rig.Bridge().SetValue(0xC00, K47Bool(false));

@@ -8,6 +8,7 @@
 #include "gui/widgets/zq_knob_widget.h"
 #include "gui/widgets/zq_number_text_edit_widget.h"
 #include "gui/widgets/zq_slider_widget.h"
+#include "gui/widgets/zq_toggle_widget.h"
 #include "ui/views/param/k47_control_setup.h"
 
 namespace {
@@ -107,6 +108,17 @@ TEST(ControlSetup, TypeThirtyTwoTurnsTheFieldBrownGrey) {
   std::unique_ptr<ZqNumberTextEditWidget> field(NewField());
   K47SetUpDiscrete(&knob, field.get(), 32, 0, 2);
   EXPECT_EQ(field->TextItem().GetColor(), ZqColor(141, 118, 107, 255));
+}
+
+// A switch's field with no label type reads its step, not the float.
+TEST(ControlSetup, ADiscreteTypeWithoutTextShowsWholeSteps) {
+  ZqToggleWidget toggle(1, kRect, nullptr);
+  std::unique_ptr<ZqNumberTextEditWidget> field(NewField());
+  K47SetUpDiscrete(&toggle, field.get(), 0, 0, 2);
+  toggle.SetValue(2, 0, false);
+  field->SetValue(1, 0, false);
+  EXPECT_EQ(Text(&toggle), "2");
+  EXPECT_EQ(Text(field.get()), "1");
 }
 
 TEST(ControlSetup, TypeZeroKeepsTheWidgetsOwnFormatter) {

@@ -6,6 +6,7 @@
 #include "app/product/qv_product_events.h"
 #include "gui/toolkit/core/zq_four_cc.h"
 #include "gui/toolkit/core/zq_widget_flags.h"
+#include "gui/widgets/zq_image_widget.h"
 #include "gui/widgets/zq_text_widget.h"
 #include "ui/tables/k47_fixed_tables.h"
 #include "ui/tables/k47_skin_entry_data.h"
@@ -124,6 +125,28 @@ TEST_F(ParamView, TheAmpBypassFollowsAnotherViewsChange) {
     EXPECT_EQ(led->GetValue(), source == 1 ? before : 1 - before) << source;
   }
 }
+
+// Under every amp panel's switches: the bypass LED lit with the amp on and
+// no field reading the raw float of a step value ("2.000000").
+class AmpFields : public ParamView, public testing::WithParamInterface<size_t> {};
+
+TEST_P(AmpFields, ShowLedsAndStepsNotRawFloats) {
+  const K47SkinEntryData& amp = Amp(GetParam());
+  K47ParamViewController* c = Bind(amp.skinFile, amp.second, amp.rows, amp.rowCount);
+  ASSERT_NE(c, nullptr);
+  c->RefreshAll(true);
+  auto* led = dynamic_cast<ZqImageWidget*>(rig.Find("LED1"));
+  ASSERT_NE(led, nullptr) << "the bypass field is an LED";
+  EXPECT_EQ(led->GetValue(), rig.Find("BYPS")->GetValue());
+  for (uint32_t r = 0; r < amp.rowCount; ++r) {
+    auto* field = dynamic_cast<ZqTextWidget*>(rig.Find(static_cast<int32_t>(amp.rows[r].valueFieldId)));
+    if (!field || !field->GetText()) continue;
+    EXPECT_EQ(std::string(field->GetText()).find(".000000"), std::string::npos)
+        << std::hex << amp.rows[r].paramId << ": " << field->GetText();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vorn, AmpFields, testing::Values(size_t{0}, size_t{1}, size_t{2}, size_t{3}));
 
 // A small mixer strip: the channel's pan with its field, Mute and Solo.
 class MixerStrip : public ParamView {

@@ -180,6 +180,20 @@ TEST_F(UILayers, CloseAllLayersEmptiesTheStackAndGivesTheFocusBack) {
   EXPECT_EQ(Root().GetBaseLayer()->GetChildCount(), 0);
 }
 
+// Pages switch with a CloseAllLayers: with nothing layered the window is
+// not painted again; closing a layer repaints what it covered.
+TEST_F(UILayers, CloseAllLayersRepaintsOnlyWhenSomethingWasLayered) {
+  Tick(0);
+  ASSERT_FALSE(port_->Painter().NeedsPaint());
+  Root().CloseAllLayers();
+  EXPECT_FALSE(port_->Painter().NeedsPaint());
+  Root().PushNonModalLayer(kClear);
+  Tick(0);
+  ASSERT_FALSE(port_->Painter().NeedsPaint());
+  Root().CloseAllLayers();
+  EXPECT_TRUE(port_->Painter().NeedsPaint());
+}
+
 TEST_F(UILayers, ContentOutlivesItsLayerAndMayGoBeforeTheLayerIsDeleted) {
   auto* content = new AlignedWidget(20, ZqRect(10, 10, 60, 60));
   NotifyRecorder contentHeard;
