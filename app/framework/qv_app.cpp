@@ -121,7 +121,10 @@ bool QvApp::Init(const QvAppInitParams& params) {
   windowMode_ = mode;
   root_ = root;
   ZqWindowPort* port = root->GetWindowPort();
-  port_.store(port, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> hold(portLock_);
+    port_ = port;
+  }
   if (port) port->SetMsgHandler(this, nullptr);
   root->SetNotifyCallback(&QvApp::RootWidgetCallback, this);
   queueOpen_.store(true, std::memory_order_release);
@@ -183,7 +186,10 @@ void QvApp::DeleteAuxControllers() {
 void QvApp::DetachRootWidget() {
   CloseActiveDialog();
   if (!root_) return;
-  port_.store(nullptr, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> hold(portLock_);
+    port_ = nullptr;
+  }
   if (ZqWindowPort* port = root_->GetWindowPort()) port->SetMsgHandler(nullptr, nullptr);
   root_->SetNotifyCallback(nullptr, nullptr);
   root_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "app/dialogs/rw_dialog.h"
 #include "app/framework/qv_ui_event.h"
@@ -211,8 +212,11 @@ class QvApp : public ZqWindowPort::IMsgHandler,
   QvUIEventQueue queue_;
   std::atomic<bool> queueOpen_{false};
   ZqRootWidget* root_ = nullptr;
-  // The root's port, for posting threads; ports outlive their windows.
-  std::atomic<ZqWindowPort*> port_{nullptr};
+  // The root's port, for posting threads. The toolkit's shutdown deletes
+  // ports, so a post holds portLock_ while it uses one and the detach clears
+  // it under the same lock: no post is still inside the port after that.
+  std::mutex portLock_;
+  ZqWindowPort* port_ = nullptr;
   QvViewController* rootViewController_ = nullptr;
   QvViewController* activeDialogController_ = nullptr;
   QvDictionary<uint32_t, AuxWindowDef> auxWindows_;

@@ -16,14 +16,15 @@ void QvApp::HandleWindowMessage(uint32_t code, uintptr_t, void*) {
 bool QvApp::PostUIEvent(const QvUIEvent& event) {
   if (!queueOpen_.load(std::memory_order_acquire)) return false;
   if (!queue_.Post(event)) return false;
-  ZqWindowPort* port = port_.load(std::memory_order_acquire);
-  return port != nullptr && port->PostToHandler(kWakeCode, 0);
+  std::lock_guard<std::mutex> hold(portLock_);
+  return port_ != nullptr && port_->PostToHandler(kWakeCode, 0);
 }
 
 bool QvApp::PostUIEventCoalesced(const QvUIEvent& event) {
   if (!queueOpen_.load(std::memory_order_acquire)) return false;
   if (!queue_.PostUnique(event, &SameCode, true)) return false;
-  if (ZqWindowPort* port = port_.load(std::memory_order_acquire)) port->PostToHandler(kWakeCode, 0);
+  std::lock_guard<std::mutex> hold(portLock_);
+  if (port_ != nullptr) port_->PostToHandler(kWakeCode, 0);
   return true;
 }
 
