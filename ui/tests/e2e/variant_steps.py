@@ -7,6 +7,7 @@ import re
 import subprocess
 import time
 
+import e2e_session
 import sound
 
 # Window pixels of the main panel's parts (app-main.xml), for masks.
@@ -390,6 +391,24 @@ def step_own_standalone(walk):
     walk.pointer.park()
     window = dialog_shot(walk, "own-standalone-about")
     if window:
+        # A click on the version line shows our program's own version; the
+        # dialog's window is its panel, the line on the about page.
+        x, y = walk.skin.center("plugin_about.xml", "atvA/appv", (0, 0))
+        e2e_session.Pointer(window, walk.env).click(x, y)
+        time.sleep(0.5)
+        saved = walk.shots.window
+        walk.shots.window = window
+        try:
+            line = walk.skin.rect("plugin_about.xml", "atvA/appv", (0, 0))
+            walk.shots.check("own-standalone-about-host", crop=line)
+        finally:
+            walk.shots.window = saved
+        big = walk.shots.out + "/own-standalone-about-host-big.png"
+        subprocess.run(["convert", walk.shots.out + "/own-standalone-about-host.png", "-negate", "-scale", "300%",
+                        big], check=True)
+        text = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+        walk.check("Application" in text and "1.00" in text,
+                   "the about dialog's version line names the program's version: %r" % text)
         close_dialog(walk, window, "own-standalone-about")
 
 
