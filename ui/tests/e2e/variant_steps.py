@@ -318,14 +318,14 @@ def dialog_window(walk, timeout=5.0):
     return None
 
 
-def dialog_shot(walk, name):
+def dialog_shot(walk, name, masks=()):
     window = dialog_window(walk)
     if not walk.check(window is not None, "%s: a dialog window opens" % name):
         return None
     saved = walk.shots.window
     walk.shots.window = window
     try:
-        walk.shots.check(name)
+        walk.shots.check(name, masks=masks)
     finally:
         walk.shots.window = saved
     return window
@@ -350,7 +350,9 @@ def step_preferences_about(walk):
     a window of its own, a shot each."""
     walk.pointer.click(*walk.skin.center(BAR, "SETT"))
     walk.pointer.park()
-    window = dialog_shot(walk, "preferences")
+    # The folder field shows the run's own temporary path.
+    folder = walk.skin.rect("plugin-settings-view.xml", "ipth", (0, 0))
+    window = dialog_shot(walk, "preferences", masks=[folder])
     if window:
         close_dialog(walk, window, "preferences")
     open_about(walk)
