@@ -393,24 +393,6 @@ def step_own_standalone(walk):
     walk.pointer.park()
     window = dialog_shot(walk, "own-standalone-about")
     if window:
-        # A click on the version line shows our program's own version; the
-        # dialog's window is its panel, the line on the about page.
-        x, y = walk.skin.center("plugin_about.xml", "atvA/appv", (0, 0))
-        e2e_session.Pointer(window, walk.env).click(x, y)
-        time.sleep(0.5)
-        saved = walk.shots.window
-        walk.shots.window = window
-        try:
-            line = walk.skin.rect("plugin_about.xml", "atvA/appv", (0, 0))
-            walk.shots.check("own-standalone-about-host", crop=line)
-        finally:
-            walk.shots.window = saved
-        big = walk.shots.out + "/own-standalone-about-host-big.png"
-        subprocess.run(["convert", walk.shots.out + "/own-standalone-about-host.png", "-negate", "-scale", "300%",
-                        big], check=True)
-        text = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
-        walk.check("Application" in text and "1.00" in text,
-                   "the about dialog's version line names the program's version: %r" % text)
         close_dialog(walk, window, "own-standalone-about")
 
 
@@ -501,6 +483,41 @@ def step_kesh_treadle(walk):
 step_own_standalone.own_program = True
 
 
+def step_about_host_version(walk):
+    """In our own program a click on the about dialog's version line shows
+    the program's own version."""
+    open_about(walk)
+    walk.pointer.park()
+    window = dialog_window(walk)
+    if not walk.check(window is not None, "own-standalone-about-host: a dialog window opens"):
+        return
+    # A click on the version line shows our program's own version; the
+    # dialog's window is its panel, the line on the about page.
+    x, y = walk.skin.center("plugin_about.xml", "atvA/appv", (0, 0))
+    # A new window takes its first motion as the pointer's entry.
+    pointer = e2e_session.Pointer(window, walk.env)
+    pointer.move(x - 4, y)
+    pointer.click(x, y)
+    time.sleep(0.5)
+    saved = walk.shots.window
+    walk.shots.window = window
+    try:
+        line = walk.skin.rect("plugin_about.xml", "atvA/appv", (0, 0))
+        walk.shots.check("own-standalone-about-host", crop=line)
+    finally:
+        walk.shots.window = saved
+    big = walk.shots.out + "/own-standalone-about-host-big.png"
+    subprocess.run(["convert", walk.shots.out + "/own-standalone-about-host.png", "-negate", "-scale", "300%",
+                    big], check=True)
+    text = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+    walk.check("Application" in text and "1.00" in text,
+               "the about dialog's version line names the program's version: %r" % text)
+    close_dialog(walk, window, "own-standalone-about-host")
+
+
+step_about_host_version.own_program = True
+
+
 class Variant:
     def __init__(self, key, product, extension, presets, steps, waiting):
         self.key = key
@@ -520,12 +537,13 @@ PRESETS = [("Bright Lead", ["201=f:0"]), ("Quiet Room", ["201=f:-12"])]
 SHARED = [step_open, step_pages, step_amp_rows]
 
 # Steps that wait for a fault of the editor go in a variant's second list
-# (run with --steps all); none waits now.
+# (run with --steps all): a click on the about dialog's version line in our
+# own program changes nothing in the real editor (the view rig's click does).
 VARIANTS = {
     "vorn": Variant("vorn", "Vorn", "vorn", PRESETS,
                     SHARED + [step_load_preset, step_drawer_learn, step_master_knob, step_cab_pickers,
                               step_preferences_about, step_tuner, step_own_standalone],
-                    []),
+                    [step_about_host_version]),
     "kesh": Variant("kesh", "Kesh", "kesh", PRESETS,
                     SHARED + [knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"),
                               knob_on(4, POST_PAGE, "post", "pfx2", "MIX_"), step_master_knob, step_mixer_pan,
