@@ -68,22 +68,46 @@ def first_wrong_look(shot):
     return None
 
 
-def main():
-    probe, bundle, build, shot = sys.argv[1:5]
-    home = tempfile.mkdtemp(prefix="vst3_editor_")
+def start_editor(probe, bundle, build, prefix):
+    """The GTK socket window and the probe with Vorn's editor attached in it:
+    (socket host, probe, its log, the socket's window id)."""
+    home = tempfile.mkdtemp(prefix=prefix)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), IRONWAKE_INSTALL_ROOT=build)
     host = subprocess.Popen([sys.executable, "-c", SOCKET_APP], stdout=subprocess.PIPE, text=True)
-    editor = None
+    xid = int(host.stdout.readline().strip())
+    editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, env=env)
+    log = []
+    threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True).start()
+    line = editor.stdout.readline().strip()
+    if line != "attached 0 1200x600":
+        stop_editor(host, editor)
+        fail("the probe said %r; its log: %s" % (line, "".join(log)))
+    return host, editor, log, xid
+
+
+def remove_editor(editor, log):
+    """Removing the view leaves the run loop empty and the probe exits cleanly."""
+    editor.stdin.write("quit\n")
+    editor.stdin.flush()
+    line = editor.stdout.readline().strip()
+    if line != "removed 0 0":
+        fail("after removed the probe said %r" % line)
+    if editor.wait(timeout=20) != 0:
+        fail("the probe exited with %d; log: %s" % (editor.returncode, "".join(log)))
+
+
+def stop_editor(host, editor):
+    if editor is not None and editor.poll() is None:
+        editor.kill()
+    host.terminate()
+    host.wait(timeout=10)
+
+
+def main():
+    probe, bundle, build, shot = sys.argv[1:5]
+    host, editor, log, xid = start_editor(probe, bundle, build, "vst3_editor_")
     try:
-        xid = int(host.stdout.readline().strip())
-        editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True, env=env)
-        log = []
-        reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
-        reader.start()
-        line = editor.stdout.readline().strip()
-        if line != "attached 0 1200x600":
-            fail("the probe said %r; its log: %s" % (line, "".join(log)))
         time.sleep(1.0)
 
         tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
@@ -123,19 +147,10 @@ def main():
         else:
             fail("the click did not choose the page button: (410, 56) is %s; log: %s" % (got, "".join(log)))
 
-        editor.stdin.write("quit\n")
-        editor.stdin.flush()
-        line = editor.stdout.readline().strip()
-        if line != "removed 0 0":
-            fail("after removed the probe said %r" % line)
-        if editor.wait(timeout=20) != 0:
-            fail("the probe exited with %d; log: %s" % (editor.returncode, "".join(log)))
+        remove_editor(editor, log)
         print("ok: embedded, painted, clicked and removed")
     finally:
-        if editor is not None and editor.poll() is None:
-            editor.kill()
-        host.terminate()
-        host.wait(timeout=10)
+        stop_editor(host, editor)
 
 
 if __name__ == "__main__":

@@ -14,12 +14,10 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_vst3_editor import SOCKET_APP, fail  # noqa: E402
+from check_vst3_editor import fail, remove_editor, start_editor, stop_editor  # noqa: E402
 
 # app-mainbar.xml, at the top of the editor: SETUP and HELP. The help menu
 # (150 wide, rows of 27 under a margin of 10) opens at HELP's top, moved
@@ -100,20 +98,8 @@ def check_dialog(editor_window, name, shots, log):
 
 def main():
     probe, bundle, build, shots = sys.argv[1:5]
-    home = tempfile.mkdtemp(prefix="vst3_dialogs_")
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), IRONWAKE_INSTALL_ROOT=build)
-    host = subprocess.Popen([sys.executable, "-c", SOCKET_APP], stdout=subprocess.PIPE, text=True)
-    editor = None
+    host, editor, log, xid = start_editor(probe, bundle, build, "vst3_dialogs_")
     try:
-        xid = int(host.stdout.readline().strip())
-        editor = subprocess.Popen([probe, bundle, str(xid)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True, env=env)
-        log = []
-        reader = threading.Thread(target=lambda: log.extend(iter(editor.stderr.readline, "")), daemon=True)
-        reader.start()
-        line = editor.stdout.readline().strip()
-        if line != "attached 0 1200x600":
-            fail("the probe said %r; its log: %s" % (line, "".join(log)))
         time.sleep(1.0)
         tree = subprocess.run(["xwininfo", "-tree", "-id", str(xid)], capture_output=True, text=True,
                               check=True).stdout
@@ -129,19 +115,10 @@ def main():
         click(child, HELP_FIRST_ROW)
         check_dialog(child, "about", shots, log)
 
-        editor.stdin.write("quit\n")
-        editor.stdin.flush()
-        line = editor.stdout.readline().strip()
-        if line != "removed 0 0":
-            fail("after removed the probe said %r" % line)
-        if editor.wait(timeout=20) != 0:
-            fail("the probe exited with %d; log: %s" % (editor.returncode, "".join(log)))
+        remove_editor(editor, log)
         print("ok: preferences and about painted and closed by Escape")
     finally:
-        if editor is not None and editor.poll() is None:
-            editor.kill()
-        host.terminate()
-        host.wait(timeout=10)
+        stop_editor(host, editor)
 
 
 if __name__ == "__main__":
