@@ -25,9 +25,16 @@ QvZqWidgetFactory* K47ProductUi::CreateWidgetFactory(const QvString& skinFolder)
 }
 
 void K47ProductUi::RegisterDialogs(QvVarnholtApp& app) {
-  K47AboutHost host;
-  if (const QvVarnholtPluginEditor* editor = app.GetPluginEditor()) host = {editor->GetHostId(), editor->GetHostVersion()};
   app.RegisterDialogController(kPreferencesDialog, new K47PrefDialogController(&app));
+  // The app keeps its editor only after this: the about page asks it when
+  // it shows. The controller lives in the app, so the app outlives it.
+  auto host = [&app] {
+    K47AboutHost known;
+    if (const QvVarnholtPluginEditor* editor = app.GetPluginEditor()) {
+      known = {editor->GetHostId(), editor->GetHostVersion()};
+    }
+    return known;
+  };
   app.RegisterDialogController(kAboutDialog, new K47AboutDialogController(&app, host));
 }
 

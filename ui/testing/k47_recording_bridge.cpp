@@ -223,7 +223,13 @@ int32_t K47RecordingBridge::GetPluginVersionInfo(QvPluginVersionInfo* out) {
 
 int32_t K47RecordingBridge::GetHostId(int32_t* out) {
   if (busy_) return QvBridgeResult::kBusy;
-  *out = 0;
+  *out = hostId_;
+  return QvBridgeResult::kOk;
+}
+
+int32_t K47RecordingBridge::GetHostVersion(QvString& out) {
+  if (busy_) return QvBridgeResult::kBusy;
+  out = hostVersion_;
   return QvBridgeResult::kOk;
 }
 

@@ -84,6 +84,12 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
     notifications_.push_back(notification);
   }
   void SetPresetInfo(const QvPresetInfo& info) { presetInfo_ = info; }
+  // The host id and version text the processor read from its host (0 and
+  // none at first, as in a host it does not know).
+  void SetHost(int32_t id, const char* version) {
+    hostId_ = id;
+    hostVersion_ = version;
+  }
 
   // ---- The bridge ----
   int32_t GetHostParamCount() override;
@@ -100,6 +106,7 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
   int32_t GetRealTimeStatus(QvRealTimeStatus* out) override;
   int32_t GetPluginVersionInfo(QvPluginVersionInfo* out) override;
   int32_t GetHostId(int32_t* out) override;
+  int32_t GetHostVersion(QvString& out) override;
   int32_t SetParameter(int32_t pluginParamId, const TorsaCore_Param_Value* value, int32_t gesture) override;
   int32_t GetParameter(int32_t pluginParamId, TorsaCore_Param_Value* out) override;
   int32_t GetParametersForGroup(int32_t paramClass, int32_t group, QvParamGroupEntry* entries,
@@ -149,4 +156,6 @@ class K47RecordingBridge : public QvVarnholtPluginProcessorBridge {
   QvPresetInfo presetInfo_{};
   bool busy_ = false;
   int32_t statusReads_ = 0;
+  int32_t hostId_ = 0;
+  QvString hostVersion_;
 };

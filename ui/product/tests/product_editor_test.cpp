@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/framework/qv_zq_dialog.h"
 #include "app/product/qv_product_events.h"
 #include "app/product/qv_varnholt_app.h"
 #include "gui/toolkit/core/zq_four_cc.h"
@@ -18,7 +19,9 @@
 #include "ui/testing/k47_recording_editor.h"
 #include "ui/testing/k47_rig_folders.h"
 #include "ui/testing/k47_view_rig.h"
+#include "ui/views/about/k47_about_dialog_controller.h"
 #include "ui/views/main/k47_main_view_controller.h"
+#include "ui/views/update/k47_update_template.h"
 #include "ui/widgets/k47_status_bar.h"
 
 namespace {
@@ -141,5 +144,65 @@ TEST_F(ProductEditorTest, AFirstEditorOpensItsDrawer) {
   EXPECT_EQ(editor_->resizes.back(), ZqRect(0, 0, 1200, 680));
   EXPECT_EQ(bridge_->Value(0x1F201).value.i, 2);
 }
+
+// The about dialog the product app registered, in the editor a host
+// opened: in the family's own standalones a click on the version line shows
+// the program's version, in any other host it keeps the module's.
+struct AboutHostCase {
+  const char* name;
+  int32_t hostId;
+  const char* hostVersion;
+  const char* afterClick;
+};
+
+void PrintTo(const AboutHostCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ProductEditorAboutTest : public ProductEditorTest, public ::testing::WithParamInterface<AboutHostCase> {
+ protected:
+  static std::string VersionLine(const QvZqDialogController& about) {
+    auto* line = dynamic_cast<ZqTextWidget*>(
+        about.GetDialog()->GetRootWidget()->FindWidgetById(K47AboutViewController::kVersionId));
+    return line && line->GetText() ? line->GetText() : "";
+  }
+  static void ClickVersionLine(const QvZqDialogController& about) {
+    ZqRootWidget* root = about.GetDialog()->GetRootWidget();
+    const ZqRect r = root->FindWidgetById(K47AboutViewController::kVersionId)->GetRectInRoot();
+    const ZqPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    auto* port = dynamic_cast<ZqWindowPortHeadless*>(root->GetWindowPort());
+    ASSERT_NE(port, nullptr);
+    ZqHeadlessAdvanceClock(1000);
+    port->InjectButton(true, 1, at);
+    port->InjectButton(false, 1, at);
+  }
+};
+
+TEST_P(ProductEditorAboutTest, AClickOnTheVersionLineShowsTheOwnProgramsVersion) {
+  const AboutHostCase& c = GetParam();
+  bridge_->SetHost(c.hostId, c.hostVersion);
+  // The product's dialog templates, as the built module carries them.
+  module_.templates = kK47ProductDialogTemplates;
+  ASSERT_TRUE(editor_->Open(5, &module_, parent_));
+  auto* app = dynamic_cast<QvVarnholtApp*>(editor_->GetApp());
+  ASSERT_NE(app, nullptr);
+  QvZqDialogController* about = app->GetDialogController(K47ViewRig::kAboutDialogId);
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(about->Show(nullptr));
+  ASSERT_NE(about->GetDialog(), nullptr);
+  const std::string own = product_ + ": 1.02.3";
+  EXPECT_EQ(VersionLine(*about), own);
+  ClickVersionLine(*about);
+  EXPECT_EQ(VersionLine(*about), c.afterClick ? std::string(c.afterClick) : own);
+  ClickVersionLine(*about);
+  EXPECT_EQ(VersionLine(*about), own);
+  about->Abort();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, ProductEditorAboutTest,
+    ::testing::Values(AboutHostCase{"OwnStandalone", 15, "1.00", "Ironwake: Vorn Application: 1.00"},
+                      AboutHostCase{"OtherHost", 0, "", nullptr}, AboutHostCase{"Cubase", 5, "", nullptr}),
+    [](const ::testing::TestParamInfo<AboutHostCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/framework/qv_app.h"
 #include "app/framework/qv_zq_dialog.h"
@@ -29,7 +30,10 @@ QvString K47AboutDialogController::MakeTitle(QvApp* app) {
 }
 
 K47AboutDialogController::K47AboutDialogController(QvApp* app, const K47AboutHost& host)
-    : QvZqDialogController(app, MakeTitle(app), "plugin_about.xml"), host_(host) {}
+    : K47AboutDialogController(app, [host] { return host; }) {}
+
+K47AboutDialogController::K47AboutDialogController(QvApp* app, K47AboutHostSource host)
+    : QvZqDialogController(app, MakeTitle(app), "plugin_about.xml"), host_(std::move(host)) {}
 
 K47AboutDialogController::K47AboutDialogController(QvApp* app, const QvString& title, const char* panelXml)
     : QvZqDialogController(app, title, panelXml) {}
@@ -50,7 +54,8 @@ void K47AboutDialogController::HandleUIEvent(const QvUIEvent& event) {
 
 QvTabViewController* K47AboutDialogController::MakeTabController(ZqWidget* panel) {
   ZqWidget* container = panel->FindWidgetById(K47AboutTabViewController::kContainerId);
-  return container ? new K47AboutTabViewController(GetApp(), container, host_) : nullptr;
+  if (!container) return nullptr;
+  return new K47AboutTabViewController(GetApp(), container, host_ ? host_() : K47AboutHost());
 }
 
 bool K47AboutDialogController::AttachDialogWidget(ZqWidget* panel) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/framework/qv_tab_view_controller.h"
@@ -22,6 +23,10 @@ struct K47AboutHost {
   QvString version;
 };
 
+// Asked each time the dialog shows: the application registers its dialogs
+// before it keeps the plug-in editor that knows the host.
+using K47AboutHostSource = std::function<K47AboutHost()>;
+
 // The legal text beside the resources: "legal.txt" in the application's
 // resource folder followed by three line feeds; "" when it cannot be read.
 std::string K47ReadLegalText(const QvApp* app);
@@ -29,6 +34,7 @@ std::string K47ReadLegalText(const QvApp* app);
 class K47AboutDialogController : public QvZqDialogController {
  public:
   explicit K47AboutDialogController(QvApp* app, const K47AboutHost& host = K47AboutHost());
+  K47AboutDialogController(QvApp* app, K47AboutHostSource host);
 
   // Return from the focused widget is dropped; the rest is the base's.
   void HandleWidgetMessage(ZqNotifyCode code, ZqWidget* sender, void* data, void* context) override;
@@ -50,7 +56,7 @@ class K47AboutDialogController : public QvZqDialogController {
   virtual QvTabViewController* MakeTabController(ZqWidget* panel);
 
  private:
-  K47AboutHost host_;
+  K47AboutHostSource host_;
   bool attached_ = false;
   QvTabViewController* tabs_ = nullptr;  // a child controller
 };
