@@ -43,10 +43,15 @@ bool QvDlgWindow::MakeWindow(ZqPoint size) {
     port->SetCloseCallback(HeadlessClose, this);
     port_ = std::move(port);
   } else {
-    auto port = ZqWindowPortX11::CreateTopLevel(caption_.c_str(), size.x, size.y, XidOf(owner_));
+    // Unmapped while the procedure initialises it: a window on screen
+    // before its content is built and sized takes clicks meant for that
+    // content (a skinned panel's child window is still 1 x 1).
+    auto port =
+        ZqWindowPortX11::CreateTopLevel(caption_.c_str(), size.x, size.y, XidOf(owner_), nullptr, false);
     if (!port) return false;
     port->SetCloseCallback(X11Close, this);
     port_ = std::move(port);
+    showAfterInit_ = true;
   }
   // Over the owner's corner until a layer above centres it.
   if (owner_) ZqMoveWindow(port_->GetNativeWindow(), ZqGetWindowPosition(owner_));

@@ -134,6 +134,8 @@ bool QvDlgWindow::Open(const QvModuleRecord* module, const QvDlgTemplate& tpl, Z
   if (destroyed_) return true;
   if (defaultFocus && !focus_) SetFocus(NextTabStop(nullptr, false));
   RedrawAll();
+  // Unless the procedure hid it.
+  if (showAfterInit_ && !hidden_ && !destroyed_) ShowNative(true);
   if (gShowHook && !destroyed_) gShowHook(this, gShowHookData);
   return true;
 }

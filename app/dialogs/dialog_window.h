@@ -164,6 +164,8 @@ class QvDlgWindow {
   bool ended_ = false;
   bool destroyed_ = false;
   bool hidden_ = false;
+  // An X window is made unmapped and shown once its initialisation is done.
+  bool showAfterInit_ = false;
   intptr_t result_ = 0;
   int32_t depth_ = 0;
   ZqPoint askedSize_;  // 0, 0 while none was asked for

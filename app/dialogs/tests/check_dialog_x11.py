@@ -4,6 +4,8 @@ Usage: check_dialog_x11.py PROBE OUT_DIR
 
 The probe opens an owner window and over it a dialog from a template with
 the five control kinds of the update reminder (see probe/dialog_probe.cpp).
+The dialog's window stays unmapped while its procedure initialises it and
+shows afterwards.
 xprop must name the owner in the dialog's WM_TRANSIENT_FOR. The OK button's
 rectangle is converted here from its dialog units with the base units the
 probe reports, rounding each edge as the system's conversion does; in the
@@ -49,10 +51,20 @@ def main():
     process = subprocess.Popen([probe, 'dialog'], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     failures = []
     try:
+        # IsUnmapped: a window shown before its content is built would take
+        # the clicks meant for that content.
+        init = process.stdout.readline().split()
+        if init != ['init', '0']:
+            failures.append(f'while its procedure initialises it the dialog window is {init!r}, not unmapped (init 0)')
         ready = process.stdout.readline().split()
         if len(ready) != 5 or ready[0] != 'ready':
             raise RuntimeError(f'probe said {ready!r}')
         owner, dialog, base_x, base_y = int(ready[1]), int(ready[2]), int(ready[3]), int(ready[4])
+
+        state = subprocess.run(['/usr/bin/xwininfo', '-id', str(dialog)], check=True, capture_output=True,
+                               text=True).stdout
+        if 'IsViewable' not in state:
+            failures.append('the dialog window is not shown once initialised')
 
         transient = subprocess.run(['/usr/bin/xprop', '-id', str(dialog), 'WM_TRANSIENT_FOR'], check=True,
                                    capture_output=True, text=True).stdout

@@ -2,10 +2,11 @@
 // a picker lists.
 // - dialog: an X11 owner window and over it a dialog with the five control
 //   kinds of the update reminder (default push button, push button, icon,
-//   text, etched line). It prints "ready <owner> <dialog> <base x> <base y>"
-//   once both are mapped, then every command the dialog procedure hears as
-//   "command <id> <code>". The template's numbers are in
-//   check_dialog_x11.py too.
+//   text, etched line). It prints "init <map state>" (Xlib's, of the
+//   dialog's window while its procedure initialises it), then "ready
+//   <owner> <dialog> <base x> <base y>" once both are mapped, then every
+//   command the dialog procedure hears as "command <id> <code>". The
+//   template's numbers are in check_dialog_x11.py too.
 // - box: an OK/Cancel box with a check box over an X11 owner; "ready <box>
 //   <check x> <check y>" (the check box's centre), then "box <id> <result>
 //   <checked|clear>" when it ends.
@@ -56,7 +57,18 @@ const QvDlgTemplate kTemplate = {104, kQvWsPopup | kQvWsCaption | kQvWsSysMenu |
                                  "MS Shell Dlg", 8, 267, 87, kItems,
                                  static_cast<uint32_t>(sizeof kItems / sizeof kItems[0])};
 
-intptr_t Proc(QvDlgWindow*, uint32_t message, uintptr_t wparam, intptr_t) {
+intptr_t Proc(QvDlgWindow* dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+  if (message == kQvWmInitDialog) {
+    // What the server shows of the window while its procedure builds it.
+    auto* port = dynamic_cast<ZqWindowPortX11*>(dialog->GetPort());
+    XWindowAttributes attrs{};
+    if (port) {
+      XSync(port->GetDisplay(), False);
+      XGetWindowAttributes(port->GetDisplay(), port->GetXWindow(), &attrs);
+    }
+    std::printf("init %d\n", port ? attrs.map_state : -1);
+    std::fflush(stdout);
+  }
   if (message == kQvWmCommand) {
     std::printf("command %d %u\n", QvDlgCommandId(wparam), QvDlgCommandCode(wparam));
     std::fflush(stdout);
