@@ -3,6 +3,8 @@ a function of the walk (walkthrough.Walk); it drives the host's window,
 checks what it sees, hears and reads, and leaves the editor as it found it
 unless its name says otherwise."""
 
+import json
+import os
 import re
 import subprocess
 import time
@@ -362,6 +364,58 @@ def step_preferences_about(walk):
         close_dialog(walk, window, "about")
 
 
+PREFS = "plugin-settings-view.xml"
+
+
+def stored_preferences(walk):
+    """The shared preferences file as the editor last saved it."""
+    path = os.path.join(walk.env["XDG_CONFIG_HOME"], "Vantrel", "Ironwake", "Ironwake.prefs")
+    with open(path) as f:
+        return json.load(f)
+
+
+def open_preferences(walk):
+    walk.pointer.click(*walk.skin.center(BAR, "SETT"))
+    walk.pointer.park()
+    return dialog_window(walk)
+
+
+def step_preferences_tuner_mute(walk):
+    """A pointer click on the preferences dialog's tuner-mute toggle ('mute')
+    turns it over; closing the dialog stores the new setting, and the next
+    showing shows it. A second click turns it back."""
+    muted = stored_preferences(walk).get("TunerMute", True)
+    toggle = walk.skin.rect(PREFS, "mute", (0, 0))
+
+    def toggle_shot(window, on):
+        saved = walk.shots.window
+        walk.shots.window = window
+        try:
+            walk.shots.check("preferences-tuner-mute-%s" % ("on" if on else "off"), crop=toggle)
+        finally:
+            walk.shots.window = saved
+
+    for turn in range(2):
+        window = open_preferences(walk)
+        if not walk.check(window is not None, "preferences: a dialog window opens"):
+            return
+        toggle_shot(window, muted)
+        # The dialog's window is its panel; a new window takes its first
+        # motion as the pointer's entry.
+        pointer = e2e_session.Pointer(window, walk.env)
+        x, y = walk.skin.center(PREFS, "mute", (0, 0))
+        pointer.move(x - 4, y)
+        pointer.click(x, y)
+        walk.pointer.park()
+        toggle_shot(window, not muted)
+        if not close_dialog(walk, window, "preferences"):
+            return
+        stored = stored_preferences(walk).get("TunerMute")
+        walk.check(stored is (not muted), "click %d on the tuner-mute toggle stores TunerMute %s (was %s)" %
+                   (turn + 1, stored, muted))
+        muted = not muted
+
+
 def open_about(walk):
     x, y, w, h = walk.skin.rect(BAR, "hlpb")
     walk.pointer.click(x + w // 2, y + h // 2)
@@ -537,13 +591,13 @@ PRESETS = [("Bright Lead", ["201=f:0"]), ("Quiet Room", ["201=f:-12"])]
 SHARED = [step_open, step_pages, step_amp_rows]
 
 # Steps that wait for a fault of the editor go in a variant's second list
-# (run with --steps all): a click on the about dialog's version line in our
-# own program changes nothing in the real editor (the view rig's click does).
+# (run with --steps all).
 VARIANTS = {
     "vorn": Variant("vorn", "Vorn", "vorn", PRESETS,
                     SHARED + [step_load_preset, step_drawer_learn, step_master_knob, step_cab_pickers,
-                              step_preferences_about, step_tuner, step_own_standalone],
-                    [step_about_host_version]),
+                              step_preferences_about, step_preferences_tuner_mute, step_tuner, step_own_standalone,
+                              step_about_host_version],
+                    []),
     "kesh": Variant("kesh", "Kesh", "kesh", PRESETS,
                     SHARED + [knob_on(1, STOMP_PAGE, "pedal", "fx02", "GAIN"),
                               knob_on(4, POST_PAGE, "post", "pfx2", "MIX_"), step_master_knob, step_mixer_pan,
