@@ -127,6 +127,7 @@ TorsaCore_Result graph_instantiateBlock(TorsaCore_Graph* graph, TorsaCore_Graph_
     }
   }
   ctx->input = input;
+  port->input = input;
   ctx->output = output;
   ctx->shared = graph_sharedAreaOf(graph, desc);
   // Set last: a context without self marks a block that never got going.

@@ -7,6 +7,8 @@
 //  - a copy whose source was filled by an earlier copy, and neither has
 //    changed since, reads from that copy's source instead (a chain of wires
 //    becomes copies from its start);
+//  - a block that only reads its input, filled by one copy whose source
+//    has not changed since, reads that source in place;
 //  - a copy or a clear keeps only the span of channels something reads
 //    before they are written again, and goes when that span is empty.
 // Every channel a kept reader takes holds what it held in the built list,
@@ -193,6 +195,63 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   return true;
 }
 
+// The block an entry runs, when it is the port's own (not an alias's) and
+// may read its input where it lies: null otherwise.
+TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || e->process.fn == nullptr) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->readsInputOnly ? port : nullptr;
+}
+
+// Every block of the list reads its own channels, until found otherwise.
+void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) {
+    if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
+  }
+}
+
+// A block that only reads its input, filled by one copy whose source has
+// not changed since, reads that source: the copy is then often read by
+// nobody and goes. Only a block whose output lies apart from its input,
+// where they lie now and where it would read them, so that it plays the
+// same bits on the same values.
+bool readInPlace(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  for (uint32_t i = 0; i < n; ++i) {
+    TorsaCore_Graph_Port* port = inPlaceReader(&list[i]);
+    if (port == nullptr) continue;
+    uint32_t in = 0, to = 0;
+    uint64_t inCount = 0, outCount = 0;
+    if (!blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return false;
+    if (inCount == 0 || (in < to + outCount && to < in + inCount)) continue;
+    GraphChannelSet between{};
+    for (uint32_t j = i; j-- > 0;) {
+      GraphChannelSet written{};
+      if (!writeSet(g, &list[j], depth, &written)) return false;
+      if (!anyIn(written, in, inCount)) {
+        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+        continue;
+      }
+      const TorsaCore_Graph_Entry* filler = &list[j];
+      Span src, dst;
+      if (filler->op == GRAPH_OP_COPY && copySpans(g, filler, &src, &dst) && in >= dst.first &&
+          in + inCount <= dst.first + dst.count &&
+          (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
+        const uint32_t k = in - dst.first;
+        const uint32_t from = src.first + k;
+        const bool apartFromOutput = from + inCount <= to || to + outCount <= from;
+        if (!anyIn(between, from, inCount) && apartFromOutput) {
+          port->ctx.input = const_cast<float*>(filler->copy.src) + k * stride;
+        }
+      }
+      break;
+    }
+  }
+  return true;
+}
+
 // Copies and clears cut to the span of channels read after them; those
 // with none read, and copies onto themselves, go.
 uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth,
@@ -277,12 +336,15 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   const uint32_t n = sub->builtCount;
   if (n > 0) std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
   sub->listCount = n;
+  readOwnInputs(sub->list, n);
   // The root's channels are the engine's inputs and outputs, read outside
   // any list.
   if (graph->untrimmed != 0 || sub->depth == 0 || n == 0) return;
   GraphChannelSet end{};
-  if (!forwardCopies(graph, sub->list, n, sub->depth) || !liveAtEnd(graph, sub, &end)) {
+  if (!forwardCopies(graph, sub->list, n, sub->depth) || !readInPlace(graph, sub->list, n, sub->depth) ||
+      !liveAtEnd(graph, sub, &end)) {
     std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
+    readOwnInputs(sub->list, n);
     return;
   }
   sub->listCount = dropDeadWrites(graph, sub->list, n, sub->depth, end);
