@@ -44,7 +44,7 @@ bool writeSet(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
     case GRAPH_OP_PROCESS: {
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
-      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      if (runsNothing(e) || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
       putRange(out, to, outCount);
       return true;
     }
@@ -80,7 +80,7 @@ bool walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
     case GRAPH_OP_PROCESS: {
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
-      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      if (runsNothing(e) || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
       for (uint64_t c = to; c < to + outCount; ++c) drop(live, static_cast<uint32_t>(c));
       putRange(live, in, inCount);
       return true;
@@ -198,7 +198,7 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
 // The block an entry runs, when it is the port's own (not an alias's) and
 // may read its input where it lies: null otherwise.
 TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
-  if (e->op != GRAPH_OP_PROCESS || e->process.fn == nullptr) return nullptr;
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
   TorsaCore_Graph_Port* port = e->process.ctx->self;
   if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
   const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);

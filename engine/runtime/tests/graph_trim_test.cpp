@@ -100,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         // (the wire reads the input itself).
         TrimCase{"AClearWrittenOverInPart",
                  {tg::block(0, 0, 0, 4, 1), in(1, 0), wire(1, 0, 5), tg::block(TEST_BLOCK_SUM, 2, 4, 1, 1), out(2, 1)},
-                 1, 2, 4}),
+                 1, 2, 4},
+        // A block without process: what it reads and writes cannot be told,
+        // so the list runs as built.
+        TrimCase{"ABlockWithoutProcess", {in(1, 0), tg::block(TEST_BLOCK_SILENT, 1, 0, 1, 1), wire(1, 0, 2), out(1, 2)},
+                 1, 1, 4}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // Blocks that only read their input read a copy's source in place, so the
