@@ -107,12 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 1, 4}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
-// Blocks that only read their input read a copy's source in place, so the
-// copy can go; the same bits as the list as built, with the trim on and
-// after it is switched off again (every block then reads its own channels).
-class GraphReadInPlace : public ::testing::TestWithParam<TrimCase> {};
+// As GraphTrim, and on after the trim is switched off again: every block
+// then reads its own channels.
+class GraphTrimOnAndOff : public ::testing::TestWithParam<TrimCase> {};
 
-TEST_P(GraphReadInPlace, PlaysWhatTheListAsBuiltPlays) {
+TEST_P(GraphTrimOnAndOff, PlaysWhatTheListAsBuiltPlays) {
   const TrimCase& c = GetParam();
   TestGraph trimmed, built;
   gi::Writer a = writer(c), b = writer(c);
@@ -148,9 +147,13 @@ gi::Port readerGain(uint32_t from, uint32_t to, float g) {
   return p;
 }
 gi::Port readerSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_READER_SUM, 2, from, 1, to); }
+// A port without type or channels: room in the list for split copies.
+gi::Port room() { return tg::block(0, 0, 0, 0, 0); }
 
+// Blocks that only read their input read a copy's source in place, so the
+// copy can go.
 INSTANTIATE_TEST_SUITE_P(
-    Lists, GraphReadInPlace,
+    InPlace, GraphTrimOnAndOff,
     ::testing::Values(
         // Both gains read the owner's channels: the input's copy goes.
         TrimCase{"ReadersOfTheInput", {in(2, 0), readerGain(0, 2, 3.0f), readerGain(1, 3, 0.5f), out(2, 2)}, 2, 2, 3},
@@ -169,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"FilledByTwoCopies", {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), readerSum(3, 5), out(1, 5)}, 2, 1, 4},
         // A plain gain says nothing about its input: the copy stays.
         TrimCase{"ABlockThatMayWriteItsInput", {in(1, 0), tg::gain(0, 1, 3.0f), out(1, 1)}, 1, 1, 3}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// A copy of channels that several copies filled reads each where its filler
+// read it, one copy per run, when the whole trim then leaves fewer entries.
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, GraphTrimOnAndOff,
+    ::testing::Values(
+        // Both wires go; the output takes outer 1 and outer 0 apart.
+        TrimCase{"TwoFillersGo", {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), out(2, 3)}, 2, 2, 2},
+        // The sum still reads what the wires wrote: three pieces would
+        // only add entries, so the output stays one copy.
+        TrimCase{"TheFillersAreStillRead",
+                 {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), tg::block(TEST_BLOCK_SUM, 2, 3, 1, 5), out(3, 3), room(), room()},
+                 2, 3, 4},
+        // Inner 1 is tripled after the first wire read it: that channel
+        // must come from the wire's copy, whatever the other one does.
+        TrimCase{"ASourceChangesAfterItsFiller",
+                 {in(1, 0), tg::gain(0, 1, 2.0f), wire(1, 1, 3), wire(1, 0, 4), tg::gain(1, 1, 3.0f), out(2, 3), room()},
+                 1, 2, 6}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
