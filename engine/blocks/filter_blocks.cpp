@@ -260,6 +260,7 @@ TorsaCore_Block_Desc* spb_get2ndOrd_IIR(void) {
   desc.reset = directReset;
   desc.setParam = secondOrderSetParam;
   desc.process = secondOrderProcess;
+  desc.readsInputOnly = true;
   return &desc;
 }
 

@@ -209,6 +209,7 @@ TorsaCore_Block_Desc* withCallbacks(TorsaCore_Block_Desc* desc, TorsaCore_Block_
   desc->quiet = quiet;
   // A settled gain stays where it is whatever it plays.
   desc->quietHolds = quiet != nullptr;
+  desc->readsInputOnly = true;
   return desc;
 }
 

@@ -305,6 +305,7 @@ TorsaCore_Block_Desc* spb_getPeak_Meter(void) {
   desc.process = meterProcess;
   desc.quiet = meterQuiet;
   desc.quietHolds = true;
+  desc.readsInputOnly = true;
   desc.rest = countBlock;
   return &desc;
 }

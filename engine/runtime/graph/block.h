@@ -49,6 +49,10 @@ struct TorsaCore_Block_Desc {
   // input, until a parameter, a reset or a list build reaches the block: a
   // subgraph of such blocks need not ask them again after it has played.
   bool quietHolds;
+  // True when process only reads its input channels, never writes them,
+  // and plays the same whichever address they lie at: the run list may then
+  // have it read a copy's source in place of the copy.
+  bool readsInputOnly;
 };
 
 // A getter returns its type's descriptor, the same one on every call.

@@ -115,6 +115,9 @@ struct TorsaCore_Graph_Port {
   TorsaCore_Graph_Port* alias;   // for an alias target: the alias pointing at it
   const uint32_t* record;        // port record in the bound image (null for the root)
   TorsaCore_Block_Ctx ctx;
+  // Where a block's input channels lie; ctx.input may point at the source
+  // of the copy that fills them instead (graph_trim). Null for an alias.
+  float* input;
 };
 
 struct TorsaCore_Graph_Sub {

@@ -64,6 +64,11 @@ inline float* channels(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub,
   return g->mem.signal + at * (g->blockBytes / sizeof(float));
 }
 
+// What the list runs for a block without a process callback: nothing. The
+// run then calls every block alike, without a test for a missing callback.
+void noProcess(TorsaCore_Block_Ctx* ctx);
+inline bool runsNothing(const TorsaCore_Graph_Entry* e) { return e->process.fn == noProcess; }
+
 inline void lock(TorsaCore_Mutex* m) { (void)os_mutexLock(m); }
 inline void unlock(TorsaCore_Mutex* m) { (void)os_mutexUnlock(m); }
 

@@ -70,7 +70,7 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
     switch (e->op) {
       case GRAPH_OP_PROCESS: {
         uint64_t inCount = 0, outCount = 0;
-        if (e->process.fn == nullptr || !quietBlockChannels(g, e->process.ctx, &from, &inCount, &to, &outCount)) {
+        if (runsNothing(e) || !quietBlockChannels(g, e->process.ctx, &from, &inCount, &to, &outCount)) {
           w->ok = false;
           break;
         }

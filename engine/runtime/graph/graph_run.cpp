@@ -127,6 +127,7 @@ TorsaCore_Result graph_instantiateBlock(TorsaCore_Graph* graph, TorsaCore_Graph_
     }
   }
   ctx->input = input;
+  port->input = input;
   ctx->output = output;
   ctx->shared = graph_sharedAreaOf(graph, desc);
   // Set last: a context without self marks a block that never got going.
@@ -182,6 +183,8 @@ TorsaCore_Result graph_sendToPort(TorsaCore_Graph* graph, TorsaCore_Graph_Port* 
 
 // --- Process lists ----------------------------------------------------------------
 
+void graph_int::noProcess(TorsaCore_Block_Ctx*) {}
+
 static bool zeroEntry(TorsaCore_Graph* g, TorsaCore_Graph_Entry* e, const TorsaCore_Graph_Port* p) {
   uint32_t out = 0;
   if (!firstChannel(g, p->record, P_OUT_COUNT, P_OUT_LIST, &out)) return false;
@@ -213,7 +216,8 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
   if ((tf & GRAPH_PORT_BLOCK) != 0) {
     if (port->ctx.self == nullptr) return false;
     entry->op = GRAPH_OP_PROCESS;
-    entry->process.fn = static_cast<const TorsaCore_Block_Desc*>(target->kind)->process;
+    const TorsaCore_Block_Fn process = static_cast<const TorsaCore_Block_Desc*>(target->kind)->process;
+    entry->process.fn = process != nullptr ? process : noProcess;
     entry->process.ctx = &port->ctx;
     return true;
   }
@@ -330,7 +334,7 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
   for (uint32_t i = 0; i < count; ++i, ++e) {
     // Most entries are blocks: a test and a call, before any table jump.
     if (__builtin_expect(e->op == GRAPH_OP_PROCESS, 1)) {
-      if (e->process.fn != nullptr) e->process.fn(e->process.ctx);
+      e->process.fn(e->process.ctx);
       continue;
     }
     switch (e->op) {

@@ -7,6 +7,11 @@
 //  - a copy whose source was filled by an earlier copy, and neither has
 //    changed since, reads from that copy's source instead (a chain of wires
 //    becomes copies from its start);
+//  - a block that only reads its input, filled by one copy whose source
+//    has not changed since, reads that source in place;
+//  - a copy of several channels that several copies filled reads each
+//    where its filler read it, one copy per run of channels, when that
+//    leaves fewer entries once the rest is trimmed;
 //  - a copy or a clear keeps only the span of channels something reads
 //    before they are written again, and goes when that span is empty.
 // Every channel a kept reader takes holds what it held in the built list,
@@ -42,7 +47,7 @@ bool writeSet(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
     case GRAPH_OP_PROCESS: {
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
-      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      if (runsNothing(e) || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
       putRange(out, to, outCount);
       return true;
     }
@@ -78,7 +83,7 @@ bool walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
     case GRAPH_OP_PROCESS: {
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
-      if (e->process.fn == nullptr || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
+      if (runsNothing(e) || !blockChannels(g, e->process.ctx, &in, &inCount, &to, &outCount)) return false;
       for (uint64_t c = to; c < to + outCount; ++c) drop(live, static_cast<uint32_t>(c));
       putRange(live, in, inCount);
       return true;
@@ -193,6 +198,63 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   return true;
 }
 
+// The block an entry runs, when it is the port's own (not an alias's) and
+// may read its input where it lies: null otherwise.
+TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->readsInputOnly ? port : nullptr;
+}
+
+// Every block of the list reads its own channels, until found otherwise.
+void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) {
+    if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
+  }
+}
+
+// A block that only reads its input, filled by one copy whose source has
+// not changed since, reads that source: the copy is then often read by
+// nobody and goes. Only a block whose output lies apart from its input,
+// where they lie now and where it would read them, so that it plays the
+// same bits on the same values.
+bool readInPlace(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  for (uint32_t i = 0; i < n; ++i) {
+    TorsaCore_Graph_Port* port = inPlaceReader(&list[i]);
+    if (port == nullptr) continue;
+    uint32_t in = 0, to = 0;
+    uint64_t inCount = 0, outCount = 0;
+    if (!blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return false;
+    if (inCount == 0 || (in < to + outCount && to < in + inCount)) continue;
+    GraphChannelSet between{};
+    for (uint32_t j = i; j-- > 0;) {
+      GraphChannelSet written{};
+      if (!writeSet(g, &list[j], depth, &written)) return false;
+      if (!anyIn(written, in, inCount)) {
+        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+        continue;
+      }
+      const TorsaCore_Graph_Entry* filler = &list[j];
+      Span src, dst;
+      if (filler->op == GRAPH_OP_COPY && copySpans(g, filler, &src, &dst) && in >= dst.first &&
+          in + inCount <= dst.first + dst.count &&
+          (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
+        const uint32_t k = in - dst.first;
+        const uint32_t from = src.first + k;
+        const bool apartFromOutput = from + inCount <= to || to + outCount <= from;
+        if (!anyIn(between, from, inCount) && apartFromOutput) {
+          port->ctx.input = const_cast<float*>(filler->copy.src) + k * stride;
+        }
+      }
+      break;
+    }
+  }
+  return true;
+}
+
 // Copies and clears cut to the span of channels read after them; those
 // with none read, and copies onto themselves, go.
 uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth,
@@ -229,6 +291,108 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
     list[to++] = e;
   }
   return to;
+}
+
+// Where each channel a copy reads was read by the copy that filled it, when
+// neither has changed since (channels filled otherwise are read where they
+// are): -> how many copies it becomes, one per run of channels whose
+// sources follow on, or 0 when nothing moves. The pieces read before any
+// of them writes only while no source lies where the copy writes.
+uint32_t pieceSources(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t i, uint32_t depth,
+                      uint32_t* origin, bool* ok) {
+  Span src, dst;
+  if (!copySpans(g, &list[i], &src, &dst)) {
+    *ok = false;
+    return 0;
+  }
+  if (src.count < 2) return 0;  // a single channel is forwarded whole
+  for (uint32_t k = 0; k < src.count; ++k) origin[k] = src.first + k;
+  GraphChannelSet open{};
+  putRange(&open, src.first, src.count);
+  GraphChannelSet between{};
+  bool moved = false;
+  for (uint32_t j = i; j-- > 0 && anyIn(open, src.first, src.count);) {
+    GraphChannelSet written{};
+    if (!writeSet(g, &list[j], depth, &written)) {
+      *ok = false;
+      return 0;
+    }
+    Span fillSrc, fillDst;
+    const bool copy = list[j].op == GRAPH_OP_COPY && copySpans(g, &list[j], &fillSrc, &fillDst) &&
+                      (fillSrc.first + fillSrc.count <= fillDst.first || fillDst.first + fillDst.count <= fillSrc.first);
+    for (uint32_t k = 0; k < src.count; ++k) {
+      const uint32_t c = src.first + k;
+      if (!has(open, c) || !has(written, c)) continue;
+      drop(&open, c);
+      if (!copy) continue;
+      const uint32_t from = fillSrc.first + (c - fillDst.first);
+      if (has(between, from)) continue;
+      origin[k] = from;
+      moved = true;
+    }
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+  }
+  if (!moved) return 0;
+  uint32_t pieces = 1;
+  for (uint32_t k = 0; k < src.count; ++k) {
+    if (origin[k] >= dst.first && origin[k] < dst.first + dst.count) return 0;
+    if (k > 0 && origin[k] != origin[k - 1] + 1) ++pieces;
+  }
+  return pieces;
+}
+
+// Copies of several channels read each from where its filler read it, one
+// copy per run, as far as the list has room; *split tells whether any did.
+bool splitCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t* n, uint32_t room, uint32_t depth,
+                 bool* split) {
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  uint32_t origin[GRAPH_REST_CHANNELS];
+  for (uint32_t i = 0; i < *n; ++i) {
+    if (list[i].op != GRAPH_OP_COPY) continue;
+    bool ok = true;
+    const uint32_t pieces = pieceSources(g, list, i, depth, origin, &ok);
+    if (!ok) return false;
+    if (pieces == 0 || *n + pieces - 1 > room) continue;
+    const TorsaCore_Graph_Entry whole = list[i];
+    std::memmove(&list[i + pieces], &list[i + 1], (*n - i - 1) * sizeof(TorsaCore_Graph_Entry));
+    uint32_t k = 0;
+    for (uint32_t p = 0; p < pieces; ++p) {
+      uint32_t run = 1;
+      while (k + run < whole.copy.count && origin[k + run] == origin[k] + run) ++run;
+      TorsaCore_Graph_Entry& e = list[i + p];
+      e = whole;
+      e.copy.count = run;
+      e.copy.src = g->mem.signal + uint64_t{origin[k]} * stride;
+      e.copy.dst = whole.copy.dst + k * stride;
+      k += run;
+    }
+    *n += pieces - 1;
+    i += pieces - 1;
+    if (pieces > 1) *split = true;
+  }
+  return true;
+}
+
+// The list as built, trimmed: -> false when its channels cannot all be told.
+bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool pieces, bool* split, uint32_t* count) {
+  uint32_t n = sub->builtCount;
+  std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
+  sub->listCount = n;
+  readOwnInputs(sub->list, n);
+  *split = false;
+  if (!forwardCopies(graph, sub->list, n, sub->depth) || !readInPlace(graph, sub->list, n, sub->depth)) return false;
+  GraphChannelSet end{};
+  if (!liveAtEnd(graph, sub, &end)) return false;
+  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  if (!pieces) return true;
+  // Split in the trimmed list, which has the most room, then trimmed again.
+  n = sub->listCount;
+  if (!splitCopies(graph, sub->list, &n, sub->portCount, sub->depth, split)) return false;
+  if (!*split) return true;
+  sub->listCount = n;
+  if (!liveAtEnd(graph, sub, &end)) return false;
+  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  return true;
 }
 
 }  // namespace
@@ -277,13 +441,22 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   const uint32_t n = sub->builtCount;
   if (n > 0) std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
   sub->listCount = n;
+  readOwnInputs(sub->list, n);
   // The root's channels are the engine's inputs and outputs, read outside
   // any list.
   if (graph->untrimmed != 0 || sub->depth == 0 || n == 0) return;
-  GraphChannelSet end{};
-  if (!forwardCopies(graph, sub->list, n, sub->depth) || !liveAtEnd(graph, sub, &end)) {
-    std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
-    return;
+  // Split copies help only where the copies that filled them go, which
+  // shows after the whole trim: with them when they leave fewer entries.
+  bool split = false;
+  uint32_t withPieces = 0, without = 0;
+  bool ok = trimOnce(graph, sub, true, &split, &withPieces);
+  if (ok && split) {
+    ok = trimOnce(graph, sub, false, &split, &without);
+    if (ok && withPieces < without) ok = trimOnce(graph, sub, true, &split, &withPieces);
   }
-  sub->listCount = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  if (!ok) {
+    std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
+    sub->listCount = n;
+    readOwnInputs(sub->list, n);
+  }
 }

@@ -6,10 +6,35 @@
 
 namespace {
 
+// What tells OS threads apart, threads the engine did not start included:
+// the address of a thread-local byte. Static TLS, as the audio thread of a
+// dlopen'ed plug-in must not allocate on first access.
+[[gnu::tls_model("initial-exec")]] thread_local char t_self;
+
+const void* self() { return &t_self; }
+
+// Only the thread that holds the OS mutex writes its own mark, and it clears
+// it before it lets go: any other thread reads something other than itself,
+// whether it reads the present holder, an earlier one or nobody.
+const void* holderOf(const TorsaCore_Mutex* mutex) {
+  return __atomic_load_n(&mutex->holder, __ATOMIC_RELAXED);
+}
+
+void setHolder(TorsaCore_Mutex* mutex, const void* holder) {
+  __atomic_store_n(&mutex->holder, holder, __ATOMIC_RELAXED);
+}
+
 TorsaCore_Result waitForOsMutex(TorsaCore_Mutex* mutex) {
   int rc = pthread_mutex_lock(&mutex->os);
   if (rc == 0) return TORSACORE_OK;
   return rc == ETIMEDOUT ? TORSACORE_E_TIMEOUT : TORSACORE_E_SYSTEM;
+}
+
+// The first level, right after the OS mutex was taken.
+void takeFirstLevel(TorsaCore_Mutex* mutex) {
+  setHolder(mutex, self());
+  mutex->count = 1;
+  mutex->owner = os_threadCurrent();
 }
 
 }  // namespace
@@ -17,57 +42,45 @@ TorsaCore_Result waitForOsMutex(TorsaCore_Mutex* mutex) {
 TorsaCore_Result os_mutexInit(TorsaCore_Mutex* mutex) {
   mutex->count = 0;
   mutex->owner = nullptr;
-  pthread_mutexattr_t attr;
-  if (pthread_mutexattr_init(&attr) != 0) return TORSACORE_E_SYSTEM;
-  int rc = pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-  if (rc == 0) rc = pthread_mutex_init(&mutex->os, &attr);
-  pthread_mutexattr_destroy(&attr);
-  return rc == 0 ? TORSACORE_OK : TORSACORE_E_SYSTEM;
+  setHolder(mutex, nullptr);
+  return pthread_mutex_init(&mutex->os, nullptr) == 0 ? TORSACORE_OK : TORSACORE_E_SYSTEM;
 }
 
 TorsaCore_Result os_mutexLock(TorsaCore_Mutex* mutex) {
+  if (holderOf(mutex) == self()) {
+    ++mutex->count;
+    return TORSACORE_OK;
+  }
   TorsaCore_Result rc = waitForOsMutex(mutex);
   if (rc != TORSACORE_OK) return rc;
-  ++mutex->count;
-  TorsaCore_Thread* me = os_threadCurrent();
-  if (mutex->owner != nullptr && mutex->owner != me) return TORSACORE_E_NOT_READY;
-  mutex->owner = me;
+  takeFirstLevel(mutex);
   return TORSACORE_OK;
 }
 
 TorsaCore_Result os_mutexTryLock(TorsaCore_Mutex* mutex) {
-  if (pthread_mutex_trylock(&mutex->os) != 0) return TORSACORE_E_TIMEOUT;
-  TorsaCore_Thread* me = os_threadCurrent();
-  if (mutex->count > 0 && mutex->owner != me) {
-    // Taken again by the OS thread that holds it under another token: the
-    // same refusal as a lock, but without keeping the level.
-    pthread_mutex_unlock(&mutex->os);
-    return TORSACORE_E_NOT_READY;
+  if (holderOf(mutex) == self()) {
+    ++mutex->count;
+    return TORSACORE_OK;
   }
-  ++mutex->count;
-  mutex->owner = me;
+  if (pthread_mutex_trylock(&mutex->os) != 0) return TORSACORE_E_TIMEOUT;
+  takeFirstLevel(mutex);
   return TORSACORE_OK;
 }
 
 TorsaCore_Result os_mutexUnlock(TorsaCore_Mutex* mutex) {
-  // Two threads without token pass the owner check alike, so first make sure
-  // the caller holds the OS mutex at all: the probe level fails while another
-  // thread holds it, and count and owner are never touched from outside.
-  if (pthread_mutex_trylock(&mutex->os) != 0) return TORSACORE_E_NOT_READY;
-  TorsaCore_Result result = TORSACORE_E_NOT_READY;
-  TorsaCore_Thread* me = os_threadCurrent();
-  if (mutex->owner == me && mutex->count > 0) {
-    TorsaCore_Thread* oldOwner = mutex->owner;
-    if (--mutex->count == 0) mutex->owner = nullptr;
-    if (pthread_mutex_unlock(&mutex->os) == 0) {
-      result = TORSACORE_OK;
-    } else {
-      ++mutex->count;
-      mutex->owner = oldOwner;
-    }
-  }
-  pthread_mutex_unlock(&mutex->os);  // the probe level
-  return result;
+  // A thread that does not hold the mutex never sees its own mark there, so
+  // it touches neither the count nor the OS mutex.
+  if (holderOf(mutex) != self() || mutex->count <= 0) return TORSACORE_E_NOT_READY;
+  if (--mutex->count > 0) return TORSACORE_OK;
+  TorsaCore_Thread* oldOwner = mutex->owner;
+  mutex->owner = nullptr;
+  // Cleared before the OS mutex goes: the next holder writes its own.
+  setHolder(mutex, nullptr);
+  if (pthread_mutex_unlock(&mutex->os) == 0) return TORSACORE_OK;
+  setHolder(mutex, self());
+  mutex->owner = oldOwner;
+  mutex->count = 1;
+  return TORSACORE_E_NOT_READY;
 }
 
 TorsaCore_Result os_mutexDestroy(TorsaCore_Mutex* mutex) {
@@ -75,18 +88,6 @@ TorsaCore_Result os_mutexDestroy(TorsaCore_Mutex* mutex) {
   return TORSACORE_OK;
 }
 
-int32_t os_mutexHeldCount(TorsaCore_Mutex* mutex) {
-  if (pthread_mutex_trylock(&mutex->os) != 0) return 0;
-  // The probe succeeded: the mutex was free (count 0) or already ours.
-  int32_t count = mutex->owner == os_threadCurrent() ? mutex->count : 0;
-  pthread_mutex_unlock(&mutex->os);
-  return count;
-}
+int32_t os_mutexHeldCount(TorsaCore_Mutex* mutex) { return holderOf(mutex) == self() ? mutex->count : 0; }
 
-TorsaCore_Result os_mutexRelock(TorsaCore_Mutex* mutex) {
-  TorsaCore_Result rc = waitForOsMutex(mutex);
-  if (rc != TORSACORE_OK) return rc;
-  ++mutex->count;
-  mutex->owner = os_threadCurrent();
-  return TORSACORE_OK;
-}
+TorsaCore_Result os_mutexRelock(TorsaCore_Mutex* mutex) { return os_mutexLock(mutex); }

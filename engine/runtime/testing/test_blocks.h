@@ -19,6 +19,9 @@ enum : uint32_t {
   TEST_BLOCK_SILENT = 50007,   // 1 in, 1 out; no callbacks at all
   TEST_BLOCK_BUS_GET = 50008,  // 0 in, 1 out; owns a 64-byte shared area
   TEST_BLOCK_BUS_PUT = 50009,  // 1 in, 0 out; shares the get type's area
+  // The gain and the sum, saying that they only read their input.
+  TEST_BLOCK_READER_GAIN = 50010,
+  TEST_BLOCK_READER_SUM = 50011,
   TEST_BLOCK_CONVOLUTION = TORSACORE_CONVOLUTION_TYPE,  // 1 in, 1 out; slot 0's tap 0 as gain
 };
 

@@ -100,7 +100,97 @@ INSTANTIATE_TEST_SUITE_P(
         // (the wire reads the input itself).
         TrimCase{"AClearWrittenOverInPart",
                  {tg::block(0, 0, 0, 4, 1), in(1, 0), wire(1, 0, 5), tg::block(TEST_BLOCK_SUM, 2, 4, 1, 1), out(2, 1)},
-                 1, 2, 4}),
+                 1, 2, 4},
+        // A block without process: what it reads and writes cannot be told,
+        // so the list runs as built.
+        TrimCase{"ABlockWithoutProcess", {in(1, 0), tg::block(TEST_BLOCK_SILENT, 1, 0, 1, 1), wire(1, 0, 2), out(1, 2)},
+                 1, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// As GraphTrim, and on after the trim is switched off again: every block
+// then reads its own channels.
+class GraphTrimOnAndOff : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(GraphTrimOnAndOff, PlaysWhatTheListAsBuiltPlays) {
+  const TrimCase& c = GetParam();
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  EXPECT_EQ(nested(trimmed)->listCount, c.trimmedEntries);
+  for (int32_t round = 0; round < 6; ++round) {
+    if (round == 3) graph_selectTrim(&trimmed.graph, false);
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t ch = 0; ch < 3; ++ch) {
+        for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(ch)[i] = 1.0f + 10.0f * ch + i + 100.0f * round;
+      }
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << round;
+    }
+  }
+  const TorsaCore_Graph_Sub* sub = nested(trimmed);
+  for (uint32_t k = 0; k < sub->portCount; ++k) {
+    const TorsaCore_Graph_Port& port = sub->ports[k];
+    if ((port.flags & GRAPH_PORT_BLOCK) != 0) {
+      EXPECT_EQ(port.ctx.input, port.input) << "port " << k;
+    }
+  }
+}
+
+gi::Port readerGain(uint32_t from, uint32_t to, float g) {
+  gi::Port p = tg::gain(from, to, g);
+  p.type = TEST_BLOCK_READER_GAIN;
+  return p;
+}
+gi::Port readerSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_READER_SUM, 2, from, 1, to); }
+// A port without type or channels: room in the list for split copies.
+gi::Port room() { return tg::block(0, 0, 0, 0, 0); }
+
+// Blocks that only read their input read a copy's source in place, so the
+// copy can go.
+INSTANTIATE_TEST_SUITE_P(
+    InPlace, GraphTrimOnAndOff,
+    ::testing::Values(
+        // Both gains read the owner's channels: the input's copy goes.
+        TrimCase{"ReadersOfTheInput", {in(2, 0), readerGain(0, 2, 3.0f), readerGain(1, 3, 0.5f), out(2, 2)}, 2, 2, 3},
+        // A sum of two channels out of a copy of three.
+        TrimCase{"TwoChannelsOfAWiderCopy", {in(3, 0), readerSum(1, 4), out(1, 4)}, 3, 1, 2},
+        // The wire's source (inner 3) is doubled after the wire: the gain
+        // must still read the wire's copy.
+        TrimCase{"TheSourceChangesAfterTheCopy",
+                 {in(1, 0), tg::gain(0, 3, 1.5f), wire(1, 3, 1), tg::gain(3, 3, 2.0f), readerGain(1, 2, 3.0f), out(1, 2)},
+                 1, 1, 6},
+        // The gain would write the very channel it would read.
+        TrimCase{"TheOutputOnTheSource", {in(1, 0), tg::gain(0, 3, 1.5f), wire(1, 3, 1), readerGain(1, 3, 3.0f), out(1, 3)},
+                 1, 1, 5},
+        // The sum's two channels come from two copies: it reads them where
+        // they were put.
+        TrimCase{"FilledByTwoCopies", {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), readerSum(3, 5), out(1, 5)}, 2, 1, 4},
+        // A plain gain says nothing about its input: the copy stays.
+        TrimCase{"ABlockThatMayWriteItsInput", {in(1, 0), tg::gain(0, 1, 3.0f), out(1, 1)}, 1, 1, 3}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// A copy of channels that several copies filled reads each where its filler
+// read it, one copy per run, when the whole trim then leaves fewer entries.
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, GraphTrimOnAndOff,
+    ::testing::Values(
+        // Both wires go; the output takes outer 1 and outer 0 apart.
+        TrimCase{"TwoFillersGo", {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), out(2, 3)}, 2, 2, 2},
+        // The sum still reads what the wires wrote: three pieces would
+        // only add entries, so the output stays one copy.
+        TrimCase{"TheFillersAreStillRead",
+                 {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), tg::block(TEST_BLOCK_SUM, 2, 3, 1, 5), out(3, 3), room(), room()},
+                 2, 3, 4},
+        // Inner 1 is tripled after the first wire read it: that channel
+        // must come from the wire's copy, whatever the other one does.
+        TrimCase{"ASourceChangesAfterItsFiller",
+                 {in(1, 0), tg::gain(0, 1, 2.0f), wire(1, 1, 3), wire(1, 0, 4), tg::gain(1, 1, 3.0f), out(2, 3), room()},
+                 1, 2, 6}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

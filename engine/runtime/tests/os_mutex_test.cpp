@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "engine/runtime/os/os_thread.h"
@@ -224,6 +225,162 @@ TEST_F(EngineMutexThreads, TryLockTakesAFreeOrOwnMutexAndRefusesOneHeldElsewhere
   again.join();
   EXPECT_EQ(otherResult, TORSACORE_OK);
   EXPECT_EQ(mutex.count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Who else holds the mutex when a thread that does not hold it unlocks it
+// and asks how often it holds it.
+enum class Holder { Nobody, AnotherThreadWithoutToken, AnEngineThread, TheNextThreadAfterTheCaller };
+
+struct StrangerCase {
+  const char* name;
+  Holder holder;
+  int32_t levels;  // the holder's levels
+};
+
+class StrangerUnlockThreads : public ::testing::TestWithParam<StrangerCase> {};
+
+struct LevelHolder {
+  TorsaCore_Mutex* mutex;
+  int32_t levels;
+  ThreadGate held;
+  ThreadGate release;
+  TorsaCore_Result unlocks = TORSACORE_OK;
+  int32_t countAtRelease = -1;
+};
+
+int holdLevelsUntilReleased(void* arg) {
+  auto* run = static_cast<LevelHolder*>(arg);
+  for (int32_t i = 0; i < run->levels; ++i) os_mutexLock(run->mutex);
+  run->held.open();
+  run->release.wait();
+  run->countAtRelease = run->mutex->count;
+  for (int32_t i = 0; i < run->levels; ++i) {
+    const TorsaCore_Result rc = os_mutexUnlock(run->mutex);
+    if (rc != TORSACORE_OK) run->unlocks = rc;
+  }
+  return 0;
+}
+
+TEST_P(StrangerUnlockThreads, FailsAndChangesNothingWhoeverHoldsIt) {
+  const StrangerCase& c = GetParam();
+  TorsaCore_Mutex mutex;
+  ASSERT_EQ(os_mutexInit(&mutex), TORSACORE_OK);
+
+  // The caller: an engine thread, so that its token is its own.
+  struct Caller {
+    TorsaCore_Mutex* mutex;
+    Holder holder;
+    ThreadGate* heldElsewhere;  // opened when the other holder has it
+    ThreadGate ownTurnDone;
+    ThreadGate probe;
+    TorsaCore_Result unlock = TORSACORE_OK;
+    int32_t heldCount = -1;
+  } caller{&mutex, c.holder, nullptr, {}, {}};
+
+  LevelHolder holder{&mutex, c.levels, {}, {}};
+  caller.heldElsewhere = &holder.held;
+  auto body = [](void* arg) -> int {
+    auto* me = static_cast<Caller*>(arg);
+    if (me->holder == Holder::TheNextThreadAfterTheCaller) {
+      // Held and let go before the other thread takes it.
+      os_mutexLock(me->mutex);
+      os_mutexLock(me->mutex);
+      os_mutexUnlock(me->mutex);
+      os_mutexUnlock(me->mutex);
+      me->ownTurnDone.open();
+    }
+    me->probe.wait();
+    me->unlock = os_mutexUnlock(me->mutex);
+    me->heldCount = os_mutexHeldCount(me->mutex);
+    return 0;
+  };
+  TorsaCore_Thread callerThread;
+  os_threadInit(&callerThread, 8, "stranger");
+  ASSERT_EQ(os_threadStart(&callerThread, body, &caller), TORSACORE_OK);
+  if (c.holder == Holder::TheNextThreadAfterTheCaller) caller.ownTurnDone.wait();
+
+  TorsaCore_Thread holderThread;
+  std::thread plainHolder;
+  if (c.holder == Holder::AnEngineThread || c.holder == Holder::TheNextThreadAfterTheCaller) {
+    os_threadInit(&holderThread, 8, "holder");
+    ASSERT_EQ(os_threadStart(&holderThread, holdLevelsUntilReleased, &holder), TORSACORE_OK);
+    holder.held.wait();
+  } else if (c.holder == Holder::AnotherThreadWithoutToken) {
+    plainHolder = std::thread([&] { holdLevelsUntilReleased(&holder); });
+    holder.held.wait();
+  }
+
+  caller.probe.open();
+  ASSERT_EQ(os_threadJoin(&callerThread), TORSACORE_OK);
+  EXPECT_EQ(caller.unlock, TORSACORE_E_NOT_READY);
+  EXPECT_EQ(caller.heldCount, 0);
+
+  if (c.holder == Holder::Nobody) {
+    EXPECT_EQ(mutex.count, 0);
+    EXPECT_EQ(mutex.owner, nullptr);
+  } else {
+    holder.release.open();
+    if (plainHolder.joinable()) {
+      plainHolder.join();
+    } else {
+      ASSERT_EQ(os_threadJoin(&holderThread), TORSACORE_OK);
+    }
+    EXPECT_EQ(holder.countAtRelease, c.levels);
+    EXPECT_EQ(holder.unlocks, TORSACORE_OK);
+  }
+  // Free again for anyone, at once.
+  EXPECT_EQ(mutex.count, 0);
+  int otherTry = -1;
+  std::thread other([&] {
+    otherTry = pthread_mutex_trylock(&mutex.os);
+    if (otherTry == 0) pthread_mutex_unlock(&mutex.os);
+  });
+  other.join();
+  EXPECT_EQ(otherTry, 0);
+  os_mutexDestroy(&mutex);
+}
+
+const StrangerCase kStrangerCases[] = {
+    {"FreeMutex", Holder::Nobody, 0},
+    {"HeldOnceByAThreadWithoutToken", Holder::AnotherThreadWithoutToken, 1},
+    {"HeldThreeTimesByAnEngineThread", Holder::AnEngineThread, 3},
+    {"TakenByTheNextAfterTheCallerLetItGo", Holder::TheNextThreadAfterTheCaller, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Holders, StrangerUnlockThreads, ::testing::ValuesIn(kStrangerCases),
+                         [](const ::testing::TestParamInfo<StrangerCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(EngineMutexThreads, OnlyTheLastLevelFreesTheOsMutex) {
+  // While the caller holds the mutex, the OS mutex is taken once: the other
+  // levels are counted, so a second thread's try fails throughout and the
+  // last unlock alone frees it.
+  ASSERT_EQ(os_mutexLock(&mutex), TORSACORE_OK);
+  ASSERT_EQ(os_mutexTryLock(&mutex), TORSACORE_OK);
+  ASSERT_EQ(os_mutexLock(&mutex), TORSACORE_OK);
+  EXPECT_EQ(mutex.count, 3);
+  auto othersTry = [&] {
+    int rc = -1;
+    std::thread other([&] {
+      rc = pthread_mutex_trylock(&mutex.os);
+      if (rc == 0) pthread_mutex_unlock(&mutex.os);
+    });
+    other.join();
+    return rc;
+  };
+  for (int level = 3; level > 1; --level) {
+    EXPECT_NE(othersTry(), 0) << level;
+    EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_OK);
+  }
+  EXPECT_NE(othersTry(), 0);
+  EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_OK);
+  EXPECT_EQ(othersTry(), 0);
+  EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_E_NOT_READY);
 }
 
 }  // namespace
