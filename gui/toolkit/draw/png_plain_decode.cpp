@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "gui/toolkit/draw/png_chunks.h"
 
@@ -45,6 +47,40 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
+// One pixel's channels as 16-bit lanes, so that the predictor's sums and
+// differences do not wrap; the lanes past the pixel's bytes stay zero.
+using ZqPixelLanes = int16_t __attribute__((vector_size(16)));
+using ZqPixelBytes = uint8_t __attribute__((vector_size(8)));
+
+template <size_t kStep>
+ZqPixelLanes LoadLanes(const uint8_t* p) {
+  ZqPixelBytes v = {};
+  std::memcpy(&v, p, kStep);
+  return __builtin_convertvector(v, ZqPixelLanes);
+}
+
+ZqPixelLanes Abs(ZqPixelLanes v) {
+  const ZqPixelLanes sign = v >> 15;
+  return (v ^ sign) - sign;
+}
+
+// The Paeth filter of 3- and 4-byte pixels a pixel at a time: the byte-wise
+// loop waits on every byte it has just stored.
+template <size_t kStep>
+void UnpaethPixels(uint8_t* row, const uint8_t* above, size_t bytes) {
+  ZqPixelLanes a = {}, c = {};
+  for (size_t i = 0; i < bytes; i += kStep) {
+    const ZqPixelLanes b = LoadLanes<kStep>(above + i);
+    const ZqPixelLanes p = b - c, q = a - c;
+    const ZqPixelLanes pa = Abs(p), pb = Abs(q), pc = Abs(p + q);
+    const ZqPixelLanes predicted = ((pa <= pb) & (pa <= pc)) ? a : (pb <= pc ? b : c);
+    a = (LoadLanes<kStep>(row + i) + predicted) & 0xFF;
+    const ZqPixelBytes out = __builtin_convertvector(a, ZqPixelBytes);
+    std::memcpy(row + i, &out, kStep);
+    c = b;
+  }
+}
+
 // Undoes a row's filter in place; above is the previous row as unfiltered
 // (zeros above the first), step the bytes of one pixel (at least one).
 bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes, size_t step) {
@@ -63,9 +99,15 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes, 
         row[i] = static_cast<uint8_t>(row[i] + ((row[i - step] + above[i]) >> 1));
       return true;
     case 4:
-      for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
-      for (size_t i = step; i < bytes; ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - step], above[i], above[i - step]));
+      if (step == 4) {
+        UnpaethPixels<4>(row, above, bytes);
+      } else if (step == 3) {
+        UnpaethPixels<3>(row, above, bytes);
+      } else {
+        for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+        for (size_t i = step; i < bytes; ++i) {
+          row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - step], above[i], above[i - step]));
+        }
       }
       return true;
     default:
@@ -129,21 +171,27 @@ bool ZqDecodePlainPng(const void* bytes, size_t count, ZqDecodedPng* out) {
   const size_t bitsPerPixel = size_t{Channels(png.colourType)} * png.bitDepth;
   const size_t rowBytes = (png.width * bitsPerPixel + 7) / 8;
   const size_t step = std::max<size_t>(1, bitsPerPixel / 8);
-  const size_t rawSize = (rowBytes + 1) * png.height;
-  // Not zero-filled: the inflate writes every byte or fails.
-  std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
-  if (!Inflate(png.imageData, raw.get(), rawSize)) return false;
+  const size_t stride = rowBytes + 1;  // a row behind its filter byte
+  const size_t rawSize = stride * png.height;
+  const size_t pixelCount = size_t{png.width} * png.height;
+  // The rows inflate into the end of the pixels' own memory, one buffer
+  // instead of two to fault in: row y's words end where row y + 1's bytes
+  // begin at the latest, as no row holds more bytes than its words but for
+  // the filter byte, and the RGBA rows that do get the room for it.
+  const size_t words = std::max(pixelCount, (rawSize + 3) / 4);
+  std::vector<uint32_t> pixels(words);
+  uint8_t* raw = reinterpret_cast<uint8_t*>(pixels.data()) + words * 4 - rawSize;
+  if (!Inflate(png.imageData, raw, rawSize)) return false;
 
-  std::vector<uint32_t> pixels(size_t{png.width} * png.height);
-  const std::vector<uint8_t> zeros(rowBytes, 0);
-  const uint8_t* above = zeros.data();
+  std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);  // zeros above the first row
   for (uint32_t y = 0; y < png.height; ++y) {
-    uint8_t* line = raw.get() + y * (rowBytes + 1);
-    uint8_t* row = line + 1;
-    if (!Unfilter(line[0], row, above, rowBytes, step)) return false;
-    if (!ConvertRow(png, row, pixels.data() + size_t{y} * png.width)) return false;
-    above = row;
+    const uint8_t* line = raw + y * stride;
+    std::memcpy(row.data(), line + 1, rowBytes);
+    if (!Unfilter(line[0], row.data(), above.data(), rowBytes, step)) return false;
+    if (!ConvertRow(png, row.data(), pixels.data() + size_t{y} * png.width)) return false;
+    std::swap(above, row);
   }
+  pixels.resize(pixelCount);
   out->width = png.width;
   out->height = png.height;
   out->hasAlpha = png.colourType == 4 || png.colourType == 6 || png.transparency;
