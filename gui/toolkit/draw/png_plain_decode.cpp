@@ -48,15 +48,22 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
 }
 
 // One pixel's channels as 16-bit lanes, so that the predictor's sums and
-// differences do not wrap; the lanes past the pixel's bytes stay zero.
+// differences do not wrap.
 using ZqPixelLanes = int16_t __attribute__((vector_size(16)));
 using ZqPixelBytes = uint8_t __attribute__((vector_size(8)));
 
-template <size_t kStep>
-ZqPixelLanes LoadLanes(const uint8_t* p) {
-  ZqPixelBytes v = {};
-  std::memcpy(&v, p, kStep);
-  return __builtin_convertvector(v, ZqPixelLanes);
+uint32_t LoadWord(const uint8_t* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+ZqPixelLanes Widen(uint32_t word) {
+  return __builtin_convertvector(reinterpret_cast<ZqPixelBytes>(uint64_t{word}), ZqPixelLanes);
+}
+
+uint32_t Narrow(ZqPixelLanes lanes) {
+  return static_cast<uint32_t>(reinterpret_cast<uint64_t>(__builtin_convertvector(lanes, ZqPixelBytes)));
 }
 
 ZqPixelLanes Abs(ZqPixelLanes v) {
@@ -65,48 +72,56 @@ ZqPixelLanes Abs(ZqPixelLanes v) {
 }
 
 // The Paeth filter of 3- and 4-byte pixels a pixel at a time: the byte-wise
-// loop waits on every byte it has just stored.
+// loop waits on every byte it has just stored. Each pixel is read and
+// written as a 4-byte word; for 3-byte pixels the fourth byte lands on the
+// next pixel, written again in the next step, or on the row's padding.
 template <size_t kStep>
-void UnpaethPixels(uint8_t* row, const uint8_t* above, size_t bytes) {
+void UnpaethPixels(const uint8_t* filtered, uint8_t* row, const uint8_t* above, size_t bytes) {
   ZqPixelLanes a = {}, c = {};
   for (size_t i = 0; i < bytes; i += kStep) {
-    const ZqPixelLanes b = LoadLanes<kStep>(above + i);
+    const ZqPixelLanes b = Widen(LoadWord(above + i));
     const ZqPixelLanes p = b - c, q = a - c;
     const ZqPixelLanes pa = Abs(p), pb = Abs(q), pc = Abs(p + q);
     const ZqPixelLanes predicted = ((pa <= pb) & (pa <= pc)) ? a : (pb <= pc ? b : c);
-    a = (LoadLanes<kStep>(row + i) + predicted) & 0xFF;
-    const ZqPixelBytes out = __builtin_convertvector(a, ZqPixelBytes);
-    std::memcpy(row + i, &out, kStep);
+    a = (Widen(LoadWord(filtered + i)) + predicted) & 0xFF;
+    const uint32_t word = Narrow(a);
+    std::memcpy(row + i, &word, sizeof word);
     c = b;
   }
 }
 
-// Undoes a row's filter in place; above is the previous row as unfiltered
-// (zeros above the first), step the bytes of one pixel (at least one).
-bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes, size_t step) {
+// Undoes a row's filter from filtered into row; above is the previous row
+// as unfiltered (zeros above the first), step the bytes of one pixel (at
+// least one). Both rows and the filtered bytes have a word of padding, for
+// the Paeth words.
+bool Unfilter(uint8_t filter, const uint8_t* filtered, uint8_t* row, const uint8_t* above, size_t bytes,
+              size_t step) {
   switch (filter) {
     case 0:
+      std::memcpy(row, filtered, bytes);
       return true;
     case 1:
-      for (size_t i = step; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
+      std::memcpy(row, filtered, step);
+      for (size_t i = step; i < bytes; ++i) row[i] = static_cast<uint8_t>(filtered[i] + row[i - step]);
       return true;
     case 2:
-      for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+      for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>(filtered[i] + above[i]);
       return true;
     case 3:
-      for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(row[i] + (above[i] >> 1));
-      for (size_t i = step; i < bytes; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + ((row[i - step] + above[i]) >> 1));
+      for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(filtered[i] + (above[i] >> 1));
+      for (size_t i = step; i < bytes; ++i) {
+        row[i] = static_cast<uint8_t>(filtered[i] + ((row[i - step] + above[i]) >> 1));
+      }
       return true;
     case 4:
       if (step == 4) {
-        UnpaethPixels<4>(row, above, bytes);
+        UnpaethPixels<4>(filtered, row, above, bytes);
       } else if (step == 3) {
-        UnpaethPixels<3>(row, above, bytes);
+        UnpaethPixels<3>(filtered, row, above, bytes);
       } else {
-        for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+        for (size_t i = 0; i < step; ++i) row[i] = static_cast<uint8_t>(filtered[i] + above[i]);
         for (size_t i = step; i < bytes; ++i) {
-          row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - step], above[i], above[i - step]));
+          row[i] = static_cast<uint8_t>(filtered[i] + Paeth(row[i - step], above[i], above[i - step]));
         }
       }
       return true;
@@ -179,15 +194,15 @@ bool ZqDecodePlainPng(const void* bytes, size_t count, ZqDecodedPng* out) {
   // begin at the latest, as no row holds more bytes than its words but for
   // the filter byte, and the RGBA rows that do get the room for it.
   const size_t words = std::max(pixelCount, (rawSize + 3) / 4);
-  std::vector<uint32_t> pixels(words);
+  std::vector<uint32_t> pixels(words + 1);  // and a word of padding past the rows
   uint8_t* raw = reinterpret_cast<uint8_t*>(pixels.data()) + words * 4 - rawSize;
   if (!Inflate(png.imageData, raw, rawSize)) return false;
 
-  std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);  // zeros above the first row
+  // Zeros above the first row.
+  std::vector<uint8_t> above(rowBytes + 4, 0), row(rowBytes + 4, 0);
   for (uint32_t y = 0; y < png.height; ++y) {
     const uint8_t* line = raw + y * stride;
-    std::memcpy(row.data(), line + 1, rowBytes);
-    if (!Unfilter(line[0], row.data(), above.data(), rowBytes, step)) return false;
+    if (!Unfilter(line[0], line + 1, row.data(), above.data(), rowBytes, step)) return false;
     if (!ConvertRow(png, row.data(), pixels.data() + size_t{y} * png.width)) return false;
     std::swap(above, row);
   }
