@@ -1,8 +1,8 @@
 // A fast decoder for the plain PNG files the product's pictures are: 8-bit
 // (or, for grey and palette, 1-, 2- and 4-bit) samples, not interlaced, no
 // colour space of their own. Their image data inflates with libdeflate in
-// one call instead of libpng's row by row zlib stream, some ten times faster
-// on large, very compressible art.
+// one call, much faster than libpng's row-by-row zlib stream on large, very
+// compressible art.
 #pragma once
 
 #include <cstddef>
