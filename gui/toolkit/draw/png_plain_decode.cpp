@@ -92,8 +92,8 @@ void UnpaethPixels(const uint8_t* filtered, uint8_t* row, const uint8_t* above, 
 
 // Undoes a row's filter from filtered into row; above is the previous row
 // as unfiltered (zeros above the first), step the bytes of one pixel (at
-// least one). Both rows and the filtered bytes have a word of padding, for
-// the Paeth words.
+// least one). All three can be read a word past their end, and the row
+// written so, for the Paeth words.
 bool Unfilter(uint8_t filter, const uint8_t* filtered, uint8_t* row, const uint8_t* above, size_t bytes,
               size_t step) {
   switch (filter) {
