@@ -25,7 +25,7 @@ void DecodeKnobStrip(benchmark::State& state) {
 }
 BENCHMARK(DecodeKnobStrip)->Unit(benchmark::kMillisecond);
 
-// libpng's share of the above: the rest is the premultiplied surface.
+// The decoding's share of the above: the rest is the premultiplied surface.
 void DecodeKnobStripPixelsOnly(benchmark::State& state) {
   const std::vector<uint8_t> png = ZqBenchKnobStrip();
   for (auto _ : state) {
@@ -34,6 +34,16 @@ void DecodeKnobStripPixelsOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(DecodeKnobStripPixelsOnly)->Unit(benchmark::kMillisecond);
+
+// The same strip through libpng, which the plain decoder replaces for it.
+void DecodeKnobStripWithLibpng(benchmark::State& state) {
+  const std::vector<uint8_t> png = ZqBenchKnobStrip();
+  for (auto _ : state) {
+    ZqDecodedPng decoded;
+    benchmark::DoNotOptimize(ZqDecodePngWithLibpng(png.data(), png.size(), &decoded));
+  }
+}
+BENCHMARK(DecodeKnobStripWithLibpng)->Unit(benchmark::kMillisecond);
 
 void CachedGetImage(benchmark::State& state) {
   ZqBenchStartGraphics();

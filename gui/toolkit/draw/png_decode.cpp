@@ -5,7 +5,13 @@
 #include <bit>
 #include <cstring>
 
+#include "gui/toolkit/draw/png_plain_decode.h"
+
 bool ZqDecodePng(const void* bytes, size_t count, ZqDecodedPng* out) {
+  return ZqDecodePlainPng(bytes, count, out) || ZqDecodePngWithLibpng(bytes, count, out);
+}
+
+bool ZqDecodePngWithLibpng(const void* bytes, size_t count, ZqDecodedPng* out) {
   if (!bytes || count == 0 || !out) return false;
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -12,8 +12,14 @@ constexpr uint64_t kZqMaxImagePixels = uint64_t{64} << 20;
 struct ZqDecodedPng {
   uint32_t width = 0;
   uint32_t height = 0;
-  bool hasAlpha = false;          // the file carries transparency (alpha channel or tRNS)
-  std::vector<uint32_t> pixels;   // 0xAARRGGBB words, top-down rows of width
+  bool hasAlpha = false;         // the file carries transparency (alpha channel or tRNS)
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB words, top-down rows of width
 };
 
+// Plain files (png_plain_decode) without libpng, the rest through it: the
+// same pixels either way.
 bool ZqDecodePng(const void* bytes, size_t count, ZqDecodedPng* out);
+
+// libpng's decoding alone, what ZqDecodePng answers for every file the plain
+// decoder leaves.
+bool ZqDecodePngWithLibpng(const void* bytes, size_t count, ZqDecodedPng* out);

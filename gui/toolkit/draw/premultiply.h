@@ -11,10 +11,11 @@ constexpr uint32_t ZqMulDiv255(uint32_t c, uint32_t a) {
   return ((t >> 8) + t) >> 8;
 }
 
+// Without a branch for opaque or clear words (the rounding leaves a channel
+// as it is under alpha 255 and gives 0 under alpha 0), so that loops over a
+// picture's words vectorise.
 constexpr uint32_t ZqPremultiply(uint32_t argb) {
   const uint32_t a = argb >> 24;
-  if (a == 0xFF) return argb;
-  if (a == 0) return 0;
   return (a << 24) | (ZqMulDiv255((argb >> 16) & 0xFF, a) << 16) | (ZqMulDiv255((argb >> 8) & 0xFF, a) << 8) |
          ZqMulDiv255(argb & 0xFF, a);
 }

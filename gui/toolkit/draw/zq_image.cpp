@@ -1,5 +1,7 @@
 #include "gui/toolkit/draw/zq_image.h"
 
+#include <cstring>
+
 #include "gui/toolkit/draw/graphics_runtime.h"
 #include "gui/toolkit/draw/png_decode.h"
 #include "gui/toolkit/draw/premultiply.h"
@@ -41,6 +43,11 @@ ZqImage* ZqImage::Make(std::vector<uint32_t> pixels, uint32_t width, uint32_t he
   for (uint32_t y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
     const uint32_t* from = pixels.data() + static_cast<size_t>(y) * width;
+    // Opaque words are their own premultiplied form.
+    if (!hasAlpha) {
+      std::memcpy(row, from, size_t{width} * sizeof(uint32_t));
+      continue;
+    }
     for (uint32_t x = 0; x < width; ++x) row[x] = ZqPremultiply(from[x]);
   }
   cairo_surface_mark_dirty(surface);

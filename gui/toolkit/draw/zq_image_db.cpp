@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "gui/toolkit/draw/big_endian.h"
 #include "gui/toolkit/draw/zq_file_reader.h"
 
 namespace {
@@ -12,10 +13,6 @@ constexpr size_t kEntryBytes = 20;
 
 std::mutex gInstanceLock;
 ZqImageDB* gInstance = nullptr;
-
-uint32_t ReadBe32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
 
 size_t LooseBucket(const char* name) {
   const auto* p = reinterpret_cast<const unsigned char*>(name);
@@ -57,8 +54,8 @@ bool ZqImageDB::ReadBundleDirectory(const char* path, std::vector<ZqBundleEntry>
   unsigned char header[kHeaderBytes];
   if (file.Read(header, sizeof header) != sizeof header || std::memcmp(header, "ZQIM", 4) != 0) return false;
   const uint64_t size = file.Size();
-  const uint64_t directory = ReadBe32(header + 4);
-  const uint64_t count = ReadBe32(header + 8);
+  const uint64_t directory = ZqReadBe32(header + 4);
+  const uint64_t count = ZqReadBe32(header + 8);
   // In 64 bits, so that no count or offset can wrap past the file's end.
   if (count > kMaxBundleEntries || directory + count * kEntryBytes > size) return false;
   std::vector<unsigned char> raw(static_cast<size_t>(count * kEntryBytes));
@@ -67,7 +64,8 @@ bool ZqImageDB::ReadBundleDirectory(const char* path, std::vector<ZqBundleEntry>
   entries->reserve(static_cast<size_t>(count));
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* e = raw.data() + i * kEntryBytes;
-    entries->push_back({ReadBe32(e), ReadBe32(e + 4), ReadBe32(e + 8), ReadBe32(e + 12), ReadBe32(e + 16)});
+    entries->push_back(
+        {ZqReadBe32(e), ZqReadBe32(e + 4), ZqReadBe32(e + 8), ZqReadBe32(e + 12), ZqReadBe32(e + 16)});
   }
   if (fileSize) *fileSize = size;
   return true;

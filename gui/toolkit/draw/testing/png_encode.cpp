@@ -5,27 +5,12 @@
 #include <bit>
 #include <cstring>
 
-namespace {
+#include "gui/toolkit/draw/testing/png_build.h"
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+namespace {
 
 void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-  PutBe32(out, static_cast<uint32_t>(body.size()));
-  std::vector<uint8_t> crced(type, type + 4);
-  crced.insert(crced.end(), body.begin(), body.end());
-  out.insert(out.end(), crced.begin(), crced.end());
-  PutBe32(out, Crc32(crced.data(), crced.size()));
 }
 
 }  // namespace
@@ -69,8 +54,8 @@ std::vector<uint8_t> ZqPngHeaderOnly(uint32_t width, uint32_t height) {
   PutBe32(ihdr, width);
   PutBe32(ihdr, height);
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter quirks, not interlaced
-  PutChunk(out, "IHDR", ihdr);
-  PutChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-  PutChunk(out, "IEND", {});
+  ZqAppendPngChunk(out, "IHDR", ihdr);
+  ZqAppendPngChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  ZqAppendPngChunk(out, "IEND", {});
   return out;
 }

@@ -5,7 +5,10 @@ Usage: check_png_decode.py PROBE, where PROBE is the zqdraw_probe executable.
 One picture is written by ImageMagick's convert as 8-bit RGBA, palette with
 tRNS, grey with alpha, 16-bit RGBA and interlaced RGBA; for each, our straight
 pixels must equal PIL's convert('RGBA') exactly and our has-alpha must match
-whether the file carries transparency.
+whether the file carries transparency. PIL writes the same picture as the
+product's art writer does (RGB and RGBA at compression level 9), and as
+palette with transparency, grey, grey with alpha and one-bit files, which
+our own chunk reader decodes without libpng.
 """
 
 import os
@@ -44,6 +47,23 @@ def source_picture(path: str) -> None:
     alpha[0, :] = 0
     alpha[1, :] = 255
     Image.fromarray(np.dstack([rgb, alpha]), "RGBA").save(path)
+
+
+# (name, PIL mode, extra save arguments)
+PIL_KINDS = [
+    ("pil_rgba", "RGBA", {}),
+    ("pil_rgb", "RGB", {}),
+    ("pil_palette_trns", "P", {"transparency": 3}),
+    ("pil_grey", "L", {}),
+    ("pil_grey_alpha", "LA", {}),
+    ("pil_bilevel", "1", {}),
+]
+
+
+def pil_picture(source: str, mode: str, path: str, extra) -> None:
+    with Image.open(source) as im:
+        picture = im.convert(mode) if mode != "P" else im.convert("RGB").quantize(64)
+        picture.save(path, format="PNG", compress_level=9, **extra)
 
 
 def has_transparency(path: str) -> bool:
@@ -116,6 +136,16 @@ def main() -> int:
             if kind not in report:
                 print(f"{name}: convert wrote {report.strip()!r}, not {kind!r}: MISMATCH")
                 failures += 1
+            got, error = decode(probe, path, os.path.join(folder, f"{name}.rgba"))
+            if error:
+                print(f"{name}: {error}")
+                failures += 1
+                continue
+            failures += compare(name, got[0], path, got[1])
+        for name, mode, extra in PIL_KINDS:
+            path = os.path.join(folder, f"{name}.png")
+            pil_picture(source, mode, path, extra)
+            files.append((name, path))
             got, error = decode(probe, path, os.path.join(folder, f"{name}.rgba"))
             if error:
                 print(f"{name}: {error}")

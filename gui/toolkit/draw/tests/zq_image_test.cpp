@@ -76,6 +76,39 @@ TEST_F(ZqImages, SurfaceHoldsThePremultipliedPixels) {
   EXPECT_EQ(ZqUnpremultiply(0x80800000), 0x80FF0000u);
 }
 
+// Every channel under every alpha: c * a / 255 rounded to nearest, the
+// opaque and clear words included.
+TEST(ZqPremultiplyRounding, EveryChannelUnderEveryAlpha) {
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t want = (c * a * 2 + 255) / 510;
+      const uint32_t word = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+      const uint32_t got = ZqPremultiply(word);
+      ASSERT_EQ(got >> 24, a);
+      ASSERT_EQ((got >> 16) & 0xFF, want) << "c " << c << " a " << a;
+      ASSERT_EQ((got >> 8) & 0xFF, ((255 - c) * a * 2 + 255) / 510) << "c " << c << " a " << a;
+      ASSERT_EQ(got & 0xFF, ((c ^ 0x5A) * a * 2 + 255) / 510) << "c " << c << " a " << a;
+    }
+  }
+}
+
+TEST_F(ZqImages, SurfaceOfAnOpaquePictureHoldsItsWords) {
+  std::vector<uint32_t> pixels = Ramp(7, 3);
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  const std::vector<uint8_t> png = ZqEncodePng(pixels, 7, 3, false);
+  ImagePtr image(ZqImage::CreateFromMemory(png.data(), png.size(), 1, 1));
+  ASSERT_TRUE(image);
+  ASSERT_FALSE(image->HasAlpha());
+  cairo_surface_t* s = image->Surface();
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      EXPECT_EQ(reinterpret_cast<const uint32_t*>(data + y * stride)[x], pixels[y * 7 + x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ZqImages, OpaquePngHasNoAlpha) {
   const std::vector<uint8_t> png = ZqEncodePng(Ramp(5, 5), 5, 5, false);
   ImagePtr image(ZqImage::CreateFromMemory(png.data(), png.size(), 1, 1));
