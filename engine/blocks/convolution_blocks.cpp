@@ -335,12 +335,19 @@ void segmentOut(ConvState* state, const float* acc, float* out, bool add) {
 
 // Taps 64..511 for the segment whose newest spectrum is `newest`, into out:
 // the head with the response `set`, the near tail with the spectra kept as
-// the hop began, unless a reset left the near tail in the hop's tail.
+// the hop began, unless a reset left the near tail in the hop's tail. The
+// head's and the near tail's products are summed in one sweep, in the order
+// the head's first.
 void segmentSum(ConvState* state, const float* set, int32_t newest, float* out) {
   float* acc = state->area + kWorkAt;
-  std::memset(acc, 0, kSegFft * sizeof(float));
-  segmentProducts(state, set + kHeadAt, kHeadParts, newest, acc);
-  if (!state->nearInTail) segmentProducts(state, state->area + kNearKeptAt, kNearParts, newest - kHeadParts, acc);
+  const float* a[kHeadParts + kNearParts];
+  const float* b[kHeadParts + kNearParts];
+  const int32_t count = state->nearInTail ? kHeadParts : kHeadParts + kNearParts;
+  for (int32_t r = 0; r < count; ++r) {
+    a[r] = r < kHeadParts ? set + kHeadAt + r * kSegFft : state->area + kNearKeptAt + (r - kHeadParts) * kSegFft;
+    b[r] = segSpectrum(state, newest - r);
+  }
+  rfft_multiplySplitParts(a, b, count, acc, kSegFft);
   segmentOut(state, acc, out, false);
 }
 

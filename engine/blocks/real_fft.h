@@ -65,6 +65,8 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
 // written once.
 void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
                                 int32_t n);
+// The same sums into out as if it held +0.0 everywhere, without reading it.
+void rfft_multiplySplitParts(const float* const* a, const float* const* b, int32_t count, float* out, int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.
