@@ -83,6 +83,10 @@ struct Kernels {
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
   void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
   void (*multiplyParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
+  bool (*forwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*,
+                       float*);
+  bool (*backwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*,
+                        float*);
 };
 
 #define RFFT_KERNELS(ns)                                                                             \
@@ -90,7 +94,7 @@ struct Kernels {
     ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
         ns::separate, ns::combine,                                                                   \
         ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
-        ns::multiplyAddParts, ns::multiplyParts                                                      \
+        ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole                 \
   }
 
 // Chosen once, the first time it is asked for.
@@ -288,6 +292,9 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   }
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
+  if (setup->split && setup->pairs &&
+      k->forwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
+    return;
   int32_t sweep = 0;
   // The first sweep is pass 0 alone; where its groups fill whole vectors it
   // reads the samples as they lie.
@@ -311,6 +318,9 @@ void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
   }
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
+  if (setup->split && setup->pairs &&
+      k->backwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
+    return;
   (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
                                                 setup->work + m);
   for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
