@@ -287,6 +287,8 @@ __attribute__((target("avx"))) void directSixteenWide(const float* taps, const f
                                                       float* out) {
   typedef float Lanes8 __attribute__((vector_size(32)));
   Lanes8 lo[4], hi[4];
+  // Both pairs in one run of the loop body, so that their sums overlap.
+#pragma GCC unroll 2
   for (int32_t l = 0; l < 4; l += 2) {
     Lanes8 now0, next0, now1, next1, lo0 = {}, hi0 = {}, lo1 = {}, hi1 = {};
     std::memcpy(&now0, x + l, sizeof now0);
