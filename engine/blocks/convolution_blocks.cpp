@@ -388,9 +388,13 @@ void segmentProducts(ConvState* state, const float* parts, int32_t count, int32_
 // The second half of acc's backward transform into out (64 samples): added
 // when add, else stored.
 void segmentOut(ConvState* state, const float* acc, float* out, bool add) {
+  if (!add) {
+    rfft_backwardSecondHalf(state->segFft, acc, out);
+    return;
+  }
   float* signal = state->area + kWork2At;
-  rfft_backward(state->segFft, acc, signal);
-  for (int32_t i = 0; i < kSeg; ++i) out[i] = add ? out[i] + signal[kSeg + i] : signal[kSeg + i];
+  rfft_backwardSecondHalf(state->segFft, acc, signal);
+  for (int32_t i = 0; i < kSeg; ++i) out[i] += signal[i];
 }
 
 // Taps 64..511 for the segment whose newest spectrum is `newest`, into out:
@@ -433,14 +437,14 @@ void keepNearTail(ConvState* state) {
 // `newest`: parts [first, first + count).
 void farProducts(ConvState* state, const float* set, int32_t newest, int32_t first, int32_t count) {
   float* acc = state->area + kFarAccAt;
-  if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
   const float* a[kFarParts];
   const float* b[kFarParts];
   for (int32_t p = 0; p < count; ++p) {
     a[p] = set + kFarAt + (first + p) * kFarFft;
     b[p] = farSpectrum(state, newest - first - p);
   }
-  rfft_multiplyAddSplitParts(a, b, count, acc, kFarFft);
+  // The first parts start the sum, the others add to it.
+  (first == 0 ? rfft_multiplySplitParts : rfft_multiplyAddSplitParts)(a, b, count, acc, kFarFft);
 }
 
 // The far tail of the hop now beginning made again from the kept spectra,

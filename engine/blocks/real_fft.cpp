@@ -85,7 +85,7 @@ struct Kernels {
   void (*multiplyParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
   bool (*forwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*,
                        float*);
-  bool (*backwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*,
+  bool (*backwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*, bool,
                         float*);
 };
 
@@ -311,22 +311,38 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   (setup->split ? k->separateSplit : k->separate)(m, z, z + m, setup->postCos, setup->postSin, out);
 }
 
-void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
-  if (!usesKernel(setup)) {
-    kissBackward(setup, in, out);
-    return;
-  }
+namespace {
+
+// The backward transform of a kernel setup into out: all n samples, or
+// with secondHalf the last n / 2.
+void kernelBackward(RealFft_Setup* setup, const float* in, bool secondHalf, float* out) {
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
   if (setup->split && setup->pairs &&
-      k->backwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
+      k->backwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin,
+                       secondHalf, out))
     return;
   (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
                                                 setup->work + m);
   for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
     runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
   const float* z = sweepInput(setup, setup->sweeps);
-  k->interleave(m, z + m, z, out);
+  const int32_t from = secondHalf ? m / 2 : 0;
+  k->interleave(m - from, z + m + from, z + from, out);
+}
+
+}  // namespace
+
+void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
+  if (!usesKernel(setup)) {
+    kissBackward(setup, in, out);
+    return;
+  }
+  kernelBackward(setup, in, false, out);
+}
+
+void rfft_backwardSecondHalf(RealFft_Setup* setup, const float* in, float* out) {
+  if (usesKernel(setup)) kernelBackward(setup, in, true, out);
 }
 
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {

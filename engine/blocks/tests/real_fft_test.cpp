@@ -234,6 +234,26 @@ TEST_P(RealFftPairs, AWholeTransformGivesTheBitsOfItsSteps) {
   }
 }
 
+// The backward transform's second half alone is the second half of the
+// whole one, to the bit, in both orders, passes in pairs or alone.
+TEST_P(RealFftPairs, TheSecondHalfAloneIsTheSecondHalfOfTheWhole) {
+  const int32_t n = GetParam();
+  const std::vector<float> x = noise(n, 78);
+  for (int32_t form = 0; form < 4; ++form) {
+    const bool split = (form & 1) != 0, single = (form & 2) != 0;
+    rfft_selectSinglePasses(single);
+    RealFft_Setup* setup = split ? rfft_createSplit(n) : rfft_create(n);
+    rfft_selectSinglePasses(false);
+    ASSERT_NE(setup, nullptr);
+    std::vector<float> whole(static_cast<size_t>(n)), half(static_cast<size_t>(n / 2), 7.0f);
+    rfft_backward(setup, x.data(), whole.data());
+    rfft_backwardSecondHalf(setup, x.data(), half.data());
+    rfft_free(setup);
+    EXPECT_EQ(std::memcmp(whole.data() + n / 2, half.data(), half.size() * sizeof(float)), 0)
+        << "split " << split << ", single " << single;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RealFftPairs, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            std::string name = "N";
