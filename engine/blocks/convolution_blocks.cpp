@@ -279,9 +279,9 @@ __attribute__((target("avx"))) void directEightWide(const float* taps, const flo
 }
 
 // Sixteen outputs, the same products and sums for each as directEightWide.
-// The four lanes' sums run one after the other, each over both halves, so
-// that a window of the history serves the first half at one tap and the
-// second half at the tap eight before: half the loads, which bound the
+// Each lane's sums run over both halves of the block at once, so that a
+// window of the history serves the first half at one tap and the second
+// half at the tap eight before: half the loads, which bound the
 // eight-output kernel.
 __attribute__((target("avx"))) void directSixteenWide(const float* taps, const float* x, const float* more,
                                                       float* out) {
