@@ -277,22 +277,82 @@ __attribute__((target("avx"))) void directEightWide(const float* taps, const flo
   const Lanes8 a = (acc[0] + acc[1]) + (acc[2] + acc[3]) + extra;
   std::memcpy(out, &a, sizeof a);
 }
+
+// Sixteen outputs, the same products and sums for each as directEightWide.
+// Each lane's sums run over both halves of the block at once, so that a
+// window of the history serves the first half at one tap and the second
+// half at the tap eight before: half the loads, which bound the
+// eight-output kernel.
+__attribute__((target("avx"))) void directSixteenWide(const float* taps, const float* x, const float* more,
+                                                      float* out) {
+  typedef float Lanes8 __attribute__((vector_size(32)));
+  Lanes8 lo[4], hi[4];
+  // Both pairs in one run of the loop body, so that their sums overlap.
+#pragma GCC unroll 2
+  for (int32_t l = 0; l < 4; l += 2) {
+    Lanes8 now0, next0, now1, next1, lo0 = {}, hi0 = {}, lo1 = {}, hi1 = {};
+    std::memcpy(&now0, x + l, sizeof now0);
+    std::memcpy(&next0, x + l + 4, sizeof next0);
+    std::memcpy(&now1, x + l + 1, sizeof now1);
+    std::memcpy(&next1, x + l + 5, sizeof next1);
+    for (int32_t m = 0; m < kDirect; m += 4) {
+      const float t0 = taps[m + l], t1 = taps[m + l + 1];
+      const Lanes8 tt0 = {t0, t0, t0, t0, t0, t0, t0, t0};
+      const Lanes8 tt1 = {t1, t1, t1, t1, t1, t1, t1, t1};
+      Lanes8 ahead0, ahead1;
+      std::memcpy(&ahead0, x + m + l + 8, sizeof ahead0);
+      std::memcpy(&ahead1, x + m + l + 9, sizeof ahead1);
+      // Kept in registers: loaded again, the windows would cost the loads
+      // this kernel is here to save.
+      __asm__("" : "+x"(ahead0), "+x"(ahead1));
+      lo0 += tt0 * now0;
+      hi0 += tt0 * ahead0;
+      lo1 += tt1 * now1;
+      hi1 += tt1 * ahead1;
+      now0 = next0;
+      next0 = ahead0;
+      now1 = next1;
+      next1 = ahead1;
+    }
+    lo[l] = lo0;
+    hi[l] = hi0;
+    lo[l + 1] = lo1;
+    hi[l + 1] = hi1;
+  }
+  Lanes8 extra[2];
+  std::memcpy(extra, more, sizeof extra);
+  const Lanes8 a = (lo[0] + lo[1]) + (lo[2] + lo[3]) + extra[0];
+  const Lanes8 b = (hi[0] + hi[1]) + (hi[2] + hi[3]) + extra[1];
+  std::memcpy(out, &a, sizeof a);
+  std::memcpy(out + 8, &b, sizeof b);
+}
 #endif
 
+void directSixteen(const float* taps, const float* x, const float* more, float* out) {
+  directEight(taps, x, more, out);
+  directEight(taps, x + 8, more + 8, out + 8);
+}
+
 typedef void (*DirectEight)(const float*, const float*, const float*, float*);
+
+struct DirectKernels {
+  DirectEight eight;
+  DirectEight sixteen;
+};
 
 std::atomic<bool> g_directBaseline{false};
 
 // The machine's best, chosen once, the first time it is asked for, unless a
 // test asks for the baseline.
-DirectEight directKernel() {
-  static const DirectEight chosen = [] {
+DirectKernels directKernels() {
+  static const DirectKernels baseline = {&directEight, &directSixteen};
+  static const DirectKernels chosen = [] {
 #ifdef CONV_HAVE_WIDE
-    if (spb_cpuHasAvx()) return &directEightWide;
+    if (spb_cpuHasAvx()) return DirectKernels{&directEightWide, &directSixteenWide};
 #endif
-    return &directEight;
+    return baseline;
   }();
-  return g_directBaseline.load(std::memory_order_relaxed) ? &directEight : chosen;
+  return g_directBaseline.load(std::memory_order_relaxed) ? baseline : chosen;
 }
 
 // The same sums for one output.
@@ -328,19 +388,30 @@ void segmentProducts(ConvState* state, const float* parts, int32_t count, int32_
 // The second half of acc's backward transform into out (64 samples): added
 // when add, else stored.
 void segmentOut(ConvState* state, const float* acc, float* out, bool add) {
+  if (!add) {
+    rfft_backwardSecondHalf(state->segFft, acc, out);
+    return;
+  }
   float* signal = state->area + kWork2At;
-  rfft_backward(state->segFft, acc, signal);
-  for (int32_t i = 0; i < kSeg; ++i) out[i] = add ? out[i] + signal[kSeg + i] : signal[kSeg + i];
+  rfft_backwardSecondHalf(state->segFft, acc, signal);
+  for (int32_t i = 0; i < kSeg; ++i) out[i] += signal[i];
 }
 
 // Taps 64..511 for the segment whose newest spectrum is `newest`, into out:
 // the head with the response `set`, the near tail with the spectra kept as
-// the hop began, unless a reset left the near tail in the hop's tail.
+// the hop began, unless a reset left the near tail in the hop's tail. The
+// head's and the near tail's products are summed in one sweep, in the order
+// the head's first.
 void segmentSum(ConvState* state, const float* set, int32_t newest, float* out) {
   float* acc = state->area + kWorkAt;
-  std::memset(acc, 0, kSegFft * sizeof(float));
-  segmentProducts(state, set + kHeadAt, kHeadParts, newest, acc);
-  if (!state->nearInTail) segmentProducts(state, state->area + kNearKeptAt, kNearParts, newest - kHeadParts, acc);
+  const float* a[kHeadParts + kNearParts];
+  const float* b[kHeadParts + kNearParts];
+  const int32_t count = state->nearInTail ? kHeadParts : kHeadParts + kNearParts;
+  for (int32_t r = 0; r < count; ++r) {
+    a[r] = r < kHeadParts ? set + kHeadAt + r * kSegFft : state->area + kNearKeptAt + (r - kHeadParts) * kSegFft;
+    b[r] = segSpectrum(state, newest - r);
+  }
+  rfft_multiplySplitParts(a, b, count, acc, kSegFft);
   segmentOut(state, acc, out, false);
 }
 
@@ -366,14 +437,14 @@ void keepNearTail(ConvState* state) {
 // `newest`: parts [first, first + count).
 void farProducts(ConvState* state, const float* set, int32_t newest, int32_t first, int32_t count) {
   float* acc = state->area + kFarAccAt;
-  if (first == 0) std::memset(acc, 0, kFarFft * sizeof(float));
   const float* a[kFarParts];
   const float* b[kFarParts];
   for (int32_t p = 0; p < count; ++p) {
     a[p] = set + kFarAt + (first + p) * kFarFft;
     b[p] = farSpectrum(state, newest - first - p);
   }
-  rfft_multiplyAddSplitParts(a, b, count, acc, kFarFft);
+  // The first parts start the sum, the others add to it.
+  (first == 0 ? rfft_multiplySplitParts : rfft_multiplyAddSplitParts)(a, b, count, acc, kFarFft);
 }
 
 // The far tail of the hop now beginning made again from the kept spectra,
@@ -483,8 +554,9 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
   const float* window = now - (kDirect - 1);
   float* out = ctx->output;
   int32_t i = 0;
-  const DirectEight eight = directKernel();
-  for (; i + 8 <= b; i += 8) eight(taps, window + i, more + i, out + i);
+  const DirectKernels direct = directKernels();
+  for (; i + 16 <= b; i += 16) direct.sixteen(taps, window + i, more + i, out + i);
+  for (; i + 8 <= b; i += 8) direct.eight(taps, window + i, more + i, out + i);
   for (; i < b; ++i) out[i] = directOne(taps, window + i, more[i]);
   ++state->counter;
   state->historyAt += b;

@@ -72,6 +72,7 @@ struct Kernels {
   void (*pass)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
   void (*pair)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
   void (*deinterleave)(int32_t, const float*, float*, float*);
+  void (*firstPassWoven)(int32_t, const float*, float*, float*, const float*, const float*);
   void (*interleave)(int32_t, const float*, const float*, float*);
   void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
@@ -81,13 +82,19 @@ struct Kernels {
   void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
   void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
+  void (*multiplyParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
+  bool (*forwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*,
+                       float*);
+  bool (*backwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*, bool,
+                        float*);
 };
 
 #define RFFT_KERNELS(ns)                                                                             \
   Kernels {                                                                                          \
-    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::interleave, ns::separate, ns::combine, \
+    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
+        ns::separate, ns::combine,                                                                   \
         ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
-        ns::multiplyAddParts                                                                         \
+        ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole                 \
   }
 
 // Chosen once, the first time it is asked for.
@@ -285,26 +292,57 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   }
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
-  k->deinterleave(m, in, setup->work, setup->work + m);
-  for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
+  if (setup->split && setup->pairs &&
+      k->forwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
+    return;
+  int32_t sweep = 0;
+  // The first sweep is pass 0 alone; where its groups fill whole vectors it
+  // reads the samples as they lie.
+  if (m % 16 == 0) {
+    float* y = sweepInput(setup, 1);
+    k->firstPassWoven(m, in, y, y + m, setup->passCos, setup->passSin);
+    sweep = 1;
+  } else {
+    k->deinterleave(m, in, setup->work, setup->work + m);
+  }
+  for (; sweep < setup->sweeps; ++sweep)
     runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
   const float* z = sweepInput(setup, setup->sweeps);
   (setup->split ? k->separateSplit : k->separate)(m, z, z + m, setup->postCos, setup->postSin, out);
 }
+
+namespace {
+
+// The backward transform of a kernel setup into out: all n samples, or
+// with secondHalf the last n / 2.
+void kernelBackward(RealFft_Setup* setup, const float* in, bool secondHalf, float* out) {
+  const Kernels* k = setup->kernels;
+  const int32_t m = setup->m;
+  if (setup->split && setup->pairs &&
+      k->backwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin,
+                       secondHalf, out))
+    return;
+  (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
+                                                setup->work + m);
+  for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
+    runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
+  const float* z = sweepInput(setup, setup->sweeps);
+  const int32_t from = secondHalf ? m / 2 : 0;
+  k->interleave(m - from, z + m + from, z + from, out);
+}
+
+}  // namespace
 
 void rfft_backward(RealFft_Setup* setup, const float* in, float* out) {
   if (!usesKernel(setup)) {
     kissBackward(setup, in, out);
     return;
   }
-  const Kernels* k = setup->kernels;
-  const int32_t m = setup->m;
-  (setup->split ? k->combineSplit : k->combine)(m, in, setup->postCos, setup->postSin, setup->work,
-                                                setup->work + m);
-  for (int32_t sweep = 0; sweep < setup->sweeps; ++sweep)
-    runSweep(setup, sweep, sweepInput(setup, sweep), sweepInput(setup, sweep + 1));
-  const float* z = sweepInput(setup, setup->sweeps);
-  k->interleave(m, z + m, z, out);
+  kernelBackward(setup, in, false, out);
+}
+
+void rfft_backwardSecondHalf(RealFft_Setup* setup, const float* in, float* out) {
+  if (usesKernel(setup)) kernelBackward(setup, in, true, out);
 }
 
 void rfft_multiply(const float* a, const float* b, float* out, int32_t n, float scale) {
@@ -332,22 +370,36 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
   acc[m] = nyquist;
 }
 
-void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
-                                int32_t n) {
+namespace {
+
+// The sum of the products, into acc (added to it unless fromZero).
+void splitParts(const float* const* a, const float* const* b, int32_t count, float* acc, int32_t n, bool fromZero) {
   const int32_t m = n / 2;
   if (m % 8 != 0) {
+    if (fromZero) std::memset(acc, 0, static_cast<size_t>(n) * sizeof(float));
     for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(a[r], b[r], acc, n);
     return;
   }
   // DC and Nyquist summed as the calls one by one sum them.
-  float dc = acc[0], nyquist = acc[m];
+  float dc = fromZero ? 0.0f : acc[0], nyquist = fromZero ? 0.0f : acc[m];
   for (int32_t r = 0; r < count; ++r) {
     dc = dc + a[r][0] * b[r][0];
     nyquist = nyquist + a[r][m] * b[r][m];
   }
-  kernels().multiplyAddParts(a, b, count, acc, n);
+  (fromZero ? kernels().multiplyParts : kernels().multiplyAddParts)(a, b, count, acc, n);
   acc[0] = dc;
   acc[m] = nyquist;
+}
+
+}  // namespace
+
+void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
+                                int32_t n) {
+  splitParts(a, b, count, acc, n, false);
+}
+
+void rfft_multiplySplitParts(const float* const* a, const float* const* b, int32_t count, float* out, int32_t n) {
+  splitParts(a, b, count, out, n, true);
 }
 
 float* rfft_allocFloats(int32_t count) {

@@ -38,6 +38,9 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out);
 // A packed spectrum of n floats to n real samples (n times the signal whose
 // forward transform it is). in and out may not overlap.
 void rfft_backward(RealFft_Setup* setup, const float* in, float* out);
+// Only the last n / 2 of those samples, into out's n / 2 floats, for a
+// setup of a power of two (a split one is always); any other does nothing.
+void rfft_backwardSecondHalf(RealFft_Setup* setup, const float* in, float* out);
 
 // The transforms in steps, for a caller that spreads one transform over
 // several calls: steps 0 .. rfft_stepCount - 1 in order, with the same in
@@ -65,6 +68,8 @@ void rfft_multiplyAddSplit(const float* a, const float* b, float* acc, int32_t n
 // written once.
 void rfft_multiplyAddSplitParts(const float* const* a, const float* const* b, int32_t count, float* acc,
                                 int32_t n);
+// The same sums into out as if it held +0.0 everywhere, without reading it.
+void rfft_multiplySplitParts(const float* const* a, const float* const* b, int32_t count, float* out, int32_t n);
 
 // count zeroed floats aligned to RFFT_ALIGNMENT; null when memory runs out.
 // Free with rfft_freeFloats.

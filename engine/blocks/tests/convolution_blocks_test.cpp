@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/blocks/convolution_kernels.h"
+#include "engine/blocks/getters.h"
 #include "engine/blocks/tests/host_fixture.h"
 
 namespace {
@@ -175,6 +176,85 @@ TEST_F(ConvolutionTest, TheBaselineAndTheBestDirectHeadAgreeToTheBit) {
   for (int32_t k = 0; k < 2; ++k) {
     for (size_t i = 0; i < x.size(); ++i)
       ASSERT_EQ(out[1][k][i], out[0][k][i]) << "block " << k << " sample " << i;
+  }
+}
+
+// The cabinet block at a block length of its own: the host's audio and
+// events with another length.
+class CabinetAtLength {
+ public:
+  CabinetAtLength(const BlockHost_Engine& engine, int32_t length)
+      : desc_(spb_getConvolutionCabinetIr()), audio_(engine.audio) {
+    coef_.assign(desc_->coefBytes / 4 + 1, 0.0f);
+    state_.assign(desc_->stateBytes / 4 + 1, 0.0f);
+    in_.assign(static_cast<size_t>(length), 0.0f);
+    out_.assign(static_cast<size_t>(length), 0.0f);
+    audio_.blockLength = length;
+    audio_.channelStride = length;
+    ctx_.audio = &audio_;
+    ctx_.coef = coef_.data();
+    ctx_.state = state_.data();
+    ctx_.input = in_.data();
+    ctx_.output = out_.data();
+    desc_->init(&ctx_);
+  }
+  ~CabinetAtLength() { desc_->release(&ctx_); }
+
+  void load(const std::vector<float>& taps) {
+    std::vector<float> record(taps.size() + 1);
+    const int32_t count = static_cast<int32_t>(taps.size());
+    std::memcpy(record.data(), &count, sizeof count);
+    for (size_t i = 0; i < taps.size(); ++i) record[taps.size() - i] = taps[i];
+    ctx_.paramIndex = 1;
+    ctx_.value = record.data();
+    desc_->setParam(&ctx_);
+    ctx_.value = nullptr;
+  }
+
+  std::vector<float> run(const std::vector<float>& x) {
+    std::vector<float> y(x.size());
+    const size_t n = in_.size();
+    for (size_t at = 0; at + n <= x.size(); at += n) {
+      std::memcpy(in_.data(), &x[at], n * sizeof(float));
+      desc_->process(&ctx_);
+      std::memcpy(&y[at], out_.data(), n * sizeof(float));
+    }
+    return y;
+  }
+
+ private:
+  TorsaCore_Block_Desc* desc_;
+  TorsaCore_Engine_Audio audio_;
+  TorsaCore_Block_Ctx ctx_{};
+  std::vector<float> coef_, state_, in_, out_;
+};
+
+// Every block length that divides the hop plays the same bits as the
+// engine's 16 with the baseline kernels, with either direct head: the
+// lengths run the head's kernels of 16 and 8 outputs and the one-output
+// loop, and the fade steps at the same sample of each hop.
+TEST_F(ConvolutionTest, EveryBlockLengthAndDirectHeadPlaysTheSameBits) {
+  const std::vector<float> first = noise(kTaps, 41), second = noise(kTaps, 42);
+  const std::vector<float> x = noise(40 * 256, 43);
+  const std::vector<float> head(x.begin(), x.begin() + 20 * 256), rest(x.begin() + 20 * 256, x.end());
+  const auto play = [&](int32_t length, bool baseline) {
+    spb_convolutionSelectBaseline(baseline);
+    CabinetAtLength cabinet(engine, length);
+    cabinet.load(first);
+    std::vector<float> y = cabinet.run(head);
+    cabinet.load(second);  // a second fade, over the settled first response
+    const std::vector<float> more = cabinet.run(rest);
+    y.insert(y.end(), more.begin(), more.end());
+    spb_convolutionSelectBaseline(false);
+    return y;
+  };
+  const std::vector<float> want = play(16, true);
+  for (int32_t length : {1, 2, 4, 8, 16, 32, 64, 128}) {
+    for (bool baseline : {true, false}) {
+      const std::vector<float> y = play(length, baseline);
+      ASSERT_EQ(std::memcmp(y.data(), want.data(), y.size() * sizeof(float)), 0)
+          << "length " << length << ", baseline " << baseline;
+    }
   }
 }
 

@@ -219,6 +219,41 @@ TEST_P(RealFftPairs, PairedPassesGiveTheBitsOfSinglePasses) {
   }
 }
 
+// A whole transform does in one run what its steps do one at a time (its
+// first pass reads the samples as they lie where it can): the same bits,
+// both ways and both orders.
+TEST_P(RealFftPairs, AWholeTransformGivesTheBitsOfItsSteps) {
+  const int32_t n = GetParam();
+  for (int32_t form = 0; form < 4; ++form) {
+    const bool split = (form & 1) != 0, backward = (form & 2) != 0;
+    const std::vector<float> whole = transformed(n, split, false, false, backward);
+    const std::vector<float> stepped = transformed(n, split, false, true, backward);
+    ASSERT_EQ(whole.size(), stepped.size());
+    EXPECT_EQ(std::memcmp(whole.data(), stepped.data(), whole.size() * sizeof(float)), 0)
+        << "split " << split << ", backward " << backward;
+  }
+}
+
+// The backward transform's second half alone is the second half of the
+// whole one, to the bit, in both orders, passes in pairs or alone.
+TEST_P(RealFftPairs, TheSecondHalfAloneIsTheSecondHalfOfTheWhole) {
+  const int32_t n = GetParam();
+  const std::vector<float> x = noise(n, 78);
+  for (int32_t form = 0; form < 4; ++form) {
+    const bool split = (form & 1) != 0, single = (form & 2) != 0;
+    rfft_selectSinglePasses(single);
+    RealFft_Setup* setup = split ? rfft_createSplit(n) : rfft_create(n);
+    rfft_selectSinglePasses(false);
+    ASSERT_NE(setup, nullptr);
+    std::vector<float> whole(static_cast<size_t>(n)), half(static_cast<size_t>(n / 2), 7.0f);
+    rfft_backward(setup, x.data(), whole.data());
+    rfft_backwardSecondHalf(setup, x.data(), half.data());
+    rfft_free(setup);
+    EXPECT_EQ(std::memcmp(whole.data() + n / 2, half.data(), half.size() * sizeof(float)), 0)
+        << "split " << split << ", single " << single;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RealFftPairs, ::testing::Values(4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            std::string name = "N";
@@ -231,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealFftPairs, ::testing::Values(4, 8, 16, 32, 64
 // sizes whose bins do not fill whole vectors.
 TEST(RealFft, ProductsSummedTogetherGiveTheBitsOfOneAtATime) {
   for (int32_t n : {4, 8, 16, 128, 512}) {
-    for (int32_t count = 1; count <= 6; ++count) {
+    for (int32_t count = 1; count <= 7; ++count) {
       std::vector<std::vector<float>> a, b;
       std::vector<const float*> pa, pb;
       for (int32_t r = 0; r < count; ++r) {
@@ -246,6 +281,29 @@ TEST(RealFft, ProductsSummedTogetherGiveTheBitsOfOneAtATime) {
       for (int32_t r = 0; r < count; ++r) rfft_multiplyAddSplit(pa[r], pb[r], one.data(), n);
       rfft_multiplyAddSplitParts(pa.data(), pb.data(), count, together.data(), n);
       EXPECT_EQ(std::memcmp(one.data(), together.data(), one.size() * sizeof(float)), 0) << n << " " << count;
+    }
+  }
+}
+
+// The sums made into an area taken as zeros, without reading it, are the
+// bits of the same products added to an area of +0.0.
+TEST(RealFft, ProductsSummedFromZeroGiveTheBitsOfAddingToZeros) {
+  for (int32_t n : {4, 8, 16, 128, 512}) {
+    for (int32_t count = 1; count <= 7; ++count) {
+      std::vector<std::vector<float>> a, b;
+      std::vector<const float*> pa, pb;
+      for (int32_t r = 0; r < count; ++r) {
+        a.push_back(noise(n, 400 + r));
+        b.push_back(noise(n, 500 + r));
+      }
+      for (int32_t r = 0; r < count; ++r) {
+        pa.push_back(a[r].data());
+        pb.push_back(b[r].data());
+      }
+      std::vector<float> added(static_cast<size_t>(n), 0.0f), made = noise(n, 600);
+      rfft_multiplyAddSplitParts(pa.data(), pb.data(), count, added.data(), n);
+      rfft_multiplySplitParts(pa.data(), pb.data(), count, made.data(), n);
+      EXPECT_EQ(std::memcmp(added.data(), made.data(), added.size() * sizeof(float)), 0) << n << " " << count;
     }
   }
 }
