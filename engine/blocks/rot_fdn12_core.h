@@ -18,7 +18,7 @@ enum {
   ROTFDN12_MEMORY_WORDS = 26687,  // the longest delay set exactly
   ROTFDN12_SCRATCH1_WORDS = 384,  // matrix (256 reserved), then the 2 x B output accumulator
   ROTFDN12_MATRIX_WORDS = 256,
-  ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, then 4 read-ahead samples per line
+  ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, and what the engine gives every block
   ROTFDN12_PARAMS = 6,
 };
 
@@ -59,7 +59,6 @@ struct RotFdn12Core {
   float* matrix;       // scratch area 1: M by columns, column j at 12 j
   float* accumulator;  // scratch area 1, after the matrix
   float* lineOut;      // scratch area 2
-  float* readAhead;    // scratch area 2, after the line outputs: slot t of line k at 12 t + k
   float* memory;       // large buffer
 };
 
@@ -81,6 +80,11 @@ const float* rotFdn12_basisV(int32_t plane);
 // best the machine has, AVX2 with FMA where it can. For tests that hold the
 // two against each other; results differ by float rounding only.
 void rotFdn12_selectBaseline(bool baseline);
+
+// Whether a block of 16 or more engine samples runs its ticks in groups of
+// eight (the default, where they come in eights) or of four, as shorter
+// blocks do. For tests that hold the two equal: they give the same bits.
+void rotFdn12_selectGroupsOfFour(bool four);
 
 // M = sum over planes of 2 sin(2 pi phase_l) S_l + 2 cos(2 pi phase_l) C_l.
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix);
