@@ -20,6 +20,8 @@ enum {
   ROTFDN12_MATRIX_WORDS = 256,
   ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, and what the engine gives every block
   ROTFDN12_PARAMS = 6,
+  ROTFDN12_UPPER_BLOCKS = 6,  // the 4 x 4 blocks on and above the diagonal
+  ROTFDN12_BLOCK_FLOATS = ROTFDN12_UPPER_BLOCKS * 16,
 };
 
 struct RotFdn12Smoothed {
@@ -68,10 +70,11 @@ static_assert(sizeof(RotFdn12Core) <= ROTFDN12_OBJECT_BYTES, "the core must fit 
 // [i][j] adds into M[i][j].
 const float* rotFdn12_cosTable(int32_t plane);
 const float* rotFdn12_sinTable(int32_t plane);
-// The same tables in the order of M's columns (entry [i][j] at 12 j + i),
-// in runs of eight entries: run v (0..17) holds, plane by plane, the run's
-// eight of S_l, then its eight of C_l, 96 floats a run.
-const float* rotFdn12_columnTables(void);
+// The same tables' blocks of 4 x 4 on and above the diagonal, (0, 0), (0, 1),
+// (0, 2), (1, 1), (1, 2), (2, 2), each row by row, in runs of eight entries:
+// run v (0..11) holds, plane by plane, the run's eight of S_l, then its
+// eight of C_l, 96 floats a run.
+const float* rotFdn12_blockTables(void);
 // The plane basis vectors u_l and v_l the tables come from (12 floats each).
 const float* rotFdn12_basisU(int32_t plane);
 const float* rotFdn12_basisV(int32_t plane);

@@ -62,31 +62,38 @@ constexpr PlaneTables makeTables() {
 
 constexpr PlaneTables kTables = makeTables();
 
-// The same entries, copied, in the order the column build reads them: M
-// by columns is 144 floats in a row, and for each run of eight of them,
-// plane by plane, the eight entries of S_l and then the eight of C_l.
-struct alignas(64) ColumnTables {
-  float v[ROTFDN12_MATRIX / 8][ROTFDN12_PLANES][2][8];
+// The same entries, copied, in the order the column build reads them: for
+// each eight entries of the blocks on and above the diagonal, plane by
+// plane, the eight of S_l and then the eight of C_l.
+struct alignas(64) BlockTables {
+  float v[ROTFDN12_BLOCK_FLOATS / 8][ROTFDN12_PLANES][2][8];
 };
 
-constexpr ColumnTables makeColumnTables() {
-  ColumnTables t{};
-  for (int at = 0; at < ROTFDN12_MATRIX; ++at) {
-    const int j = at / ROTFDN12_LINES, i = at % ROTFDN12_LINES;
-    for (int l = 0; l < ROTFDN12_PLANES; ++l) {
-      t.v[at / 8][l][0][at % 8] = kTables.s[l][i * ROTFDN12_LINES + j];
-      t.v[at / 8][l][1][at % 8] = kTables.c[l][i * ROTFDN12_LINES + j];
+constexpr BlockTables makeBlockTables() {
+  BlockTables t{};
+  int at = 0;
+  for (int bi = 0; bi < 3; ++bi) {
+    for (int bj = bi; bj < 3; ++bj) {
+      for (int r = 0; r < 4; ++r) {
+        for (int q = 0; q < 4; ++q, ++at) {
+          const int from = (4 * bi + r) * ROTFDN12_LINES + 4 * bj + q;
+          for (int l = 0; l < ROTFDN12_PLANES; ++l) {
+            t.v[at / 8][l][0][at % 8] = kTables.s[l][from];
+            t.v[at / 8][l][1][at % 8] = kTables.c[l][from];
+          }
+        }
+      }
     }
   }
   return t;
 }
 
-constexpr ColumnTables kColumnTables = makeColumnTables();
+constexpr BlockTables kBlockTables = makeBlockTables();
 
 }  // namespace
 
 const float* rotFdn12_cosTable(int32_t plane) { return kTables.c[plane]; }
 const float* rotFdn12_sinTable(int32_t plane) { return kTables.s[plane]; }
-const float* rotFdn12_columnTables(void) { return &kColumnTables.v[0][0][0][0]; }
+const float* rotFdn12_blockTables(void) { return &kBlockTables.v[0][0][0][0]; }
 const float* rotFdn12_basisU(int32_t plane) { return kU[plane]; }
 const float* rotFdn12_basisV(int32_t plane) { return kV[plane]; }
