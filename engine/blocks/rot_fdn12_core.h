@@ -71,7 +71,8 @@ static_assert(sizeof(RotFdn12Core) <= ROTFDN12_OBJECT_BYTES, "the core must fit 
 const float* rotFdn12_cosTable(int32_t plane);
 const float* rotFdn12_sinTable(int32_t plane);
 // The same tables' blocks of 4 x 4 on and above the diagonal, (0, 0), (0, 1),
-// (0, 2), (1, 1), (1, 2), (2, 2), each row by row, in runs of eight entries:
+// (0, 2), (1, 1), (1, 2), (2, 2), the three on the diagonal column by column
+// and the others row by row, in runs of eight entries:
 // run v (0..11) holds, plane by plane, the run's eight of S_l, then its
 // eight of C_l, 96 floats a run.
 const float* rotFdn12_blockTables(void);
