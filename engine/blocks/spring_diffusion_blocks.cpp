@@ -259,6 +259,41 @@ void diffSpan(const float* __restrict read, float* __restrict write, float* __re
   }
 }
 
+// The counter only needs to pass the longest delay; it stops short of
+// overflowing (after some 12 hours) instead of closing the gate again.
+void diffAdvance(DiffState* st, int32_t count, int32_t length) {
+  st->filled = st->filled > INT32_MAX - count ? INT32_MAX : st->filled + count;
+  st->base = wrap(static_cast<int64_t>(st->base) + count, length);
+}
+
+typedef float Eight __attribute__((vector_size(32)));
+
+// The usual half-rate block, eight samples, when every stage is open and
+// apart: the eight samples go through the stages in registers, with the
+// general loop's sums, rather than through memory between stages. -> false,
+// with nothing done, when a stage is not apart.
+bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t region, const float* in,
+              float* out) {
+  int32_t w[kDiffStages], r[kDiffStages];
+  for (int32_t i = 0; i < c->stages; ++i) {
+    w[i] = wrap(static_cast<int64_t>(st->base) + static_cast<int64_t>(i) * region, length);
+    r[i] = wrap(static_cast<int64_t>(w[i]) + c->offset[i], length);
+    if (!spanApart(w[i], r[i], 8, length)) return false;
+  }
+  float* mem = c->memory;
+  const float g = c->g;
+  Eight x = {in[0], in[2], in[4], in[6], in[8], in[10], in[12], in[14]};
+  for (int32_t i = 0; i < c->stages; ++i) {
+    Eight d;
+    std::memcpy(&d, mem + r[i], sizeof d);
+    const Eight t = x + g * d;
+    std::memcpy(mem + w[i], &t, sizeof t);
+    x = d - g * t;
+  }
+  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j];
+  return true;
+}
+
 template <int32_t Step>
 void diffProcess(TorsaCore_Block_Ctx* ctx) {
   constexpr int32_t length = kFullMemory / Step;
@@ -274,6 +309,10 @@ void diffProcess(TorsaCore_Block_Ctx* ctx) {
 
   const float* in = ctx->input;
   float* out = ctx->output;
+  if (Step == 2 && count == 8 && open && diffHeld(c, st, length, region, in, out)) {
+    diffAdvance(st, count, length);
+    return;
+  }
   // The stages run on the block's samples side by side: the output itself
   // at full rate, the even samples gathered at half rate (the odd output
   // samples are left as they are).
@@ -304,10 +343,7 @@ void diffProcess(TorsaCore_Block_Ctx* ctx) {
   if (gather) {
     for (int32_t j = 0; j < count; ++j) out[j * Step] = gathered[j];
   }
-  // The counter only needs to pass the longest delay; it stops short of
-  // overflowing (after some 12 hours) instead of closing the gate again.
-  st->filled = st->filled > INT32_MAX - count ? INT32_MAX : st->filled + count;
-  st->base = wrap(static_cast<int64_t>(st->base) + count, length);
+  diffAdvance(st, count, length);
 }
 
 void diffReset(TorsaCore_Block_Ctx* ctx) {
