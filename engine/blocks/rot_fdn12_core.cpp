@@ -134,8 +134,8 @@ namespace fdn12_wide {
 
 struct Kernels {
   void (*buildMatrix)(const float*, float*);
-  void (*runEights)(RotFdn12Core*, const float*);
-  void (*runFours)(RotFdn12Core*, const float*);
+  void (*runEights)(RotFdn12Core*, const float*, float*);
+  void (*runFours)(RotFdn12Core*, const float*, float*);
 };
 
 const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runGroups<8>, fdn12_base::runGroups<4>};
@@ -193,13 +193,11 @@ int32_t rotFdn12_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn12Cor
   // Lines are read in fours and the matrix is rebuilt twice a block.
   if (b < 8 || b > 64 || b % 8 != 0 || !(args.blockDuration > 0.0f)) return -1;
   c->samplesPerBlock = b;  // enough for a refused core to write its silence
-  const uint32_t accWords = 2u * static_cast<uint32_t>(b);
-  if (memory->region[1].words < ROTFDN12_SCRATCH1_WORDS || memory->region[1].words < ROTFDN12_MATRIX_WORDS + accWords ||
-      memory->region[2].words < ROTFDN12_SCRATCH2_WORDS || memory->region[3].words < ROTFDN12_MEMORY_WORDS) {
+  if (memory->region[1].words < ROTFDN12_SCRATCH1_WORDS || memory->region[2].words < ROTFDN12_SCRATCH2_WORDS ||
+      memory->region[3].words < ROTFDN12_MEMORY_WORDS) {
     return -1;
   }
   c->matrix = static_cast<float*>(spb_memTake(&memory->region[1], ROTFDN12_MATRIX_WORDS));
-  c->accumulator = static_cast<float*>(spb_memTake(&memory->region[1], accWords));
   c->lineOut = static_cast<float*>(spb_memTake(&memory->region[2], ROTFDN12_LINES));
   c->memory = static_cast<float*>(spb_memTake(&memory->region[3], ROTFDN12_MEMORY_WORDS));
   c->blockDuration = args.blockDuration;
@@ -280,14 +278,9 @@ void rotFdn12_process(void* core, const float* input, float* output) {
   // they come in eights.
   const Kernels& k = kernels();
   if (b % 16 == 0 && !g_groupsOfFour.load(std::memory_order_relaxed)) {
-    k.runEights(c, input);
+    k.runEights(c, input, output);
   } else {
-    k.runFours(c, input);
-  }
-  const float* const acc = c->accumulator;
-  for (int32_t e = 0; e < b; e += 2) {
-    output[e] = clampOut(acc[e]);
-    output[b + e] = clampOut(acc[b + e]);
+    k.runFours(c, input, output);
   }
   ++c->blockCounter;
 }

@@ -16,7 +16,7 @@ enum {
   ROTFDN12_MATRIX = ROTFDN12_LINES * ROTFDN12_LINES,
   ROTFDN12_OBJECT_BYTES = 768,
   ROTFDN12_MEMORY_WORDS = 26687,  // the longest delay set exactly
-  ROTFDN12_SCRATCH1_WORDS = 384,  // matrix (256 reserved), then the 2 x B output accumulator
+  ROTFDN12_SCRATCH1_WORDS = 384,  // the matrix (256 reserved), and what the engine gives every block
   ROTFDN12_MATRIX_WORDS = 256,
   ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, and what the engine gives every block
   ROTFDN12_PARAMS = 6,
@@ -59,7 +59,6 @@ struct RotFdn12Core {
   int32_t dirty;
   uint32_t blockCounter;
   float* matrix;       // scratch area 1: M by columns, column j at 12 j
-  float* accumulator;  // scratch area 1, after the matrix
   float* lineOut;      // scratch area 2
   float* memory;       // large buffer
 };

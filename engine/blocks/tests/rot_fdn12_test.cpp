@@ -493,4 +493,33 @@ INSTANTIATE_TEST_SUITE_P(Loops, RotFdn12Groups,
                                          GroupCase{"BaselineSet2", true, 2}),
                          [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
 
+class RotFdn12InPlace : public testing::TestWithParam<int32_t> {};
+
+// Each tick writes its two outputs after reading its inputs, so outputs
+// laid over input channels (the engine may place them so) play the bits of
+// outputs of their own.
+TEST_P(RotFdn12InPlace, OutputsOverTheInputsGiveTheSameBits) {
+  const int32_t channel = GetParam();
+  auto apart = std::make_unique<OwnCore>(), over = std::make_unique<OwnCore>();
+  for (OwnCore* own : {apart.get(), over.get()}) {
+    own->setFloat(1, 3.0f);
+    own->setFloat(2, 8000.0f);
+    own->setFloat(3, 5.0f);
+    own->setFloat(4, 100.0f);
+    own->setFloat(5, 1.0f);
+  }
+  uint32_t seed = 99;
+  float in[14 * 16], shared[14 * 16], out[2 * 16] = {};
+  for (int32_t b = 0; b < 600; ++b) {
+    for (float& v : in) v = 0.3f * noise(&seed);
+    std::memcpy(shared, in, sizeof in);
+    rotFdn12_process(apart->core, in, out);
+    float* const laid = shared + 16 * channel;
+    rotFdn12_process(over->core, shared, laid);
+    for (int32_t i = 0; i < 32; i += 2) ASSERT_EQ(laid[i], out[i]) << b << " " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, RotFdn12InPlace, testing::Values(0, 1, 2, 12));
+
 }  // namespace
