@@ -134,11 +134,13 @@ namespace fdn12_wide {
 
 struct Kernels {
   void (*buildMatrix)(const float*, float*);
+  void (*runSixteen)(RotFdn12Core*, const float*, float*);  // B = 16, in eights
   void (*runEights)(RotFdn12Core*, const float*, float*);
   void (*runFours)(RotFdn12Core*, const float*, float*);
 };
 
-const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runGroups<8>, fdn12_base::runGroups<4>};
+const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runGroups<8, 16>, fdn12_base::runGroups<8, 0>,
+                                  fdn12_base::runGroups<4, 0>};
 
 // The machine's best set, chosen once, the first time it is asked for: a
 // table of our own rather than the loader's ifunc, whose resolvers run
@@ -147,7 +149,8 @@ const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN12_HAVE_WIDE
     if (spb_cpuHasAvx2Fma())
-      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runGroups<8>, fdn12_wide::runGroups<4>};
+      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runGroups<8, 16>, fdn12_wide::runGroups<8, 0>,
+                     fdn12_wide::runGroups<4, 0>};
 #endif
     return kBaseline;
   }();
@@ -278,7 +281,7 @@ void rotFdn12_process(void* core, const float* input, float* output) {
   // they come in eights.
   const Kernels& k = kernels();
   if (b % 16 == 0 && !g_groupsOfFour.load(std::memory_order_relaxed)) {
-    k.runEights(c, input, output);
+    (b == 16 ? k.runSixteen : k.runEights)(c, input, output);
   } else {
     k.runFours(c, input, output);
   }

@@ -402,7 +402,7 @@ TEST(RotFdn12Construct, TooSmallRegionsLeaveASilentCore) {
   }
 }
 
-// A core of its own over regions of its own, 16 engine samples a block.
+// A core of its own over regions of its own, `block` engine samples a block.
 struct OwnCore {
   alignas(8) uint32_t object[ROTFDN12_OBJECT_BYTES / 4] = {};
   float scratch1[ROTFDN12_SCRATCH1_WORDS] = {};
@@ -410,7 +410,7 @@ struct OwnCore {
   std::vector<float> memory = std::vector<float>(ROTFDN12_MEMORY_WORDS);
   RotFdn12Core* core = nullptr;
 
-  OwnCore() {
+  explicit OwnCore(int32_t block = 16) {
     SpbMemDesc desc;
     spb_memClear(&desc);
     spb_memAdd(&desc, object, ROTFDN12_OBJECT_BYTES / 4);
@@ -419,8 +419,8 @@ struct OwnCore {
     spb_memAdd(&desc, memory.data(), ROTFDN12_MEMORY_WORDS);
     SpbCoreArgs pending;
     spb_coreArgsDefaults(&pending);
-    pending.samplesPerBlock = 16;
-    pending.blockDuration = 16.0f / 48000.0f;
+    pending.samplesPerBlock = block;
+    pending.blockDuration = static_cast<float>(block) / 48000.0f;
     pending.lineCount = ROTFDN12_LINES;
     rotFdn12_construct(&pending, &desc, &core);
   }
@@ -432,6 +432,7 @@ struct GroupCase {
   const char* name;
   bool baseline;
   int32_t delaySet;
+  int32_t block;  // engine samples
 };
 
 class RotFdn12Groups : public testing::TestWithParam<GroupCase> {
@@ -442,14 +443,15 @@ class RotFdn12Groups : public testing::TestWithParam<GroupCase> {
   }
 };
 
-// The ticks of a block of 16 run eight at a time, each line read and
-// written once a block: the outputs, the lines and their positions are the
-// bits of four at a time, through lines that wrap, a turning matrix and a
-// change of delay set and decay.
+// The ticks of a block of 16 (or 32) run eight at a time, each line read
+// and written once a group, the block of 16 with its channels' offsets
+// built in: the outputs, the lines and their positions are the bits of four
+// at a time, through lines that wrap, a turning matrix and a change of
+// delay set and decay.
 TEST_P(RotFdn12Groups, EightTicksAtATimeGiveTheBitsOfFour) {
   const GroupCase& param = GetParam();
   rotFdn12_selectBaseline(param.baseline);
-  auto eights = std::make_unique<OwnCore>(), fours = std::make_unique<OwnCore>();
+  auto eights = std::make_unique<OwnCore>(param.block), fours = std::make_unique<OwnCore>(param.block);
   ASSERT_EQ(eights->core->built, 1);
   ASSERT_EQ(fours->core->built, 1);
   for (OwnCore* own : {eights.get(), fours.get()}) {
@@ -461,7 +463,7 @@ TEST_P(RotFdn12Groups, EightTicksAtATimeGiveTheBitsOfFour) {
     own->setFloat(5, 1.0f);
   }
   uint32_t seed = 4242;
-  float in[14 * 16], outEights[2 * 16] = {}, outFours[2 * 16] = {};
+  float in[14 * 32], outEights[2 * 32] = {}, outFours[2 * 32] = {};
   double tail = 0.0;
   for (int32_t b = 0; b < 1200; ++b) {
     if (b == 500) {
@@ -471,14 +473,14 @@ TEST_P(RotFdn12Groups, EightTicksAtATimeGiveTheBitsOfFour) {
       }
     }
     // Silence after a while, so the tail plays from the lines alone.
-    for (float& v : in) v = b < 900 ? 0.3f * noise(&seed) : 0.0f;
+    for (int32_t i = 0; i < 14 * param.block; ++i) in[i] = b < 900 ? 0.3f * noise(&seed) : 0.0f;
     rotFdn12_selectGroupsOfFour(false);
     rotFdn12_process(eights->core, in, outEights);
     rotFdn12_selectGroupsOfFour(true);
     rotFdn12_process(fours->core, in, outFours);
-    ASSERT_EQ(std::memcmp(outEights, outFours, sizeof outEights), 0) << b;
+    ASSERT_EQ(std::memcmp(outEights, outFours, sizeof(float) * 2 * param.block), 0) << b;
     if (b >= 900) {
-      for (int32_t i = 0; i < 32; i += 2) tail = std::fmax(tail, std::fabs(outEights[i]));
+      for (int32_t i = 0; i < 2 * param.block; i += 2) tail = std::fmax(tail, std::fabs(outEights[i]));
     }
   }
   EXPECT_GT(tail, 0.05);
@@ -488,9 +490,11 @@ TEST_P(RotFdn12Groups, EightTicksAtATimeGiveTheBitsOfFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, RotFdn12Groups,
-                         testing::Values(GroupCase{"BestSet0", false, 0}, GroupCase{"BestSet1", false, 1},
-                                         GroupCase{"BestSet2", false, 2}, GroupCase{"BaselineSet0", true, 0},
-                                         GroupCase{"BaselineSet2", true, 2}),
+                         testing::Values(GroupCase{"BestSet0", false, 0, 16}, GroupCase{"BestSet1", false, 1, 16},
+                                         GroupCase{"BestSet2", false, 2, 16}, GroupCase{"BaselineSet0", true, 0, 16},
+                                         GroupCase{"BaselineSet2", true, 2, 16},
+                                         GroupCase{"BestSet1Block32", false, 1, 32},
+                                         GroupCase{"BaselineSet1Block32", true, 1, 32}),
                          [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
 
 class RotFdn12InPlace : public testing::TestWithParam<int32_t> {};
