@@ -266,7 +266,13 @@ void diffAdvance(DiffState* st, int32_t count, int32_t length) {
   st->base = wrap(static_cast<int64_t>(st->base) + count, length);
 }
 
-typedef float Eight __attribute__((vector_size(32)));
+typedef float Four __attribute__((vector_size(16)));
+
+Four loadFour(const float* p) {
+  Four v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 
 // The usual half-rate block, eight samples, when every stage is open and
 // apart: the eight samples go through the stages in registers, with the
@@ -281,16 +287,17 @@ bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t re
     if (!spanApart(w[i], r[i], 8, length)) return false;
   }
   float* mem = c->memory;
-  const float g = c->g;
-  Eight x = {in[0], in[2], in[4], in[6], in[8], in[10], in[12], in[14]};
+  const Four g = Four{c->g, c->g, c->g, c->g};
+  Four x[2] = {Four{in[0], in[2], in[4], in[6]}, Four{in[8], in[10], in[12], in[14]}};
   for (int32_t i = 0; i < c->stages; ++i) {
-    Eight d;
-    std::memcpy(&d, mem + r[i], sizeof d);
-    const Eight t = x + g * d;
-    std::memcpy(mem + w[i], &t, sizeof t);
-    x = d - g * t;
+    for (int32_t h = 0; h < 2; ++h) {
+      const Four d = loadFour(mem + r[i] + 4 * h);
+      const Four t = x[h] + g * d;
+      std::memcpy(mem + w[i] + 4 * h, &t, sizeof t);
+      x[h] = d - g * t;
+    }
   }
-  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j];
+  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j / 4][j % 4];
   return true;
 }
 
@@ -508,14 +515,6 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
   const int32_t n = spb::blockLength(ctx), stride = spb::channelStride(ctx);
   for (int32_t ch = 0; ch < channels; ++ch)
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
-}
-
-typedef float Four __attribute__((vector_size(16)));
-
-Four loadFour(const float* p) {
-  Four v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
 }
 
 // Four values into the even places of the eight floats at p; the odd ones
