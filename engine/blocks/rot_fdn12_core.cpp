@@ -134,10 +134,13 @@ namespace fdn12_wide {
 
 struct Kernels {
   void (*buildMatrix)(const float*, float*);
-  void (*runTicks)(RotFdn12Core*, const float*);
+  void (*runSixteen)(RotFdn12Core*, const float*, float*);  // B = 16, in eights
+  void (*runEights)(RotFdn12Core*, const float*, float*);
+  void (*runFours)(RotFdn12Core*, const float*, float*);
 };
 
-const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runTicks};
+const Kernels kBaseline = Kernels{fdn12_base::buildMatrix, fdn12_base::runGroups<8, 16>, fdn12_base::runGroups<8, 0>,
+                                  fdn12_base::runGroups<4, 0>};
 
 // The machine's best set, chosen once, the first time it is asked for: a
 // table of our own rather than the loader's ifunc, whose resolvers run
@@ -146,7 +149,8 @@ const Kernels* bestKernels() {
   static const Kernels chosen = [] {
 #ifdef FDN12_HAVE_WIDE
     if (spb_cpuHasAvx2Fma())
-      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runTicks};
+      return Kernels{fdn12_wide::buildMatrix, fdn12_wide::runGroups<8, 16>, fdn12_wide::runGroups<8, 0>,
+                     fdn12_wide::runGroups<4, 0>};
 #endif
     return kBaseline;
   }();
@@ -154,6 +158,7 @@ const Kernels* bestKernels() {
 }
 
 std::atomic<bool> g_baseline{false};
+std::atomic<bool> g_groupsOfFour{false};
 
 const Kernels& kernels() {
   return g_baseline.load(std::memory_order_relaxed) ? kBaseline : *bestKernels();
@@ -169,6 +174,10 @@ const int32_t* rotFdn12_delaySet(int32_t set, int32_t* refLine) {
 
 void rotFdn12_selectBaseline(bool baseline) {
   g_baseline.store(baseline, std::memory_order_relaxed);
+}
+
+void rotFdn12_selectGroupsOfFour(bool four) {
+  g_groupsOfFour.store(four, std::memory_order_relaxed);
 }
 
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix) {
@@ -187,15 +196,12 @@ int32_t rotFdn12_construct(SpbCoreArgs* pending, SpbMemDesc* memory, RotFdn12Cor
   // Lines are read in fours and the matrix is rebuilt twice a block.
   if (b < 8 || b > 64 || b % 8 != 0 || !(args.blockDuration > 0.0f)) return -1;
   c->samplesPerBlock = b;  // enough for a refused core to write its silence
-  const uint32_t accWords = 2u * static_cast<uint32_t>(b);
-  if (memory->region[1].words < ROTFDN12_SCRATCH1_WORDS || memory->region[1].words < ROTFDN12_MATRIX_WORDS + accWords ||
-      memory->region[2].words < ROTFDN12_SCRATCH2_WORDS || memory->region[3].words < ROTFDN12_MEMORY_WORDS) {
+  if (memory->region[1].words < ROTFDN12_SCRATCH1_WORDS || memory->region[2].words < ROTFDN12_SCRATCH2_WORDS ||
+      memory->region[3].words < ROTFDN12_MEMORY_WORDS) {
     return -1;
   }
   c->matrix = static_cast<float*>(spb_memTake(&memory->region[1], ROTFDN12_MATRIX_WORDS));
-  c->accumulator = static_cast<float*>(spb_memTake(&memory->region[1], accWords));
   c->lineOut = static_cast<float*>(spb_memTake(&memory->region[2], ROTFDN12_LINES));
-  c->readAhead = static_cast<float*>(spb_memTake(&memory->region[2], 4 * ROTFDN12_LINES));
   c->memory = static_cast<float*>(spb_memTake(&memory->region[3], ROTFDN12_MEMORY_WORDS));
   c->blockDuration = args.blockDuration;
   c->rate = static_cast<float>(b) / args.blockDuration * 0.5f;
@@ -271,11 +277,13 @@ void rotFdn12_process(void* core, const float* input, float* output) {
     return;
   }
   glideParameters(c);
-  kernels().runTicks(c, input);
-  const float* const acc = c->accumulator;
-  for (int32_t e = 0; e < b; e += 2) {
-    output[e] = clampOut(acc[e]);
-    output[b + e] = clampOut(acc[b + e]);
+  // A block's ticks (B / 2, a multiple of 4) run in groups of eight where
+  // they come in eights.
+  const Kernels& k = kernels();
+  if (b % 16 == 0 && !g_groupsOfFour.load(std::memory_order_relaxed)) {
+    (b == 16 ? k.runSixteen : k.runEights)(c, input, output);
+  } else {
+    k.runFours(c, input, output);
   }
   ++c->blockCounter;
 }

@@ -16,9 +16,9 @@ enum {
   ROTFDN12_MATRIX = ROTFDN12_LINES * ROTFDN12_LINES,
   ROTFDN12_OBJECT_BYTES = 768,
   ROTFDN12_MEMORY_WORDS = 26687,  // the longest delay set exactly
-  ROTFDN12_SCRATCH1_WORDS = 384,  // matrix (256 reserved), then the 2 x B output accumulator
+  ROTFDN12_SCRATCH1_WORDS = 384,  // the matrix (256 reserved), and what the engine gives every block
   ROTFDN12_MATRIX_WORDS = 256,
-  ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, then 4 read-ahead samples per line
+  ROTFDN12_SCRATCH2_WORDS = 80,   // 12 line outputs, and what the engine gives every block
   ROTFDN12_PARAMS = 6,
   ROTFDN12_UPPER_BLOCKS = 6,  // the 4 x 4 blocks on and above the diagonal
   ROTFDN12_BLOCK_FLOATS = ROTFDN12_UPPER_BLOCKS * 16,
@@ -59,9 +59,7 @@ struct RotFdn12Core {
   int32_t dirty;
   uint32_t blockCounter;
   float* matrix;       // scratch area 1: M by columns, column j at 12 j
-  float* accumulator;  // scratch area 1, after the matrix
   float* lineOut;      // scratch area 2
-  float* readAhead;    // scratch area 2, after the line outputs: slot t of line k at 12 t + k
   float* memory;       // large buffer
 };
 
@@ -72,7 +70,8 @@ static_assert(sizeof(RotFdn12Core) <= ROTFDN12_OBJECT_BYTES, "the core must fit 
 const float* rotFdn12_cosTable(int32_t plane);
 const float* rotFdn12_sinTable(int32_t plane);
 // The same tables' blocks of 4 x 4 on and above the diagonal, (0, 0), (0, 1),
-// (0, 2), (1, 1), (1, 2), (2, 2), each row by row, in runs of eight entries:
+// (0, 2), (1, 1), (1, 2), (2, 2), the three on the diagonal column by column
+// and the others row by row, in runs of eight entries:
 // run v (0..11) holds, plane by plane, the run's eight of S_l, then its
 // eight of C_l, 96 floats a run.
 const float* rotFdn12_blockTables(void);
@@ -84,6 +83,11 @@ const float* rotFdn12_basisV(int32_t plane);
 // best the machine has, AVX2 with FMA where it can. For tests that hold the
 // two against each other; results differ by float rounding only.
 void rotFdn12_selectBaseline(bool baseline);
+
+// Whether a block of 16 or more engine samples runs its ticks in groups of
+// eight (the default, where they come in eights) or of four, as shorter
+// blocks do. For tests that hold the two equal: they give the same bits.
+void rotFdn12_selectGroupsOfFour(bool four);
 
 // M = sum over planes of 2 sin(2 pi phase_l) S_l + 2 cos(2 pi phase_l) C_l.
 void rotFdn12_buildMatrix(const float phases[ROTFDN12_PLANES], float* matrix);

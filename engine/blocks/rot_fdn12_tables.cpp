@@ -76,7 +76,9 @@ constexpr BlockTables makeBlockTables() {
     for (int bj = bi; bj < 3; ++bj) {
       for (int r = 0; r < 4; ++r) {
         for (int q = 0; q < 4; ++q, ++at) {
-          const int from = (4 * bi + r) * ROTFDN12_LINES + 4 * bj + q;
+          // A block on the diagonal column by column, the others row by row.
+          const int from = bi == bj ? (4 * bi + q) * ROTFDN12_LINES + 4 * bj + r
+                                    : (4 * bi + r) * ROTFDN12_LINES + 4 * bj + q;
           for (int l = 0; l < ROTFDN12_PLANES; ++l) {
             t.v[at / 8][l][0][at % 8] = kTables.s[l][from];
             t.v[at / 8][l][1][at % 8] = kTables.c[l][from];

@@ -259,6 +259,48 @@ void diffSpan(const float* __restrict read, float* __restrict write, float* __re
   }
 }
 
+// The counter only needs to pass the longest delay; it stops short of
+// overflowing (after some 12 hours) instead of closing the gate again.
+void diffAdvance(DiffState* st, int32_t count, int32_t length) {
+  st->filled = st->filled > INT32_MAX - count ? INT32_MAX : st->filled + count;
+  st->base = wrap(static_cast<int64_t>(st->base) + count, length);
+}
+
+typedef float Four __attribute__((vector_size(16)));
+
+Four loadFour(const float* p) {
+  Four v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The usual half-rate block, eight samples, when every stage is open and
+// apart: the eight samples go through the stages in registers, with the
+// general loop's sums, rather than through memory between stages. -> false,
+// with nothing done, when a stage is not apart.
+bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t region, const float* in,
+              float* out) {
+  int32_t w[kDiffStages], r[kDiffStages];
+  for (int32_t i = 0; i < c->stages; ++i) {
+    w[i] = wrap(static_cast<int64_t>(st->base) + static_cast<int64_t>(i) * region, length);
+    r[i] = wrap(static_cast<int64_t>(w[i]) + c->offset[i], length);
+    if (!spanApart(w[i], r[i], 8, length)) return false;
+  }
+  float* mem = c->memory;
+  const Four g = Four{c->g, c->g, c->g, c->g};
+  Four x[2] = {Four{in[0], in[2], in[4], in[6]}, Four{in[8], in[10], in[12], in[14]}};
+  for (int32_t i = 0; i < c->stages; ++i) {
+    for (int32_t h = 0; h < 2; ++h) {
+      const Four d = loadFour(mem + r[i] + 4 * h);
+      const Four t = x[h] + g * d;
+      std::memcpy(mem + w[i] + 4 * h, &t, sizeof t);
+      x[h] = d - g * t;
+    }
+  }
+  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j / 4][j % 4];
+  return true;
+}
+
 template <int32_t Step>
 void diffProcess(TorsaCore_Block_Ctx* ctx) {
   constexpr int32_t length = kFullMemory / Step;
@@ -274,6 +316,10 @@ void diffProcess(TorsaCore_Block_Ctx* ctx) {
 
   const float* in = ctx->input;
   float* out = ctx->output;
+  if (Step == 2 && count == 8 && open && diffHeld(c, st, length, region, in, out)) {
+    diffAdvance(st, count, length);
+    return;
+  }
   // The stages run on the block's samples side by side: the output itself
   // at full rate, the even samples gathered at half rate (the odd output
   // samples are left as they are).
@@ -304,10 +350,7 @@ void diffProcess(TorsaCore_Block_Ctx* ctx) {
   if (gather) {
     for (int32_t j = 0; j < count; ++j) out[j * Step] = gathered[j];
   }
-  // The counter only needs to pass the longest delay; it stops short of
-  // overflowing (after some 12 hours) instead of closing the gate again.
-  st->filled = st->filled > INT32_MAX - count ? INT32_MAX : st->filled + count;
-  st->base = wrap(static_cast<int64_t>(st->base) + count, length);
+  diffAdvance(st, count, length);
 }
 
 void diffReset(TorsaCore_Block_Ctx* ctx) {
@@ -472,14 +515,6 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
   const int32_t n = spb::blockLength(ctx), stride = spb::channelStride(ctx);
   for (int32_t ch = 0; ch < channels; ++ch)
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
-}
-
-typedef float Four __attribute__((vector_size(16)));
-
-Four loadFour(const float* p) {
-  Four v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
 }
 
 // Four values into the even places of the eight floats at p; the odd ones

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/blocks/reverb_math.h"
 #include "engine/blocks/rot_fdn12_core.h"
@@ -399,5 +401,129 @@ TEST(RotFdn12Construct, TooSmallRegionsLeaveASilentCore) {
     for (int i = 0; i < 32; ++i) EXPECT_EQ(out[i], i % 2 == 0 ? 0.0f : 5.0f) << shortRegion << " " << i;
   }
 }
+
+// A core of its own over regions of its own, `block` engine samples a block.
+struct OwnCore {
+  alignas(8) uint32_t object[ROTFDN12_OBJECT_BYTES / 4] = {};
+  float scratch1[ROTFDN12_SCRATCH1_WORDS] = {};
+  float scratch2[ROTFDN12_SCRATCH2_WORDS] = {};
+  std::vector<float> memory = std::vector<float>(ROTFDN12_MEMORY_WORDS);
+  RotFdn12Core* core = nullptr;
+
+  explicit OwnCore(int32_t block = 16) {
+    SpbMemDesc desc;
+    spb_memClear(&desc);
+    spb_memAdd(&desc, object, ROTFDN12_OBJECT_BYTES / 4);
+    spb_memAdd(&desc, scratch1, ROTFDN12_SCRATCH1_WORDS);
+    spb_memAdd(&desc, scratch2, ROTFDN12_SCRATCH2_WORDS);
+    spb_memAdd(&desc, memory.data(), ROTFDN12_MEMORY_WORDS);
+    SpbCoreArgs pending;
+    spb_coreArgsDefaults(&pending);
+    pending.samplesPerBlock = block;
+    pending.blockDuration = static_cast<float>(block) / 48000.0f;
+    pending.lineCount = ROTFDN12_LINES;
+    rotFdn12_construct(&pending, &desc, &core);
+  }
+  void setFloat(int32_t index, float v) { rotFdn12_setParam(core, index, &v, 1); }
+  void setInt(int32_t index, int32_t v) { rotFdn12_setParam(core, index, &v, 1); }
+};
+
+struct GroupCase {
+  const char* name;
+  bool baseline;
+  int32_t delaySet;
+  int32_t block;  // engine samples
+};
+
+class RotFdn12Groups : public testing::TestWithParam<GroupCase> {
+ protected:
+  void TearDown() override {
+    rotFdn12_selectBaseline(false);
+    rotFdn12_selectGroupsOfFour(false);
+  }
+};
+
+// The ticks of a block of 16 (or 32) run eight at a time, each line read
+// and written once a group, the block of 16 with its channels' offsets
+// built in: the outputs, the lines and their positions are the bits of four
+// at a time, through lines that wrap, a turning matrix and a change of
+// delay set and decay.
+TEST_P(RotFdn12Groups, EightTicksAtATimeGiveTheBitsOfFour) {
+  const GroupCase& param = GetParam();
+  rotFdn12_selectBaseline(param.baseline);
+  auto eights = std::make_unique<OwnCore>(param.block), fours = std::make_unique<OwnCore>(param.block);
+  ASSERT_EQ(eights->core->built, 1);
+  ASSERT_EQ(fours->core->built, 1);
+  for (OwnCore* own : {eights.get(), fours.get()}) {
+    own->setInt(0, param.delaySet);
+    own->setFloat(1, 2.0f);
+    own->setFloat(2, 8000.0f);
+    own->setFloat(3, 7.0f);
+    own->setFloat(4, 100.0f);
+    own->setFloat(5, 1.0f);
+  }
+  uint32_t seed = 4242;
+  float in[14 * 32], outEights[2 * 32] = {}, outFours[2 * 32] = {};
+  double tail = 0.0;
+  for (int32_t b = 0; b < 1200; ++b) {
+    if (b == 500) {
+      for (OwnCore* own : {eights.get(), fours.get()}) {
+        own->setInt(0, (param.delaySet + 1) % 3);
+        own->setFloat(1, 5.0f);
+      }
+    }
+    // Silence after a while, so the tail plays from the lines alone.
+    for (int32_t i = 0; i < 14 * param.block; ++i) in[i] = b < 900 ? 0.3f * noise(&seed) : 0.0f;
+    rotFdn12_selectGroupsOfFour(false);
+    rotFdn12_process(eights->core, in, outEights);
+    rotFdn12_selectGroupsOfFour(true);
+    rotFdn12_process(fours->core, in, outFours);
+    ASSERT_EQ(std::memcmp(outEights, outFours, sizeof(float) * 2 * param.block), 0) << b;
+    if (b >= 900) {
+      for (int32_t i = 0; i < 2 * param.block; i += 2) tail = std::fmax(tail, std::fabs(outEights[i]));
+    }
+  }
+  EXPECT_GT(tail, 0.05);
+  EXPECT_EQ(std::memcmp(eights->core->writePos, fours->core->writePos, sizeof(fours->core->writePos)), 0);
+  EXPECT_EQ(std::memcmp(eights->memory.data(), fours->memory.data(), sizeof(float) * ROTFDN12_MEMORY_WORDS), 0);
+  EXPECT_EQ(std::memcmp(eights->core->filterState, fours->core->filterState, sizeof(fours->core->filterState)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, RotFdn12Groups,
+                         testing::Values(GroupCase{"BestSet0", false, 0, 16}, GroupCase{"BestSet1", false, 1, 16},
+                                         GroupCase{"BestSet2", false, 2, 16}, GroupCase{"BaselineSet0", true, 0, 16},
+                                         GroupCase{"BaselineSet2", true, 2, 16},
+                                         GroupCase{"BestSet1Block32", false, 1, 32},
+                                         GroupCase{"BaselineSet1Block32", true, 1, 32}),
+                         [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+
+class RotFdn12InPlace : public testing::TestWithParam<int32_t> {};
+
+// Each tick writes its two outputs after reading its inputs, so outputs
+// laid over input channels (the engine may place them so) play the bits of
+// outputs of their own.
+TEST_P(RotFdn12InPlace, OutputsOverTheInputsGiveTheSameBits) {
+  const int32_t channel = GetParam();
+  auto apart = std::make_unique<OwnCore>(), over = std::make_unique<OwnCore>();
+  for (OwnCore* own : {apart.get(), over.get()}) {
+    own->setFloat(1, 3.0f);
+    own->setFloat(2, 8000.0f);
+    own->setFloat(3, 5.0f);
+    own->setFloat(4, 100.0f);
+    own->setFloat(5, 1.0f);
+  }
+  uint32_t seed = 99;
+  float in[14 * 16], shared[14 * 16], out[2 * 16] = {};
+  for (int32_t b = 0; b < 600; ++b) {
+    for (float& v : in) v = 0.3f * noise(&seed);
+    std::memcpy(shared, in, sizeof in);
+    rotFdn12_process(apart->core, in, out);
+    float* const laid = shared + 16 * channel;
+    rotFdn12_process(over->core, shared, laid);
+    for (int32_t i = 0; i < 32; i += 2) ASSERT_EQ(laid[i], out[i]) << b << " " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, RotFdn12InPlace, testing::Values(0, 1, 2, 12));
 
 }  // namespace
