@@ -240,6 +240,21 @@ void upsamplerProcess(TorsaCore_Block_Ctx* ctx) {
   spb_interpolate2x(ctx->input, ctx->output, spb::blockLength(ctx) / 2, 2, spb::stateOf<float>(ctx));
 }
 
+// QvSPB_Interpol2xPair: two interpolators, channel 0 and channel 1, each
+// with the state words of one QvSPB_Interpol2x.
+void halfBandPairClear(TorsaCore_Block_Ctx* ctx) {
+  spb_oversampleSetUp();
+  float* s = spb::stateOf<float>(ctx);
+  for (int32_t i = 0; i < 2 * SPB_HALFBAND_STATE_WORDS; ++i) s[i] = 0.0f;
+}
+
+void upsamplerPairProcess(TorsaCore_Block_Ctx* ctx) {
+  const int32_t stride = spb::channelStride(ctx);
+  float* s = spb::stateOf<float>(ctx);
+  spb_interpolate2xPair(ctx->input, ctx->input + stride, ctx->output, ctx->output + stride, spb::blockLength(ctx) / 2,
+                        2, s, s + SPB_HALFBAND_STATE_WORDS);
+}
+
 }  // namespace
 
 using spb::describe;
@@ -298,5 +313,14 @@ TorsaCore_Block_Desc* spb_getInterpol2x(void) {
   desc.init = halfBandClear;
   desc.reset = halfBandClear;
   desc.process = upsamplerProcess;
+  return &desc;
+}
+
+TorsaCore_Block_Desc* spb_getInterpol2xPair(void) {
+  static TorsaCore_Block_Desc desc;
+  describe(&desc, 515, "QvSPB_Interpol2xPair", "2x Upsample (Pair)", 2, 2, 0, 64, 0, 0, 0);
+  desc.init = halfBandPairClear;
+  desc.reset = halfBandPairClear;
+  desc.process = upsamplerPairProcess;
   return &desc;
 }

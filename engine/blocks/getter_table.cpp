@@ -102,4 +102,5 @@ const TorsaCore_Block_Getter spb_getterTable[SPB_BLOCK_TYPE_COUNT] = {
     spb_getRotFDN12x12,  // 97
     spb_getRotFDNHadHouse16x16,  // 98
     spb_getSpectralProto,  // 99
+    spb_getInterpol2xPair,  // 100
 };

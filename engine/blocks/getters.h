@@ -1,11 +1,11 @@
-// The getters of the 100 block types. Each fills its type's static descriptor
+// The getters of the 101 block types. Each fills its type's static descriptor
 // and returns it; the table lists them in registry order, which fixes the
 // shared-area offsets.
 #pragma once
 
 #include "engine/runtime/graph/block.h"
 
-enum { SPB_BLOCK_TYPE_COUNT = 100 };
+enum { SPB_BLOCK_TYPE_COUNT = 101 };
 
 extern const TorsaCore_Block_Getter spb_getterTable[SPB_BLOCK_TYPE_COUNT];
 
@@ -109,3 +109,4 @@ TorsaCore_Block_Desc* spb_getZero(void);
 TorsaCore_Block_Desc* spb_getRotFDN12x12(void);
 TorsaCore_Block_Desc* spb_getRotFDNHadHouse16x16(void);
 TorsaCore_Block_Desc* spb_getSpectralProto(void);
+TorsaCore_Block_Desc* spb_getInterpol2xPair(void);

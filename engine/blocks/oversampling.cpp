@@ -31,6 +31,7 @@ constexpr int32_t kSlotDownFirst = 24;  // from the highest rate
 
 struct Filters {
   void (*interpolate2x)(const float*, float*, int32_t, int32_t, float*);
+  void (*interpolate2xPair)(const float*, const float*, float*, float*, int32_t, int32_t, float*, float*);
   void (*decimate2x)(const float*, float*, int32_t, int32_t, float*);
   void (*interpolate3x)(const float*, float*, int32_t, float*);
   void (*decimate3x)(const float*, float*, int32_t, float*);
@@ -38,8 +39,11 @@ struct Filters {
   void (*downFrom6x)(const float*, float*, int32_t, float*);
 };
 
-#define OS_FILTERS(ns) \
-  Filters { ns::interpolate2x, ns::decimate2x, ns::interpolate3x, ns::decimate3x, ns::upTo6x, ns::downFrom6x }
+#define OS_FILTERS(ns)                                                                                  \
+  Filters {                                                                                             \
+    ns::interpolate2x, ns::interpolate2xPair, ns::decimate2x, ns::interpolate3x, ns::decimate3x,        \
+        ns::upTo6x, ns::downFrom6x                                                                      \
+  }
 
 // Chosen once, the first time it is asked for: with FMA the sections round
 // once where the baseline rounds twice.
@@ -73,6 +77,11 @@ void spb_oversampleSetUp(void) { filters(); }
 
 void spb_interpolate2x(const float* in, float* out, int32_t n, int32_t inStride, float* state) {
   filters().interpolate2x(in, out, n, inStride, state);
+}
+
+void spb_interpolate2xPair(const float* in0, const float* in1, float* out0, float* out1, int32_t n, int32_t inStride,
+                           float* state0, float* state1) {
+  filters().interpolate2xPair(in0, in1, out0, out1, n, inStride, state0, state1);
 }
 
 void spb_decimate2x(const float* in, float* out, int32_t n, int32_t outStride, float* state) {

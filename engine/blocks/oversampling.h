@@ -31,6 +31,11 @@ void spb_oversampleSetUp(void);
 
 // n samples read at the given stride -> 2n contiguous samples.
 void spb_interpolate2x(const float* in, float* out, int32_t n, int32_t inStride, float* state);
+// Two of the above at once, each with its own input, output and state; the
+// results are those of two separate calls, bit for bit. With a stride of 2
+// each output may lie over its own input.
+void spb_interpolate2xPair(const float* in0, const float* in1, float* out0, float* out1, int32_t n, int32_t inStride,
+                           float* state0, float* state1);
 // 2n contiguous samples -> n samples written at the given stride.
 void spb_decimate2x(const float* in, float* out, int32_t n, int32_t outStride, float* state);
 // n samples -> 3n; the state is three floats.

@@ -1,6 +1,7 @@
 // First-order allpasses, allpass chains with feedback, and the half-rate
 // converter pair.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/blocks/tests/filter_measure.h"
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr int32_t kAllpass = 589, kAllpassFc = 617, kStages = 10001, kStagesCoef = 10020, kDecimate = 513,
-                  kUpsample = 514;
+                  kUpsample = 514, kUpsamplePair = 515;
 constexpr double kRate = BLOCKHOST_RATE;
 
 TEST_F(HostTest, FirstOrderAllpassImpulseResponse) {
@@ -178,6 +179,33 @@ TEST_F(HostTest, HalfRateConvertersResetToZeroMemory) {
     blockHost_reset(used);
     const std::vector<float> x = measure::sine(400.0, 0.5, 160);
     EXPECT_EQ(measure::run(used, x), measure::run(fresh, x)) << type;
+  }
+}
+
+// The pair block plays each channel as a single upsampler would, through a
+// change of signal, a reset of both and silence after it.
+TEST_F(HostTest, UpsamplerPairPlaysTheBitsOfTwoUpsamplers) {
+  BlockHost_Block* pair = place(kUpsamplePair);
+  BlockHost_Block* single[2] = {place(kUpsample), place(kUpsample)};
+  const std::vector<float> x[2] = {measure::sine(700.0, 0.8, 60 * BLOCKHOST_N),
+                                   measure::sine(5300.0, 0.4, 60 * BLOCKHOST_N)};
+  for (int32_t block = 0; block < 60; ++block) {
+    if (block == 40) {
+      blockHost_reset(pair);
+      for (BlockHost_Block* b : single) blockHost_reset(b);
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+      for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+        const float v = block < 30 ? x[ch][static_cast<size_t>(block * BLOCKHOST_N + i)] : 0.0f;
+        blockHost_in(pair, ch)[i] = v;
+        blockHost_in(single[ch], 0)[i] = v;
+      }
+    }
+    blockHost_process(pair);
+    for (BlockHost_Block* b : single) blockHost_process(b);
+    for (int ch = 0; ch < 2; ++ch)
+      ASSERT_EQ(std::memcmp(blockHost_out(pair, ch), blockHost_out(single[ch], 0), sizeof(float) * BLOCKHOST_N), 0)
+          << "block " << block << " channel " << ch;
   }
 }
 

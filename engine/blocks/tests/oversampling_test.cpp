@@ -303,6 +303,55 @@ TEST(OversamplerFilters, StridedFormsWorkInPlace) {
   }
 }
 
+// Two interpolators in one call must leave exactly what two calls of one
+// leave: every output and every state word, bit for bit, with the state
+// carried from call to call.
+struct PairCase {
+  const char* what;
+  int32_t n;
+  int32_t stride;
+  bool inPlace;
+};
+
+const PairCase kPairCases[] = {
+    {"one sample", 1, 1, false},
+    {"half block", 8, 2, false},
+    {"half block in place", 8, 2, true},
+    {"odd length in place", 33, 2, true},
+    {"long contiguous", 333, 1, false},
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.what; }
+
+class InterpolatorPair : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(InterpolatorPair, GivesTheBitsOfTwoSingleRuns) {
+  const PairCase& c = GetParam();
+  const size_t span = static_cast<size_t>(2 * c.n);
+  const std::vector<float> x0 = noise(span * 40, 21), x1 = noise(span * 40, 22);
+  float st0[8] = {}, st1[8] = {}, ref0[8] = {}, ref1[8] = {};
+  for (size_t at = 0; at < x0.size(); at += span) {
+    // The inputs lie at the stride; the outputs fill 2n places.
+    std::vector<float> a0(&x0[at], &x0[at] + span), a1(&x1[at], &x1[at] + span);
+    std::vector<float> b0 = a0, b1 = a1;
+    std::vector<float> outA0(span), outA1(span);
+    float* dst0 = c.inPlace ? a0.data() : outA0.data();
+    float* dst1 = c.inPlace ? a1.data() : outA1.data();
+    spb_interpolate2xPair(a0.data(), a1.data(), dst0, dst1, c.n, c.stride, st0, st1);
+    std::vector<float> outB0(span), outB1(span);
+    spb_interpolate2x(b0.data(), c.inPlace ? b0.data() : outB0.data(), c.n, c.stride, ref0);
+    spb_interpolate2x(b1.data(), c.inPlace ? b1.data() : outB1.data(), c.n, c.stride, ref1);
+    const float* want0 = c.inPlace ? b0.data() : outB0.data();
+    const float* want1 = c.inPlace ? b1.data() : outB1.data();
+    ASSERT_EQ(std::memcmp(dst0, want0, sizeof(float) * span), 0) << "channel 0 at " << at;
+    ASSERT_EQ(std::memcmp(dst1, want1, sizeof(float) * span), 0) << "channel 1 at " << at;
+  }
+  EXPECT_EQ(std::memcmp(st0, ref0, sizeof st0), 0);
+  EXPECT_EQ(std::memcmp(st1, ref1, sizeof st1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterpolatorPair, ::testing::ValuesIn(kPairCases), caseName<PairCase>);
+
 TEST_F(HostTest, SixTimesDriverFollowsThePlainFilters) {
   TorsaCore_Block_Ctx ctx{};
   ctx.audio = &engine.audio;

@@ -121,6 +121,7 @@ const Expected kTable[SPB_BLOCK_TYPE_COUNT] = {
     {40016, "QvSPB_RotFDN12x12", "RotFDN12x12_Halvane", 14, 2, 768, 0, 106752, 0, 0},
     {40038, "QvSPB_RotFDNHadHouse16x16", "RotFDNHadHouse16x16_Halvane", 1, 2, 2416, 0, 110024, 0, 0},
     {40014, "QvSPB_SpectralProto", "SpectralProto_Halvane", 1, 1, 124144, 24, 0, 0, 0},
+    {515, "QvSPB_Interpol2xPair", "2x Upsample (Pair)", 2, 2, 0, 64, 0, 0, 0},
 };
 
 // The shared-area offset each table row must end up with.
