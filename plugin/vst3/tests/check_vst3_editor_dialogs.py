@@ -68,6 +68,20 @@ def click(window, point):
                     str(x), str(y), "click", "1"], check=True)
 
 
+def open_about(editor_window):
+    """The help menu's first row. The menu shows once the editor's run loop
+    has taken the press; on a loaded machine that can come after the row's
+    click, so a try that opens no dialog closes the menu and goes again."""
+    for attempt in range(3):
+        click(editor_window, HELP)
+        time.sleep(0.5 * (attempt + 1))
+        click(editor_window, HELP_FIRST_ROW)
+        if dialog_of(editor_window, timeout=3.0):
+            return
+        print("-- the help menu opened no dialog on try %d" % (attempt + 1), flush=True)
+        subprocess.run(["xdotool", "key", "--window", editor_window, "Escape"], check=True)
+
+
 def check_dialog(editor_window, name, shots, log):
     dialog = dialog_of(editor_window)
     if dialog is None:
@@ -110,9 +124,7 @@ def main():
 
         click(child, SETUP)
         check_dialog(child, "preferences", shots, log)
-        click(child, HELP)
-        time.sleep(0.5)
-        click(child, HELP_FIRST_ROW)
+        open_about(child)
         check_dialog(child, "about", shots, log)
 
         remove_editor(editor, log)

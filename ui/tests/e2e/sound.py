@@ -29,6 +29,17 @@ def rms_db(block):
     return 20 * np.log10(max(rms, 1e-12))
 
 
+def silent_from(block, floor_db, window=480):
+    """The first frame from which every `window` frames to the end stay
+    below `floor_db` RMS, or None when the block's end is not that quiet."""
+    count = len(block) // window
+    loud = [rms_db(block[k * window:(k + 1) * window]) >= floor_db for k in range(count)]
+    if not count or loud[-1]:
+        return None
+    last_loud = max((k for k in range(count) if loud[k]), default=-1)
+    return (last_loud + 1) * window
+
+
 def log_spectrum(block, size=4096):
     """Mean power spectrum of the mono mix in dB, floored 100 dB under its peak."""
     mono = block.mean(axis=1)

@@ -230,8 +230,13 @@ def step_tuner(walk):
     text = subprocess.run(["tesseract", letter, "-", "--psm", "10"], capture_output=True, text=True).stdout.strip()
     walk.check(text == "A", "tesseract reads the note as %r" % text)
     walk.shots.check("tuner", masks=io_meter_masks(walk) + tuner_moving_masks(walk))
-    level = sound.rms_db(walk.cut(opened + sound.RATE // 2, sound.RATE))
-    walk.check(level < -90.0, "the output while the tuner is open is %.1f dBFS" % level)
+    # The click reaches the processor through the editor's run loop and the
+    # next audio block, which on a loaded machine can take a good part of a
+    # second: the check finds when the mute began, then that it held.
+    onset = sound.silent_from(walk.cut(opened, 2 * sound.RATE), -90.0)
+    walk.check(onset is not None and onset <= sound.RATE,
+               "the output is muted from %s after the tuner's click on" %
+               ("%.0f ms" % (1000.0 * onset / sound.RATE) if onset is not None else "no point"))
     # A press beside the frame closes the tuner's layer.
     walk.pointer.click(300, 300)
     walk.pointer.park()
@@ -417,13 +422,24 @@ def step_preferences_tuner_mute(walk):
 
 
 def open_about(walk):
+    """The help menu's first row. The menu shows once the editor's run loop
+    has taken the press, which on a loaded machine (or a just opened editor)
+    can come after the motions meant for it: a try that opens no dialog
+    closes the menu with Escape and goes again, a little slower."""
     x, y, w, h = walk.skin.rect(BAR, "hlpb")
-    walk.pointer.click(x + w // 2, y + h // 2)
     # The menu opens left of the button (x 966-1116), rows of 27 pixels under
     # a margin of 10. It lights a row only from the second motion over it.
     row_y = y + 10 + 13
-    walk.pointer.move(1081, row_y)
-    walk.pointer.click(1083, row_y)
+    for attempt in range(3):
+        walk.pointer.click(x + w // 2, y + h // 2)
+        time.sleep(0.3 * attempt)
+        walk.pointer.move(1081, row_y)
+        walk.pointer.click(1083, row_y)
+        walk.pointer.park()
+        if dialog_window(walk, timeout=3.0):
+            return
+        print("-- the help menu opened no dialog on try %d" % (attempt + 1), flush=True)
+        walk.pointer.key("Escape")
 
 
 def step_own_standalone(walk):
@@ -595,7 +611,7 @@ SHARED = [step_open, step_pages, step_amp_rows]
 VARIANTS = {
     "vorn": Variant("vorn", "Vorn", "vorn", PRESETS,
                     SHARED + [step_load_preset, step_drawer_learn, step_master_knob, step_cab_pickers,
-                              step_preferences_about, step_preferences_tuner_mute, step_tuner, step_own_standalone,
+                              step_preferences_about, step_tuner, step_preferences_tuner_mute, step_own_standalone,
                               step_about_host_version],
                     []),
     "kesh": Variant("kesh", "Kesh", "kesh", PRESETS,
