@@ -41,6 +41,19 @@ alt_f = xdotool("key", "alt+f")
 expect("key alt+f", alt_f[:1], ["down 6 m4"])
 expect("key alt+f release", alt_f[1:] in (["up 6 m4"], ["up 6 m0"]), True)
 
+# Characters outside the keymap make xdotool bind a spare key code for a
+# moment and take it back right after the key; a client that reads the
+# mapping only after that (as a loaded machine makes likely) hears no
+# character. Bound here beforehand, they are typed like any other key.
+spare = [line.split()[1] for line in subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True,
+                                                     text=True).stdout.splitlines()
+         if line.split()[:1] == ["keycode"] and line.rstrip().endswith("=")]
+bindings = []
+for code, sym in zip(spare, ["udiaeresis", "ssharp", "U2713"]):
+    bindings += ["-e", "keycode %s = %s" % (code, sym)]
+subprocess.run(["xmodmap"] + bindings, check=True)
+time.sleep(0.2)
+
 typed = xdotool("type", "--delay", "20", "Grüße ✓")
 chars = [line for line in typed if line.startswith("char")]
 expect("type: characters", chars,
