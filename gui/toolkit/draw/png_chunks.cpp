@@ -138,3 +138,16 @@ bool ZqReadPngChunks(const uint8_t* bytes, size_t count, ZqPngChunks* out) {
     }
   }
 }
+
+uint32_t ZqPngChannels(uint8_t colourType) {
+  switch (colourType) {
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 1;
+  }
+}

@@ -23,3 +23,6 @@ struct ZqPngChunks {
 // what the plain decoder does not convert (interlacing, 16-bit samples, a
 // gamma or colour space other than sRGB, a picture beyond the size limits).
 bool ZqReadPngChunks(const uint8_t* bytes, size_t count, ZqPngChunks* out);
+
+// Samples per pixel of a PNG colour type (a palette index is one).
+uint32_t ZqPngChannels(uint8_t colourType);

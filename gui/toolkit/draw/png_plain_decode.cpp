@@ -13,19 +13,6 @@
 
 namespace {
 
-uint32_t Channels(uint8_t colourType) {
-  switch (colourType) {
-    case 2:
-      return 3;
-    case 4:
-      return 2;
-    case 6:
-      return 4;
-    default:
-      return 1;
-  }
-}
-
 // The whole stream must be the rows, no byte more or less.
 bool Inflate(const std::vector<uint8_t>& stream, uint8_t* raw, size_t rawSize) {
   struct Free {
@@ -183,7 +170,7 @@ bool ZqDecodePlainPng(const void* bytes, size_t count, ZqDecodedPng* out) {
   ZqPngChunks png;
   if (!ZqReadPngChunks(static_cast<const uint8_t*>(bytes), count, &png)) return false;
 
-  const size_t bitsPerPixel = size_t{Channels(png.colourType)} * png.bitDepth;
+  const size_t bitsPerPixel = size_t{ZqPngChannels(png.colourType)} * png.bitDepth;
   const size_t rowBytes = (png.width * bitsPerPixel + 7) / 8;
   const size_t step = std::max<size_t>(1, bitsPerPixel / 8);
   const size_t stride = rowBytes + 1;  // a row behind its filter byte

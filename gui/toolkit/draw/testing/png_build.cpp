@@ -4,29 +4,15 @@
 
 #include <cstdlib>
 
+#include "gui/toolkit/draw/big_endian.h"
+#include "gui/toolkit/draw/png_chunks.h"
+
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t GetBe32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-uint32_t Channels(uint8_t colourType) {
-  switch (colourType) {
-    case 2:
-      return 3;
-    case 4:
-      return 2;
-    case 6:
-      return 4;
-    default:
-      return 1;
-  }
 }
 
 size_t RowBytes(uint32_t width, uint32_t bitsPerPixel) {
@@ -85,7 +71,7 @@ void CopyPixel(const ZqPngPicture& p, size_t rowBytes, uint32_t bitsPerPixel, ui
 }
 
 std::vector<uint8_t> FilteredRows(const ZqPngPicture& p) {
-  const uint32_t bitsPerPixel = Channels(p.colourType) * p.bitDepth;
+  const uint32_t bitsPerPixel = ZqPngChannels(p.colourType) * p.bitDepth;
   const size_t step = bitsPerPixel >= 8 ? bitsPerPixel / 8 : 1;
   const size_t rowBytes = RowBytes(p.width, bitsPerPixel);
   struct Pass {
@@ -153,7 +139,7 @@ std::vector<ZqPngChunk> ZqSplitPng(const std::vector<uint8_t>& file) {
   std::vector<ZqPngChunk> chunks;
   size_t at = sizeof kSignature;
   while (file.size() >= at + 12) {
-    const uint32_t length = GetBe32(file.data() + at);
+    const uint32_t length = ZqReadBe32(file.data() + at);
     if (length > file.size() - at - 12) break;
     const uint8_t* type = file.data() + at + 4;
     chunks.push_back({std::string(type, type + 4), std::vector<uint8_t>(type + 4, type + 4 + length)});
