@@ -58,19 +58,26 @@ std::vector<uint8_t> stateOf(const BlockHost_Block* block) {
   return bytes == 0 || state == nullptr ? std::vector<uint8_t>{} : std::vector<uint8_t>(state, state + bytes);
 }
 
-class QuietBlocks : public HostTest, public ::testing::WithParamInterface<QuietCase> {};
+class QuietBlocks : public HostTest, public ::testing::WithParamInterface<QuietCase> {
+ protected:
+  // The case's block with its parameters, set at once or gliding as the case says.
+  BlockHost_Block* placeWithParams(const QuietCase& c) {
+    blockHost_setImmediate(&engine, c.immediate);
+    BlockHost_Block* block = place(c.type);
+    for (const Param& p : c.params) {
+      if (p.isInt)
+        blockHost_setInt(block, p.index, p.i);
+      else
+        blockHost_setFloat(block, p.index, p.f);
+    }
+    blockHost_setImmediate(&engine, false);
+    return block;
+  }
+};
 
 TEST_P(QuietBlocks, QuietMeansSilenceChangesOnlyWhatRestChanges) {
   const QuietCase& c = GetParam();
-  blockHost_setImmediate(&engine, c.immediate);
-  BlockHost_Block* block = place(c.type);
-  for (const Param& p : c.params) {
-    if (p.isInt)
-      blockHost_setInt(block, p.index, p.i);
-    else
-      blockHost_setFloat(block, p.index, p.f);
-  }
-  blockHost_setImmediate(&engine, false);
+  BlockHost_Block* block = placeWithParams(c);
   const int32_t inputs = block->desc->inputCount, outputs = block->desc->outputCount;
   for (int32_t b = 0; b < c.loudBlocks; ++b) {
     for (int32_t k = 0; k < inputs; ++k) {
@@ -122,15 +129,7 @@ TEST_P(QuietBlocks, QuietMeansSilenceChangesOnlyWhatRestChanges) {
 TEST_P(QuietBlocks, AQuietYesThatHoldsSurvivesLoudRuns) {
   const QuietCase& c = GetParam();
   if (!c.quiet) return;
-  blockHost_setImmediate(&engine, c.immediate);
-  BlockHost_Block* block = place(c.type);
-  for (const Param& p : c.params) {
-    if (p.isInt)
-      blockHost_setInt(block, p.index, p.i);
-    else
-      blockHost_setFloat(block, p.index, p.f);
-  }
-  blockHost_setImmediate(&engine, false);
+  BlockHost_Block* block = placeWithParams(c);
   ASSERT_TRUE(block->desc->quietHolds);
   ASSERT_TRUE(block->desc->quiet(&block->ctx));
   const std::vector<uint8_t> settled = stateOf(block);

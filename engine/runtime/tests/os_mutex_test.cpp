@@ -10,6 +10,17 @@
 
 namespace {
 
+// The OS mutex under the engine's is really free: another thread takes it at once.
+bool OsMutexFreeForAnotherThread(TorsaCore_Mutex* mutex) {
+  int otherTry = -1;
+  std::thread other([&] {
+    otherTry = pthread_mutex_trylock(&mutex->os);
+    if (otherTry == 0) pthread_mutex_unlock(&mutex->os);
+  });
+  other.join();
+  return otherTry == 0;
+}
+
 struct MutexFixture : ::testing::Test {
   TorsaCore_Mutex mutex;
   void SetUp() override { ASSERT_EQ(os_mutexInit(&mutex), TORSACORE_OK); }
@@ -170,14 +181,7 @@ TEST_F(EngineMutexThreads, UnlockByAnotherThreadWithoutTokenLeavesTheCountAlone)
   EXPECT_EQ(os_mutexUnlock(&mutex), TORSACORE_OK);
   EXPECT_EQ(mutex.count, 0);
 
-  // The OS mutex is really free again: another thread can take it at once.
-  int otherTry = -1;
-  std::thread other([&] {
-    otherTry = pthread_mutex_trylock(&mutex.os);
-    if (otherTry == 0) pthread_mutex_unlock(&mutex.os);
-  });
-  other.join();
-  EXPECT_EQ(otherTry, 0);
+  EXPECT_TRUE(OsMutexFreeForAnotherThread(&mutex));
 }
 
 TEST_F(EngineMutexThreads, ThreadsTakeTurnsAndTheCountStaysExact) {
@@ -334,13 +338,7 @@ TEST_P(StrangerUnlockThreads, FailsAndChangesNothingWhoeverHoldsIt) {
   }
   // Free again for anyone, at once.
   EXPECT_EQ(mutex.count, 0);
-  int otherTry = -1;
-  std::thread other([&] {
-    otherTry = pthread_mutex_trylock(&mutex.os);
-    if (otherTry == 0) pthread_mutex_unlock(&mutex.os);
-  });
-  other.join();
-  EXPECT_EQ(otherTry, 0);
+  EXPECT_TRUE(OsMutexFreeForAnotherThread(&mutex));
   os_mutexDestroy(&mutex);
 }
 
