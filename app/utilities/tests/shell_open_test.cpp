@@ -24,6 +24,9 @@ TEST_P(ShellOpen, PassesOnOnlyHttpsAddressesAndExistingAbsolutePaths) {
   const TargetCase& c = GetParam();
   QvShellStub stub;
   EXPECT_EQ(QvShellOpen(QvString(c.target.c_str())), c.opens);
+  // Each opener runs on its own: the first is waited for, so that the log's
+  // order is the calls' order.
+  if (c.opens) stub.WaitFor(1);
   ASSERT_TRUE(QvShellOpen(QvString("https://example.invalid/end")));
   const Calls calls = stub.WaitFor(c.opens ? 2 : 1);
   Calls expected;
