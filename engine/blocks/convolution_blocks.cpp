@@ -75,9 +75,10 @@ constexpr int32_t kSetFloats = kFarAt + kFarParts * kFarFft;
 constexpr int32_t kSegRingAt = 0;
 constexpr int32_t kFarRingAt = kSegRingAt + kSegRing * kSegFft;
 constexpr int32_t kHeadOutAt = kFarRingAt + kFarRing * kFarFft;  // the head for this hop's samples
-constexpr int32_t kTailNowAt = kHeadOutAt + kHop;                // taps 512.. for this hop
-constexpr int32_t kTailNextAt = kTailNowAt + kHop;               // the same for the next hop, being made
-constexpr int32_t kFarAccAt = kTailNextAt + kHop;
+// Two tails, taps 512.. for this hop and the same for the next, being made;
+// they change places at each hop's start.
+constexpr int32_t kTailsAt = kHeadOutAt + kHop;
+constexpr int32_t kFarAccAt = kTailsAt + 2 * kHop;
 constexpr int32_t kFarOutAt = kFarAccAt + kFarFft;
 constexpr int32_t kWorkAt = kFarOutAt + kFarFft;  // a 512-float spectrum
 constexpr int32_t kWork2At = kWorkAt + kFarFft;   // a 512-float signal
@@ -100,7 +101,9 @@ struct ConvCoef {
 struct ConvState {
   float fade;       // cabinet cross-fade: 1 after a load, 0 when settled
   int32_t counter;  // blocks of the current hop already played
-  float* history;   // from historyAt: the last 2048 input samples, then room for one block
+  // From historyAt: 2048 samples, then room for one block. Only the last 512
+  // are ever read, and only they move when the history moves back.
+  float* history;
   float* area;
   RealFft_Setup* segFft;
   RealFft_Setup* forwardFft;   // the far input's transform, in steps
@@ -116,6 +119,7 @@ struct ConvState {
   int32_t backwardDropped;     // a reset came while the far tail's backward transform ran
   uint32_t nearVersion;        // the response whose near spectra are kept
   int32_t nearInTail;          // a reset put the rest of this hop's near tail in its tail
+  int32_t tailsSwapped;        // this hop's tail is the second of the two
 };
 
 static_assert(sizeof(ConvCoef) <= 8256 && sizeof(ConvState) <= 1064);
@@ -136,6 +140,9 @@ void freeBuffers(ConvCoef* coef, ConvState* state) {
 }
 
 bool running(const ConvState* state) { return state->blockLen > 0; }
+
+float* tailNow(ConvState* state) { return state->area + kTailsAt + (state->tailsSwapped ? kHop : 0); }
+float* tailNext(ConvState* state) { return state->area + kTailsAt + (state->tailsSwapped ? 0 : kHop); }
 
 int32_t historyFloats(int32_t blockLen) { return kTaps + kHistoryRoom + blockLen; }
 
@@ -184,10 +191,11 @@ void convReset(TorsaCore_Block_Ctx* ctx) {
   std::memset(state->history, 0, static_cast<size_t>(historyFloats(state->blockLen)) * sizeof(float));
   state->historyAt = 0;
   float* area = state->area;
-  std::memset(area + kSegRingAt, 0, static_cast<size_t>(kTailNowAt - kSegRingAt) * sizeof(float));
+  std::memset(area + kSegRingAt, 0, static_cast<size_t>(kTailsAt - kSegRingAt) * sizeof(float));
+  std::memset(tailNext(state), 0, kHop * sizeof(float));
   // The near tail's kept partition spectra are the response's, not the
   // history's: they stay.
-  std::memset(area + kTailNextAt, 0, static_cast<size_t>(kNearKeptAt - kTailNextAt) * sizeof(float));
+  std::memset(area + kFarAccAt, 0, static_cast<size_t>(kNearKeptAt - kFarAccAt) * sizeof(float));
   state->forwardDropped = 1;
   state->backwardDropped = 1;
 }
@@ -428,7 +436,7 @@ void keepNearTail(ConvState* state) {
     std::memset(acc, 0, kSegFft * sizeof(float));
     const int32_t newest = state->segCount - 1 + (c - begun);
     segmentProducts(state, state->area + kNearKeptAt, kNearParts, newest - kHeadParts, acc);
-    segmentOut(state, acc, state->area + kTailNowAt + c * kSeg, true);
+    segmentOut(state, acc, tailNow(state) + c * kSeg, true);
   }
   state->nearInTail = 1;
 }
@@ -451,7 +459,7 @@ void farProducts(ConvState* state, const float* set, int32_t newest, int32_t fir
 // for a response that changed after its work began. The newest hop spectrum
 // ends at the last hop's start.
 void remakeTail(ConvState* state, const float* set) {
-  float* now = state->area + kTailNowAt;
+  float* now = tailNow(state);
   std::memset(now, 0, kHop * sizeof(float));
   farProducts(state, set, state->farCount - 1, 0, kFarParts);
   float* signal = state->area + kFarOutAt;
@@ -475,8 +483,7 @@ void runSlot(ConvState* state, const float* set, uint32_t version, int32_t j, co
     ++state->segCount;
     const int32_t newest = state->segCount - 1;
     if (j == 0) {
-      std::memcpy(area + kTailNowAt, area + kTailNextAt, kHop * sizeof(float));
-      std::memset(area + kTailNextAt, 0, kHop * sizeof(float));
+      state->tailsSwapped ^= 1;
       if (state->tailStale || state->tailVersion != version) remakeTail(state, set);
       state->tailStale = 0;
       state->tailVersion = version;
@@ -518,9 +525,12 @@ void runSlot(ConvState* state, const float* set, uint32_t version, int32_t j, co
     if (j == kBackwardFirst) state->backwardDropped = 0;
     for (int32_t step = first; step < last; ++step)
       rfft_backwardStep(state->backwardFft, area + kFarAccAt, signal, step);
+    // The next tail still holds a hop gone by, or the zeros of a reset
+    // that dropped this transform. Added to +0.0 as the tail once was, so
+    // that a -0.0 comes out as +0.0 still.
     if (j == kBackwardFirst + kBackwardSlots - 1 && !state->backwardDropped) {
-      float* next = area + kTailNextAt;
-      for (int32_t i = 0; i < kHop; ++i) next[i] += signal[kFar + i];
+      float* next = tailNext(state);
+      for (int32_t i = 0; i < kHop; ++i) next[i] = 0.0f + signal[kFar + i];
     }
   }
 }
@@ -548,7 +558,7 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
   // Output i takes tap 63 .. tap 0 against sample i - 63 .. sample i.
   float* more = state->area + kWork2At;
   const float* head = state->area + kHeadOutAt + o;
-  const float* tail = state->area + kTailNowAt + o;
+  const float* tail = tailNow(state) + o;
   for (int32_t i = 0; i < b; ++i) more[i] = head[i] + tail[i];
   const float* taps = set + kTaps - kDirect;
   const float* window = now - (kDirect - 1);
@@ -561,7 +571,10 @@ void convolve(TorsaCore_Block_Ctx* ctx, const float* set, uint32_t version) {
   ++state->counter;
   state->historyAt += b;
   if (state->historyAt > kHistoryRoom) {
-    std::memmove(state->history, state->history + state->historyAt, kTaps * sizeof(float));
+    // Nothing reads further back than the far tail's input transform.
+    constexpr int32_t kRead = kFarFft;
+    std::memmove(state->history + kTaps - kRead, state->history + state->historyAt + kTaps - kRead,
+                 kRead * sizeof(float));
     state->historyAt = 0;
   }
 }

@@ -248,8 +248,17 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
     return;
   }
   const int32_t m = setup->m;
-  if (step == 0) {
+  // Where its groups fill whole vectors, the first step also runs the first
+  // sweep, reading the samples as they lie, as rfft_forward does; the
+  // second step then has nothing left to do.
+  const bool woven = m % 16 == 0;
+  if (step == 0 && woven) {
+    float* y = sweepInput(setup, 1);
+    setup->kernels->firstPassWoven(m, in, y, y + m, setup->passCos, setup->passSin);
+  } else if (step == 0) {
     setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
+  } else if (step == 1 && woven) {
+    return;
   } else if (step <= setup->sweeps) {
     runSweep(setup, step - 1, sweepInput(setup, step - 1), sweepInput(setup, step));
   } else {

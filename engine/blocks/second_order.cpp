@@ -1,9 +1,11 @@
 #include "engine/blocks/second_order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/blocks/conventions.h"
+#include "engine/blocks/cpu_features.h"
 
 namespace spb {
 
@@ -167,6 +169,10 @@ Section designSection(int32_t type, float fc, float gainDb, float q, float rate)
 
 namespace {
 
+// The feedback of the last output is the recursion's one dependent step, so
+// it is added last: the other four products are summed while the previous
+// output is still being made, and with fused multiply-adds the chain from
+// one output to the next is a single one.
 template <int32_t Count, int32_t Stride>
 __attribute__((always_inline)) inline void directLoop(const Section& s, DirectMemory* mem, const float* in, float* out,
                                                       int32_t count, int32_t stride) {
@@ -174,10 +180,12 @@ __attribute__((always_inline)) inline void directLoop(const Section& s, DirectMe
     count = Count;
     stride = Stride;
   }
+  // Read once: out might alias the record, for all the compiler knows.
+  const float b0 = s.b0, b1 = s.b1, b2 = s.b2, c1 = s.c1, c2 = s.c2;
   float x1 = mem->x1, x2 = mem->x2, y1 = mem->y1, y2 = mem->y2;
   for (int32_t i = 0; i < count; ++i) {
     const float x = in[i * stride];
-    const float y = s.b0 * x + s.b1 * x1 + s.b2 * x2 + s.c1 * y1 + s.c2 * y2;
+    const float y = c1 * y1 + (c2 * y2 + ((b0 * x + b1 * x1) + b2 * x2));
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -187,11 +195,10 @@ __attribute__((always_inline)) inline void directLoop(const Section& s, DirectMe
   *mem = DirectMemory{x1, x2, y1, y2};
 }
 
-}  // namespace
-
 // The engine's block at the full rate and at half of it run with their
 // counts fixed, the loop unrolled; the sums are the same.
-void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out, int32_t count, int32_t stride) {
+__attribute__((always_inline)) inline void directRun(const Section& s, DirectMemory* mem, const float* in, float* out,
+                                                     int32_t count, int32_t stride) {
   if (count == kUsualBlock && stride == 1) {
     directLoop<kUsualBlock, 1>(s, mem, in, out, count, stride);
   } else if (count == kUsualBlock / 2 && stride == 2) {
@@ -200,6 +207,41 @@ void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out,
     directLoop<0, 0>(s, mem, in, out, count, stride);
   }
 }
+
+void directBase(const Section& s, DirectMemory* mem, const float* in, float* out, int32_t count, int32_t stride) {
+  directRun(s, mem, in, out, count, stride);
+}
+
+typedef void (*DirectRun)(const Section&, DirectMemory*, const float*, float*, int32_t, int32_t);
+
+#ifdef SPB_HAVE_WIDE_BUILDS
+// The same sums with fused multiply-adds where the machine has them.
+__attribute__((target("arch=x86-64-v3"))) void directFused(const Section& s, DirectMemory* mem, const float* in,
+                                                            float* out, int32_t count, int32_t stride) {
+  directRun(s, mem, in, out, count, stride);
+}
+#endif
+
+std::atomic<bool> g_directBaseline{false};
+
+// The machine's best, chosen once, unless a test asks for the baseline.
+DirectRun directKernel() {
+  static const DirectRun chosen = [] {
+#ifdef SPB_HAVE_WIDE_BUILDS
+    if (spb_cpuHasAvx2Fma()) return &directFused;
+#endif
+    return &directBase;
+  }();
+  return g_directBaseline.load(std::memory_order_relaxed) ? &directBase : chosen;
+}
+
+}  // namespace
+
+void runDirect(const Section& s, DirectMemory* mem, const float* in, float* out, int32_t count, int32_t stride) {
+  directKernel()(s, mem, in, out, count, stride);
+}
+
+void selectBaselineSections(bool baseline) { g_directBaseline.store(baseline, std::memory_order_relaxed); }
 
 void runTransposed(const Section& s, float* mem, const float* in, float* out, int32_t count) {
   float s1 = mem[0], s2 = mem[1];

@@ -41,6 +41,9 @@ FirstOrder lowShelf1(float f, float level, float rate);
 FirstOrder highShelf1(float f, float level, float rate);
 
 void runDirect(const Section& s, DirectMemory* m, const float* in, float* out, int32_t count, int32_t stride);
+// runDirect without fused multiply-adds from now on (true) or with the
+// machine's best again (false), for tests that hold the two together.
+void selectBaselineSections(bool baseline);
 
 // Transposed direct form on memories mem[0], mem[1]:
 // y = b0 x + s1; s1 = b1 x + c1 y + s2; s2 = b2 x + c2 y.

@@ -358,4 +358,71 @@ TEST(SecondOrderSection, TransposedFormEqualsDirectForm) {
   }
 }
 
+struct DirectCase {
+  const char* what;
+  int32_t type;
+  float fc, gainDb, q;
+  int32_t count, stride;  // per call, as the blocks pass them
+  double tolerance;       // of the output's peak
+};
+
+// The cabinet's low cut has its poles 0.998 from z = 1: float recursions
+// of it carry rounding noise near 1e-4 of peak at a few hertz, in any form.
+const DirectCase kDirectCases[] = {
+    {"low cut 19.9 Hz, usual block", 4, 19.9f, 0.0f, 0.707f, 16, 1, 2e-3},
+    {"low cut 19.9 Hz, odd length", 4, 19.9f, 0.0f, 0.707f, 5, 1, 2e-3},
+    {"low pass 8 kHz, half rate", 3, 8000.0f, 0.0f, 0.707f, 8, 2, 1e-5},
+    {"peak 1 kHz +6 dB", 7, 1000.0f, 6.0f, 1.7f, 16, 1, 1e-5},
+    {"high shelf 3 kHz -9 dB, odd length", 9, 3000.0f, -9.0f, 0.9f, 7, 1, 1e-5},
+    {"first-order low pass 300 Hz", 1, 300.0f, 0.0f, 0.707f, 16, 1, 1e-5},
+};
+
+class DirectKernels : public ::testing::TestWithParam<DirectCase> {};
+
+// Both builds of the direct-form loop, the baseline's and the machine's
+// best (fused multiply-adds where it has them), follow the recursion run in
+// double on the same coefficients, with the memories carried from call to
+// call and only every stride-th sample read and written.
+TEST_P(DirectKernels, FollowTheRecursionInDouble) {
+  const DirectCase& c = GetParam();
+  const spb::Section s = spb::designSection(c.type, c.fc, c.gainDb, c.q, 48000.0f);
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  const int32_t calls = 9600 / (c.count * c.stride);
+  std::vector<float> x(static_cast<size_t>(calls * c.count * c.stride));
+  for (float& v : x) v = u(rng);
+  std::vector<double> want(x.size(), 0.0);
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0, peak = 0;
+  for (size_t i = 0; i < x.size(); i += static_cast<size_t>(c.stride)) {
+    const double y = s.b0 * double(x[i]) + s.b1 * x1 + s.b2 * x2 + s.c1 * y1 + s.c2 * y2;
+    x2 = x1, x1 = x[i], y2 = y1, y1 = y;
+    want[i] = y;
+    peak = std::fmax(peak, std::fabs(y));
+  }
+  std::vector<float> got[2];
+  for (int32_t baseline = 0; baseline < 2; ++baseline) {
+    spb::selectBaselineSections(baseline != 0);
+    spb::DirectMemory m{};
+    std::vector<float>& y = got[baseline];
+    y.assign(x.size(), 7.0f);
+    for (int32_t k = 0; k < calls; ++k) {
+      const size_t at = static_cast<size_t>(k * c.count * c.stride);
+      spb::runDirect(s, &m, &x[at], &y[at], c.count, c.stride);
+    }
+    spb::selectBaselineSections(false);
+    double worst = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+      if (i % static_cast<size_t>(c.stride) != 0) {
+        ASSERT_EQ(y[i], 7.0f) << c.what << ": sample " << i << " is not the section's";
+        continue;
+      }
+      worst = std::fmax(worst, std::fabs(y[i] - want[i]));
+    }
+    EXPECT_GT(peak, 0.1) << c.what;
+    EXPECT_LE(worst, c.tolerance * peak) << c.what << (baseline ? ", baseline" : ", best");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, DirectKernels, ::testing::ValuesIn(kDirectCases));
+
 }  // namespace

@@ -459,4 +459,42 @@ TEST_F(ConvolutionTest, ResetClearsTheHistoryButTheHopsTailPlaysOut) {
   for (size_t i = 8 * BLOCKHOST_N; i < y.size(); ++i) ASSERT_EQ(y[i], 0.0f) << i;
 }
 
+struct ResetCase {
+  int32_t tap;          // the response's one tap
+  int32_t blocksInHop;  // blocks of the hop played when the reset comes
+};
+
+class ConvolutionReset : public ConvolutionTest, public ::testing::WithParamInterface<ResetCase> {};
+
+// Whenever in a hop the reset comes, taps from 256 on play out what the hop
+// began with, the taps before them go silent at once, and from the next hop
+// on nothing of the old history is heard: neither the next hop's far tail,
+// made or half made, nor a tail the hops before left behind.
+TEST_P(ConvolutionReset, PlaysOutTheHopsTailThenNothing) {
+  const ResetCase c = GetParam();
+  writeSlot(6, unitTapAt(c.tap));
+  BlockHost_Block* block = slotBlock(6, kTaps);
+  const size_t played = static_cast<size_t>((9 * kBlocksPerHop + c.blocksInHop) * BLOCKHOST_N);
+  const std::vector<float> x = noise(played, 12);
+  run(block, x);
+  blockHost_reset(block);
+  const std::vector<float> y = run(block, std::vector<float>(3 * 256, 0.0f));
+  const size_t hopLeft = static_cast<size_t>((kBlocksPerHop - c.blocksInHop) * BLOCKHOST_N);
+  for (size_t i = 0; i < y.size(); ++i) {
+    // Before the input began the history held silence.
+    const bool heard = i < hopLeft && c.tap >= 256 && played + i >= static_cast<size_t>(c.tap);
+    const float want = heard ? x[played + i - static_cast<size_t>(c.tap)] : 0.0f;
+    ASSERT_NEAR(y[i], want, 1e-5f) << "sample " << i << " after the reset";
+    if (!heard) {
+      ASSERT_EQ(y[i], 0.0f) << "sample " << i << " after the reset";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Convolution, ConvolutionReset,
+                         ::testing::Values(ResetCase{100, 3}, ResetCase{300, 3}, ResetCase{700, 3},
+                                           ResetCase{1800, 3}, ResetCase{700, 8}, ResetCase{300, 12},
+                                           ResetCase{700, 12}, ResetCase{1800, 12}, ResetCase{700, 15},
+                                           ResetCase{1800, 15}));
+
 }  // namespace
