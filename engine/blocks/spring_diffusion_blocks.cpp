@@ -274,6 +274,9 @@ Four loadFour(const float* p) {
   return v;
 }
 
+// The even places of the eight floats at p: four half-rate samples.
+Four evenPlaces(const float* p) { return __builtin_shufflevector(loadFour(p), loadFour(p + 4), 0, 2, 4, 6); }
+
 // The usual half-rate block, eight samples, when every stage is open and
 // apart: the eight samples go through the stages in registers, with the
 // general loop's sums, rather than through memory between stages. -> false,
@@ -550,9 +553,19 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   // Positions step by one and wrap at d: each is wrapped once, here, and
   // then moved on, rather than wrapped afresh for every tap of every sample.
   int32_t w = start;
-  for (int32_t j = 0; j < half; ++j) {
-    mem[w] = ctx->input[2 * j];
-    if (++w == d) w = 0;
+  if (half == 8 && w <= d - half) {
+    // The usual block, away from the end: its even samples four at a time.
+    const float* in = ctx->input;
+    for (int32_t q = 0; q < half; q += 4) {
+      const Four x = evenPlaces(in + 2 * q);
+      std::memcpy(mem + w + q, &x, sizeof x);
+    }
+    w = w + half == d ? 0 : w + half;
+  } else {
+    for (int32_t j = 0; j < half; ++j) {
+      mem[w] = ctx->input[2 * j];
+      if (++w == d) w = 0;
+    }
   }
   st->write = w;
 
@@ -730,10 +743,22 @@ void preProcess(TorsaCore_Block_Ctx* ctx) {
     if (!halfMem && h >= 1 && h <= b - half && start <= b - half) {
       const float scale = c->outScale;
       const float* in = ctx->input;
-      for (int32_t i = 0; i < half; ++i) {
-        const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
-        mem[start + i] = in[2 * i] + k * u;
-        out[2 * i] = u * scale;
+      // The usual eight samples, four at a time, where the block reads
+      // nothing it writes: the same sums, lane by lane.
+      if (half == 8 && m >= half && m <= b - half) {
+        const Four weight = Four{} + (1.0f - r), fraction = Four{} + r;
+        for (int32_t q = 0; q < half; q += 4) {
+          const Four u = open ? weight * loadFour(mem + h + q) + fraction * loadFour(mem + h + q - 1) : Four{};
+          const Four written = evenPlaces(in + 2 * q) + k * u;
+          std::memcpy(mem + start + q, &written, sizeof written);
+          evenFour(out + 2 * q, u * scale);
+        }
+      } else {
+        for (int32_t i = 0; i < half; ++i) {
+          const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
+          mem[start + i] = in[2 * i] + k * u;
+          out[2 * i] = u * scale;
+        }
       }
       w = start + half == b ? 0 : start + half;
     } else {
