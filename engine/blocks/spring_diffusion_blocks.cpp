@@ -277,6 +277,19 @@ Four loadFour(const float* p) {
 // The even places of the eight floats at p: four half-rate samples.
 Four evenPlaces(const float* p) { return __builtin_shufflevector(loadFour(p), loadFour(p + 4), 0, 2, 4, 6); }
 
+// Four values into the even places of the eight floats at p; the odd ones
+// keep what they hold.
+void evenFour(float* p, Four v) {
+  Four a, b;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
+  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
+  std::memcpy(p, &low, sizeof low);
+  std::memcpy(p + 4, &high, sizeof high);
+}
+
 // The usual half-rate block, eight samples, when every stage is open and
 // apart: the eight samples go through the stages in registers, with the
 // general loop's sums, rather than through memory between stages. -> false,
@@ -291,7 +304,7 @@ bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t re
   }
   float* mem = c->memory;
   const Four g = Four{c->g, c->g, c->g, c->g};
-  Four x[2] = {Four{in[0], in[2], in[4], in[6]}, Four{in[8], in[10], in[12], in[14]}};
+  Four x[2] = {evenPlaces(in), evenPlaces(in + 8)};
   for (int32_t i = 0; i < c->stages; ++i) {
     for (int32_t h = 0; h < 2; ++h) {
       const Four d = loadFour(mem + r[i] + 4 * h);
@@ -300,7 +313,8 @@ bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t re
       x[h] = d - g * t;
     }
   }
-  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j / 4][j % 4];
+  evenFour(out, x[0]);
+  evenFour(out + 8, x[1]);
   return true;
 }
 
@@ -520,18 +534,6 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
 }
 
-// Four values into the even places of the eight floats at p; the odd ones
-// keep what they hold.
-void evenFour(float* p, Four v) {
-  Four a, b;
-  std::memcpy(&a, p, sizeof a);
-  std::memcpy(&b, p + 4, sizeof b);
-  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
-  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
-  std::memcpy(p, &low, sizeof low);
-  std::memcpy(p + 4, &high, sizeof high);
-}
 
 void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   const EarlyCoef* c = spb::coefOf<EarlyCoef>(ctx);
