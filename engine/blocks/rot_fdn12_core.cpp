@@ -51,7 +51,13 @@ void designLowDecay(RotFdn12Core* c) {
 }
 
 void combine(RotFdn12Core* c) {
-  spb_combineSections(ROTFDN12_LINES, &c->damp, &c->lowDecay, c->gain, kUnitScales, c->num, &c->den);
+  SpbBiquadNum num[ROTFDN12_LINES];
+  spb_combineSections(ROTFDN12_LINES, &c->damp, &c->lowDecay, c->gain, kUnitScales, num, &c->den);
+  for (int32_t k = 0; k < ROTFDN12_LINES; ++k) {
+    c->numerator[0][k] = num[k].b0;
+    c->numerator[1][k] = num[k].b1;
+    c->numerator[2][k] = num[k].b2;
+  }
 }
 
 void glide(const RotFdn12Core* c, RotFdn12Smoothed* s) {

@@ -51,7 +51,7 @@ struct RotFdn12Core {
   float gain[ROTFDN12_LINES];
   SpbFirstOrder damp;
   SpbFirstOrder lowDecay;
-  SpbBiquadNum num[ROTFDN12_LINES];
+  float numerator[3][ROTFDN12_LINES];  // b0 of every line, then b1, then b2, as the loops load them
   SpbBiquadDen den;
   float filterState[2 * 16];     // first states of the lines at [k], second at [16 + k]
   float phase[ROTFDN12_PLANES];  // cycles

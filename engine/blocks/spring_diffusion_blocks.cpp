@@ -274,6 +274,22 @@ Four loadFour(const float* p) {
   return v;
 }
 
+// The even places of the eight floats at p: four half-rate samples.
+Four evenPlaces(const float* p) { return __builtin_shufflevector(loadFour(p), loadFour(p + 4), 0, 2, 4, 6); }
+
+// Four values into the even places of the eight floats at p; the odd ones
+// keep what they hold.
+void evenFour(float* p, Four v) {
+  Four a, b;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
+  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
+  std::memcpy(p, &low, sizeof low);
+  std::memcpy(p + 4, &high, sizeof high);
+}
+
 // The usual half-rate block, eight samples, when every stage is open and
 // apart: the eight samples go through the stages in registers, with the
 // general loop's sums, rather than through memory between stages. -> false,
@@ -288,7 +304,7 @@ bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t re
   }
   float* mem = c->memory;
   const Four g = Four{c->g, c->g, c->g, c->g};
-  Four x[2] = {Four{in[0], in[2], in[4], in[6]}, Four{in[8], in[10], in[12], in[14]}};
+  Four x[2] = {evenPlaces(in), evenPlaces(in + 8)};
   for (int32_t i = 0; i < c->stages; ++i) {
     for (int32_t h = 0; h < 2; ++h) {
       const Four d = loadFour(mem + r[i] + 4 * h);
@@ -297,7 +313,8 @@ bool diffHeld(const DiffCoef* c, const DiffState* st, int32_t length, int32_t re
       x[h] = d - g * t;
     }
   }
-  for (int32_t j = 0; j < 8; ++j) out[2 * j] = x[j / 4][j % 4];
+  evenFour(out, x[0]);
+  evenFour(out + 8, x[1]);
   return true;
 }
 
@@ -517,18 +534,6 @@ void clearOutputs(TorsaCore_Block_Ctx* ctx, int32_t channels) {
     for (int32_t i = 0; i < n; ++i) ctx->output[ch * stride + i] = 0.0f;
 }
 
-// Four values into the even places of the eight floats at p; the odd ones
-// keep what they hold.
-void evenFour(float* p, Four v) {
-  Four a, b;
-  std::memcpy(&a, p, sizeof a);
-  std::memcpy(&b, p + 4, sizeof b);
-  const Four odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-  const Four low = __builtin_shufflevector(v, odd, 0, 4, 1, 5);
-  const Four high = __builtin_shufflevector(v, odd, 2, 6, 3, 7);
-  std::memcpy(p, &low, sizeof low);
-  std::memcpy(p + 4, &high, sizeof high);
-}
 
 void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   const EarlyCoef* c = spb::coefOf<EarlyCoef>(ctx);
@@ -550,9 +555,19 @@ void earlyProcess(TorsaCore_Block_Ctx* ctx) {
   // Positions step by one and wrap at d: each is wrapped once, here, and
   // then moved on, rather than wrapped afresh for every tap of every sample.
   int32_t w = start;
-  for (int32_t j = 0; j < half; ++j) {
-    mem[w] = ctx->input[2 * j];
-    if (++w == d) w = 0;
+  if (half == 8 && w <= d - half) {
+    // The usual block, away from the end: its even samples four at a time.
+    const float* in = ctx->input;
+    for (int32_t q = 0; q < half; q += 4) {
+      const Four x = evenPlaces(in + 2 * q);
+      std::memcpy(mem + w + q, &x, sizeof x);
+    }
+    w = w + half == d ? 0 : w + half;
+  } else {
+    for (int32_t j = 0; j < half; ++j) {
+      mem[w] = ctx->input[2 * j];
+      if (++w == d) w = 0;
+    }
   }
   st->write = w;
 
@@ -730,10 +745,22 @@ void preProcess(TorsaCore_Block_Ctx* ctx) {
     if (!halfMem && h >= 1 && h <= b - half && start <= b - half) {
       const float scale = c->outScale;
       const float* in = ctx->input;
-      for (int32_t i = 0; i < half; ++i) {
-        const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
-        mem[start + i] = in[2 * i] + k * u;
-        out[2 * i] = u * scale;
+      // The usual eight samples, four at a time, where the block reads
+      // nothing it writes: the same sums, lane by lane.
+      if (half == 8 && m >= half && m <= b - half) {
+        const Four weight = Four{} + (1.0f - r), fraction = Four{} + r;
+        for (int32_t q = 0; q < half; q += 4) {
+          const Four u = open ? weight * loadFour(mem + h + q) + fraction * loadFour(mem + h + q - 1) : Four{};
+          const Four written = evenPlaces(in + 2 * q) + k * u;
+          std::memcpy(mem + start + q, &written, sizeof written);
+          evenFour(out + 2 * q, u * scale);
+        }
+      } else {
+        for (int32_t i = 0; i < half; ++i) {
+          const float u = open ? (1.0f - r) * mem[h + i] + r * mem[h + i - 1] : 0.0f;
+          mem[start + i] = in[2 * i] + k * u;
+          out[2 * i] = u * scale;
+        }
       }
       w = start + half == b ? 0 : start + half;
     } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/blocks/tests/host_fixture.h"
@@ -601,5 +602,81 @@ TEST_F(SharedMemoryTest, HalfMemoryModeSplitsTheMemoryBetweenPredelayAndReflecti
   blockHost_setInt(pre, 3, 0);
   EXPECT_EQ(flag, 0);
 }
+
+// The usual block writes (and the pre-delay reads) its memory four samples
+// at a time, away from the memory's end, and sample by sample where it meets
+// it. Memories whose length is no multiple of the block's eight put the end
+// at every place of a block in turn; both blocks are held bit for bit against
+// a plain ring of the same length, sample by sample.
+struct MemoryRun {
+  uint32_t length;
+  float delay;  // s
+};
+
+class DelayMemoryRuns : public HostTest, public ::testing::WithParamInterface<MemoryRun> {};
+
+int32_t ringAt(int64_t position, int32_t length) {
+  return static_cast<int32_t>(((position % length) + length) % length);
+}
+
+TEST_P(DelayMemoryRuns, MatchAPlainRingSampleBySample) {
+  const MemoryRun run = GetParam();
+  const int32_t length = static_cast<int32_t>(run.length);
+  int32_t preFlag = 0, earlyFlag = 0;
+  std::vector<float> preMemory(run.length, 0.0f), earlyMemory(run.length, 0.0f);
+  void* preAreas[3] = {&preFlag, nullptr, preMemory.data()};
+  void* earlyAreas[3] = {&earlyFlag, nullptr, earlyMemory.data()};
+  const uint32_t words[3] = {1, 0, run.length};
+  BlockHost_Block* pre = placeWithResources(kPredelay, preAreas, words);
+  BlockHost_Block* early = placeWithResources(kEarly, earlyAreas, words);
+  blockHost_setImmediate(&engine, true);
+  blockHost_setFloat(pre, 1, run.delay);
+  blockHost_setImmediate(&engine, false);
+  const float feedback = 0.5f, scale = 1.0f / (feedback + 1.0f);
+  blockHost_setFloat(pre, 2, feedback);
+  const float delay = word(pre->ctx.coef, 0);
+  const int32_t whole = static_cast<int32_t>(delay);
+  const float fraction = delay - static_cast<float>(whole);
+  const int32_t half = BLOCKHOST_N / 2;
+  std::vector<float> ring(run.length, 0.0f), written;
+  int32_t filled = 0;
+  uint32_t seed = 99;
+  for (int32_t blk = 0; blk < 2000; ++blk) {
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) blockHost_in(pre, 0)[i] = blockHost_in(early, 0)[i] = noise(&seed);
+    const bool open = static_cast<float>(filled) > delay;
+    for (int32_t j = 0; j < half; ++j) {
+      const int64_t n = static_cast<int64_t>(written.size());
+      const float x = blockHost_in(pre, 0)[2 * j];
+      const float u = open ? (1.0f - fraction) * ring[ringAt(n - whole, length)] +
+                                 fraction * ring[ringAt(n - whole - 1, length)]
+                           : 0.0f;
+      ring[ringAt(n, length)] = x + feedback * u;
+      written.push_back(x);
+      blockHost_out(pre, 0)[2 * j] = kSentinel;
+      blockHost_out(pre, 0)[2 * j + 1] = u * scale;  // odd places are left alone
+    }
+    blockHost_process(pre);
+    blockHost_process(early);
+    for (int32_t j = 0; j < half; ++j) {
+      const float* out = blockHost_out(pre, 0);
+      ASSERT_EQ(std::memcmp(out + 2 * j, out + 2 * j + 1, sizeof(float)), 0) << "block " << blk << " sample " << j;
+    }
+    filled = filled + half > length ? length : filled + half;
+  }
+  EXPECT_EQ(std::memcmp(preMemory.data(), ring.data(), sizeof(float) * run.length), 0);
+  for (int32_t p = 0; p < length; ++p) {
+    int64_t last = static_cast<int64_t>(written.size()) - 1;
+    last -= ringAt(last - p, length);
+    ASSERT_EQ(earlyMemory[p], written[last]) << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DelayMemoryRuns,
+                         ::testing::Values(MemoryRun{4800, 0.005f}, MemoryRun{4801, 0.005f},
+                                           MemoryRun{4803, 0.0050104f}, MemoryRun{4807, 0.0003f}),
+                         [](const ::testing::TestParamInfo<MemoryRun>& info) {
+                           return "Length" + std::to_string(info.param.length) + "Delay" +
+                                  std::to_string(static_cast<int>(info.param.delay * 1e6f)) + "us";
+                         });
 
 }  // namespace
