@@ -53,6 +53,12 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   float g = state->gain;
   // Settled, the block is a plain scaling the compiler can vectorise.
   if (settled(g, pull, c)) {
+    // A closed gain writes +0.0 whatever its input's sign: a path it shuts
+    // then reads as silent, and what follows it can rest.
+    if (g == 0.0f) {
+      spb::eachSample(n, [&](int32_t i) { out[i] = 0.0f; });
+      return;
+    }
     spb::eachSample(n, [&](int32_t i) { out[i] = g * in[i]; });
     return;
   }

@@ -1,6 +1,8 @@
 // The smoothed gains as one table: each case sets parameters (with the
 // immediate flag on or off), and the block's output for a unity input must
 // follow g, g·c + (1 − c)·t, ... from the stated start, target and glide.
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -139,6 +141,84 @@ TEST_F(HostTest, AGainAtRestGlidesAgainToANewTarget) {
   blockHost_setFloat(block, 1, 2.0f);
   run(40, 2.0f);
   EXPECT_GT(g, 1.5f);
+}
+
+// A closed gain (settled at zero) writes +0.0 whatever it is given, so a
+// path it shuts reads as silent downstream; while it glides there, every
+// sample is still the gain times the input.
+struct ClosedCase {
+  const char* what;
+  int32_t type;
+  std::vector<Param> params;
+};
+
+const ClosedCase kClosedCases[] = {
+    {"gain stage at -119 dB", kGainStage, {F(1, -119.0f)}},
+    {"inverted gain stage below -119 dB", kGainStage, {I(2, 1), F(1, -200.0f)}},
+    {"linear gain at zero", kLinearGain, {F(1, 0.0f)}},
+    {"linear gain at minus zero", kLinearGain, {F(1, -0.0f)}},
+    {"wet mix far below silence", kWetMix, {F(2, -400.0f)}},
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.what; }
+
+class ClosedGain : public HostTest, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedGain, WritesPlusZeroWhateverItIsGiven) {
+  const ClosedCase& c = GetParam();
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(c.type);
+  for (const Param& p : c.params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+  blockHost_setImmediate(&engine, false);
+  float* in = blockHost_in(block, 0);
+  const float odd[] = {-1.0f, -0.0f, -1e-40f, -INFINITY, INFINITY, NAN, 0.5f, -3.0f};
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = odd[i % 8];
+  for (int32_t b = 0; b < 3; ++b) {
+    blockHost_process(block);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      ASSERT_EQ(std::signbit(blockHost_out(block, 0)[i]), false) << "block " << b << " sample " << i;
+      ASSERT_EQ(blockHost_out(block, 0)[i], 0.0f) << "block " << b << " sample " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedGain, ::testing::ValuesIn(kClosedCases), caseName<ClosedCase>);
+
+TEST_F(HostTest, AGainGlidingShutScalesEverySampleUntilItIsClosed) {
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(kLinearGain);
+  blockHost_setFloat(block, 1, 0.5f);
+  blockHost_setImmediate(&engine, false);
+  blockHost_setFloat(block, 1, 0.0f);
+  float* in = blockHost_in(block, 0);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = (i & 1) ? -0.75f : 1.25f;
+  // The expected values flush denormals as the host's blocks do.
+  struct Flushed {
+    unsigned mode = _mm_getcsr();
+    Flushed() { _mm_setcsr(mode | 0x8040u); }
+    ~Flushed() { _mm_setcsr(mode); }
+  } flushed;
+  float g = 0.5f;
+  const float c = 0.9976f;
+  int32_t closedAt = -1;
+  for (int32_t b = 0; b < 4000 && closedAt < 0; ++b) {
+    const bool closed = g * c == g;
+    blockHost_process(block);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      const float out = blockHost_out(block, 0)[i];
+      const float expected = closed ? 0.0f : g * in[i];
+      ASSERT_EQ(out, expected) << "block " << b << " sample " << i;
+      ASSERT_EQ(std::signbit(out), std::signbit(expected)) << "block " << b << " sample " << i;
+      if (!closed) g = g * c;
+    }
+    if (closed) closedAt = b;
+  }
+  EXPECT_GT(closedAt, 100);
 }
 
 TEST_F(HostTest, FadeInWaitsForTheEngineToLeaveItsImmediateState) {
