@@ -53,6 +53,13 @@ struct TorsaCore_Block_Desc {
   // and plays the same whichever address they lie at: the run list may then
   // have it read a copy's source in place of the copy.
   bool readsInputOnly;
+  // Optional, read-only: true when process would write its input to its
+  // output as it stands (a denormal may come through where process would
+  // flush it) and change nothing else, and goes on doing so until a
+  // parameter, a reset or a list build reaches the block. The run list may
+  // then move the channels, or have the readers read them in place, instead
+  // of calling it.
+  bool (*passes)(const TorsaCore_Block_Ctx* ctx);
 };
 
 // A getter returns its type's descriptor, the same one on every call.

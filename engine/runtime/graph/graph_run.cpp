@@ -145,6 +145,7 @@ TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t in
   port->ctx.paramIndex = index;
   port->ctx.value = value;
   if (desc->setParam != nullptr) desc->setParam(&port->ctx);
+  if (graph != nullptr) graph_retrimPassing(graph, port);
   if (graph != nullptr) graph_wakeRest(graph);
   if (graph != nullptr) unlock(&graph->runLock);
   return TORSACORE_OK;

@@ -7,6 +7,8 @@
 //  - a copy whose source was filled by an earlier copy, and neither has
 //    changed since, reads from that copy's source instead (a chain of wires
 //    becomes copies from its start);
+//  - a block that passes its input as it stands (a gain settled at unity)
+//    is a copy of its channels;
 //  - a block that only reads its input, filled by one copy whose source
 //    has not changed since, reads that source in place;
 //  - a copy of several channels that several copies filled reads each
@@ -208,11 +210,47 @@ TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
   return desc != nullptr && desc->readsInputOnly ? port : nullptr;
 }
 
-// Every block of the list reads its own channels, until found otherwise.
+// The port's own block an entry runs, when it says whether it passes its
+// input: null otherwise.
+TorsaCore_Graph_Port* passer(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->passes != nullptr ? port : nullptr;
+}
+
+// Every block of the list reads its own channels and runs, until found
+// otherwise.
 void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k) {
     if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
+    if (TorsaCore_Graph_Port* port = passer(&list[k])) clearFlags(port, GRAPH_PORT_PASSING);
   }
+}
+
+// A block that passes its input as it stands becomes a copy of its
+// channels, which the passes after this one forward, read in place or drop
+// like any other. A parameter that reaches it trims the list again
+// (graph_retrimPassing).
+bool passThrough(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) {
+    TorsaCore_Graph_Port* port = passer(&list[k]);
+    if (port == nullptr) continue;
+    const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+    if (!desc->passes(&port->ctx)) continue;
+    uint32_t in = 0, to = 0;
+    uint64_t inCount = 0, outCount = 0;
+    if (!blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return false;
+    if (inCount != outCount || outCount == 0) continue;
+    TorsaCore_Graph_Entry& e = list[k];
+    e.op = GRAPH_OP_COPY;
+    e.copy.count = static_cast<uint32_t>(outCount);
+    e.copy.src = port->input;
+    e.copy.dst = port->ctx.output;
+    setFlags(port, GRAPH_PORT_PASSING);
+  }
+  return true;
 }
 
 // A block that only reads its input, filled by one copy whose source has
@@ -380,7 +418,10 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   sub->listCount = n;
   readOwnInputs(sub->list, n);
   *split = false;
-  if (!forwardCopies(graph, sub->list, n, sub->depth) || !readInPlace(graph, sub->list, n, sub->depth)) return false;
+  if (!passThrough(graph, sub->list, n) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+      !readInPlace(graph, sub->list, n, sub->depth)) {
+    return false;
+  }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
   sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
@@ -459,4 +500,21 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     sub->listCount = n;
     readOwnInputs(sub->list, n);
   }
+}
+
+void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  if (desc == nullptr || desc->passes == nullptr || port->ctx.self != port || isAlias(port)) return;
+  const bool was = (flags(port) & GRAPH_PORT_PASSING) != 0;
+  // Only a list that may run it as a copy needs trimming again: a block
+  // that did not pass and still does not, the usual case, costs one test.
+  if (was == desc->passes(&port->ctx)) return;
+  TorsaCore_Graph_Sub* sub = ownerSub(port);
+  if (sub == nullptr || sub->depth == 0 || graph->untrimmed != 0) {
+    clearFlags(port, GRAPH_PORT_PASSING);
+    return;
+  }
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_trimList(graph, s);
+  graph_wakeRest(graph);
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
 }

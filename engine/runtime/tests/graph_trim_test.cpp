@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -192,5 +193,79 @@ INSTANTIATE_TEST_SUITE_P(
                  {in(1, 0), tg::gain(0, 1, 2.0f), wire(1, 1, 3), wire(1, 0, 4), tg::gain(1, 1, 3.0f), out(2, 3), room()},
                  1, 2, 6}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+gi::Port passingGain(uint32_t from, uint32_t to, float g) {
+  gi::Port p = tg::gain(from, to, g);
+  p.type = TEST_BLOCK_PASSING_GAIN;
+  return p;
+}
+
+// A block that passes its input as it stands runs as a copy of its
+// channels, which then goes the way of any copy.
+INSTANTIATE_TEST_SUITE_P(
+    Passing, GraphTrimOnAndOff,
+    ::testing::Values(
+        // The gain's copy and the input's go: the output reads outer 0.
+        TrimCase{"AUnityGain", {in(1, 0), passingGain(0, 1, 1.0f), out(1, 1)}, 1, 1, 1},
+        // Any other gain runs, reading the owner's channel in place.
+        TrimCase{"AGainOfTwo", {in(1, 0), passingGain(0, 1, 2.0f), out(1, 1)}, 1, 1, 2},
+        // In place, it is a copy onto itself: nothing.
+        TrimCase{"AUnityGainInPlace", {in(1, 0), passingGain(0, 0, 1.0f), out(1, 0)}, 1, 1, 1},
+        // A plain gain between two unity gains must read what the first
+        // passed on, and the second must pass on what the plain one wrote.
+        TrimCase{"AroundAPlainGain",
+                 {in(1, 0), passingGain(0, 1, 1.0f), tg::gain(1, 2, 3.0f), passingGain(2, 3, 1.0f), out(1, 3)},
+                 1, 1, 3},
+        // The sum reads two unity gains' channels where they came from.
+        TrimCase{"IntoASum",
+                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// A parameter that takes a passing gain off unity, or back, trims the list
+// again: it plays what the list as built plays, with the same parameters,
+// round after round.
+TEST(GraphTrimPassing, AGainLeavingAndComingBackToUnityPlaysAsBuilt) {
+  const TrimCase c{"", {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)},
+                   2, 1, 0};
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  const auto setGain = [&](uint32_t port, float g) {
+    for (TestGraph* t : {&trimmed, &built}) {
+      TorsaCore_Graph_Sub* sub = const_cast<TorsaCore_Graph_Sub*>(nested(*t));
+      ASSERT_EQ(graph_setPortValue(&t->graph, &sub->ports[port], 0, &g), TORSACORE_OK);
+    }
+  };
+  // Per round: the gain set before it (none when 0), and which of the two
+  // gains the trimmed list then runs as a copy.
+  struct Round {
+    uint32_t port;
+    float gain;
+    bool firstPasses, secondPasses;
+  };
+  const Round rounds[] = {{0, 0.0f, true, true},  {2, 0.5f, true, false}, {0, 0.0f, true, false},
+                          {1, 1.0f, true, false}, {2, 1.0f, true, true},  {1, 3.0f, false, true},
+                          {1, 1.0f, true, true},  {0, 0.0f, true, true}};
+  const auto passing = [&](uint32_t port) {
+    return (graph_portFlags(&nested(trimmed)->ports[port]) & GRAPH_PORT_PASSING) != 0;
+  };
+  for (int32_t r = 0; r < static_cast<int32_t>(std::size(rounds)); ++r) {
+    if (rounds[r].port != 0) setGain(rounds[r].port, rounds[r].gain);
+    EXPECT_EQ(passing(1), rounds[r].firstPasses) << "round " << r;
+    EXPECT_EQ(passing(2), rounds[r].secondPasses) << "round " << r;
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t ch = 0; ch < 2; ++ch) {
+        for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(ch)[i] = 1.0f + 10.0f * ch + i + 100.0f * r;
+      }
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << r;
+    }
+  }
+}
 
 }  // namespace
