@@ -266,7 +266,7 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
 // and destination after destination, joins it: one move of the channels of
 // both. Only while the joined source and destination lie apart, so that the
 // one move does what the two in turn did.
-static bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e) {
+bool graph_int::joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e) {
   if (before->op != GRAPH_OP_COPY || e->op != GRAPH_OP_COPY) return false;
   const uint64_t stride = graph->blockBytes / sizeof(float);
   const uint64_t first = before->copy.count * stride;

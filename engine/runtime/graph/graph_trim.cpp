@@ -411,6 +411,17 @@ bool splitCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t
   return true;
 }
 
+// Copies that the trim left one after the other, going on from each other,
+// become one move: -> the entries left.
+uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n) {
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (to > 0 && joinCopy(g, &list[to - 1], &list[k])) continue;
+    list[to++] = list[k];
+  }
+  return to;
+}
+
 // The list as built, trimmed: -> false when its channels cannot all be told.
 bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool pieces, bool* split, uint32_t* count) {
   uint32_t n = sub->builtCount;
@@ -424,7 +435,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  sub->listCount = *count = joinCopies(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end));
   if (!pieces) return true;
   // Split in the trimmed list, which has the most room, then trimmed again.
   n = sub->listCount;
@@ -432,7 +443,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   if (!*split) return true;
   sub->listCount = n;
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  sub->listCount = *count = joinCopies(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end));
   return true;
 }
 

@@ -216,9 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"AroundAPlainGain",
                  {in(1, 0), passingGain(0, 1, 1.0f), tg::gain(1, 2, 3.0f), passingGain(2, 3, 1.0f), out(1, 3)},
                  1, 1, 3},
-        // The sum reads two unity gains' channels where they came from.
+        // The sum's two channels come from the owner through the two unity
+        // gains: one copy of both, the sum, the output.
         TrimCase{"IntoASum",
-                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 4}),
+                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 3}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A parameter that takes a passing gain off unity, or back, trims the list
