@@ -60,6 +60,17 @@ struct TorsaCore_Block_Desc {
   // then move the channels, or have the readers read them in place, instead
   // of calling it.
   bool (*passes)(const TorsaCore_Block_Ctx* ctx);
+  // What process amounts to, when it is plain arithmetic the run list can
+  // stand in for (TORSACORE_BLOCK_*): a sum of its inputs is a copy of the
+  // one input not known to hold +0.0 (a -0.0 there stays -0.0), a clear
+  // is a clear.
+  uint32_t plainWork;
+};
+
+enum : uint32_t {
+  TORSACORE_BLOCK_WORK_OWN = 0,    // its own: the list runs it
+  TORSACORE_BLOCK_SUMS = 1,        // writes the sum of its input channels to its one output
+  TORSACORE_BLOCK_CLEARS = 2,      // writes +0.0 to its outputs
 };
 
 // A getter returns its type's descriptor, the same one on every call.

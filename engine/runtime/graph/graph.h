@@ -66,6 +66,9 @@ enum : uint32_t {
   GRAPH_OP_COPY = 1,
   GRAPH_OP_ZERO = 2,
   GRAPH_OP_NESTED = 3,
+  // The copy's channels plus +0.0: a sum beside channels that hold +0.0
+  // (which turns a -0.0 into +0.0 as the sum did).
+  GRAPH_OP_ADD_ZERO = 4,
 };
 
 struct TorsaCore_Graph_Sub;

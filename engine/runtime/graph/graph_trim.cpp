@@ -8,7 +8,9 @@
 //    changed since, reads from that copy's source instead (a chain of wires
 //    becomes copies from its start);
 //  - a block that passes its input as it stands (a gain settled at unity)
-//    is a copy of its channels;
+//    is a copy of its channels, a clear block a clear, and a sum whose
+//    inputs but one are known to hold +0.0 that one plus +0.0 (a move the
+//    run does inline, read where the copy that filled it read);
 //  - a block that only reads its input, filled by one copy whose source
 //    has not changed since, reads that source in place;
 //  - a copy of several channels that several copies filled reads each
@@ -53,7 +55,8 @@ bool writeSet(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
       putRange(out, to, outCount);
       return true;
     }
-    case GRAPH_OP_COPY: {
+    case GRAPH_OP_COPY:
+    case GRAPH_OP_ADD_ZERO: {
       Span src, dst;
       if (!copySpans(g, e, &src, &dst)) return false;
       putRange(out, dst.first, dst.count);
@@ -90,7 +93,8 @@ bool walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
       putRange(live, in, inCount);
       return true;
     }
-    case GRAPH_OP_COPY: {
+    case GRAPH_OP_COPY:
+    case GRAPH_OP_ADD_ZERO: {
       Span src, dst;
       if (!copySpans(g, e, &src, &dst)) return false;
       GraphChannelSet needed{};
@@ -175,7 +179,7 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   const uint64_t stride = g->blockBytes / sizeof(float);
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Entry* e = &list[i];
-    if (e->op != GRAPH_OP_COPY) continue;
+    if (e->op != GRAPH_OP_COPY && e->op != GRAPH_OP_ADD_ZERO) continue;
     Span src, dst;
     if (!copySpans(g, e, &src, &dst)) return false;
     GraphChannelSet between{};
@@ -229,26 +233,88 @@ void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
   }
 }
 
-// A block that passes its input as it stands becomes a copy of its
-// channels, which the passes after this one forward, read in place or drop
-// like any other. A parameter that reaches it trims the list again
-// (graph_retrimPassing).
-bool passThrough(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n) {
+// The block an entry runs, when its work is plain arithmetic the list can
+// do itself: null otherwise.
+TorsaCore_Graph_Port* plainBlock(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->plainWork != TORSACORE_BLOCK_WORK_OWN ? port : nullptr;
+}
+
+// Blocks the list can stand in for. One that passes its input as it
+// stands becomes a copy of its channels; a parameter that reaches it trims
+// the list again (graph_retrimPassing). A clear becomes a clear. A sum whose
+// inputs but one are known to hold +0.0 here (cleared, or copied from a
+// clear, and not written since) becomes that one plus +0.0 (which turns a
+// -0.0 into +0.0 as the sum did), and a sum of such inputs only a clear.
+// The passes after this one then forward, read in place or drop them like
+// any other.
+bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  GraphChannelSet zero{};  // channels known to hold +0.0 before entry k
   for (uint32_t k = 0; k < n; ++k) {
-    TorsaCore_Graph_Port* port = passer(&list[k]);
-    if (port == nullptr) continue;
-    const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-    if (!desc->passes(&port->ctx)) continue;
-    uint32_t in = 0, to = 0;
-    uint64_t inCount = 0, outCount = 0;
-    if (!blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return false;
-    if (inCount != outCount || outCount == 0) continue;
     TorsaCore_Graph_Entry& e = list[k];
-    e.op = GRAPH_OP_COPY;
-    e.copy.count = static_cast<uint32_t>(outCount);
-    e.copy.src = port->input;
-    e.copy.dst = port->ctx.output;
-    setFlags(port, GRAPH_PORT_PASSING);
+    if (TorsaCore_Graph_Port* port = passer(&e)) {
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (desc->passes(&port->ctx) && blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount) &&
+          inCount == outCount && outCount > 0) {
+        e.op = GRAPH_OP_COPY;
+        e.copy.count = static_cast<uint32_t>(outCount);
+        e.copy.src = port->input;
+        e.copy.dst = port->ctx.output;
+        setFlags(port, GRAPH_PORT_PASSING);
+      }
+    } else if (TorsaCore_Graph_Port* block = plainBlock(&e)) {
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(block->kind);
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (!blockChannels(g, &block->ctx, &in, &inCount, &to, &outCount)) return false;
+      uint32_t heard = 0, last = 0;
+      for (uint32_t c = in; c < in + inCount; ++c) {
+        if (has(zero, c)) continue;
+        ++heard;
+        last = c;
+      }
+      const bool clears = desc->plainWork == TORSACORE_BLOCK_CLEARS ||
+                          (desc->plainWork == TORSACORE_BLOCK_SUMS && outCount == 1 && inCount > 0 && heard == 0);
+      if (clears && outCount > 0) {
+        e.op = GRAPH_OP_ZERO;
+        e.zero.count = static_cast<uint32_t>(outCount);
+        e.zero.dst = block->ctx.output;
+      } else if (desc->plainWork == TORSACORE_BLOCK_SUMS && outCount == 1 && heard == 1) {
+        e.op = GRAPH_OP_ADD_ZERO;
+        e.copy.count = 1;
+        e.copy.src = g->mem.signal + uint64_t{last} * g->blockBytes / sizeof(float);
+        e.copy.dst = block->ctx.output;
+      }
+    }
+    // What is known to hold +0.0 after the entry.
+    if (e.op == GRAPH_OP_COPY || e.op == GRAPH_OP_ADD_ZERO) {
+      Span src, dst;
+      if (!copySpans(g, &e, &src, &dst)) return false;
+      GraphChannelSet from{};
+      for (uint32_t c = 0; c < src.count; ++c) {
+        if (has(zero, src.first + c)) put(&from, c);
+      }
+      for (uint32_t c = 0; c < dst.count; ++c) {
+        if (has(from, c)) {
+          put(&zero, dst.first + c);
+        } else {
+          drop(&zero, dst.first + c);
+        }
+      }
+    } else if (e.op == GRAPH_OP_ZERO) {
+      uint32_t to = 0;
+      if (!channelOf(g, e.zero.dst, e.zero.count, &to)) return false;
+      putRange(&zero, to, e.zero.count);
+    } else {
+      GraphChannelSet written{};
+      if (!writeSet(g, &e, depth, &written)) return false;
+      for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] &= ~written.bits[w];
+    }
   }
   return true;
 }
@@ -300,8 +366,8 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
   const uint64_t stride = g->blockBytes / sizeof(float);
   for (uint32_t k = n; k-- > 0;) {
     TorsaCore_Graph_Entry* e = &list[k];
-    if (e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ZERO) {
-      const bool copy = e->op == GRAPH_OP_COPY;
+    if (e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ADD_ZERO || e->op == GRAPH_OP_ZERO) {
+      const bool copy = e->op != GRAPH_OP_ZERO;
       uint32_t* count = copy ? &e->copy.count : &e->zero.count;
       float** dst = copy ? &e->copy.dst : &e->zero.dst;
       uint32_t first = 0;
@@ -312,7 +378,7 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
         if (lo == *count) lo = c;
         hi = c;
       }
-      if (lo == *count || (copy && e->copy.src == e->copy.dst)) {
+      if (lo == *count || (e->op == GRAPH_OP_COPY && e->copy.src == e->copy.dst)) {
         *count = 0;  // gone; it changed nothing live
         continue;
       }
@@ -325,7 +391,8 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
   uint32_t to = 0;
   for (uint32_t k = 0; k < n; ++k) {
     const TorsaCore_Graph_Entry& e = list[k];
-    if ((e.op == GRAPH_OP_COPY && e.copy.count == 0) || (e.op == GRAPH_OP_ZERO && e.zero.count == 0)) continue;
+    const bool moves = e.op == GRAPH_OP_COPY || e.op == GRAPH_OP_ADD_ZERO;
+    if ((moves && e.copy.count == 0) || (e.op == GRAPH_OP_ZERO && e.zero.count == 0)) continue;
     list[to++] = e;
   }
   return to;
@@ -429,7 +496,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   sub->listCount = n;
   readOwnInputs(sub->list, n);
   *split = false;
-  if (!passThrough(graph, sub->list, n) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+  if (!standIns(graph, sub->list, n, sub->depth) || !forwardCopies(graph, sub->list, n, sub->depth) ||
       !readInPlace(graph, sub->list, n, sub->depth)) {
     return false;
   }

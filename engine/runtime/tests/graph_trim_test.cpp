@@ -5,6 +5,7 @@
 // trimming did happen).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <ostream>
@@ -221,6 +222,49 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"IntoASum",
                  {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 3}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+gi::Port plainSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_PLAIN_SUM, 2, from, 1, to); }
+// A port without a type: a clear of its outputs.
+gi::Port clear(uint32_t count, uint32_t first) { return tg::block(0, 0, 0, count, first); }
+
+// A sum beside channels known to hold +0.0 is the other one plus +0.0, or
+// a clear; a channel written after its clear is not known to be silent.
+INSTANTIATE_TEST_SUITE_P(
+    Sums, GraphTrimOnAndOff,
+    ::testing::Values(
+        // Inner 1 is cleared, the sum adds it to the input: outer 0 plus
+        // +0.0 into inner 3, and the output's copy.
+        TrimCase{"BesideAClear", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 2},
+        // A copy of a clear is a clear too.
+        TrimCase{"BesideACopyOfAClear", {clear(1, 1), wire(1, 1, 4), in(1, 0), wire(1, 0, 3), plainSum(3, 5), out(1, 5)},
+                 1, 1, 2},
+        // Both inputs silent: the sum is a clear, and the output copies it.
+        TrimCase{"OfClearsOnly", {clear(2, 0), plainSum(0, 2), out(1, 2)}, 1, 1, 2},
+        // The input's copy writes inner 1 after its clear: the sum runs.
+        TrimCase{"AClearWrittenAgain", {clear(1, 1), in(2, 0), plainSum(0, 2), out(1, 2)}, 2, 1, 3},
+        // A block writes inner 1 after the clear: the sum runs.
+        TrimCase{"AClearWrittenByABlock", {clear(1, 1), in(1, 0), tg::gain(0, 1, 2.0f), plainSum(0, 2), out(1, 2)},
+                 1, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// The sum's stand-in adds +0.0 as the sum did: a -0.0 comes out +0.0, and
+// every other value as the sum left it.
+TEST(GraphTrimSums, OddValuesComeOutAsTheSumMadeThem) {
+  const TrimCase c{"", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 0};
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  ASSERT_LT(nested(trimmed)->listCount, nested(built)->listCount);
+  const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
+  for (TestGraph* g : {&trimmed, &built}) {
+    for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = odd[i % std::size(odd)];
+    g->run();
+  }
+  EXPECT_EQ(std::memcmp(trimmed.channel(5), built.channel(5), TestGraph::kN * sizeof(float)), 0);
+  EXPECT_FALSE(std::signbit(trimmed.channel(5)[0]));
+}
 
 // A parameter that takes a passing gain off unity, or back, trims the list
 // again: it plays what the list as built plays, with the same parameters,
