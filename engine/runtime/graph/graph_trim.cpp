@@ -17,7 +17,9 @@
 //    where its filler read it, one copy per run of channels, when that
 //    leaves fewer entries once the rest is trimmed;
 //  - a copy or a clear keeps only the span of channels something reads
-//    before they are written again, and goes when that span is empty.
+//    before they are written again, and goes when that span is empty;
+//  - a copy that an earlier one made already, neither side written since,
+//    goes, and copies that go on from each other join.
 // Every channel a kept reader takes holds what it held in the built list,
 // so the run plays the same bits. Channels outside the subgraph and its
 // nested ones count as read after the list; so do its own channels that the
@@ -478,6 +480,35 @@ bool splitCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t
   return true;
 }
 
+// A copy that an earlier one made already, neither its source nor its
+// destination written since, goes: -> the entries left.
+uint32_t dropRepeats(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const TorsaCore_Graph_Entry& e = list[k];
+    bool repeat = false;
+    Span src, dst;
+    if (e.op == GRAPH_OP_COPY && copySpans(g, &e, &src, &dst) &&
+        (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
+      for (uint32_t j = to; j-- > 0;) {
+        const TorsaCore_Graph_Entry& before = list[j];
+        if (before.op == GRAPH_OP_COPY && before.copy.src == e.copy.src && before.copy.dst == e.copy.dst &&
+            before.copy.count == e.copy.count) {
+          repeat = true;
+          break;
+        }
+        GraphChannelSet written{};
+        if (!writeSet(g, &before, depth, &written) || anyIn(written, src.first, src.count) ||
+            anyIn(written, dst.first, dst.count)) {
+          break;
+        }
+      }
+    }
+    if (!repeat) list[to++] = e;
+  }
+  return to;
+}
+
 // Copies that the trim left one after the other, going on from each other,
 // become one move: -> the entries left.
 uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n) {
@@ -502,7 +533,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = joinCopies(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end));
+  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
   if (!pieces) return true;
   // Split in the trimmed list, which has the most room, then trimmed again.
   n = sub->listCount;
@@ -510,7 +541,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   if (!*split) return true;
   sub->listCount = n;
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = joinCopies(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end));
+  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
   return true;
 }
 

@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"AClearWrittenOverInPart",
                  {tg::block(0, 0, 0, 4, 1), in(1, 0), wire(1, 0, 5), tg::block(TEST_BLOCK_SUM, 2, 4, 1, 1), out(2, 1)},
                  1, 2, 4},
+        // The second wire makes again what the first made, nothing written
+        // between: it goes.
+        TrimCase{"ACopyMadeAgain", {in(1, 0), wire(1, 0, 2), tg::gain(2, 3, 2.0f), wire(1, 0, 2), out(2, 2)}, 1, 2, 3},
+        // A gain writes the wires' destination between them: both stay.
+        TrimCase{"ACopyMadeAgainOverANewValue",
+                 {in(1, 0), wire(1, 0, 2), tg::gain(2, 3, 2.0f), tg::gain(0, 2, 3.0f), wire(1, 0, 2), out(2, 2)}, 1, 2, 6},
         // A block without process: what it reads and writes cannot be told,
         // so the list runs as built.
         TrimCase{"ABlockWithoutProcess", {in(1, 0), tg::block(TEST_BLOCK_SILENT, 1, 0, 1, 1), wire(1, 0, 2), out(1, 2)},
