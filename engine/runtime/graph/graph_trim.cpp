@@ -623,7 +623,13 @@ void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
     clearFlags(port, GRAPH_PORT_PASSING);
     return;
   }
-  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_trimList(graph, s);
+  // A block that comes to pass its input leaves its list reading no more
+  // than it did and writing what it wrote, so the lists around it still
+  // play what they did: its own is trimmed again. One that stops passing
+  // may have its list read more, and the lists around it are trimmed again
+  // too.
+  const bool widens = was;
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_trimList(graph, s);
   graph_wakeRest(graph);
-  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) graph_findRest(graph, s);
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_findRest(graph, s);
 }
