@@ -61,9 +61,8 @@ struct TorsaCore_Block_Desc {
   // of calling it.
   bool (*passes)(const TorsaCore_Block_Ctx* ctx);
   // What process amounts to, when it is plain arithmetic the run list can
-  // stand in for (TORSACORE_BLOCK_*): a sum of its inputs is a copy of the
-  // one input not known to hold +0.0 (a -0.0 there stays -0.0), a clear
-  // is a clear.
+  // stand in for (TORSACORE_BLOCK_*): a sum beside inputs known to hold
+  // +0.0 is the other input plus +0.0, a clear is a clear.
   uint32_t plainWork;
 };
 
