@@ -53,6 +53,12 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
   float g = state->gain;
   // Settled, the block is a plain scaling the compiler can vectorise.
   if (settled(g, pull, c)) {
+    // A closed gain writes +0.0 whatever its input's sign: a path it shuts
+    // then reads as silent, and what follows it can rest.
+    if (g == 0.0f) {
+      spb::eachSample(n, [&](int32_t i) { out[i] = 0.0f; });
+      return;
+    }
     spb::eachSample(n, [&](int32_t i) { out[i] = g * in[i]; });
     return;
   }
@@ -68,6 +74,13 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
 bool glideQuiet(const TorsaCore_Block_Ctx* ctx, float target, float c) {
   const float g = spb::stateOf<GainState>(ctx)->gain;
   return settled(g, (1.0f - c) * target, c) && !std::signbit(g) && std::isfinite(g);
+}
+
+// Settled at exactly unity: process writes its input as it stands (but for
+// a denormal it flushes) and leaves its state alone until a new target.
+bool glidePasses(const TorsaCore_Block_Ctx* ctx, float target, float c) {
+  const float g = spb::stateOf<GainState>(ctx)->gain;
+  return g == 1.0f && settled(g, (1.0f - c) * target, c);
 }
 
 // A new target takes effect at once while the engine is in its immediate state.
@@ -114,6 +127,10 @@ bool dbGainQuiet(const TorsaCore_Block_Ctx* ctx) {
   return glideQuiet(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
 }
 
+bool dbGainPasses(const TorsaCore_Block_Ctx* ctx) {
+  return glidePasses(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
+}
+
 // LinearGain: 1 linear gain, 3 linear gain squared.
 void linGainInit(TorsaCore_Block_Ctx* ctx) {
   spb::coefOf<LinGainCoef>(ctx)->target = 1.0f;
@@ -133,6 +150,10 @@ void linGainProcess(TorsaCore_Block_Ctx* ctx) {
 
 bool linGainQuiet(const TorsaCore_Block_Ctx* ctx) {
   return glideQuiet(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
+}
+
+bool linGainPasses(const TorsaCore_Block_Ctx* ctx) {
+  return glidePasses(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
 }
 
 // WetMix: 2 gain in dB.
@@ -165,6 +186,11 @@ void adjDbGainProcess(TorsaCore_Block_Ctx* ctx) {
   glideLoop(ctx, coef->target, coef->glide);
 }
 
+bool adjDbGainPasses(const TorsaCore_Block_Ctx* ctx) {
+  const AdjDbGainCoef* coef = spb::coefOf<AdjDbGainCoef>(ctx);
+  return glidePasses(ctx, coef->target, coef->glide);
+}
+
 // LinearGainAdjustableGain: 1 linear gain, 2 glide time in ms.
 void adjLinGainInit(TorsaCore_Block_Ctx* ctx) {
   *spb::coefOf<AdjLinGainCoef>(ctx) = AdjLinGainCoef{1.0f, spb::defaultGlide(spb::sampleRate(ctx))};
@@ -180,6 +206,11 @@ void adjLinGainSetParam(TorsaCore_Block_Ctx* ctx) {
 void adjLinGainProcess(TorsaCore_Block_Ctx* ctx) {
   const AdjLinGainCoef* coef = spb::coefOf<AdjLinGainCoef>(ctx);
   glideLoop(ctx, coef->target, coef->glide);
+}
+
+bool adjLinGainPasses(const TorsaCore_Block_Ctx* ctx) {
+  const AdjLinGainCoef* coef = spb::coefOf<AdjLinGainCoef>(ctx);
+  return glidePasses(ctx, coef->target, coef->glide);
 }
 
 // GainStageFadeIn: silent until the first block run outside the immediate
@@ -200,13 +231,16 @@ void fadeInProcess(TorsaCore_Block_Ctx* ctx) {
   glideLoop(ctx, coef->target, coef->glide);
 }
 
+// The fade-in says nothing of passing: its process sets its own target.
 TorsaCore_Block_Desc* withCallbacks(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn init,
                                     TorsaCore_Block_Fn setParam, TorsaCore_Block_Fn process,
-                                    bool (*quiet)(const TorsaCore_Block_Ctx*) = nullptr) {
+                                    bool (*quiet)(const TorsaCore_Block_Ctx*) = nullptr,
+                                    bool (*passes)(const TorsaCore_Block_Ctx*) = nullptr) {
   desc->init = init;
   desc->setParam = setParam;
   desc->process = process;
   desc->quiet = quiet;
+  desc->passes = passes;
   // A settled gain stays where it is whatever it plays.
   desc->quietHolds = quiet != nullptr;
   desc->readsInputOnly = true;
@@ -220,33 +254,33 @@ using spb::describe;
 TorsaCore_Block_Desc* spb_getGainStage(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 128, "QvSPB_GainStage", "Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess, dbGainQuiet);
+  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess, dbGainQuiet, dbGainPasses);
 }
 
 TorsaCore_Block_Desc* spb_getLinearGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 549, "QvSPB_LinearGain", "Linear Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess, linGainQuiet);
+  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess, linGainQuiet, linGainPasses);
 }
 
 TorsaCore_Block_Desc* spb_getWetMix(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 519, "QvSPB_WetMix", "Wet Mix", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess, linGainQuiet);
+  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess, linGainQuiet, linGainPasses);
 }
 
 TorsaCore_Block_Desc* spb_getGainStageAdjustableGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 10002, "QvSPB_GainStageAdjustableGain", "Gain with Adjustable Smoothing", 1, 1, 16, 8, 0,
            0, 0);
-  return withCallbacks(&desc, adjDbGainInit, adjDbGainSetParam, adjDbGainProcess);
+  return withCallbacks(&desc, adjDbGainInit, adjDbGainSetParam, adjDbGainProcess, nullptr, adjDbGainPasses);
 }
 
 TorsaCore_Block_Desc* spb_getLinearGainAdjustableGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 10003, "QvSPB_LinearGainAdjustableGain", "Linear Gain with Adjustable Smoothing", 1, 1, 8,
            8, 0, 0, 0);
-  return withCallbacks(&desc, adjLinGainInit, adjLinGainSetParam, adjLinGainProcess);
+  return withCallbacks(&desc, adjLinGainInit, adjLinGainSetParam, adjLinGainProcess, nullptr, adjLinGainPasses);
 }
 
 TorsaCore_Block_Desc* spb_getGainStageFadeIn(void) {

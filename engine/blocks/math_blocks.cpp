@@ -75,17 +75,20 @@ TorsaCore_Block_Desc* spb_getMax(void) {
 TorsaCore_Block_Desc* spb_getSum(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 9105, "QvSPB_Sum", "Sum", 2, 1, 0, 0, 0, 0, 0);
+  desc.plainWork = TORSACORE_BLOCK_SUMS;
   return stateless(&desc, sumProcess);
 }
 
 TorsaCore_Block_Desc* spb_getSum_3x1(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 9503, "QvSPB_Sum_3x1", "Sum_3x1", 3, 1, 0, 0, 0, 0, 0);
+  desc.plainWork = TORSACORE_BLOCK_SUMS;
   return stateless(&desc, sum3Process);
 }
 
 TorsaCore_Block_Desc* spb_getZero(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 9102, "QvSPB_Zero", "Zero", 0, 1, 0, 0, 0, 0, 0);
+  desc.plainWork = TORSACORE_BLOCK_CLEARS;
   return stateless(&desc, zeroProcess);
 }

@@ -1,7 +1,10 @@
 // The smoothed gains as one table: each case sets parameters (with the
 // immediate flag on or off), and the block's output for a unity input must
 // follow g, g·c + (1 − c)·t, ... from the stated start, target and glide.
+#include <xmmintrin.h>
+
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -140,6 +143,146 @@ TEST_F(HostTest, AGainAtRestGlidesAgainToANewTarget) {
   run(40, 2.0f);
   EXPECT_GT(g, 1.5f);
 }
+
+// A closed gain (settled at zero) writes +0.0 whatever it is given, so a
+// path it shuts reads as silent downstream; while it glides there, every
+// sample is still the gain times the input.
+struct ClosedCase {
+  const char* what;
+  int32_t type;
+  std::vector<Param> params;
+};
+
+const ClosedCase kClosedCases[] = {
+    {"gain stage at -119 dB", kGainStage, {F(1, -119.0f)}},
+    {"inverted gain stage below -119 dB", kGainStage, {I(2, 1), F(1, -200.0f)}},
+    {"linear gain at zero", kLinearGain, {F(1, 0.0f)}},
+    {"linear gain at minus zero", kLinearGain, {F(1, -0.0f)}},
+    {"wet mix far below silence", kWetMix, {F(2, -400.0f)}},
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.what; }
+
+class ClosedGain : public HostTest, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedGain, WritesPlusZeroWhateverItIsGiven) {
+  const ClosedCase& c = GetParam();
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(c.type);
+  for (const Param& p : c.params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+  blockHost_setImmediate(&engine, false);
+  float* in = blockHost_in(block, 0);
+  const float odd[] = {-1.0f, -0.0f, -1e-40f, -INFINITY, INFINITY, NAN, 0.5f, -3.0f};
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = odd[i % 8];
+  for (int32_t b = 0; b < 3; ++b) {
+    blockHost_process(block);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      ASSERT_EQ(std::signbit(blockHost_out(block, 0)[i]), false) << "block " << b << " sample " << i;
+      ASSERT_EQ(blockHost_out(block, 0)[i], 0.0f) << "block " << b << " sample " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedGain, ::testing::ValuesIn(kClosedCases), caseName<ClosedCase>);
+
+TEST_F(HostTest, AGainGlidingShutScalesEverySampleUntilItIsClosed) {
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(kLinearGain);
+  blockHost_setFloat(block, 1, 0.5f);
+  blockHost_setImmediate(&engine, false);
+  blockHost_setFloat(block, 1, 0.0f);
+  float* in = blockHost_in(block, 0);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = (i & 1) ? -0.75f : 1.25f;
+  // The expected values flush denormals as the host's blocks do.
+  struct Flushed {
+    unsigned mode = _mm_getcsr();
+    Flushed() { _mm_setcsr(mode | 0x8040u); }
+    ~Flushed() { _mm_setcsr(mode); }
+  } flushed;
+  float g = 0.5f;
+  const float c = 0.9976f;
+  int32_t closedAt = -1;
+  for (int32_t b = 0; b < 4000 && closedAt < 0; ++b) {
+    const bool closed = g * c == g;
+    blockHost_process(block);
+    for (int32_t i = 0; i < BLOCKHOST_N; ++i) {
+      const float out = blockHost_out(block, 0)[i];
+      const float expected = closed ? 0.0f : g * in[i];
+      ASSERT_EQ(out, expected) << "block " << b << " sample " << i;
+      ASSERT_EQ(std::signbit(out), std::signbit(expected)) << "block " << b << " sample " << i;
+      if (!closed) g = g * c;
+    }
+    if (closed) closedAt = b;
+  }
+  EXPECT_GT(closedAt, 100);
+}
+
+// A gain says it passes its input only while it is settled at exactly
+// unity; then a run writes every input bit as it came (normal values) and
+// leaves the gain where it was.
+struct PassCase {
+  const char* what;
+  int32_t type;
+  bool immediate;  // parameters applied at once
+  std::vector<Param> params;
+  int32_t blocks;  // run before asking
+  bool passes;
+};
+
+const PassCase kPassCases[] = {
+    {"gain stage placed at unity", kGainStage, true, {}, 0, true},
+    {"gain stage set to 0 dB at once", kGainStage, true, {F(1, 6.0f), F(1, 0.0f)}, 0, true},
+    {"gain stage at +6 dB", kGainStage, true, {F(1, 6.0f)}, 0, false},
+    {"gain stage inverted at 0 dB", kGainStage, true, {I(2, 1)}, 0, false},
+    {"gain stage still gliding to unity", kGainStage, false, {}, 20, false},
+    {"linear gain glided to unity stops short of it", kLinearGain, false, {F(1, 1.0f)}, 3000, false},
+    {"linear gain placed at unity", kLinearGain, true, {}, 0, true},
+    {"wet mix at 0 dB", kWetMix, true, {F(2, 0.0f)}, 0, true},
+    {"adjustable gain placed at unity", kAdjGain, true, {}, 0, true},
+    {"adjustable linear gain set to one at once", kAdjLinGain, true, {F(1, 1.0f)}, 0, true},
+    {"adjustable linear gain at a half", kAdjLinGain, true, {F(1, 0.5f)}, 0, false},
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.what; }
+
+class GainPasses : public HostTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(GainPasses, OnlyWhenSettledAtUnity) {
+  const PassCase& c = GetParam();
+  blockHost_setImmediate(&engine, c.immediate);
+  BlockHost_Block* block = place(c.type);
+  for (const Param& p : c.params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+  blockHost_setImmediate(&engine, false);
+  fill(blockHost_in(block, 0), 0.5f);
+  for (int32_t b = 0; b < c.blocks; ++b) blockHost_process(block);
+  ASSERT_NE(block->desc->passes, nullptr);
+  ASSERT_EQ(block->desc->passes(&block->ctx), c.passes);
+  if (!c.passes) return;
+  float* in = blockHost_in(block, 0);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = (i & 1) ? -0.3f * static_cast<float>(i) : 1e-30f * static_cast<float>(i);
+  std::vector<uint8_t> state(static_cast<const uint8_t*>(block->ctx.state),
+                             static_cast<const uint8_t*>(block->ctx.state) + block->desc->stateBytes);
+  for (int32_t b = 0; b < 3; ++b) {
+    blockHost_process(block);
+    ASSERT_EQ(std::memcmp(blockHost_out(block, 0), in, BLOCKHOST_N * sizeof(float)), 0) << "block " << b;
+    ASSERT_EQ(std::memcmp(block->ctx.state, state.data(), state.size()), 0) << "block " << b;
+    ASSERT_TRUE(block->desc->passes(&block->ctx));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainPasses, ::testing::ValuesIn(kPassCases), caseName<PassCase>);
+
+TEST_F(HostTest, TheFadeInNeverSaysItPasses) { EXPECT_EQ(place(kFadeIn)->desc->passes, nullptr); }
 
 TEST_F(HostTest, FadeInWaitsForTheEngineToLeaveItsImmediateState) {
   blockHost_setImmediate(&engine, true);

@@ -53,6 +53,23 @@ struct TorsaCore_Block_Desc {
   // and plays the same whichever address they lie at: the run list may then
   // have it read a copy's source in place of the copy.
   bool readsInputOnly;
+  // Optional, read-only: true when process would write its input to its
+  // output as it stands (a denormal may come through where process would
+  // flush it) and change nothing else, and goes on doing so until a
+  // parameter, a reset or a list build reaches the block. The run list may
+  // then move the channels, or have the readers read them in place, instead
+  // of calling it.
+  bool (*passes)(const TorsaCore_Block_Ctx* ctx);
+  // What process amounts to, when it is plain arithmetic the run list can
+  // stand in for (TORSACORE_BLOCK_*): a sum beside inputs known to hold
+  // +0.0 is the other input plus +0.0, a clear is a clear.
+  uint32_t plainWork;
+};
+
+enum : uint32_t {
+  TORSACORE_BLOCK_WORK_OWN = 0,    // its own: the list runs it
+  TORSACORE_BLOCK_SUMS = 1,        // writes the sum of its input channels to its one output
+  TORSACORE_BLOCK_CLEARS = 2,      // writes +0.0 to its outputs
 };
 
 // A getter returns its type's descriptor, the same one on every call.

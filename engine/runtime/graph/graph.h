@@ -40,6 +40,7 @@ enum : uint32_t {
   GRAPH_PORT_POSTED = 1u << 4,    // has posted events
   GRAPH_PORT_BLOCK = 1u << 5,
   GRAPH_PORT_ALIASED = 1u << 6,   // is the target of an alias
+  GRAPH_PORT_PASSING = 1u << 7,   // its block runs as a copy in the trimmed list (graph_trim)
 };
 
 // Terminal flags of a port record.
@@ -65,6 +66,9 @@ enum : uint32_t {
   GRAPH_OP_COPY = 1,
   GRAPH_OP_ZERO = 2,
   GRAPH_OP_NESTED = 3,
+  // The copy's channels plus +0.0: a sum beside channels that hold +0.0
+  // (which turns a -0.0 into +0.0 as the sum did).
+  GRAPH_OP_ADD_ZERO = 4,
 };
 
 struct TorsaCore_Graph_Sub;
@@ -325,6 +329,10 @@ void graph_selectRest(bool on);
 // clears of channels nothing reads before they are written again are cut or
 // left out. Under the run lock, after the subgraph's nested lists are made.
 void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
+// A block the trimmed list runs as a copy (it passes its input) has been
+// reached by a parameter: when it now passes or not as it did before, the
+// lists around it are trimmed again. Under the run lock.
+void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port);
 // Tests compare trimmed lists with lists as built: off, every list of the
 // graph runs as built, now and when made again.
 void graph_selectTrim(TorsaCore_Graph* graph, bool on);

@@ -69,6 +69,10 @@ inline float* channels(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub,
 void noProcess(TorsaCore_Block_Ctx* ctx);
 inline bool runsNothing(const TorsaCore_Graph_Entry* e) { return e->process.fn == noProcess; }
 
+// A copy that goes on where the one before it ended joins it, when one
+// move of both does what the two did in turn: -> whether it did.
+bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e);
+
 inline void lock(TorsaCore_Mutex* m) { (void)os_mutexLock(m); }
 inline void unlock(TorsaCore_Mutex* m) { (void)os_mutexUnlock(m); }
 

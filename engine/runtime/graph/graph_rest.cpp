@@ -79,7 +79,8 @@ void walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, uint32_t
         reads(w, from, inCount);
         break;
       }
-      case GRAPH_OP_COPY: {
+      case GRAPH_OP_COPY:
+      case GRAPH_OP_ADD_ZERO: {
         if (!channelOf(g, e->copy.src, e->copy.count, &from) || !channelOf(g, e->copy.dst, e->copy.count, &to)) {
           w->ok = false;
           break;

@@ -145,6 +145,7 @@ TorsaCore_Result graph_setBlockParameter(TorsaCore_Graph_Port* port, uint32_t in
   port->ctx.paramIndex = index;
   port->ctx.value = value;
   if (desc->setParam != nullptr) desc->setParam(&port->ctx);
+  if (graph != nullptr) graph_retrimPassing(graph, port);
   if (graph != nullptr) graph_wakeRest(graph);
   if (graph != nullptr) unlock(&graph->runLock);
   return TORSACORE_OK;
@@ -265,8 +266,8 @@ bool graph_buildEntry(TorsaCore_Graph* graph, TorsaCore_Graph_Entry* entry, Tors
 // and destination after destination, joins it: one move of the channels of
 // both. Only while the joined source and destination lie apart, so that the
 // one move does what the two in turn did.
-static bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e) {
-  if (before->op != GRAPH_OP_COPY || e->op != GRAPH_OP_COPY) return false;
+bool graph_int::joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e) {
+  if (before->op != e->op || (e->op != GRAPH_OP_COPY && e->op != GRAPH_OP_ADD_ZERO)) return false;
   const uint64_t stride = graph->blockBytes / sizeof(float);
   const uint64_t first = before->copy.count * stride;
   if (e->copy.src != before->copy.src + first || e->copy.dst != before->copy.dst + first) return false;
@@ -325,6 +326,10 @@ static void moveChannels(void* dst, const void* src, uint64_t total) {
   }
 }
 
+static void addZero(float* dst, const float* src, uint64_t n) {
+  for (uint64_t i = 0; i < n; ++i) dst[i] = src[i] + 0.0f;
+}
+
 static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   const uint64_t bytes = graph->blockBytes;
   const TorsaCore_Graph_Entry* e = sub->list;
@@ -347,6 +352,9 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
         } else {
           std::memset(e->zero.dst, 0, e->zero.count * bytes);
         }
+        break;
+      case GRAPH_OP_ADD_ZERO:
+        addZero(e->copy.dst, e->copy.src, e->copy.count * bytes / sizeof(float));
         break;
       case GRAPH_OP_NESTED:
         if (depth < GRAPH_MAX_DEPTH && !graph_tryRest(graph, e->nested.sub)) runList(graph, e->nested.sub, depth + 1);

@@ -7,13 +7,19 @@
 //  - a copy whose source was filled by an earlier copy, and neither has
 //    changed since, reads from that copy's source instead (a chain of wires
 //    becomes copies from its start);
+//  - a block that passes its input as it stands (a gain settled at unity)
+//    is a copy of its channels, a clear block a clear, and a sum whose
+//    inputs but one are known to hold +0.0 that one plus +0.0 (a move the
+//    run does inline, read where the copy that filled it read);
 //  - a block that only reads its input, filled by one copy whose source
 //    has not changed since, reads that source in place;
 //  - a copy of several channels that several copies filled reads each
 //    where its filler read it, one copy per run of channels, when that
 //    leaves fewer entries once the rest is trimmed;
 //  - a copy or a clear keeps only the span of channels something reads
-//    before they are written again, and goes when that span is empty.
+//    before they are written again, and goes when that span is empty;
+//  - a copy that an earlier one made already, neither side written since,
+//    goes, and copies that go on from each other join.
 // Every channel a kept reader takes holds what it held in the built list,
 // so the run plays the same bits. Channels outside the subgraph and its
 // nested ones count as read after the list; so do its own channels that the
@@ -51,7 +57,8 @@ bool writeSet(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
       putRange(out, to, outCount);
       return true;
     }
-    case GRAPH_OP_COPY: {
+    case GRAPH_OP_COPY:
+    case GRAPH_OP_ADD_ZERO: {
       Span src, dst;
       if (!copySpans(g, e, &src, &dst)) return false;
       putRange(out, dst.first, dst.count);
@@ -88,7 +95,8 @@ bool walkBack(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t
       putRange(live, in, inCount);
       return true;
     }
-    case GRAPH_OP_COPY: {
+    case GRAPH_OP_COPY:
+    case GRAPH_OP_ADD_ZERO: {
       Span src, dst;
       if (!copySpans(g, e, &src, &dst)) return false;
       GraphChannelSet needed{};
@@ -173,7 +181,7 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   const uint64_t stride = g->blockBytes / sizeof(float);
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Entry* e = &list[i];
-    if (e->op != GRAPH_OP_COPY) continue;
+    if (e->op != GRAPH_OP_COPY && e->op != GRAPH_OP_ADD_ZERO) continue;
     Span src, dst;
     if (!copySpans(g, e, &src, &dst)) return false;
     GraphChannelSet between{};
@@ -208,11 +216,109 @@ TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
   return desc != nullptr && desc->readsInputOnly ? port : nullptr;
 }
 
-// Every block of the list reads its own channels, until found otherwise.
+// The port's own block an entry runs, when it says whether it passes its
+// input: null otherwise.
+TorsaCore_Graph_Port* passer(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->passes != nullptr ? port : nullptr;
+}
+
+// Every block of the list reads its own channels and runs, until found
+// otherwise.
 void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k) {
     if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
+    if (TorsaCore_Graph_Port* port = passer(&list[k])) clearFlags(port, GRAPH_PORT_PASSING);
   }
+}
+
+// The block an entry runs, when its work is plain arithmetic the list can
+// do itself: null otherwise.
+TorsaCore_Graph_Port* plainBlock(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->plainWork != TORSACORE_BLOCK_WORK_OWN ? port : nullptr;
+}
+
+// Blocks the list can stand in for. One that passes its input as it
+// stands becomes a copy of its channels; a parameter that reaches it trims
+// the list again (graph_retrimPassing). A clear becomes a clear. A sum whose
+// inputs but one are known to hold +0.0 here (cleared, or copied from a
+// clear, and not written since) becomes that one plus +0.0 (which turns a
+// -0.0 into +0.0 as the sum did), and a sum of such inputs only a clear.
+// The passes after this one then forward, read in place or drop them like
+// any other.
+bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  GraphChannelSet zero{};  // channels known to hold +0.0 before entry k
+  for (uint32_t k = 0; k < n; ++k) {
+    TorsaCore_Graph_Entry& e = list[k];
+    if (TorsaCore_Graph_Port* port = passer(&e)) {
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (desc->passes(&port->ctx) && blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount) &&
+          inCount == outCount && outCount > 0) {
+        e.op = GRAPH_OP_COPY;
+        e.copy.count = static_cast<uint32_t>(outCount);
+        e.copy.src = port->input;
+        e.copy.dst = port->ctx.output;
+        setFlags(port, GRAPH_PORT_PASSING);
+      }
+    } else if (TorsaCore_Graph_Port* block = plainBlock(&e)) {
+      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(block->kind);
+      uint32_t in = 0, to = 0;
+      uint64_t inCount = 0, outCount = 0;
+      if (!blockChannels(g, &block->ctx, &in, &inCount, &to, &outCount)) return false;
+      uint32_t heard = 0, last = 0;
+      for (uint32_t c = in; c < in + inCount; ++c) {
+        if (has(zero, c)) continue;
+        ++heard;
+        last = c;
+      }
+      const bool clears = desc->plainWork == TORSACORE_BLOCK_CLEARS ||
+                          (desc->plainWork == TORSACORE_BLOCK_SUMS && outCount == 1 && inCount > 0 && heard == 0);
+      if (clears && outCount > 0) {
+        e.op = GRAPH_OP_ZERO;
+        e.zero.count = static_cast<uint32_t>(outCount);
+        e.zero.dst = block->ctx.output;
+      } else if (desc->plainWork == TORSACORE_BLOCK_SUMS && outCount == 1 && heard == 1) {
+        e.op = GRAPH_OP_ADD_ZERO;
+        e.copy.count = 1;
+        e.copy.src = g->mem.signal + uint64_t{last} * g->blockBytes / sizeof(float);
+        e.copy.dst = block->ctx.output;
+      }
+    }
+    // What is known to hold +0.0 after the entry.
+    if (e.op == GRAPH_OP_COPY || e.op == GRAPH_OP_ADD_ZERO) {
+      Span src, dst;
+      if (!copySpans(g, &e, &src, &dst)) return false;
+      GraphChannelSet from{};
+      for (uint32_t c = 0; c < src.count; ++c) {
+        if (has(zero, src.first + c)) put(&from, c);
+      }
+      for (uint32_t c = 0; c < dst.count; ++c) {
+        if (has(from, c)) {
+          put(&zero, dst.first + c);
+        } else {
+          drop(&zero, dst.first + c);
+        }
+      }
+    } else if (e.op == GRAPH_OP_ZERO) {
+      uint32_t to = 0;
+      if (!channelOf(g, e.zero.dst, e.zero.count, &to)) return false;
+      putRange(&zero, to, e.zero.count);
+    } else {
+      GraphChannelSet written{};
+      if (!writeSet(g, &e, depth, &written)) return false;
+      for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] &= ~written.bits[w];
+    }
+  }
+  return true;
 }
 
 // A block that only reads its input, filled by one copy whose source has
@@ -262,8 +368,8 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
   const uint64_t stride = g->blockBytes / sizeof(float);
   for (uint32_t k = n; k-- > 0;) {
     TorsaCore_Graph_Entry* e = &list[k];
-    if (e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ZERO) {
-      const bool copy = e->op == GRAPH_OP_COPY;
+    if (e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ADD_ZERO || e->op == GRAPH_OP_ZERO) {
+      const bool copy = e->op != GRAPH_OP_ZERO;
       uint32_t* count = copy ? &e->copy.count : &e->zero.count;
       float** dst = copy ? &e->copy.dst : &e->zero.dst;
       uint32_t first = 0;
@@ -274,7 +380,7 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
         if (lo == *count) lo = c;
         hi = c;
       }
-      if (lo == *count || (copy && e->copy.src == e->copy.dst)) {
+      if (lo == *count || (e->op == GRAPH_OP_COPY && e->copy.src == e->copy.dst)) {
         *count = 0;  // gone; it changed nothing live
         continue;
       }
@@ -287,7 +393,8 @@ uint32_t dropDeadWrites(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, u
   uint32_t to = 0;
   for (uint32_t k = 0; k < n; ++k) {
     const TorsaCore_Graph_Entry& e = list[k];
-    if ((e.op == GRAPH_OP_COPY && e.copy.count == 0) || (e.op == GRAPH_OP_ZERO && e.zero.count == 0)) continue;
+    const bool moves = e.op == GRAPH_OP_COPY || e.op == GRAPH_OP_ADD_ZERO;
+    if ((moves && e.copy.count == 0) || (e.op == GRAPH_OP_ZERO && e.zero.count == 0)) continue;
     list[to++] = e;
   }
   return to;
@@ -373,6 +480,46 @@ bool splitCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t
   return true;
 }
 
+// A copy that an earlier one made already, neither its source nor its
+// destination written since, goes: -> the entries left.
+uint32_t dropRepeats(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const TorsaCore_Graph_Entry& e = list[k];
+    bool repeat = false;
+    Span src, dst;
+    if (e.op == GRAPH_OP_COPY && copySpans(g, &e, &src, &dst) &&
+        (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
+      for (uint32_t j = to; j-- > 0;) {
+        const TorsaCore_Graph_Entry& before = list[j];
+        if (before.op == GRAPH_OP_COPY && before.copy.src == e.copy.src && before.copy.dst == e.copy.dst &&
+            before.copy.count == e.copy.count) {
+          repeat = true;
+          break;
+        }
+        GraphChannelSet written{};
+        if (!writeSet(g, &before, depth, &written) || anyIn(written, src.first, src.count) ||
+            anyIn(written, dst.first, dst.count)) {
+          break;
+        }
+      }
+    }
+    if (!repeat) list[to++] = e;
+  }
+  return to;
+}
+
+// Copies that the trim left one after the other, going on from each other,
+// become one move: -> the entries left.
+uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n) {
+  uint32_t to = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (to > 0 && joinCopy(g, &list[to - 1], &list[k])) continue;
+    list[to++] = list[k];
+  }
+  return to;
+}
+
 // The list as built, trimmed: -> false when its channels cannot all be told.
 bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool pieces, bool* split, uint32_t* count) {
   uint32_t n = sub->builtCount;
@@ -380,10 +527,13 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   sub->listCount = n;
   readOwnInputs(sub->list, n);
   *split = false;
-  if (!forwardCopies(graph, sub->list, n, sub->depth) || !readInPlace(graph, sub->list, n, sub->depth)) return false;
+  if (!standIns(graph, sub->list, n, sub->depth) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+      !readInPlace(graph, sub->list, n, sub->depth)) {
+    return false;
+  }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
   if (!pieces) return true;
   // Split in the trimmed list, which has the most room, then trimmed again.
   n = sub->listCount;
@@ -391,7 +541,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   if (!*split) return true;
   sub->listCount = n;
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
   return true;
 }
 
@@ -459,4 +609,27 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     sub->listCount = n;
     readOwnInputs(sub->list, n);
   }
+}
+
+void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  if (desc == nullptr || desc->passes == nullptr || port->ctx.self != port || isAlias(port)) return;
+  const bool was = (flags(port) & GRAPH_PORT_PASSING) != 0;
+  // Only a list that may run it as a copy needs trimming again: a block
+  // that did not pass and still does not, the usual case, costs one test.
+  if (was == desc->passes(&port->ctx)) return;
+  TorsaCore_Graph_Sub* sub = ownerSub(port);
+  if (sub == nullptr || sub->depth == 0 || graph->untrimmed != 0) {
+    clearFlags(port, GRAPH_PORT_PASSING);
+    return;
+  }
+  // A block that comes to pass its input leaves its list reading no more
+  // than it did and writing what it wrote, so the lists around it still
+  // play what they did: its own is trimmed again. One that stops passing
+  // may have its list read more, and the lists around it are trimmed again
+  // too.
+  const bool widens = was;
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_trimList(graph, s);
+  graph_wakeRest(graph);
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_findRest(graph, s);
 }

@@ -119,32 +119,49 @@ void convProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 TorsaCore_Block_Desc g_gain = {TEST_BLOCK_GAIN, gainInit, nullptr, countRelease, countReset, gainParam, gainProcess,
-                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr, false, false};
+                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_sum = {TEST_BLOCK_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
-                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr, false, false};
+                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_zero = {TEST_BLOCK_ZERO, nullptr, nullptr, nullptr, nullptr, nullptr, zeroProcess,
-                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr, false, false};
+                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_input = {TEST_BLOCK_INPUT, countInit, nullptr, nullptr, nullptr, channelSet, inputProcess,
-                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr, false, false};
+                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_output = {TEST_BLOCK_OUTPUT, countInit, nullptr, nullptr, nullptr, channelSet, outputProcess,
-                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr, false, false};
+                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_poster = {TEST_BLOCK_POSTER, nullptr, nullptr, nullptr, nullptr, nullptr, posterProcess,
-                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr, false, false};
+                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_silent = {TEST_BLOCK_SILENT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr, false, false};
+                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_busGet = {TEST_BLOCK_BUS_GET, nullptr, busInitShared, nullptr, nullptr, nullptr, busGetProcess,
-                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr, false, false};
+                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_busPut = {TEST_BLOCK_BUS_PUT, nullptr, nullptr, nullptr, nullptr, nullptr, busPutProcess,
-                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr, false, false};
+                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_conv = {TEST_BLOCK_CONVOLUTION, countInit, convInitShared, nullptr, nullptr, nullptr,
-                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr, false, false};
+                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 
 TorsaCore_Block_Desc g_readerGain = {TEST_BLOCK_READER_GAIN, gainInit, nullptr, countRelease, countReset, gainParam,
                                      gainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestReaderGain", "Test Reader Gain",
-                                     nullptr, nullptr, false, true};
+                                     nullptr, nullptr, false, true, nullptr, TORSACORE_BLOCK_WORK_OWN};
+bool gainPasses(const TorsaCore_Block_Ctx* ctx) {
+  float g = 0;
+  std::memcpy(&g, ctx->coef, sizeof g);
+  return g == 1.0f;
+}
+void passingGainProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  float g = 0;
+  std::memcpy(&g, ctx->coef, sizeof g);
+  for (int i = 0; i < kN; ++i) ctx->output[i] = ctx->input[i] * g;
+}
+TorsaCore_Block_Desc g_passingGain = {TEST_BLOCK_PASSING_GAIN, gainInit, nullptr, countRelease, nullptr, gainParam,
+                                      passingGainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestPassingGain",
+                                      "Test Passing Gain", nullptr, nullptr, false, true, gainPasses, TORSACORE_BLOCK_WORK_OWN};
+TorsaCore_Block_Desc g_plainSum = {TEST_BLOCK_PLAIN_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
+                                   0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestPlainSum", "Test Plain Sum", nullptr, nullptr,
+                                   false, false, nullptr, TORSACORE_BLOCK_SUMS};
 TorsaCore_Block_Desc g_readerSum = {TEST_BLOCK_READER_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
                                     0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestReaderSum", "Test Reader Sum", nullptr, nullptr,
-                                    false, true};
+                                    false, true, nullptr, TORSACORE_BLOCK_WORK_OWN};
 
 TorsaCore_Block_Desc* getGain() { return &g_gain; }
 TorsaCore_Block_Desc* getSum() { return &g_sum; }
@@ -158,10 +175,13 @@ TorsaCore_Block_Desc* getBusPut() { return &g_busPut; }
 TorsaCore_Block_Desc* getConv() { return &g_conv; }
 TorsaCore_Block_Desc* getReaderGain() { return &g_readerGain; }
 TorsaCore_Block_Desc* getReaderSum() { return &g_readerSum; }
+TorsaCore_Block_Desc* getPassingGain() { return &g_passingGain; }
+TorsaCore_Block_Desc* getPlainSum() { return &g_plainSum; }
 
 // The convolution type first, so its shared area sits at offset 0.
 const TorsaCore_Block_Getter kGetters[] = {getConv,   getGain,   getSum,    getZero,   getInput,     getOutput,
-                                           getPoster, getSilent, getBusGet, getBusPut, getReaderGain, getReaderSum};
+                                           getPoster, getSilent, getBusGet, getBusPut, getReaderGain, getReaderSum,
+                                           getPassingGain, getPlainSum};
 
 }  // namespace
 

@@ -22,6 +22,10 @@ enum : uint32_t {
   // The gain and the sum, saying that they only read their input.
   TEST_BLOCK_READER_GAIN = 50010,
   TEST_BLOCK_READER_SUM = 50011,
+  // The reader gain, saying that it passes its input while its gain is 1.
+  TEST_BLOCK_PASSING_GAIN = 50012,
+  // The sum, saying that it sums its inputs.
+  TEST_BLOCK_PLAIN_SUM = 50013,
   TEST_BLOCK_CONVOLUTION = TORSACORE_CONVOLUTION_TYPE,  // 1 in, 1 out; slot 0's tap 0 as gain
 };
 

@@ -5,7 +5,9 @@
 // trimming did happen).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -101,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"AClearWrittenOverInPart",
                  {tg::block(0, 0, 0, 4, 1), in(1, 0), wire(1, 0, 5), tg::block(TEST_BLOCK_SUM, 2, 4, 1, 1), out(2, 1)},
                  1, 2, 4},
+        // The second wire makes again what the first made, nothing written
+        // between: it goes.
+        TrimCase{"ACopyMadeAgain", {in(1, 0), wire(1, 0, 2), tg::gain(2, 3, 2.0f), wire(1, 0, 2), out(2, 2)}, 1, 2, 3},
+        // A gain writes the wires' destination between them: both stay.
+        TrimCase{"ACopyMadeAgainOverANewValue",
+                 {in(1, 0), wire(1, 0, 2), tg::gain(2, 3, 2.0f), tg::gain(0, 2, 3.0f), wire(1, 0, 2), out(2, 2)}, 1, 2, 6},
         // A block without process: what it reads and writes cannot be told,
         // so the list runs as built.
         TrimCase{"ABlockWithoutProcess", {in(1, 0), tg::block(TEST_BLOCK_SILENT, 1, 0, 1, 1), wire(1, 0, 2), out(1, 2)},
@@ -192,5 +200,123 @@ INSTANTIATE_TEST_SUITE_P(
                  {in(1, 0), tg::gain(0, 1, 2.0f), wire(1, 1, 3), wire(1, 0, 4), tg::gain(1, 1, 3.0f), out(2, 3), room()},
                  1, 2, 6}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+gi::Port passingGain(uint32_t from, uint32_t to, float g) {
+  gi::Port p = tg::gain(from, to, g);
+  p.type = TEST_BLOCK_PASSING_GAIN;
+  return p;
+}
+
+// A block that passes its input as it stands runs as a copy of its
+// channels, which then goes the way of any copy.
+INSTANTIATE_TEST_SUITE_P(
+    Passing, GraphTrimOnAndOff,
+    ::testing::Values(
+        // The gain's copy and the input's go: the output reads outer 0.
+        TrimCase{"AUnityGain", {in(1, 0), passingGain(0, 1, 1.0f), out(1, 1)}, 1, 1, 1},
+        // Any other gain runs, reading the owner's channel in place.
+        TrimCase{"AGainOfTwo", {in(1, 0), passingGain(0, 1, 2.0f), out(1, 1)}, 1, 1, 2},
+        // In place, it is a copy onto itself: nothing.
+        TrimCase{"AUnityGainInPlace", {in(1, 0), passingGain(0, 0, 1.0f), out(1, 0)}, 1, 1, 1},
+        // A plain gain between two unity gains must read what the first
+        // passed on, and the second must pass on what the plain one wrote.
+        TrimCase{"AroundAPlainGain",
+                 {in(1, 0), passingGain(0, 1, 1.0f), tg::gain(1, 2, 3.0f), passingGain(2, 3, 1.0f), out(1, 3)},
+                 1, 1, 3},
+        // The sum's two channels come from the owner through the two unity
+        // gains: one copy of both, the sum, the output.
+        TrimCase{"IntoASum",
+                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 3}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+gi::Port plainSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_PLAIN_SUM, 2, from, 1, to); }
+// A port without a type: a clear of its outputs.
+gi::Port clear(uint32_t count, uint32_t first) { return tg::block(0, 0, 0, count, first); }
+
+// A sum beside channels known to hold +0.0 is the other one plus +0.0, or
+// a clear; a channel written after its clear is not known to be silent.
+INSTANTIATE_TEST_SUITE_P(
+    Sums, GraphTrimOnAndOff,
+    ::testing::Values(
+        // Inner 1 is cleared, the sum adds it to the input: outer 0 plus
+        // +0.0 into inner 3, and the output's copy.
+        TrimCase{"BesideAClear", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 2},
+        // A copy of a clear is a clear too.
+        TrimCase{"BesideACopyOfAClear", {clear(1, 1), wire(1, 1, 4), in(1, 0), wire(1, 0, 3), plainSum(3, 5), out(1, 5)},
+                 1, 1, 2},
+        // Both inputs silent: the sum is a clear, and the output copies it.
+        TrimCase{"OfClearsOnly", {clear(2, 0), plainSum(0, 2), out(1, 2)}, 1, 1, 2},
+        // The input's copy writes inner 1 after its clear: the sum runs.
+        TrimCase{"AClearWrittenAgain", {clear(1, 1), in(2, 0), plainSum(0, 2), out(1, 2)}, 2, 1, 3},
+        // A block writes inner 1 after the clear: the sum runs.
+        TrimCase{"AClearWrittenByABlock", {clear(1, 1), in(1, 0), tg::gain(0, 1, 2.0f), plainSum(0, 2), out(1, 2)},
+                 1, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// The sum's stand-in adds +0.0 as the sum did: a -0.0 comes out +0.0, and
+// every other value as the sum left it.
+TEST(GraphTrimSums, OddValuesComeOutAsTheSumMadeThem) {
+  const TrimCase c{"", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 0};
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  ASSERT_LT(nested(trimmed)->listCount, nested(built)->listCount);
+  const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
+  for (TestGraph* g : {&trimmed, &built}) {
+    for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = odd[i % std::size(odd)];
+    g->run();
+  }
+  EXPECT_EQ(std::memcmp(trimmed.channel(5), built.channel(5), TestGraph::kN * sizeof(float)), 0);
+  EXPECT_FALSE(std::signbit(trimmed.channel(5)[0]));
+}
+
+// A parameter that takes a passing gain off unity, or back, trims the list
+// again: it plays what the list as built plays, with the same parameters,
+// round after round.
+TEST(GraphTrimPassing, AGainLeavingAndComingBackToUnityPlaysAsBuilt) {
+  const TrimCase c{"", {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)},
+                   2, 1, 0};
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  const auto setGain = [&](uint32_t port, float g) {
+    for (TestGraph* t : {&trimmed, &built}) {
+      TorsaCore_Graph_Sub* sub = const_cast<TorsaCore_Graph_Sub*>(nested(*t));
+      ASSERT_EQ(graph_setPortValue(&t->graph, &sub->ports[port], 0, &g), TORSACORE_OK);
+    }
+  };
+  // Per round: the gain set before it (none when 0), and which of the two
+  // gains the trimmed list then runs as a copy.
+  struct Round {
+    uint32_t port;
+    float gain;
+    bool firstPasses, secondPasses;
+  };
+  const Round rounds[] = {{0, 0.0f, true, true},  {2, 0.5f, true, false}, {0, 0.0f, true, false},
+                          {1, 1.0f, true, false}, {2, 1.0f, true, true},  {1, 3.0f, false, true},
+                          {1, 1.0f, true, true},  {0, 0.0f, true, true}};
+  const auto passing = [&](uint32_t port) {
+    return (graph_portFlags(&nested(trimmed)->ports[port]) & GRAPH_PORT_PASSING) != 0;
+  };
+  for (int32_t r = 0; r < static_cast<int32_t>(std::size(rounds)); ++r) {
+    if (rounds[r].port != 0) setGain(rounds[r].port, rounds[r].gain);
+    EXPECT_EQ(passing(1), rounds[r].firstPasses) << "round " << r;
+    EXPECT_EQ(passing(2), rounds[r].secondPasses) << "round " << r;
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t ch = 0; ch < 2; ++ch) {
+        for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(ch)[i] = 1.0f + 10.0f * ch + i + 100.0f * r;
+      }
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << r;
+    }
+  }
+}
 
 }  // namespace

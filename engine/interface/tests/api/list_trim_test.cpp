@@ -101,4 +101,80 @@ TEST_F(TrimRender, TrimmedListsPlayAndMeterAsTheListsAsBuilt) {
   EXPECT_GT(peak, 0.0f);
 }
 
+// The frame's gains that sit at unity run as copies in the trimmed lists.
+// Every one of them in turn is taken off unity and later set back while a
+// tone plays: the trimmed instance plays what the one with the lists as
+// built plays, call for call, while they glide away and back.
+TEST_F(TrimRender, GainsLeavingAndComingBackToUnityPlayAsTheListsAsBuilt) {
+  // A model in path A: the join and the output branch carry the tone.
+  place(1, modelrig::MODEL_A);
+  // The block ports whose gain passes its input now, in tree order.
+  const auto passing = [](int32_t index) {
+    std::vector<TorsaCore_Graph_Port*> found;
+    std::vector<TorsaCore_Graph_Sub*> open{inst_at(index)->dsp->engines[0].graph.running};
+    while (!open.empty()) {
+      TorsaCore_Graph_Sub* sub = open.back();
+      open.pop_back();
+      for (uint32_t k = 0; sub != nullptr && k < sub->portCount; ++k) {
+        TorsaCore_Graph_Port* port = &sub->ports[k];
+        const uint32_t f = graph_portFlags(port);
+        if ((f & GRAPH_PORT_SUBGRAPH) != 0) open.push_back(static_cast<TorsaCore_Graph_Sub*>(port->kind));
+        const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+        if ((f & GRAPH_PORT_BLOCK) != 0 && (f & GRAPH_PORT_ENABLED) != 0 && desc != nullptr &&
+            desc->passes != nullptr && port->ctx.self == port && desc->passes(&port->ctx)) {
+          found.push_back(port);
+        }
+      }
+    }
+    return found;
+  };
+  const std::vector<TorsaCore_Graph_Port*> ports[2] = {passing(trimmed), passing(built)};
+  ASSERT_EQ(ports[0].size(), ports[1].size());
+  ASSERT_GT(ports[0].size(), 2u);
+  bool copied = false;
+  for (TorsaCore_Graph_Port* port : ports[0]) copied = copied || (graph_portFlags(port) & GRAPH_PORT_PASSING) != 0;
+  EXPECT_TRUE(copied);
+  const auto set = [&](size_t which, bool away) {
+    for (int k = 0; k < 2; ++k) {
+      TorsaCore_Graph_Port* port = ports[k][which];
+      TorsaCore_Graph* graph = &inst_at(k == 0 ? trimmed : built)->dsp->engines[0].graph;
+      // Index 1 is the gain of every gain type: dB for the gain stages, linear for the others.
+      const bool db = static_cast<const TorsaCore_Block_Desc*>(port->kind)->typeId == 128;
+      const float value = away ? (db ? -6.0f : 0.5f) : (db ? 0.0f : 1.0f);
+      ASSERT_EQ(graph_setPortValue(graph, port, 1, &value), TORSACORE_OK);
+    }
+  };
+  std::vector<float> signal;
+  for (int i = 0; i < 48000; ++i) signal.push_back(0.6f * std::sin(0.021f * static_cast<float>(i)));
+  std::vector<float> out[2][2];
+  const size_t count = ports[0].size();
+  int calls = 0;
+  for (size_t at = 0; at + kFrames <= signal.size(); at += kFrames, ++calls) {
+    // Gain g goes off unity at call 20 + 20 g and comes back 10 calls later.
+    if (calls >= 20 && calls % 20 == 0 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, true);
+    if (calls >= 30 && calls % 20 == 10 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, false);
+    const float* inputs[2] = {signal.data() + at, signal.data() + at};
+    for (auto& side : out) {
+      for (auto& o : side) o.assign(kFrames, 1.0f);
+    }
+    float* a[2] = {out[0][0].data(), out[0][1].data()};
+    float* b[2] = {out[1][0].data(), out[1][1].data()};
+    ASSERT_EQ(yq_render(trimmed, inputs, a, kFrames, 1), TORSACORE_OK);
+    ASSERT_EQ(yq_render(built, inputs, b, kFrames, 1), TORSACORE_OK);
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(std::memcmp(out[0][k].data(), out[1][k].data(), kFrames * sizeof(float)), 0)
+          << "channel " << k << " differs in the call at sample " << at;
+    }
+    if (calls % 5 == 4) {
+      std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
+      ASSERT_EQ(yq_getYQGPMeterReadings(trimmed, metersA.data(), metersA.size()), TORSACORE_OK);
+      ASSERT_EQ(yq_getYQGPMeterReadings(built, metersB.data(), metersB.size()), TORSACORE_OK);
+      ASSERT_EQ(metersA, metersB) << "meters differ at sample " << at;
+    }
+  }
+  float peak = 0.0f;
+  for (float v : out[0][0]) peak = std::fmax(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.0f);
+}
+
 }  // namespace
