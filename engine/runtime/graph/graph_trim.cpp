@@ -520,6 +520,14 @@ uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint3
   return to;
 }
 
+// The last passes, in their order: what nothing reads goes, then repeated
+// copies, then the copies left side by side join. -> the entries left.
+uint32_t pruneList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t n, const GraphChannelSet& end) {
+  n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  n = dropRepeats(graph, sub->list, n, sub->depth);
+  return joinCopies(graph, sub->list, n);
+}
+
 // The list as built, trimmed: -> false when its channels cannot all be told.
 bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool pieces, bool* split, uint32_t* count) {
   uint32_t n = sub->builtCount;
@@ -533,7 +541,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
+  sub->listCount = *count = pruneList(graph, sub, n, end);
   if (!pieces) return true;
   // Split in the trimmed list, which has the most room, then trimmed again.
   n = sub->listCount;
@@ -541,7 +549,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   if (!*split) return true;
   sub->listCount = n;
   if (!liveAtEnd(graph, sub, &end)) return false;
-  sub->listCount = *count = joinCopies(graph, sub->list, dropRepeats(graph, sub->list, dropDeadWrites(graph, sub->list, n, sub->depth, end), sub->depth));
+  sub->listCount = *count = pruneList(graph, sub, n, end);
   return true;
 }
 
