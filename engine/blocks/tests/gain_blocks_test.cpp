@@ -19,12 +19,7 @@ float lin(float db) { return std::pow(10.0f, db * 0.05f); }
 float glideOf(float ms) { return std::exp(-1000.0f / (ms * 48000.0f)); }
 const float kDefaultGlide = std::exp(-115.33846f / 48000.0f);
 
-struct Param {
-  uint32_t index;
-  bool isInt;
-  float f;
-  int32_t i;
-};
+using Param = BlockParam;
 
 Param F(uint32_t index, float value) { return {index, false, value, 0}; }
 Param I(uint32_t index, int32_t value) { return {index, true, 0.0f, value}; }
@@ -85,12 +80,7 @@ TEST_P(GainFamily, FollowsItsGlide) {
   blockHost_setImmediate(&engine, c.immediateAtInit);
   BlockHost_Block* block = place(c.type);
   blockHost_setImmediate(&engine, c.immediateAtSet);
-  for (const Param& p : c.params) {
-    if (p.isInt)
-      blockHost_setInt(block, p.index, p.i);
-    else
-      blockHost_setFloat(block, p.index, p.f);
-  }
+  setParams(block, c.params);
   blockHost_setImmediate(&engine, false);
 
   float g = c.start;
@@ -169,12 +159,7 @@ TEST_P(ClosedGain, WritesPlusZeroWhateverItIsGiven) {
   const ClosedCase& c = GetParam();
   blockHost_setImmediate(&engine, true);
   BlockHost_Block* block = place(c.type);
-  for (const Param& p : c.params) {
-    if (p.isInt)
-      blockHost_setInt(block, p.index, p.i);
-    else
-      blockHost_setFloat(block, p.index, p.f);
-  }
+  setParams(block, c.params);
   blockHost_setImmediate(&engine, false);
   float* in = blockHost_in(block, 0);
   const float odd[] = {-1.0f, -0.0f, -1e-40f, -INFINITY, INFINITY, NAN, 0.5f, -3.0f};
@@ -256,12 +241,7 @@ TEST_P(GainPasses, OnlyWhenSettledAtUnity) {
   const PassCase& c = GetParam();
   blockHost_setImmediate(&engine, c.immediate);
   BlockHost_Block* block = place(c.type);
-  for (const Param& p : c.params) {
-    if (p.isInt)
-      blockHost_setInt(block, p.index, p.i);
-    else
-      blockHost_setFloat(block, p.index, p.f);
-  }
+  setParams(block, c.params);
   blockHost_setImmediate(&engine, false);
   fill(blockHost_in(block, 0), 0.5f);
   for (int32_t b = 0; b < c.blocks; ++b) blockHost_process(block);

@@ -2,10 +2,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/blocks/tests/host/block_host.h"
+
+// A parameter a test case sets on its block, by index: an int or a float.
+struct BlockParam {
+  uint32_t index;
+  bool isInt;
+  float f;
+  int32_t i;
+};
+
+inline void setParams(BlockHost_Block* block, const std::vector<BlockParam>& params) {
+  for (const BlockParam& p : params) {
+    if (p.isInt)
+      blockHost_setInt(block, p.index, p.i);
+    else
+      blockHost_setFloat(block, p.index, p.f);
+  }
+}
 
 class HostTest : public ::testing::Test {
  protected:

@@ -14,12 +14,7 @@ namespace {
 constexpr int32_t kGainStage = 128, kLinearGain = 549, kWetMix = 519, kPeakMeter = 9104, kMax = 9118,
                   kSum = 9105, kSum3 = 9503, kAbs = 9117, kZero = 9102;
 
-struct Param {
-  uint32_t index;
-  bool isInt;
-  float f;
-  int32_t i;
-};
+using Param = BlockParam;
 
 struct QuietCase {
   const char* what;
@@ -64,12 +59,7 @@ class QuietBlocks : public HostTest, public ::testing::WithParamInterface<QuietC
   BlockHost_Block* placeWithParams(const QuietCase& c) {
     blockHost_setImmediate(&engine, c.immediate);
     BlockHost_Block* block = place(c.type);
-    for (const Param& p : c.params) {
-      if (p.isInt)
-        blockHost_setInt(block, p.index, p.i);
-      else
-        blockHost_setFloat(block, p.index, p.f);
-    }
+    setParams(block, c.params);
     blockHost_setImmediate(&engine, false);
     return block;
   }
