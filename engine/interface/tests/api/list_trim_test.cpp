@@ -50,6 +50,36 @@ struct TrimRender : enginerig::EngineFixture {
   void clear(int32_t position) {
     for (int32_t index : {trimmed, built}) ASSERT_EQ(yq_clearModel(index, position), TORSACORE_OK) << position;
   }
+
+  // Both instances play the signal's call at `at` into out (trimmed first),
+  // which must match to the bit.
+  void renderAlike(const std::vector<float>& signal, size_t at) {
+    const float* inputs[2] = {signal.data() + at, signal.data() + at};
+    for (auto& side : out) {
+      for (auto& o : side) o.assign(kFrames, 1.0f);
+    }
+    float* a[2] = {out[0][0].data(), out[0][1].data()};
+    float* b[2] = {out[1][0].data(), out[1][1].data()};
+    ASSERT_EQ(yq_render(trimmed, inputs, a, kFrames, 1), TORSACORE_OK);
+    ASSERT_EQ(yq_render(built, inputs, b, kFrames, 1), TORSACORE_OK);
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(std::memcmp(out[0][k].data(), out[1][k].data(), kFrames * sizeof(float)), 0)
+          << "channel " << k << " differs in the call at sample " << at;
+    }
+  }
+  void metersAlike(size_t at) {
+    std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
+    ASSERT_EQ(yq_getYQGPMeterReadings(trimmed, metersA.data(), metersA.size()), TORSACORE_OK);
+    ASSERT_EQ(yq_getYQGPMeterReadings(built, metersB.data(), metersB.size()), TORSACORE_OK);
+    ASSERT_EQ(metersA, metersB) << "meters differ at sample " << at;
+  }
+  float trimmedPeak() const {
+    float peak = 0.0f;
+    for (float v : out[0][0]) peak = std::fmax(peak, std::fabs(v));
+    return peak;
+  }
+
+  std::vector<float> out[2][2];  // [trimmed, built][channel] of the last call
 };
 
 TEST_F(TrimRender, TrimmedListsPlayAndMeterAsTheListsAsBuilt) {
@@ -57,8 +87,6 @@ TEST_F(TrimRender, TrimmedListsPlayAndMeterAsTheListsAsBuilt) {
   for (int i = 0; i < 48000; ++i) {
     signal.push_back(0.7f * std::sin(0.031f * static_cast<float>(i)) * std::exp(-static_cast<float>(i % 12000) / 3000.0f));
   }
-  std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
-  std::vector<float> out[2][2];
   const uint32_t asBuilt = entries(built);
   bool shorter = entries(trimmed) < asBuilt;
   int calls = 0;
@@ -75,30 +103,15 @@ TEST_F(TrimRender, TrimmedListsPlayAndMeterAsTheListsAsBuilt) {
       default: break;
     }
     if (calls % 60 == 1) shorter = shorter && entries(trimmed) < entries(built);
-    const float* inputs[2] = {signal.data() + at, signal.data() + at};
-    for (int k = 0; k < 2; ++k) {
-      for (auto& o : out[k]) o.assign(kFrames, 1.0f);
-    }
-    float* a[2] = {out[0][0].data(), out[0][1].data()};
-    float* b[2] = {out[1][0].data(), out[1][1].data()};
-    ASSERT_EQ(yq_render(trimmed, inputs, a, kFrames, 1), TORSACORE_OK);
-    ASSERT_EQ(yq_render(built, inputs, b, kFrames, 1), TORSACORE_OK);
-    for (int k = 0; k < 2; ++k) {
-      ASSERT_EQ(std::memcmp(out[0][k].data(), out[1][k].data(), kFrames * sizeof(float)), 0)
-          << "channel " << k << " differs in the call at sample " << at;
-    }
+    ASSERT_NO_FATAL_FAILURE(renderAlike(signal, at));
     if (calls % 75 == 0) {
-      ASSERT_EQ(yq_getYQGPMeterReadings(trimmed, metersA.data(), metersA.size()), TORSACORE_OK);
-      ASSERT_EQ(yq_getYQGPMeterReadings(built, metersB.data(), metersB.size()), TORSACORE_OK);
-      ASSERT_EQ(metersA, metersB) << "meters differ at sample " << at;
+      ASSERT_NO_FATAL_FAILURE(metersAlike(at));
     }
   }
   // The comparison means something only if the trimmed lists were shorter,
   // and their output not silent.
   EXPECT_TRUE(shorter);
-  float peak = 0.0f;
-  for (float v : out[0][0]) peak = std::fmax(peak, std::fabs(v));
-  EXPECT_GT(peak, 0.0f);
+  EXPECT_GT(trimmedPeak(), 0.0f);
 }
 
 // The frame's gains that sit at unity run as copies in the trimmed lists.
@@ -146,35 +159,18 @@ TEST_F(TrimRender, GainsLeavingAndComingBackToUnityPlayAsTheListsAsBuilt) {
   };
   std::vector<float> signal;
   for (int i = 0; i < 48000; ++i) signal.push_back(0.6f * std::sin(0.021f * static_cast<float>(i)));
-  std::vector<float> out[2][2];
   const size_t count = ports[0].size();
   int calls = 0;
   for (size_t at = 0; at + kFrames <= signal.size(); at += kFrames, ++calls) {
     // Gain g goes off unity at call 20 + 20 g and comes back 10 calls later.
     if (calls >= 20 && calls % 20 == 0 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, true);
     if (calls >= 30 && calls % 20 == 10 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, false);
-    const float* inputs[2] = {signal.data() + at, signal.data() + at};
-    for (auto& side : out) {
-      for (auto& o : side) o.assign(kFrames, 1.0f);
-    }
-    float* a[2] = {out[0][0].data(), out[0][1].data()};
-    float* b[2] = {out[1][0].data(), out[1][1].data()};
-    ASSERT_EQ(yq_render(trimmed, inputs, a, kFrames, 1), TORSACORE_OK);
-    ASSERT_EQ(yq_render(built, inputs, b, kFrames, 1), TORSACORE_OK);
-    for (int k = 0; k < 2; ++k) {
-      ASSERT_EQ(std::memcmp(out[0][k].data(), out[1][k].data(), kFrames * sizeof(float)), 0)
-          << "channel " << k << " differs in the call at sample " << at;
-    }
+    ASSERT_NO_FATAL_FAILURE(renderAlike(signal, at));
     if (calls % 5 == 4) {
-      std::vector<uint8_t> metersA(TORSACORE_METER_READINGS_BYTES), metersB(TORSACORE_METER_READINGS_BYTES);
-      ASSERT_EQ(yq_getYQGPMeterReadings(trimmed, metersA.data(), metersA.size()), TORSACORE_OK);
-      ASSERT_EQ(yq_getYQGPMeterReadings(built, metersB.data(), metersB.size()), TORSACORE_OK);
-      ASSERT_EQ(metersA, metersB) << "meters differ at sample " << at;
+      ASSERT_NO_FATAL_FAILURE(metersAlike(at));
     }
   }
-  float peak = 0.0f;
-  for (float v : out[0][0]) peak = std::fmax(peak, std::fabs(v));
-  EXPECT_GT(peak, 0.0f);
+  EXPECT_GT(trimmedPeak(), 0.0f);
 }
 
 }  // namespace
