@@ -156,12 +156,12 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   // the block passing its input through.
   const int32_t b = spb::blockLength(ctx);
   if (b <= 0 || b > kHop || kHop % b != 0) return;
-  coef->segFft = rfft_createSplit(kSegFft);
+  coef->segFft = rfft_createGrid(kSegFft);
   coef->farFft = rfft_createSplit(kFarFft);
   coef->current = rfft_allocFloats(kSetFloats);
   coef->fresh = rfft_allocFloats(kSetFloats);
   coef->irWork = rfft_allocFloats(kFarFft);
-  state->segFft = rfft_createSplit(kSegFft);
+  state->segFft = rfft_createGrid(kSegFft);
   state->forwardFft = rfft_createSplit(kFarFft);
   state->backwardFft = rfft_createSplit(kFarFft);
   state->history = rfft_allocFloats(historyFloats(b));

@@ -14,6 +14,11 @@
 // setup picks one set for the machine it runs on. A table of our own rather
 // than the loader's ifunc: resolvers run before the sanitizers' runtimes
 // are up. Other even sizes keep KissFFT.
+//
+// A grid setup (rfft_createGrid, 128 points only) runs its whole transforms
+// on a kernel of its own instead, real_fft_grid_kernels.inc, that holds the
+// 64 complex points in registers: the convolution's many small transforms
+// spent most of their time passing points through memory.
 #include "engine/blocks/real_fft.h"
 
 #include <atomic>
@@ -44,6 +49,8 @@ struct RealFft_Setup {
   float* postCos;
   float* postSin;
   float* work;  // ar, ai, br, bi: m floats each
+  // The grid kernel's twiddles (rfft_createGrid), null for other setups.
+  float* gridTwiddles;
   // KissFFT, for sizes the kernel does not take.
   kiss_fftr_cfg forward;
   kiss_fftr_cfg backward;
@@ -56,6 +63,7 @@ bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 namespace rfft_base {
 #include "engine/blocks/real_fft_kernels.inc"
+#include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_base
 
 #ifdef SPB_HAVE_WIDE_BUILDS
@@ -64,6 +72,7 @@ namespace rfft_base {
 #pragma GCC target("arch=x86-64-v3")
 namespace rfft_wide {
 #include "engine/blocks/real_fft_kernels.inc"
+#include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_wide
 #pragma GCC pop_options
 #endif
@@ -87,6 +96,8 @@ struct Kernels {
                        float*);
   bool (*backwardWhole)(int32_t, const float*, float*, const float*, const float*, const float*, const float*, bool,
                         float*);
+  void (*gridForward)(const float*, const float*, const float*, const float*, float*);
+  void (*gridBackwardSecondHalf)(const float*, const float*, const float*, const float*, float*);
 };
 
 #define RFFT_KERNELS(ns)                                                                             \
@@ -94,7 +105,8 @@ struct Kernels {
     ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
         ns::separate, ns::combine,                                                                   \
         ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
-        ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole                 \
+        ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole,                \
+        ns::gridForward, ns::gridBackwardSecondHalf                                                  \
   }
 
 // Chosen once, the first time it is asked for.
@@ -203,6 +215,42 @@ RealFft_Setup* rfft_createSplit(int32_t n) {
   return setup;
 }
 
+namespace {
+
+// W64^(order[l] k1) for rows k1 = 1..7 of the grid, for the two orders its
+// rows' lanes come in: the forward's (points as the samples' weave leaves
+// them) and the backward's (bins in their order). Real parts, then
+// imaginary parts, in double, rounded once.
+bool createGrid(RealFft_Setup* setup) {
+  constexpr int32_t kOrders[2][8] = {{0, 1, 4, 5, 2, 3, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}};
+  setup->gridTwiddles = rfft_allocFloats(2 * 112);
+  if (setup->gridTwiddles == nullptr) return false;
+  const double pi = 3.14159265358979323846;
+  for (int32_t o = 0; o < 2; ++o) {
+    float* tw = setup->gridTwiddles + 112 * o;
+    for (int32_t k1 = 1; k1 < 8; ++k1) {
+      for (int32_t l = 0; l < 8; ++l) {
+        const double a = -2.0 * pi * kOrders[o][l] * k1 / 64.0;
+        tw[8 * (k1 - 1) + l] = static_cast<float>(std::cos(a));
+        tw[56 + 8 * (k1 - 1) + l] = static_cast<float>(std::sin(a));
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+RealFft_Setup* rfft_createGrid(int32_t n) {
+  if (n != 128) return nullptr;
+  RealFft_Setup* setup = rfft_createSplit(n);
+  if (setup != nullptr && !createGrid(setup)) {
+    rfft_free(setup);
+    return nullptr;
+  }
+  return setup;
+}
+
 RealFft_Setup* rfft_create(int32_t n) {
   if (n < 2 || (n & 1) != 0) return nullptr;
   RealFft_Setup* setup = static_cast<RealFft_Setup*>(std::calloc(1, sizeof(RealFft_Setup)));
@@ -223,7 +271,8 @@ RealFft_Setup* rfft_create(int32_t n) {
 
 void rfft_free(RealFft_Setup* setup) {
   if (setup == nullptr) return;
-  float* floats[] = {setup->passCos, setup->passSin, setup->postCos, setup->postSin, setup->work};
+  float* floats[] = {setup->passCos, setup->passSin, setup->postCos, setup->postSin, setup->work,
+                     setup->gridTwiddles};
   for (float* f : floats) rfft_freeFloats(f);
   kiss_fftr_free(setup->forward);
   kiss_fftr_free(setup->backward);
@@ -301,6 +350,10 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
   }
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
+  if (setup->gridTwiddles != nullptr) {
+    k->gridForward(in, setup->gridTwiddles, setup->postCos, setup->postSin, out);
+    return;
+  }
   if (setup->split && setup->pairs &&
       k->forwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
     return;
@@ -327,6 +380,10 @@ namespace {
 void kernelBackward(RealFft_Setup* setup, const float* in, bool secondHalf, float* out) {
   const Kernels* k = setup->kernels;
   const int32_t m = setup->m;
+  if (secondHalf && setup->gridTwiddles != nullptr) {
+    k->gridBackwardSecondHalf(in, setup->gridTwiddles, setup->postCos, setup->postSin, out);
+    return;
+  }
   if (setup->split && setup->pairs &&
       k->backwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin,
                        secondHalf, out))

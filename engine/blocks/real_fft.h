@@ -31,6 +31,12 @@ enum {
 RealFft_Setup* rfft_create(int32_t n);
 // The same in the split order, for powers of two from 4 up only.
 RealFft_Setup* rfft_createSplit(int32_t n);
+// A split setup of 128 points whose whole forward transform and backward
+// second half run on a kernel that keeps all the points in registers: the
+// split order's spectra and scale, within float rounding of a split setup's
+// (not its bits). The full backward transform and the steps are a split
+// setup's. Null for any other n.
+RealFft_Setup* rfft_createGrid(int32_t n);
 void rfft_free(RealFft_Setup* setup);  // null is fine
 
 // n real samples to a packed spectrum of n floats. in and out may not overlap.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -354,3 +355,115 @@ TEST(RealFft, OddOrTooSmallSizesHaveNoSetup) {
 }
 
 }  // namespace
+
+// The grid setup against the split one, on signals that reach bin 0's two
+// places, the bins that are their own mirrors and every lane of the grid.
+struct GridCase {
+  const char* name;
+  std::vector<float> (*signal)(uint32_t seed);
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<float> gridNoise(uint32_t seed) {
+  return noise(128, seed);
+}
+std::vector<float> gridImpulse(uint32_t seed) {
+  std::vector<float> v(128, 0.0f);
+  v[seed % 128] = 1.0f;
+  return v;
+}
+std::vector<float> gridNyquist(uint32_t seed) {
+  std::vector<float> v(128);
+  for (size_t i = 0; i < v.size(); ++i)
+    v[i] = (i % 2 == 0 ? 0.75f : -0.25f) + 0.01f * static_cast<float>(seed % 7);
+  return v;
+}
+// One bin of 1..63, with a phase.
+std::vector<float> gridTone(uint32_t seed) {
+  std::vector<float> v(128);
+  const double k = 1 + seed % 63;
+  for (size_t i = 0; i < v.size(); ++i)
+    v[i] = static_cast<float>(std::cos(2.0 * 3.14159265358979 * k * i / 128.0 + 0.3));
+  return v;
+}
+
+class RealFftGrid : public ::testing::TestWithParam<GridCase> {};
+
+// Its spectra are the split setup's, and its backward second half the split
+// setup's, to a millionth of peak.
+TEST_P(RealFftGrid, TransformsMatchTheSplitSetup) {
+  RealFft_Setup* grid = rfft_createGrid(128);
+  RealFft_Setup* split = rfft_createSplit(128);
+  ASSERT_NE(grid, nullptr);
+  float* in = rfft_allocFloats(128);
+  float* got = rfft_allocFloats(128);
+  float* want = rfft_allocFloats(128);
+  for (uint32_t seed : {0u, 5u, 63u, 64u, 71u, 127u}) {
+    const std::vector<float> x = GetParam().signal(seed);
+    std::copy(x.begin(), x.end(), in);
+    rfft_forward(grid, in, got);
+    rfft_forward(split, in, want);
+    EXPECT_LE(relativeError(got, std::vector<float>(want, want + 128)), 1e-6) << "forward, seed " << seed;
+    // Its own spectrum back: the second half, 128 times the samples. Half
+    // of an impulse's is silent, so the errors are of the whole signal's peak.
+    double peak = 0.0;
+    for (float v : x) peak = std::max(peak, 128.0 * std::fabs(v));
+    std::copy(want, want + 128, in);
+    rfft_backwardSecondHalf(grid, in, got);
+    rfft_backwardSecondHalf(split, in, want);
+    double backward = 0.0, trip = 0.0;
+    for (int32_t i = 0; i < 64; ++i) {
+      backward = std::max(backward, std::fabs(static_cast<double>(got[i]) - want[i]));
+      trip = std::max(trip, std::fabs(static_cast<double>(got[i]) - 128.0 * x[64 + i]));
+    }
+    EXPECT_LE(backward / peak, 1e-6) << "backward, seed " << seed;
+    EXPECT_LE(trip / peak, 1e-6) << "round trip, seed " << seed;
+  }
+  rfft_freeFloats(in);
+  rfft_freeFloats(got);
+  rfft_freeFloats(want);
+  rfft_free(grid);
+  rfft_free(split);
+}
+
+// The product of two of its spectra comes back as the circular convolution
+// of the signals, as the convolution blocks use it.
+TEST_P(RealFftGrid, ProductsGiveTheCircularConvolution) {
+  RealFft_Setup* grid = rfft_createGrid(128);
+  ASSERT_NE(grid, nullptr);
+  float* in = rfft_allocFloats(128);
+  float* sx = rfft_allocFloats(128);
+  float* sh = rfft_allocFloats(128);
+  float* product = rfft_allocFloats(128);
+  float* out = rfft_allocFloats(64);
+  const std::vector<float> x = GetParam().signal(9), h = noise(128, 77);
+  std::copy(x.begin(), x.end(), in);
+  rfft_forward(grid, in, sx);
+  std::copy(h.begin(), h.end(), in);
+  rfft_forward(grid, in, sh);
+  const float* a[] = {sx};
+  const float* b[] = {sh};
+  rfft_multiplySplitParts(a, b, 1, product, 128);
+  rfft_backwardSecondHalf(grid, product, out);
+  std::vector<float> want(64);
+  for (int32_t i = 64; i < 128; ++i) {
+    double sum = 0.0;
+    for (int32_t j = 0; j < 128; ++j) sum += static_cast<double>(x[j]) * h[(i - j + 128) % 128];
+    want[i - 64] = static_cast<float>(128.0 * sum);
+  }
+  EXPECT_LE(relativeError(out, want), 1e-5);
+  for (float* f : {in, sx, sh, product, out}) rfft_freeFloats(f);
+  rfft_free(grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RealFftGrid,
+                         ::testing::Values(GridCase{"Noise", gridNoise}, GridCase{"Impulse", gridImpulse},
+                                           GridCase{"Nyquist", gridNyquist}, GridCase{"Tone", gridTone}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(RealFft, TheGridTakesOnly128) {
+  for (int32_t n : {64, 256, 130, 0}) EXPECT_EQ(rfft_createGrid(n), nullptr) << n;
+}
