@@ -11,6 +11,9 @@
 //    is a copy of its channels, a clear block a clear, and a sum whose
 //    inputs but one are known to hold +0.0 that one plus +0.0 (a move the
 //    run does inline, read where the copy that filled it read);
+//  - a block that is quiet on +0.0 and stays so, whose inputs all hold
+//    +0.0, is a clear; a nested list counts as +0.0 what its parent
+//    cleared and left alone before running it;
 //  - a block that only reads its input, filled by one copy whose source
 //    has not changed since, reads that source in place;
 //  - a copy of several channels that several copies filled reads each
