@@ -41,6 +41,7 @@ enum : uint32_t {
   GRAPH_PORT_BLOCK = 1u << 5,
   GRAPH_PORT_ALIASED = 1u << 6,   // is the target of an alias
   GRAPH_PORT_PASSING = 1u << 7,   // its block runs as a copy in the trimmed list (graph_trim)
+  GRAPH_PORT_SILENCED = 1u << 8,  // its block runs as a clear in the trimmed list: quiet on +0.0 (graph_trim)
 };
 
 // Terminal flags of a port record.
@@ -146,6 +147,9 @@ struct TorsaCore_Graph_Sub {
   GraphChannelSet restInputs;    // channels it needs from before it runs
   uint32_t heardLast;            // the input channel found carrying signal last, checked first
   GraphChannelSet restWrites;    // channels outside it and its nested subgraphs' that it writes
+  // Channels its parent's list leaves holding +0.0 where it runs this one
+  // (cleared, and not written since), so the trim may take them as silent.
+  GraphChannelSet entryZero;
   uint32_t restCount;            // blocks with a rest callback, when they fit restCtx
   TorsaCore_Block_Ctx* restCtx[GRAPH_REST_CALLS];
 };

@@ -11,6 +11,9 @@
 //    is a copy of its channels, a clear block a clear, and a sum whose
 //    inputs but one are known to hold +0.0 that one plus +0.0 (a move the
 //    run does inline, read where the copy that filled it read);
+//  - a block that is quiet on +0.0 and stays so, whose inputs all hold
+//    +0.0, is a clear; a nested list counts as +0.0 what its parent
+//    cleared and left alone before running it;
 //  - a block that only reads its input, filled by one copy whose source
 //    has not changed since, reads that source in place;
 //  - a copy of several channels that several copies filled reads each
@@ -226,12 +229,23 @@ TorsaCore_Graph_Port* passer(const TorsaCore_Graph_Entry* e) {
   return desc != nullptr && desc->passes != nullptr ? port : nullptr;
 }
 
+// The port's own block an entry runs, when, quiet once, it stays quiet
+// through its runs and has no rest work: null otherwise.
+TorsaCore_Graph_Port* silencer(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->quiet != nullptr && desc->quietHolds && desc->rest == nullptr ? port : nullptr;
+}
+
 // Every block of the list reads its own channels and runs, until found
 // otherwise.
 void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k) {
     if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
     if (TorsaCore_Graph_Port* port = passer(&list[k])) clearFlags(port, GRAPH_PORT_PASSING);
+    if (TorsaCore_Graph_Port* port = silencer(&list[k])) clearFlags(port, GRAPH_PORT_SILENCED);
   }
 }
 
@@ -245,6 +259,40 @@ TorsaCore_Graph_Port* plainBlock(const TorsaCore_Graph_Entry* e) {
   return desc != nullptr && desc->plainWork != TORSACORE_BLOCK_WORK_OWN ? port : nullptr;
 }
 
+// The block an entry runs, when every channel it reads holds +0.0 here and
+// it is quiet, so that it writes +0.0 and its state stands still until a
+// parameter reaches it (graph_retrimPassing); *outCount its outputs. Null
+// otherwise.
+TorsaCore_Graph_Port* silentOnSilence(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e,
+                                      const GraphChannelSet& zero, uint64_t* outCount) {
+  TorsaCore_Graph_Port* port = silencer(e);
+  if (port == nullptr) return nullptr;
+  uint32_t in = 0, to = 0;
+  uint64_t inCount = 0;
+  if (!blockChannels(g, &port->ctx, &in, &inCount, &to, outCount) || inCount == 0 || *outCount == 0) return nullptr;
+  for (uint32_t c = in; c < in + inCount; ++c) {
+    if (!has(zero, c)) return nullptr;
+  }
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc->quiet(&port->ctx) ? port : nullptr;
+}
+
+// A nested list that only this one runs is told which channels hold +0.0
+// where it runs, and trimmed again when that changed: a join whose other
+// paths its parent cleared then runs as the one path it hears. An aliased
+// subgraph runs from another list too, so it is told nothing.
+void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Sub* nested,
+                const GraphChannelSet& zero) {
+  if (nested == nullptr || graph_parentSub(nested) != sub) return;
+  const TorsaCore_Graph_Port* holder = nested->ports[0].owner;
+  GraphChannelSet told{};
+  if ((flags(holder) & GRAPH_PORT_ALIASED) == 0) told = zero;
+  if (std::memcmp(&told, &nested->entryZero, sizeof told) == 0) return;
+  nested->entryZero = told;
+  graph_trimList(g, nested);
+  graph_findRest(g, nested);
+}
+
 // Blocks the list can stand in for. One that passes its input as it
 // stands becomes a copy of its channels; a parameter that reaches it trims
 // the list again (graph_retrimPassing). A clear becomes a clear. A sum whose
@@ -253,11 +301,19 @@ TorsaCore_Graph_Port* plainBlock(const TorsaCore_Graph_Entry* e) {
 // -0.0 into +0.0 as the sum did), and a sum of such inputs only a clear.
 // The passes after this one then forward, read in place or drop them like
 // any other.
-bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
-  GraphChannelSet zero{};  // channels known to hold +0.0 before entry k
+bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
+              uint32_t depth) {
+  GraphChannelSet zero = sub->entryZero;  // channels known to hold +0.0 before entry k
   for (uint32_t k = 0; k < n; ++k) {
     TorsaCore_Graph_Entry& e = list[k];
-    if (TorsaCore_Graph_Port* port = passer(&e)) {
+    if (e.op == GRAPH_OP_NESTED) tellNested(g, sub, e.nested.sub, zero);
+    uint64_t silentOut = 0;
+    if (TorsaCore_Graph_Port* port = silentOnSilence(g, &e, zero, &silentOut)) {
+      e.op = GRAPH_OP_ZERO;
+      e.zero.count = static_cast<uint32_t>(silentOut);
+      e.zero.dst = port->ctx.output;
+      setFlags(port, GRAPH_PORT_SILENCED);
+    } else if (TorsaCore_Graph_Port* port = passer(&e)) {
       const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
@@ -535,7 +591,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   sub->listCount = n;
   readOwnInputs(sub->list, n);
   *split = false;
-  if (!standIns(graph, sub->list, n, sub->depth) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+  if (!standIns(graph, sub, sub->list, n, sub->depth) || !forwardCopies(graph, sub->list, n, sub->depth) ||
       !readInPlace(graph, sub->list, n, sub->depth)) {
     return false;
   }
@@ -616,27 +672,37 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
     sub->listCount = n;
     readOwnInputs(sub->list, n);
+    // A walk that stopped part way told the nested lists after it nothing.
+    const GraphChannelSet none{};
+    for (uint32_t k = 0; k < n; ++k) {
+      if (sub->list[k].op == GRAPH_OP_NESTED) tellNested(graph, sub, sub->list[k].nested.sub, none);
+    }
   }
 }
 
 void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
   const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  if (desc == nullptr || desc->passes == nullptr || port->ctx.self != port || isAlias(port)) return;
+  if (desc == nullptr || port->ctx.self != port || isAlias(port)) return;
+  // A block run as a clear runs again once it is no longer quiet; while it
+  // is, whether it passes does not matter.
+  const bool silenced = (flags(port) & GRAPH_PORT_SILENCED) != 0;
+  if (silenced && desc->quiet(&port->ctx)) return;
+  if (!silenced && desc->passes == nullptr) return;
   const bool was = (flags(port) & GRAPH_PORT_PASSING) != 0;
   // Only a list that may run it as a copy needs trimming again: a block
   // that did not pass and still does not, the usual case, costs one test.
-  if (was == desc->passes(&port->ctx)) return;
+  if (!silenced && was == desc->passes(&port->ctx)) return;
   TorsaCore_Graph_Sub* sub = ownerSub(port);
   if (sub == nullptr || sub->depth == 0 || graph->untrimmed != 0) {
-    clearFlags(port, GRAPH_PORT_PASSING);
+    clearFlags(port, GRAPH_PORT_PASSING | GRAPH_PORT_SILENCED);
     return;
   }
   // A block that comes to pass its input leaves its list reading no more
   // than it did and writing what it wrote, so the lists around it still
-  // play what they did: its own is trimmed again. One that stops passing
-  // may have its list read more, and the lists around it are trimmed again
-  // too.
-  const bool widens = was;
+  // play what they did: its own is trimmed again. One that stops passing,
+  // or runs again after a clear, may have its list read more, and the
+  // lists around it are trimmed again too.
+  const bool widens = was || silenced;
   for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_trimList(graph, s);
   graph_wakeRest(graph);
   for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_findRest(graph, s);

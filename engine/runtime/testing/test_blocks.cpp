@@ -1,5 +1,6 @@
 #include "engine/runtime/testing/test_blocks.h"
 
+#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__SSE__)
@@ -156,6 +157,14 @@ void passingGainProcess(TorsaCore_Block_Ctx* ctx) {
 TorsaCore_Block_Desc g_passingGain = {TEST_BLOCK_PASSING_GAIN, gainInit, nullptr, countRelease, nullptr, gainParam,
                                       passingGainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestPassingGain",
                                       "Test Passing Gain", nullptr, nullptr, false, true, gainPasses, TORSACORE_BLOCK_WORK_OWN};
+bool gainQuiet(const TorsaCore_Block_Ctx* ctx) {
+  float g = 0;
+  std::memcpy(&g, ctx->coef, sizeof g);
+  return g >= 0.0f && !std::signbit(g);
+}
+TorsaCore_Block_Desc g_quietGain = {TEST_BLOCK_QUIET_GAIN, gainInit, nullptr, countRelease, nullptr, gainParam,
+                                    passingGainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestQuietGain",
+                                    "Test Quiet Gain", gainQuiet, nullptr, true, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
 TorsaCore_Block_Desc g_plainSum = {TEST_BLOCK_PLAIN_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
                                    0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestPlainSum", "Test Plain Sum", nullptr, nullptr,
                                    false, false, nullptr, TORSACORE_BLOCK_SUMS};
@@ -177,11 +186,12 @@ TorsaCore_Block_Desc* getReaderGain() { return &g_readerGain; }
 TorsaCore_Block_Desc* getReaderSum() { return &g_readerSum; }
 TorsaCore_Block_Desc* getPassingGain() { return &g_passingGain; }
 TorsaCore_Block_Desc* getPlainSum() { return &g_plainSum; }
+TorsaCore_Block_Desc* getQuietGain() { return &g_quietGain; }
 
 // The convolution type first, so its shared area sits at offset 0.
 const TorsaCore_Block_Getter kGetters[] = {getConv,   getGain,   getSum,    getZero,   getInput,     getOutput,
                                            getPoster, getSilent, getBusGet, getBusPut, getReaderGain, getReaderSum,
-                                           getPassingGain, getPlainSum};
+                                           getPassingGain, getPlainSum, getQuietGain};
 
 }  // namespace
 

@@ -26,6 +26,9 @@ enum : uint32_t {
   TEST_BLOCK_PASSING_GAIN = 50012,
   // The sum, saying that it sums its inputs.
   TEST_BLOCK_PLAIN_SUM = 50013,
+  // A gain without state, saying that it is quiet while its gain is not
+  // negative (it then turns +0.0 into +0.0).
+  TEST_BLOCK_QUIET_GAIN = 50014,
   TEST_BLOCK_CONVOLUTION = TORSACORE_CONVOLUTION_TYPE,  // 1 in, 1 out; slot 0's tap 0 as gain
 };
 

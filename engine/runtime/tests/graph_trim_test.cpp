@@ -253,6 +253,155 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 1, 4}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
+// A subgraph (template 0, run from the root) whose list runs a nested one
+// (template 1, a join of two channels into one): the nested list is told
+// which of the channels it reads its parent left holding +0.0.
+struct NestedCase {
+  const char* name;
+  std::vector<gi::Port> outer;  // the middle subgraph's ports; nested(2, 0, 1, 3) runs the join
+  std::vector<gi::Port> join;   // the join's ports
+  uint32_t joinEntries;         // the join's trimmed list
+};
+
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
+
+gi::Port nestedJoin(uint32_t from, uint32_t to) { return tg::block(gi::subgraphType(1), 2, from, 1, to); }
+
+gi::Writer nestedWriter(const NestedCase& c) {
+  gi::Writer w;
+  w.root.channels = kOuter;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 2, 0, 1, 5));
+  gi::Template middle, join;
+  middle.channels = 6;
+  middle.ports = c.outer;
+  join.channels = 4;
+  join.ports = c.join;
+  w.table.push_back(middle);
+  w.table.push_back(join);
+  return w;
+}
+
+const TorsaCore_Graph_Sub* joinOf(TestGraph& g) {
+  const TorsaCore_Graph_Sub* middle = nested(g);
+  for (uint32_t k = 0; k < middle->portCount; ++k) {
+    if ((middle->ports[k].flags & GRAPH_PORT_SUBGRAPH) != 0) return static_cast<const TorsaCore_Graph_Sub*>(middle->ports[k].kind);
+  }
+  return nullptr;
+}
+
+// Rounds of input against the lists as built, with the trim switched off
+// after three and on again after six: every channel outside both
+// subgraphs matches to the bit.
+class GraphTrimNested : public ::testing::TestWithParam<NestedCase> {};
+
+TEST_P(GraphTrimNested, PlaysWhatTheListsAsBuiltPlay) {
+  const NestedCase& c = GetParam();
+  TestGraph trimmed, built;
+  gi::Writer a = nestedWriter(c), b = nestedWriter(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  ASSERT_NE(joinOf(trimmed), nullptr);
+  EXPECT_EQ(joinOf(trimmed)->listCount, c.joinEntries);
+  for (int32_t round = 0; round < 9; ++round) {
+    if (round == 3) graph_selectTrim(&trimmed.graph, false);
+    if (round == 6) {
+      graph_selectTrim(&trimmed.graph, true);
+      EXPECT_EQ(joinOf(trimmed)->listCount, c.joinEntries);
+    }
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t ch = 0; ch < 2; ++ch) {
+        for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(ch)[i] = -0.0f + (1.0f + 10.0f * ch + i) * (round - 4);
+      }
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cleared, GraphTrimNested,
+    ::testing::Values(
+        // Middle 1 is cleared before the join runs: the join is its input
+        // 0 plus +0.0 (round 4 feeds -0.0, which must come out +0.0), and the
+        // output's copy.
+        NestedCase{"OnePathCleared",
+                   {in(1, 0), clear(1, 1), nestedJoin(0, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   2},
+        // Both cleared: the join clears its output, and copies it out.
+        NestedCase{"BothPathsCleared",
+                   {clear(2, 0), nestedJoin(0, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   2},
+        // A gain writes middle 1 after its clear: the join copies its
+        // inputs in, sums and copies out.
+        NestedCase{"AClearWrittenAgain",
+                   {in(1, 0), clear(1, 1), tg::gain(0, 1, 2.0f), nestedJoin(0, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3},
+        // Nothing cleared: the join sums what it is given.
+        NestedCase{"NothingCleared",
+                   {in(2, 0), nestedJoin(0, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3}),
+    [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
+
+gi::Port quietGain(uint32_t from, uint32_t to, float g) {
+  gi::Port p = tg::gain(from, to, g);
+  p.type = TEST_BLOCK_QUIET_GAIN;
+  return p;
+}
+
+// A block that is quiet on inputs known to hold +0.0 is a clear, which then
+// goes the way of any clear.
+INSTANTIATE_TEST_SUITE_P(
+    Quiet, GraphTrimOnAndOff,
+    ::testing::Values(
+        // The gain of a cleared channel is silent: the sum beside it is
+        // outer 0 plus +0.0, and the output's copy.
+        TrimCase{"AGainOfAClear", {clear(1, 2), quietGain(2, 1, 3.0f), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 2},
+        // Inverted, the gain turns +0.0 into -0.0: it runs, and the sum.
+        TrimCase{"AnInvertedGainOfAClear", {clear(1, 2), quietGain(2, 1, -3.0f), in(1, 0), plainSum(0, 3), out(1, 3)},
+                 1, 1, 5},
+        // The gain hears the input: the input's copy, the gain, the sum's
+        // stand-in and the output's copy.
+        TrimCase{"AGainOfTheInput", {clear(1, 1), in(1, 0), quietGain(0, 2, 3.0f), plainSum(1, 3), out(1, 3)}, 1, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+// A gain run as a clear that a parameter inverts runs again: -0.0 in comes
+// out as the sum of -0.0 and -0.0 in the list as built, which a clear
+// beside it would turn into +0.0. A parameter that leaves it quiet keeps
+// the clear; once it runs, it runs until the list is trimmed again.
+TEST(GraphTrimQuiet, AGainThatStopsBeingQuietRunsAgain) {
+  const TrimCase c{"", {clear(1, 2), quietGain(2, 1, 3.0f), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 0};
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  const float gains[] = {3.0f, -2.0f, 0.5f, -0.0f, 0.0f};
+  for (int32_t r = 0; r < static_cast<int32_t>(std::size(gains)); ++r) {
+    for (TestGraph* t : {&trimmed, &built}) {
+      TorsaCore_Graph_Sub* sub = const_cast<TorsaCore_Graph_Sub*>(nested(*t));
+      ASSERT_EQ(graph_setPortValue(&t->graph, &sub->ports[1], 0, &gains[r]), TORSACORE_OK);
+    }
+    const bool silenced = (graph_portFlags(&nested(trimmed)->ports[1]) & GRAPH_PORT_SILENCED) != 0;
+    EXPECT_EQ(silenced, r == 0) << "round " << r;
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = i % 2 == 0 ? -0.0f : 1.0f + i + 100.0f * r;
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << r;
+    }
+  }
+}
+
 // The sum's stand-in adds +0.0 as the sum did: a -0.0 comes out +0.0, and
 // every other value as the sum left it.
 TEST(GraphTrimSums, OddValuesComeOutAsTheSumMadeThem) {
