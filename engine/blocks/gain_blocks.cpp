@@ -67,6 +67,9 @@ void glideLoop(TorsaCore_Block_Ctx* ctx, float target, float c) {
     g = g * c + pull;
   }
   state->gain = g;
+  // The run list may stand in for it from now on (a copy, a clear): it is
+  // told once, on the block where the glide ends.
+  if (settled(g, pull, c)) graph_blockSettled(ctx);
 }
 
 // Settled where +0.0 in gives +0.0 out: a gain that is neither negative nor
@@ -81,6 +84,12 @@ bool glideQuiet(const TorsaCore_Block_Ctx* ctx, float target, float c) {
 bool glidePasses(const TorsaCore_Block_Ctx* ctx, float target, float c) {
   const float g = spb::stateOf<GainState>(ctx)->gain;
   return g == 1.0f && settled(g, (1.0f - c) * target, c);
+}
+
+// Settled at zero: process writes +0.0 whatever it is given.
+bool glideShut(const TorsaCore_Block_Ctx* ctx, float target, float c) {
+  const float g = spb::stateOf<GainState>(ctx)->gain;
+  return g == 0.0f && settled(g, (1.0f - c) * target, c);
 }
 
 // A new target takes effect at once while the engine is in its immediate state.
@@ -131,6 +140,10 @@ bool dbGainPasses(const TorsaCore_Block_Ctx* ctx) {
   return glidePasses(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
 }
 
+bool dbGainShut(const TorsaCore_Block_Ctx* ctx) {
+  return glideShut(ctx, spb::coefOf<DbGainCoef>(ctx)->target, kFixedGlide);
+}
+
 // LinearGain: 1 linear gain, 3 linear gain squared.
 void linGainInit(TorsaCore_Block_Ctx* ctx) {
   spb::coefOf<LinGainCoef>(ctx)->target = 1.0f;
@@ -154,6 +167,10 @@ bool linGainQuiet(const TorsaCore_Block_Ctx* ctx) {
 
 bool linGainPasses(const TorsaCore_Block_Ctx* ctx) {
   return glidePasses(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
+}
+
+bool linGainShut(const TorsaCore_Block_Ctx* ctx) {
+  return glideShut(ctx, spb::coefOf<LinGainCoef>(ctx)->target, kFixedGlide);
 }
 
 // WetMix: 2 gain in dB.
@@ -191,6 +208,11 @@ bool adjDbGainPasses(const TorsaCore_Block_Ctx* ctx) {
   return glidePasses(ctx, coef->target, coef->glide);
 }
 
+bool adjDbGainShut(const TorsaCore_Block_Ctx* ctx) {
+  const AdjDbGainCoef* coef = spb::coefOf<AdjDbGainCoef>(ctx);
+  return glideShut(ctx, coef->target, coef->glide);
+}
+
 // LinearGainAdjustableGain: 1 linear gain, 2 glide time in ms.
 void adjLinGainInit(TorsaCore_Block_Ctx* ctx) {
   *spb::coefOf<AdjLinGainCoef>(ctx) = AdjLinGainCoef{1.0f, spb::defaultGlide(spb::sampleRate(ctx))};
@@ -213,6 +235,11 @@ bool adjLinGainPasses(const TorsaCore_Block_Ctx* ctx) {
   return glidePasses(ctx, coef->target, coef->glide);
 }
 
+bool adjLinGainShut(const TorsaCore_Block_Ctx* ctx) {
+  const AdjLinGainCoef* coef = spb::coefOf<AdjLinGainCoef>(ctx);
+  return glideShut(ctx, coef->target, coef->glide);
+}
+
 // GainStageFadeIn: silent until the first block run outside the immediate
 // state, then fades to unity and stays there. 1 fade time in ms.
 void fadeInInit(TorsaCore_Block_Ctx* ctx) {
@@ -231,16 +258,18 @@ void fadeInProcess(TorsaCore_Block_Ctx* ctx) {
   glideLoop(ctx, coef->target, coef->glide);
 }
 
-// The fade-in says nothing of passing: its process sets its own target.
+// The fade-in says nothing of passing or shutting: its process sets its own
+// target.
+using GainTest = bool (*)(const TorsaCore_Block_Ctx*);
 TorsaCore_Block_Desc* withCallbacks(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn init,
                                     TorsaCore_Block_Fn setParam, TorsaCore_Block_Fn process,
-                                    bool (*quiet)(const TorsaCore_Block_Ctx*) = nullptr,
-                                    bool (*passes)(const TorsaCore_Block_Ctx*) = nullptr) {
+                                    GainTest quiet = nullptr, GainTest passes = nullptr, GainTest shut = nullptr) {
   desc->init = init;
   desc->setParam = setParam;
   desc->process = process;
   desc->quiet = quiet;
   desc->passes = passes;
+  desc->shut = shut;
   // A settled gain stays where it is whatever it plays.
   desc->quietHolds = quiet != nullptr;
   desc->readsInputOnly = true;
@@ -254,33 +283,35 @@ using spb::describe;
 TorsaCore_Block_Desc* spb_getGainStage(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 128, "QvSPB_GainStage", "Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess, dbGainQuiet, dbGainPasses);
+  return withCallbacks(&desc, dbGainInit, dbGainSetParam, dbGainProcess, dbGainQuiet, dbGainPasses, dbGainShut);
 }
 
 TorsaCore_Block_Desc* spb_getLinearGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 549, "QvSPB_LinearGain", "Linear Gain", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess, linGainQuiet, linGainPasses);
+  return withCallbacks(&desc, linGainInit, linGainSetParam, linGainProcess, linGainQuiet, linGainPasses, linGainShut);
 }
 
 TorsaCore_Block_Desc* spb_getWetMix(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 519, "QvSPB_WetMix", "Wet Mix", 1, 1, 8, 8, 0, 0, 0);
-  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess, linGainQuiet, linGainPasses);
+  return withCallbacks(&desc, linGainInit, wetMixSetParam, linGainProcess, linGainQuiet, linGainPasses, linGainShut);
 }
 
 TorsaCore_Block_Desc* spb_getGainStageAdjustableGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 10002, "QvSPB_GainStageAdjustableGain", "Gain with Adjustable Smoothing", 1, 1, 16, 8, 0,
            0, 0);
-  return withCallbacks(&desc, adjDbGainInit, adjDbGainSetParam, adjDbGainProcess, nullptr, adjDbGainPasses);
+  return withCallbacks(&desc, adjDbGainInit, adjDbGainSetParam, adjDbGainProcess, nullptr, adjDbGainPasses,
+                       adjDbGainShut);
 }
 
 TorsaCore_Block_Desc* spb_getLinearGainAdjustableGain(void) {
   static TorsaCore_Block_Desc desc;
   describe(&desc, 10003, "QvSPB_LinearGainAdjustableGain", "Linear Gain with Adjustable Smoothing", 1, 1, 8,
            8, 0, 0, 0);
-  return withCallbacks(&desc, adjLinGainInit, adjLinGainSetParam, adjLinGainProcess, nullptr, adjLinGainPasses);
+  return withCallbacks(&desc, adjLinGainInit, adjLinGainSetParam, adjLinGainProcess, nullptr, adjLinGainPasses,
+                       adjLinGainShut);
 }
 
 TorsaCore_Block_Desc* spb_getGainStageFadeIn(void) {

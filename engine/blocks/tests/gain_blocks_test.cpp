@@ -262,6 +262,87 @@ TEST_P(GainPasses, OnlyWhenSettledAtUnity) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GainPasses, ::testing::ValuesIn(kPassCases), caseName<PassCase>);
 
+// A gain says it is shut only while it is settled at zero; then a run
+// writes +0.0 whatever it is given and leaves the gain where it was.
+struct ShutCase {
+  const char* what;
+  int32_t type;
+  std::vector<Param> params;  // applied at once
+  std::vector<Param> then;    // applied gliding
+  int32_t blocks;             // run before asking
+  bool shut;
+};
+
+const ShutCase kShutCases[] = {
+    {"gain stage at -119 dB at once", kGainStage, {F(1, -119.0f)}, {}, 0, true},
+    {"gain stage inverted below -119 dB", kGainStage, {I(2, 1), F(1, -400.0f)}, {}, 0, true},
+    {"gain stage still gliding shut", kGainStage, {}, {F(1, -400.0f)}, 20, false},
+    {"gain stage at unity", kGainStage, {}, {}, 0, false},
+    {"linear gain at -0 at once", kLinearGain, {F(1, -0.0f)}, {}, 0, true},
+    {"linear gain at a half", kLinearGain, {F(1, 0.5f)}, {}, 0, false},
+    {"linear gain glided shut", kLinearGain, {}, {F(1, 0.0f)}, 4000, true},
+    {"wet mix at -400 dB", kWetMix, {F(2, -400.0f)}, {}, 0, true},
+    {"adjustable gain at -119 dB at once", kAdjGain, {F(1, -119.0f)}, {}, 0, true},
+    {"adjustable linear gain gliding to 0", kAdjLinGain, {}, {F(1, 0.0f)}, 20, false},
+    {"adjustable linear gain at 0 at once", kAdjLinGain, {F(1, 0.0f)}, {}, 0, true},
+};
+
+void PrintTo(const ShutCase& c, std::ostream* os) { *os << c.what; }
+
+class GainShut : public HostTest, public ::testing::WithParamInterface<ShutCase> {};
+
+TEST_P(GainShut, OnlyWhenSettledAtZero) {
+  const ShutCase& c = GetParam();
+  blockHost_setImmediate(&engine, true);
+  BlockHost_Block* block = place(c.type);
+  setParams(block, c.params);
+  blockHost_setImmediate(&engine, false);
+  setParams(block, c.then);
+  fill(blockHost_in(block, 0), 0.5f);
+  for (int32_t b = 0; b < c.blocks; ++b) blockHost_process(block);
+  ASSERT_NE(block->desc->shut, nullptr);
+  ASSERT_EQ(block->desc->shut(&block->ctx), c.shut);
+  if (!c.shut) return;
+  const float odd[] = {-1.0f, -0.0f, -1e-40f, INFINITY, -INFINITY, NAN, 2.0f, 0.0f};
+  float* in = blockHost_in(block, 0);
+  for (int32_t i = 0; i < BLOCKHOST_N; ++i) in[i] = odd[i % 8];
+  std::vector<uint8_t> state(static_cast<const uint8_t*>(block->ctx.state),
+                             static_cast<const uint8_t*>(block->ctx.state) + block->desc->stateBytes);
+  const std::vector<float> zeros(BLOCKHOST_N, 0.0f);
+  for (int32_t b = 0; b < 3; ++b) {
+    blockHost_process(block);
+    ASSERT_EQ(std::memcmp(blockHost_out(block, 0), zeros.data(), BLOCKHOST_N * sizeof(float)), 0) << "block " << b;
+    ASSERT_EQ(std::memcmp(block->ctx.state, state.data(), state.size()), 0) << "block " << b;
+    ASSERT_TRUE(block->desc->shut(&block->ctx));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainShut, ::testing::ValuesIn(kShutCases), caseName<ShutCase>);
+
+// The run list is told once, on the block where a glide ends, and not while
+// it glides or once it has settled; a new target glides and tells again.
+TEST_F(HostTest, AGainTellsOnceWhenItsGlideSettles) {
+  BlockHost_Block* block = place(kLinearGain);
+  blockHost_setFloat(block, 1, 0.5f);
+  fill(blockHost_in(block, 0), 0.25f);
+  for (int32_t round = 0; round < 2; ++round) {
+    int32_t settledAt = -1;
+    for (int32_t b = 0; b < 4000; ++b) {
+      const int32_t before = engine.events.settled;
+      blockHost_process(block);
+      if (engine.events.settled == before) continue;
+      ASSERT_EQ(engine.events.settled, before + 1) << "block " << b;
+      ASSERT_LT(settledAt, 0) << "told again in block " << b;
+      settledAt = b;
+      // Settled where it stands, it says so at once.
+      EXPECT_TRUE(block->desc->quiet(&block->ctx));
+    }
+    EXPECT_GT(settledAt, 0) << "round " << round;
+    blockHost_setFloat(block, 1, round == 0 ? 1.0f : 0.5f);
+  }
+  EXPECT_EQ(engine.events.settled, 2);
+}
+
 TEST_F(HostTest, TheFadeInNeverSaysItPasses) { EXPECT_EQ(place(kFadeIn)->desc->passes, nullptr); }
 
 TEST_F(HostTest, FadeInWaitsForTheEngineToLeaveItsImmediateState) {

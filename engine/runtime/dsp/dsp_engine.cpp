@@ -305,6 +305,14 @@ static void runControlLocked(TorsaCore_Dsp_Engine* e, int32_t wait) {
         os_condBroadcast(e->workerCond);
         break;
       }
+    } else if (wait && graph_settledDue(&e->graph)) {
+      // Lists trimmed again for blocks that came to rest: work the render
+      // leaves to this thread, as it holds the run lock a while.
+      os_mutexUnlock(&e->controlLock);
+      os_mutexLock(&e->program.lock);
+      graph_retrimSettled(&e->graph);
+      os_mutexUnlock(&e->program.lock);
+      os_mutexLock(&e->controlLock);
     } else if (wait && dspcmd_notifyDue(&e->server)) {
       // Messages the dispatch wrote are announced from here, a thread that
       // may wait for the host's locks.
@@ -317,7 +325,7 @@ static void runControlLocked(TorsaCore_Dsp_Engine* e, int32_t wait) {
       break;
     }
   }
-  if (!wait && dspcmd_notifyDue(&e->server)) os_condBroadcast(e->workerCond);
+  if (!wait && (dspcmd_notifyDue(&e->server) || graph_settledDue(&e->graph))) os_condBroadcast(e->workerCond);
   os_mutexUnlock(&e->controlLock);
 }
 

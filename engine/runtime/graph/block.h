@@ -64,6 +64,11 @@ struct TorsaCore_Block_Desc {
   // stand in for (TORSACORE_BLOCK_*): a sum beside inputs known to hold
   // +0.0 is the other input plus +0.0, a clear is a clear.
   uint32_t plainWork;
+  // Optional, read-only: true when process writes +0.0 to its outputs
+  // whatever its input (a gain shut at zero) and changes nothing else, and
+  // goes on doing so until a parameter, a reset or a list build reaches the
+  // block. The run list may then clear the outputs instead of calling it.
+  bool (*shut)(const TorsaCore_Block_Ctx* ctx);
 };
 
 enum : uint32_t {
@@ -161,6 +166,11 @@ TorsaCore_Result graph_pushEvent(TorsaCore_Graph* graph, const TorsaCore_Graph_E
 // block's own port, code 1, kind 1 or 2, flags 0. A full ring drops it.
 void graph_postBlockValue(TorsaCore_Block_Ctx* ctx, const void* value);
 
+// What a block calls from process when it has come to rest where its
+// quiet, passes or shut callback may now say yes (a glide that settled): the
+// lists holding it are trimmed again on the engine's worker, never on the
+// audio thread, which only marks the port.
+void graph_blockSettled(TorsaCore_Block_Ctx* ctx);
 // The kind a block's own value event carries (1, or 2 when the port's
 // control program is built), for blocks that build the event themselves.
 int32_t graph_blockEventKind(const TorsaCore_Block_Ctx* ctx);

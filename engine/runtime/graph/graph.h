@@ -42,6 +42,8 @@ enum : uint32_t {
   GRAPH_PORT_ALIASED = 1u << 6,   // is the target of an alias
   GRAPH_PORT_PASSING = 1u << 7,   // its block runs as a copy in the trimmed list (graph_trim)
   GRAPH_PORT_SILENCED = 1u << 8,  // its block runs as a clear in the trimmed list: quiet on +0.0 (graph_trim)
+  GRAPH_PORT_SHUT = 1u << 9,      // its block runs as a clear in the trimmed list: shut (graph_trim)
+  GRAPH_PORT_SETTLED = 1u << 10,  // its block came to rest since the lists were last trimmed (graph_settle)
 };
 
 // Terminal flags of a port record.
@@ -150,6 +152,9 @@ struct TorsaCore_Graph_Sub {
   // Channels its parent's list leaves holding +0.0 where it runs this one
   // (cleared, and not written since), so the trim may take them as silent.
   GraphChannelSet entryZero;
+  // Channels outside it that its list leaves holding +0.0 when it has run
+  // (or rested), told its entryZero: its parent's trim counts them silent.
+  GraphChannelSet exitZero;
   uint32_t restCount;            // blocks with a rest callback, when they fit restCtx
   TorsaCore_Block_Ctx* restCtx[GRAPH_REST_CALLS];
 };
@@ -218,6 +223,9 @@ struct TorsaCore_Graph {
   // Nonzero: lists run as built from the ports, untrimmed (for tests that
   // compare the two).
   uint32_t untrimmed;
+  // Nonzero once a block marked its port settled, until the lists are
+  // trimmed again for it (graph_retrimSettled).
+  uint32_t settledDue;
 };
 
 // Where building carves from: the element pool or a port's element memory.
@@ -337,6 +345,20 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub);
 // reached by a parameter: when it now passes or not as it did before, the
 // lists around it are trimmed again. Under the run lock.
 void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port);
+// The lists around a subgraph trimmed again after a block in it changed:
+// its own, then its parents' while the channels it leaves silent change,
+// or all of them when widens (it may read more than before). Under the run
+// lock.
+void graph_retrimAround(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool widens);
+// Marks the port as graph_blockSettled does: its lists are trimmed again by
+// the next graph_retrimSettled.
+void graph_markSettled(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port);
+// Whether a block marked its port settled since the last graph_retrimSettled.
+bool graph_settledDue(const TorsaCore_Graph* graph);
+// Trims again the lists holding blocks that settled where the list may
+// stand in for them. Takes the run lock; for a thread that may wait, never
+// the audio thread.
+void graph_retrimSettled(TorsaCore_Graph* graph);
 // Tests compare trimmed lists with lists as built: off, every list of the
 // graph runs as built, now and when made again.
 void graph_selectTrim(TorsaCore_Graph* graph, bool on);

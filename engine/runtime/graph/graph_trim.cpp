@@ -239,6 +239,16 @@ TorsaCore_Graph_Port* silencer(const TorsaCore_Graph_Entry* e) {
   return desc != nullptr && desc->quiet != nullptr && desc->quietHolds && desc->rest == nullptr ? port : nullptr;
 }
 
+// The port's own block an entry runs, when it can say it writes +0.0
+// whatever it is given: null otherwise.
+TorsaCore_Graph_Port* shutter(const TorsaCore_Graph_Entry* e) {
+  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
+  TorsaCore_Graph_Port* port = e->process.ctx->self;
+  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  return desc != nullptr && desc->shut != nullptr ? port : nullptr;
+}
+
 // Every block of the list reads its own channels and runs, until found
 // otherwise.
 void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
@@ -246,7 +256,17 @@ void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
     if (TorsaCore_Graph_Port* port = inPlaceReader(&list[k])) port->ctx.input = port->input;
     if (TorsaCore_Graph_Port* port = passer(&list[k])) clearFlags(port, GRAPH_PORT_PASSING);
     if (TorsaCore_Graph_Port* port = silencer(&list[k])) clearFlags(port, GRAPH_PORT_SILENCED);
+    if (TorsaCore_Graph_Port* port = shutter(&list[k])) clearFlags(port, GRAPH_PORT_SHUT);
   }
+}
+
+// A shut block's outputs: -> their count, or 0 when it is not shut here.
+uint64_t shutOutputs(const TorsaCore_Graph* g, TorsaCore_Graph_Port* port) {
+  uint32_t in = 0, to = 0;
+  uint64_t inCount = 0, outCount = 0;
+  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  if (!desc->shut(&port->ctx) || !blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return 0;
+  return outCount;
 }
 
 // The block an entry runs, when its work is plain arithmetic the list can
@@ -281,12 +301,19 @@ TorsaCore_Graph_Port* silentOnSilence(const TorsaCore_Graph* g, const TorsaCore_
 // where it runs, and trimmed again when that changed: a join whose other
 // paths its parent cleared then runs as the one path it hears. An aliased
 // subgraph runs from another list too, so it is told nothing.
+// A nested list that only this one runs, and that is no alias's target, is
+// told where it runs which channels hold +0.0, and tells back which it
+// leaves so: -> false when it is not.
+bool toldNested(const TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Sub* nested) {
+  return nested != nullptr && graph_parentSub(nested) == sub &&
+         (flags(nested->ports[0].owner) & GRAPH_PORT_ALIASED) == 0;
+}
+
 void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Sub* nested,
                 const GraphChannelSet& zero) {
   if (nested == nullptr || graph_parentSub(nested) != sub) return;
-  const TorsaCore_Graph_Port* holder = nested->ports[0].owner;
   GraphChannelSet told{};
-  if ((flags(holder) & GRAPH_PORT_ALIASED) == 0) told = zero;
+  if (toldNested(sub, nested)) told = zero;
   if (std::memcmp(&told, &nested->entryZero, sizeof told) == 0) return;
   nested->entryZero = told;
   graph_trimList(g, nested);
@@ -302,13 +329,19 @@ void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaC
 // The passes after this one then forward, read in place or drop them like
 // any other.
 bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
-              uint32_t depth) {
+              uint32_t depth, GraphChannelSet* zeroAtEnd) {
   GraphChannelSet zero = sub->entryZero;  // channels known to hold +0.0 before entry k
   for (uint32_t k = 0; k < n; ++k) {
     TorsaCore_Graph_Entry& e = list[k];
     if (e.op == GRAPH_OP_NESTED) tellNested(g, sub, e.nested.sub, zero);
     uint64_t silentOut = 0;
-    if (TorsaCore_Graph_Port* port = silentOnSilence(g, &e, zero, &silentOut)) {
+    TorsaCore_Graph_Port* shutPort = shutter(&e);
+    if (shutPort != nullptr && (silentOut = shutOutputs(g, shutPort)) > 0) {
+      e.op = GRAPH_OP_ZERO;
+      e.zero.count = static_cast<uint32_t>(silentOut);
+      e.zero.dst = shutPort->ctx.output;
+      setFlags(shutPort, GRAPH_PORT_SHUT);
+    } else if (TorsaCore_Graph_Port* port = silentOnSilence(g, &e, zero, &silentOut)) {
       e.op = GRAPH_OP_ZERO;
       e.zero.count = static_cast<uint32_t>(silentOut);
       e.zero.dst = port->ctx.output;
@@ -372,8 +405,13 @@ bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Grap
       GraphChannelSet written{};
       if (!writeSet(g, &e, depth, &written)) return false;
       for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] &= ~written.bits[w];
+      // What a nested list leaves silent, running or resting.
+      if (e.op == GRAPH_OP_NESTED && toldNested(sub, e.nested.sub)) {
+        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] |= e.nested.sub->exitZero.bits[w];
+      }
     }
   }
+  *zeroAtEnd = zero;
   return true;
 }
 
@@ -591,12 +629,17 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   sub->listCount = n;
   readOwnInputs(sub->list, n);
   *split = false;
-  if (!standIns(graph, sub, sub->list, n, sub->depth) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+  GraphChannelSet zero{};
+  if (!standIns(graph, sub, sub->list, n, sub->depth, &zero) || !forwardCopies(graph, sub->list, n, sub->depth) ||
       !readInPlace(graph, sub->list, n, sub->depth)) {
     return false;
   }
   GraphChannelSet end{};
   if (!liveAtEnd(graph, sub, &end)) return false;
+  // Only channels outside: the trim may leave its own scratch as it likes.
+  GraphChannelSet inside{};
+  if (!insideChannels(sub, sub->depth, &inside)) return false;
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) sub->exitZero.bits[w] = zero.bits[w] & ~inside.bits[w];
   sub->listCount = *count = pruneList(graph, sub, n, end);
   if (!pieces) return true;
   // Split in the trimmed list, which has the most room, then trimmed again.
@@ -656,6 +699,7 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   if (n > 0) std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
   sub->listCount = n;
   readOwnInputs(sub->list, n);
+  sub->exitZero = GraphChannelSet{};
   // The root's channels are the engine's inputs and outputs, read outside
   // any list.
   if (graph->untrimmed != 0 || sub->depth == 0 || n == 0) return;
@@ -672,6 +716,7 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     std::memcpy(sub->list, sub->spare, n * sizeof(TorsaCore_Graph_Entry));
     sub->listCount = n;
     readOwnInputs(sub->list, n);
+    sub->exitZero = GraphChannelSet{};
     // A walk that stopped part way told the nested lists after it nothing.
     const GraphChannelSet none{};
     for (uint32_t k = 0; k < n; ++k) {
@@ -680,30 +725,55 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
   }
 }
 
+void graph_retrimAround(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool widens) {
+  TorsaCore_Graph_Sub* top = sub;
+  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = graph_parentSub(s)) {
+    const GraphChannelSet left = s->exitZero;
+    graph_trimList(graph, s);
+    top = s;
+    if (!widens && std::memcmp(&left, &s->exitZero, sizeof left) == 0) break;
+  }
+  graph_wakeRest(graph);
+  for (TorsaCore_Graph_Sub* s = sub;; s = graph_parentSub(s)) {
+    graph_findRest(graph, s);
+    if (s == top) break;
+  }
+}
+
 void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
   const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
   if (desc == nullptr || port->ctx.self != port || isAlias(port)) return;
-  // A block run as a clear runs again once it is no longer quiet; while it
-  // is, whether it passes does not matter.
-  const bool silenced = (flags(port) & GRAPH_PORT_SILENCED) != 0;
+  const uint32_t f = flags(port);
+  const bool wasShut = (f & GRAPH_PORT_SHUT) != 0;
+  const bool shut = desc->shut != nullptr && desc->shut(&port->ctx);
+  // A block run as a clear runs again once it is no longer quiet (or
+  // shut); while it is, whether it passes does not matter.
+  const bool silenced = (f & GRAPH_PORT_SILENCED) != 0;
+  if (wasShut && shut) return;
   if (silenced && desc->quiet(&port->ctx)) return;
-  if (!silenced && desc->passes == nullptr) return;
-  const bool was = (flags(port) & GRAPH_PORT_PASSING) != 0;
-  // Only a list that may run it as a copy needs trimming again: a block
-  // that did not pass and still does not, the usual case, costs one test.
-  if (!silenced && was == desc->passes(&port->ctx)) return;
+  const bool cleared = wasShut || silenced;
+  const bool was = (f & GRAPH_PORT_PASSING) != 0;
+  // Only a list that may run it as a copy or a clear needs trimming again:
+  // a block that did not pass and still does not, the usual case, costs a
+  // test or two.
+  if (!cleared && !shut && (desc->passes == nullptr || was == desc->passes(&port->ctx))) return;
   TorsaCore_Graph_Sub* sub = ownerSub(port);
   if (sub == nullptr || sub->depth == 0 || graph->untrimmed != 0) {
-    clearFlags(port, GRAPH_PORT_PASSING | GRAPH_PORT_SILENCED);
+    clearFlags(port, GRAPH_PORT_PASSING | GRAPH_PORT_SILENCED | GRAPH_PORT_SHUT);
     return;
   }
-  // A block that comes to pass its input leaves its list reading no more
-  // than it did and writing what it wrote, so the lists around it still
-  // play what they did: its own is trimmed again. One that stops passing,
-  // or runs again after a clear, may have its list read more, and the
-  // lists around it are trimmed again too.
-  const bool widens = was || silenced;
-  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_trimList(graph, s);
-  graph_wakeRest(graph);
-  for (TorsaCore_Graph_Sub* s = sub; s != nullptr; s = widens ? graph_parentSub(s) : nullptr) graph_findRest(graph, s);
+  // A block that shuts while its list runs it as itself (or as a clear)
+  // writes what that list plays: it can wait for the worker, which takes
+  // every such block of a burst (a preset closing many gains) in one trim
+  // of each list. One that comes to pass its input, or shuts after
+  // passing, leaves its list reading no more than it did and writing what
+  // it wrote, so the lists around it still play what they did: its own is
+  // trimmed again, and its parents only while what it leaves silent
+  // changes. One that stops passing, or runs again after a clear, may have
+  // its list read more, and the lists around it are trimmed again too.
+  if (shut && !was) {
+    graph_markSettled(graph, port);
+    return;
+  }
+  graph_retrimAround(graph, sub, !shut && (was || cleared));
 }

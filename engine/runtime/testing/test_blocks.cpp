@@ -120,29 +120,29 @@ void convProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 TorsaCore_Block_Desc g_gain = {TEST_BLOCK_GAIN, gainInit, nullptr, countRelease, countReset, gainParam, gainProcess,
-                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                               8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestGain", "Test Gain", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_sum = {TEST_BLOCK_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
-                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                              0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestSum", "Test Sum", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_zero = {TEST_BLOCK_ZERO, nullptr, nullptr, nullptr, nullptr, nullptr, zeroProcess,
-                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                               0, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestZero", "Test Zero", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_input = {TEST_BLOCK_INPUT, countInit, nullptr, nullptr, nullptr, channelSet, inputProcess,
-                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                8, 0, 0, 0, 0, 0, 0, 1, "QvSPB_TestInput", "Test Input", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_output = {TEST_BLOCK_OUTPUT, countInit, nullptr, nullptr, nullptr, channelSet, outputProcess,
-                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                 8, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestOutput", "Test Output", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_poster = {TEST_BLOCK_POSTER, nullptr, nullptr, nullptr, nullptr, nullptr, posterProcess,
-                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                 0, 0, 0, 0, 0, 0, 1, 0, "QvSPB_TestPoster", "Test Poster", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_silent = {TEST_BLOCK_SILENT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                 16, 16, 16, 0, 0, 0, 1, 1, "QvSPB_TestSilent", "Test Silent", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_busGet = {TEST_BLOCK_BUS_GET, nullptr, busInitShared, nullptr, nullptr, nullptr, busGetProcess,
-                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                 0, 0, 0, 64, 0, 0, 0, 1, "QvSPB_TestGetBus", "Test GetBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_busPut = {TEST_BLOCK_BUS_PUT, nullptr, nullptr, nullptr, nullptr, nullptr, busPutProcess,
-                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                 0, 0, 0, 0, 0, TEST_BLOCK_BUS_GET, 1, 0, "QvSPB_TestPutBus", "Test PutBus", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_conv = {TEST_BLOCK_CONVOLUTION, countInit, convInitShared, nullptr, nullptr, nullptr,
-                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                               convProcess, 8, 8, 0, 24, 0, 0, 1, 1, "QvSPB_Convolution", "Convolution", nullptr, nullptr, false, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 
 TorsaCore_Block_Desc g_readerGain = {TEST_BLOCK_READER_GAIN, gainInit, nullptr, countRelease, countReset, gainParam,
                                      gainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestReaderGain", "Test Reader Gain",
-                                     nullptr, nullptr, false, true, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                     nullptr, nullptr, false, true, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 bool gainPasses(const TorsaCore_Block_Ctx* ctx) {
   float g = 0;
   std::memcpy(&g, ctx->coef, sizeof g);
@@ -156,7 +156,7 @@ void passingGainProcess(TorsaCore_Block_Ctx* ctx) {
 }
 TorsaCore_Block_Desc g_passingGain = {TEST_BLOCK_PASSING_GAIN, gainInit, nullptr, countRelease, nullptr, gainParam,
                                       passingGainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestPassingGain",
-                                      "Test Passing Gain", nullptr, nullptr, false, true, gainPasses, TORSACORE_BLOCK_WORK_OWN};
+                                      "Test Passing Gain", nullptr, nullptr, false, true, gainPasses, TORSACORE_BLOCK_WORK_OWN, nullptr};
 bool gainQuiet(const TorsaCore_Block_Ctx* ctx) {
   float g = 0;
   std::memcpy(&g, ctx->coef, sizeof g);
@@ -164,13 +164,49 @@ bool gainQuiet(const TorsaCore_Block_Ctx* ctx) {
 }
 TorsaCore_Block_Desc g_quietGain = {TEST_BLOCK_QUIET_GAIN, gainInit, nullptr, countRelease, nullptr, gainParam,
                                     passingGainProcess, 8, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestQuietGain",
-                                    "Test Quiet Gain", gainQuiet, nullptr, true, false, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                    "Test Quiet Gain", gainQuiet, nullptr, true, false, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
+struct Glide {
+  float gain;
+  float target;
+  int32_t steps;  // blocks left until it reaches the target
+};
+Glide* glideOf(const TorsaCore_Block_Ctx* ctx) { return static_cast<Glide*>(ctx->state); }
+void glideInit(TorsaCore_Block_Ctx* ctx) {
+  countInit(ctx);
+  *glideOf(ctx) = Glide{0.0f, 0.0f, 0};
+}
+void glideParam(TorsaCore_Block_Ctx* ctx) {
+  recordParam(ctx);
+  if (ctx->paramIndex != 0) return;
+  Glide* s = glideOf(ctx);
+  std::memcpy(&s->target, ctx->value, sizeof s->target);
+  s->steps = s->target == s->gain ? 0 : 2;
+}
+void glideProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  Glide* s = glideOf(ctx);
+  for (int i = 0; i < kN; ++i) ctx->output[i] = s->steps == 0 && s->gain == 0.0f ? 0.0f : ctx->input[i] * s->gain;
+  if (s->steps == 0) return;
+  --s->steps;
+  s->gain = s->steps == 0 ? s->target : 0.5f * (s->gain + s->target);
+  if (s->steps == 0) graph_blockSettled(ctx);
+}
+bool glideQuiet(const TorsaCore_Block_Ctx* ctx) {
+  const Glide* s = glideOf(ctx);
+  return s->steps == 0 && !std::signbit(s->gain);
+}
+bool glidePasses(const TorsaCore_Block_Ctx* ctx) { return glideOf(ctx)->steps == 0 && glideOf(ctx)->gain == 1.0f; }
+bool glideShut(const TorsaCore_Block_Ctx* ctx) { return glideOf(ctx)->steps == 0 && glideOf(ctx)->gain == 0.0f; }
+TorsaCore_Block_Desc g_glideGain = {TEST_BLOCK_GLIDE_GAIN, glideInit, nullptr, countRelease, nullptr, glideParam,
+                                    glideProcess, 0, 16, 0, 0, 0, 0, 1, 1, "QvSPB_TestGlideGain",
+                                    "Test Glide Gain", glideQuiet, nullptr, true, true, glidePasses,
+                                    TORSACORE_BLOCK_WORK_OWN, glideShut};
 TorsaCore_Block_Desc g_plainSum = {TEST_BLOCK_PLAIN_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
                                    0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestPlainSum", "Test Plain Sum", nullptr, nullptr,
-                                   false, false, nullptr, TORSACORE_BLOCK_SUMS};
+                                   false, false, nullptr, TORSACORE_BLOCK_SUMS, nullptr};
 TorsaCore_Block_Desc g_readerSum = {TEST_BLOCK_READER_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
                                     0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestReaderSum", "Test Reader Sum", nullptr, nullptr,
-                                    false, true, nullptr, TORSACORE_BLOCK_WORK_OWN};
+                                    false, true, nullptr, TORSACORE_BLOCK_WORK_OWN, nullptr};
 
 TorsaCore_Block_Desc* getGain() { return &g_gain; }
 TorsaCore_Block_Desc* getSum() { return &g_sum; }
@@ -187,11 +223,12 @@ TorsaCore_Block_Desc* getReaderSum() { return &g_readerSum; }
 TorsaCore_Block_Desc* getPassingGain() { return &g_passingGain; }
 TorsaCore_Block_Desc* getPlainSum() { return &g_plainSum; }
 TorsaCore_Block_Desc* getQuietGain() { return &g_quietGain; }
+TorsaCore_Block_Desc* getGlideGain() { return &g_glideGain; }
 
 // The convolution type first, so its shared area sits at offset 0.
 const TorsaCore_Block_Getter kGetters[] = {getConv,   getGain,   getSum,    getZero,   getInput,     getOutput,
                                            getPoster, getSilent, getBusGet, getBusPut, getReaderGain, getReaderSum,
-                                           getPassingGain, getPlainSum, getQuietGain};
+                                           getPassingGain, getPlainSum, getQuietGain, getGlideGain};
 
 }  // namespace
 

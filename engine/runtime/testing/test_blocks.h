@@ -29,6 +29,10 @@ enum : uint32_t {
   // A gain without state, saying that it is quiet while its gain is not
   // negative (it then turns +0.0 into +0.0).
   TEST_BLOCK_QUIET_GAIN = 50014,
+  // A gain that glides to a new target (parameter 0) in two blocks, says
+  // when it has settled, and once settled that it is quiet (not negative),
+  // passes (at 1) or is shut (at 0, where it writes +0.0). It starts shut.
+  TEST_BLOCK_GLIDE_GAIN = 50015,
   TEST_BLOCK_CONVOLUTION = TORSACORE_CONVOLUTION_TYPE,  // 1 in, 1 out; slot 0's tap 0 as gain
 };
 

@@ -468,4 +468,101 @@ TEST(GraphTrimPassing, AGainLeavingAndComingBackToUnityPlaysAsBuilt) {
   }
 }
 
+gi::Port glideGain(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_GLIDE_GAIN, 1, from, 1, to); }
+
+// Gains that glide while the lists are made, and settle later: a list is
+// trimmed again for them only when graph_retrimSettled runs (the engine's
+// worker calls it). The middle subgraph runs a source (template 1: a
+// gliding gain of middle 1, written back there) and then a join (template
+// 2: middle 0 plus a gliding gain of middle 1).
+struct SettleCase {
+  const char* name;
+  float source[3], join[3];  // targets set before rounds 0, 4 and 8
+  // Once they settled, by rounds 3, 7 and 11: the join's list, and what its
+  // gain runs as (GRAPH_PORT_SILENCED, _PASSING, _SHUT or 0 for itself).
+  uint32_t joinEntries[3];
+  uint32_t joinGainAs[3];
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+
+gi::Writer settleWriter() {
+  gi::Writer w;
+  w.root.channels = kOuter;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 2, 0, 1, 5));
+  gi::Template middle, source, join;
+  middle.channels = 6;
+  middle.ports = {in(2, 0), tg::block(gi::subgraphType(1), 1, 1, 1, 1), tg::block(gi::subgraphType(2), 2, 0, 1, 3),
+                  out(1, 3)};
+  source.channels = 2;
+  source.ports = {in(1, 0), glideGain(0, 1), out(1, 1)};
+  join.channels = 5;
+  join.ports = {in(2, 0), glideGain(1, 3), wire(1, 0, 2), plainSum(2, 4), out(1, 4)};
+  w.table = {middle, source, join};
+  return w;
+}
+
+// The subgraph a middle port holds.
+TorsaCore_Graph_Sub* middleSub(TestGraph& g, uint32_t port) {
+  return static_cast<TorsaCore_Graph_Sub*>(nested(g)->ports[port].kind);
+}
+
+class GraphTrimSettle : public ::testing::TestWithParam<SettleCase> {};
+
+TEST_P(GraphTrimSettle, PlaysWhatTheListsAsBuiltPlay) {
+  const SettleCase& c = GetParam();
+  TestGraph trimmed, built;
+  gi::Writer a = settleWriter(), b = settleWriter();
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  const auto setTarget = [&](uint32_t middlePort, float target) {
+    for (TestGraph* t : {&trimmed, &built}) {
+      TorsaCore_Graph_Sub* sub = middleSub(*t, middlePort);
+      ASSERT_EQ(graph_setPortValue(&t->graph, &sub->ports[1], 0, &target), TORSACORE_OK);
+    }
+  };
+  for (int32_t round = 0; round < 12; ++round) {
+    if (round % 4 == 0) {
+      setTarget(1, c.source[round / 4]);
+      setTarget(2, c.join[round / 4]);
+    }
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t ch = 0; ch < 2; ++ch) {
+        for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(ch)[i] = -0.0f + (1.0f + 10.0f * ch + i) * (round - 5);
+      }
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << round;
+    }
+    if (graph_settledDue(&trimmed.graph)) graph_retrimSettled(&trimmed.graph);
+    EXPECT_FALSE(graph_settledDue(&trimmed.graph));
+    if (round % 4 == 3) {
+      const TorsaCore_Graph_Sub* join = middleSub(trimmed, 2);
+      EXPECT_EQ(join->listCount, c.joinEntries[round / 4]) << "round " << round;
+      const uint32_t standIns = GRAPH_PORT_SILENCED | GRAPH_PORT_PASSING | GRAPH_PORT_SHUT;
+      EXPECT_EQ(graph_portFlags(&join->ports[1]) & standIns, c.joinGainAs[round / 4]) << "round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glides, GraphTrimSettle,
+    ::testing::Values(
+        // The source shuts: the join's gain settles on the silence it leaves
+        // and is a clear, the sum middle 0 plus +0.0. Then the source opens
+        // and the join's gain must run again; then it glides to unity and
+        // passes.
+        SettleCase{"ASourceShutThenOpened",
+                   {0.0f, 2.0f, 2.0f}, {0.5f, 0.5f, 1.0f}, {2, 4, 4}, {GRAPH_PORT_SILENCED, 0, GRAPH_PORT_PASSING}},
+        // The join's gain glides to unity (a copy), then shuts (a clear),
+        // then opens again.
+        SettleCase{"AJoinGainToUnityThenShut",
+                   {2.0f, 3.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {4, 2, 4}, {GRAPH_PORT_PASSING, GRAPH_PORT_SHUT, 0}},
+        // An inverted gain turns +0.0 into -0.0: it runs, whatever it hears.
+        SettleCase{"AnInvertedJoinGain", {0.0f, 0.0f, 2.0f}, {-1.0f, 0.5f, -0.5f}, {4, 2, 4}, {0, GRAPH_PORT_SILENCED, 0}}),
+    [](const ::testing::TestParamInfo<SettleCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

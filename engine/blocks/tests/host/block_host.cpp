@@ -58,6 +58,8 @@ void graph_postBlockValue(TorsaCore_Block_Ctx* ctx, const void* value) {
   graph_pushEvent(ctx->audio->graph, &event);
 }
 
+void graph_blockSettled(TorsaCore_Block_Ctx* ctx) { ++eventsOf(ctx->audio->graph)->settled; }
+
 TorsaCore_Result blockHost_start(BlockHost_Engine* engine) {
   *engine = BlockHost_Engine{};
   const TorsaCore_Result rc = spb_buildRegistry(&engine->registry);

@@ -8,8 +8,9 @@
 // Every area and buffer is allocated to its exact size, so a block that
 // strays outside one is caught by AddressSanitizer.
 //
-// The host defines graph_pushEvent, graph_postBlockValue and
-// graph_blockEventKind itself; link it only into block tests and benchmarks.
+// The host defines graph_pushEvent, graph_postBlockValue,
+// graph_blockEventKind and graph_blockSettled itself; link it only into
+// block tests and benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct BlockHost_Events {
   int32_t capacity;   // pushes beyond it fail as a full ring does; at most the array size
   int32_t dropped;    // pushes refused because the ring was full
   int32_t blockKind;  // what graph_blockEventKind answers (1, or 2 for a built program)
+  int32_t settled;    // graph_blockSettled calls
 };
 
 struct BlockHost_Engine {

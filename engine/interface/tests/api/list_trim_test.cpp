@@ -5,8 +5,10 @@
 // anew, the frame's around them trimmed again).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/interface/meters/meter.h"
@@ -165,6 +167,92 @@ TEST_F(TrimRender, GainsLeavingAndComingBackToUnityPlayAsTheListsAsBuilt) {
     // Gain g goes off unity at call 20 + 20 g and comes back 10 calls later.
     if (calls >= 20 && calls % 20 == 0 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, true);
     if (calls >= 30 && calls % 20 == 10 && static_cast<size_t>(calls / 20 - 1) < count) set(calls / 20 - 1, false);
+    ASSERT_NO_FATAL_FAILURE(renderAlike(signal, at));
+    if (calls % 5 == 4) {
+      ASSERT_NO_FATAL_FAILURE(metersAlike(at));
+    }
+  }
+  EXPECT_GT(trimmedPeak(), 0.0f);
+}
+
+// The gains the trimmed lists run as clears, quiet on the silence of the
+// paths left empty, are set to a new gain: they glide, and run as
+// themselves, until the engine's worker, told that they settled, trims
+// their lists again and they are clears once more. Throughout, the trimmed
+// instance plays and meters as the one with the lists as built; a model
+// placed in an empty path later wakes its gains, which run again.
+TEST_F(TrimRender, GainsThatSettleOnSilenceAreClearsAgain) {
+  place(1, modelrig::MODEL_A);
+  // The gain ports of the lists that run (run as clears on silence, or
+  // any), in tree order.
+  const auto silenced = [](int32_t index, bool any) {
+    std::vector<TorsaCore_Graph_Port*> found;
+    std::vector<TorsaCore_Graph_Sub*> open{inst_at(index)->dsp->engines[0].graph.running};
+    while (!open.empty()) {
+      TorsaCore_Graph_Sub* sub = open.back();
+      open.pop_back();
+      for (uint32_t k = 0; sub != nullptr && k < sub->listCount; ++k) {
+        if (sub->list[k].op == GRAPH_OP_NESTED) open.push_back(sub->list[k].nested.sub);
+      }
+      for (uint32_t k = 0; sub != nullptr && k < sub->builtCount; ++k) {
+        if (sub->spare[k].op != GRAPH_OP_PROCESS) continue;
+        TorsaCore_Graph_Port* port = sub->spare[k].process.ctx->self;
+        if (port == nullptr || &port->ctx != sub->spare[k].process.ctx) continue;
+        const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+        if (desc != nullptr && desc->passes != nullptr && (any || (graph_portFlags(port) & GRAPH_PORT_SILENCED) != 0)) {
+          found.push_back(port);
+        }
+      }
+    }
+    return found;
+  };
+  const std::vector<TorsaCore_Graph_Port*> gains = silenced(trimmed, false);
+  ASSERT_GT(gains.size(), 2u);
+  // The same ports in the other instance: the same places among its gains.
+  std::vector<TorsaCore_Graph_Port*> others;
+  {
+    const std::vector<TorsaCore_Graph_Port*> all[2] = {silenced(trimmed, true), silenced(built, true)};
+    ASSERT_EQ(all[0].size(), all[1].size());
+    for (TorsaCore_Graph_Port* port : gains) {
+      for (size_t k = 0; k < all[0].size(); ++k) {
+        if (all[0][k] == port) others.push_back(all[1][k]);
+      }
+    }
+  }
+  ASSERT_EQ(others.size(), gains.size());
+  const auto stillSilenced = [&] {
+    size_t n = 0;
+    for (TorsaCore_Graph_Port* port : gains) n += (graph_portFlags(port) & GRAPH_PORT_SILENCED) != 0 ? 1 : 0;
+    return n;
+  };
+  std::vector<float> signal;
+  for (int i = 0; i < 48000; ++i) signal.push_back(0.6f * std::sin(0.017f * static_cast<float>(i)));
+  int calls = 0;
+  for (size_t at = 0; at + kFrames <= signal.size(); at += kFrames, ++calls) {
+    if (calls == 20) {
+      for (size_t k = 0; k < gains.size(); ++k) {
+        for (int side = 0; side < 2; ++side) {
+          TorsaCore_Graph_Port* port = side == 0 ? gains[k] : others[k];
+          TorsaCore_Graph* graph = &inst_at(side == 0 ? trimmed : built)->dsp->engines[0].graph;
+          const bool db = static_cast<const TorsaCore_Block_Desc*>(port->kind)->typeId == 128;
+          const float value = db ? -6.0f : 0.5f;
+          ASSERT_EQ(graph_setPortValue(graph, port, 1, &value), TORSACORE_OK);
+        }
+      }
+      // Gliding, they are no longer quiet.
+      EXPECT_EQ(stillSilenced(), 0u);
+    }
+    if (calls == 200) {
+      // The glides ended long ago; the worker takes the marks in its own
+      // time, so wait for it (a bound only against a worker that never
+      // comes, not a measure of speed).
+      const TorsaCore_Graph* graph = &inst_at(trimmed)->dsp->engines[0].graph;
+      for (int wait = 0; wait < 2000 && graph_settledDue(graph); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_EQ(stillSilenced(), gains.size());
+    }
+    if (calls == 300) place(2, modelrig::MODEL_B);
     ASSERT_NO_FATAL_FAILURE(renderAlike(signal, at));
     if (calls % 5 == 4) {
       ASSERT_NO_FATAL_FAILURE(metersAlike(at));
