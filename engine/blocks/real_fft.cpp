@@ -62,6 +62,7 @@ namespace {
 bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 namespace rfft_base {
+constexpr bool kWideRegisters = false;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_base
@@ -71,6 +72,7 @@ namespace rfft_base {
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
 namespace rfft_wide {
+constexpr bool kWideRegisters = true;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_wide
