@@ -91,6 +91,8 @@ struct Kernels {
   void (*multiplyAdd)(const float*, const float*, float*, int32_t);
   void (*separateSplit)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
+  void (*combineFirstPass)(int32_t, const float*, const float*, const float*, const float*, const float*, float*,
+                           float*);
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
   void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
   void (*multiplyParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
@@ -106,7 +108,8 @@ struct Kernels {
   Kernels {                                                                                          \
     ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
         ns::separate, ns::combine,                                                                   \
-        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
+        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::combineFirstPass,    \
+        ns::multiplyAddSplit,                                                                        \
         ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole,                \
         ns::gridForward, ns::gridBackwardSecondHalf                                                  \
   }
@@ -329,7 +332,17 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
     return;
   }
   const int32_t m = setup->m;
-  if (step == 0) {
+  // In the split order, where pass 0's groups fill whole vectors, the first
+  // step also runs the first sweep, pass 0 alone, on the points as it
+  // combines them; the second step then has nothing left to do.
+  const bool fused = setup->split && m % 16 == 0;
+  if (step == 0 && fused) {
+    float* y = sweepInput(setup, 1);
+    setup->kernels->combineFirstPass(m, in, setup->postCos, setup->postSin, setup->passCos, setup->passSin, y,
+                                     y + m);
+  } else if (step == 1 && fused) {
+    return;
+  } else if (step == 0) {
     if (setup->split) {
       setup->kernels->combineSplit(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
     } else {
