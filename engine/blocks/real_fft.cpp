@@ -84,6 +84,7 @@ struct Kernels {
   void (*pair)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
   void (*deinterleave)(int32_t, const float*, float*, float*);
   void (*firstPassWoven)(int32_t, const float*, float*, float*, const float*, const float*);
+  void (*firstPairWoven)(int32_t, const float*, float*, float*, const float*, const float*);
   void (*interleave)(int32_t, const float*, const float*, float*);
   void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
@@ -106,7 +107,8 @@ struct Kernels {
 
 #define RFFT_KERNELS(ns)                                                                             \
   Kernels {                                                                                          \
-    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
+    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::firstPairWoven,    \
+        ns::interleave,                                                                              \
         ns::separate, ns::combine,                                                                   \
         ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::combineFirstPass,    \
         ns::multiplyAddSplit,                                                                        \
@@ -306,12 +308,19 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
   // sweep, reading the samples as they lie, as rfft_forward does; the
   // second step then has nothing left to do.
   const bool woven = m % 16 == 0;
-  if (step == 0 && woven) {
+  // Where eight groups of pass 1 fill the vectors too, and the step after
+  // runs pass 1 alone, the first step runs it as well, and that step is
+  // empty too.
+  const bool wovenPair = m % 32 == 0 && setup->passes > 2;
+  if (step == 0 && wovenPair) {
+    float* y = sweepInput(setup, 2);
+    setup->kernels->firstPairWoven(m, in, y, y + m, setup->passCos, setup->passSin);
+  } else if (step == 0 && woven) {
     float* y = sweepInput(setup, 1);
     setup->kernels->firstPassWoven(m, in, y, y + m, setup->passCos, setup->passSin);
   } else if (step == 0) {
     setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
-  } else if (step == 1 && woven) {
+  } else if ((step == 1 && woven) || (step == 2 && wovenPair)) {
     return;
   } else if (step <= setup->sweeps) {
     runSweep(setup, step - 1, sweepInput(setup, step - 1), sweepInput(setup, step));
