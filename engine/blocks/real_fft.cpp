@@ -62,6 +62,7 @@ namespace {
 bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 namespace rfft_base {
+constexpr bool kWideRegisters = false;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_base
@@ -71,6 +72,7 @@ namespace rfft_base {
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
 namespace rfft_wide {
+constexpr bool kWideRegisters = true;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
 }  // namespace rfft_wide
@@ -82,6 +84,7 @@ struct Kernels {
   void (*pair)(int32_t, int32_t, const float*, const float*, float*, float*, const float*, const float*);
   void (*deinterleave)(int32_t, const float*, float*, float*);
   void (*firstPassWoven)(int32_t, const float*, float*, float*, const float*, const float*);
+  void (*firstPairWoven)(int32_t, const float*, float*, float*, const float*, const float*);
   void (*interleave)(int32_t, const float*, const float*, float*);
   void (*separate)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combine)(int32_t, const float*, const float*, const float*, float*, float*);
@@ -89,6 +92,8 @@ struct Kernels {
   void (*multiplyAdd)(const float*, const float*, float*, int32_t);
   void (*separateSplit)(int32_t, const float*, const float*, const float*, const float*, float*);
   void (*combineSplit)(int32_t, const float*, const float*, const float*, float*, float*);
+  void (*combineFirstPass)(int32_t, const float*, const float*, const float*, const float*, const float*, float*,
+                           float*);
   void (*multiplyAddSplit)(const float*, const float*, float*, int32_t);
   void (*multiplyAddParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
   void (*multiplyParts)(const float* const*, const float* const*, int32_t, float*, int32_t);
@@ -102,9 +107,11 @@ struct Kernels {
 
 #define RFFT_KERNELS(ns)                                                                             \
   Kernels {                                                                                          \
-    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::interleave,        \
+    ns::stockhamPass, ns::stockhamPair, ns::deinterleave, ns::firstPassWoven, ns::firstPairWoven,    \
+        ns::interleave,                                                                              \
         ns::separate, ns::combine,                                                                   \
-        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::multiplyAddSplit,    \
+        ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::combineFirstPass,    \
+        ns::multiplyAddSplit,                                                                        \
         ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole,                \
         ns::gridForward, ns::gridBackwardSecondHalf                                                  \
   }
@@ -301,12 +308,19 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
   // sweep, reading the samples as they lie, as rfft_forward does; the
   // second step then has nothing left to do.
   const bool woven = m % 16 == 0;
-  if (step == 0 && woven) {
+  // Where eight groups of pass 1 fill the vectors too, and the step after
+  // runs pass 1 alone, the first step runs it as well, and that step is
+  // empty too.
+  const bool wovenPair = m % 32 == 0 && setup->passes > 2;
+  if (step == 0 && wovenPair) {
+    float* y = sweepInput(setup, 2);
+    setup->kernels->firstPairWoven(m, in, y, y + m, setup->passCos, setup->passSin);
+  } else if (step == 0 && woven) {
     float* y = sweepInput(setup, 1);
     setup->kernels->firstPassWoven(m, in, y, y + m, setup->passCos, setup->passSin);
   } else if (step == 0) {
     setup->kernels->deinterleave(m, in, setup->work, setup->work + m);
-  } else if (step == 1 && woven) {
+  } else if ((step == 1 && woven) || (step == 2 && wovenPair)) {
     return;
   } else if (step <= setup->sweeps) {
     runSweep(setup, step - 1, sweepInput(setup, step - 1), sweepInput(setup, step));
@@ -327,7 +341,17 @@ void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_
     return;
   }
   const int32_t m = setup->m;
-  if (step == 0) {
+  // In the split order, where pass 0's groups fill whole vectors, the first
+  // step also runs the first sweep, pass 0 alone, on the points as it
+  // combines them; the second step then has nothing left to do.
+  const bool fused = setup->split && m % 16 == 0;
+  if (step == 0 && fused) {
+    float* y = sweepInput(setup, 1);
+    setup->kernels->combineFirstPass(m, in, setup->postCos, setup->postSin, setup->passCos, setup->passSin, y,
+                                     y + m);
+  } else if (step == 1 && fused) {
+    return;
+  } else if (step == 0) {
     if (setup->split) {
       setup->kernels->combineSplit(m, in, setup->postCos, setup->postSin, setup->work, setup->work + m);
     } else {
