@@ -235,11 +235,19 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   uint32_t since[GRAPH_REST_CHANNELS];  // from which entry it holds it
   uint32_t plusZero[kValues] = {};      // a value plus +0.0, when made (0 for not yet)
   bool addedTo[kValues] = {};           // made by adding +0.0
+  uint8_t holders[kValues] = {};        // how many channels hold it
   for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
     value[c] = c;
     since[c] = 0;
+    holders[c] = 1;
   }
   uint32_t next = GRAPH_REST_CHANNELS;
+  const auto give = [&](uint32_t c, uint32_t v, uint32_t at) {
+    --holders[value[c]];
+    ++holders[v];
+    value[c] = v;
+    since[c] = at;
+  };
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Entry* e = &list[i];
     const bool move = e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ADD_ZERO;
@@ -248,7 +256,7 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
     if (move && src.count == 1 && src.first != dst.first) {
       const uint32_t v = value[src.first];
       uint32_t holder = src.first;
-      for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
+      for (uint32_t c = 0; holders[v] > 1 && c < GRAPH_REST_CHANNELS; ++c) {
         if (value[c] == v && c != dst.first && since[c] < since[holder]) holder = c;
       }
       if (holder != src.first) e->copy.src = g->mem.signal + uint64_t{holder} * stride;
@@ -261,24 +269,20 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
         }
         to = plusZero[v];
       }
-      value[dst.first] = to;
-      since[dst.first] = i + 1;
+      give(dst.first, to, i + 1);
       continue;
     }
     if (e->op == GRAPH_OP_COPY && (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
-      for (uint32_t k = 0; k < src.count; ++k) {
-        value[dst.first + k] = value[src.first + k];
-        since[dst.first + k] = i + 1;
-      }
+      for (uint32_t k = 0; k < src.count; ++k) give(dst.first + k, value[src.first + k], i + 1);
       continue;
     }
     GraphChannelSet written{};
     if (!writeSet(g, e, depth, &written)) return false;
-    for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
-      if (!has(written, c)) continue;
-      if (next == kValues) return true;
-      value[c] = next++;
-      since[c] = i + 1;
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
+      for (uint64_t bits = written.bits[w]; bits != 0; bits &= bits - 1) {
+        if (next == kValues) return true;
+        give(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)), next++, i + 1);
+      }
     }
   }
   return true;
@@ -409,21 +413,29 @@ void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaC
 bool noteCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t depth, uint8_t* from) {
   GraphChannelSet written{};
   if (!writeSet(g, e, depth, &written)) return false;
-  uint8_t copied[GRAPH_REST_CHANNELS] = {};
-  Span src, dst;
-  if (e->op == GRAPH_OP_COPY && copySpans(g, e, &src, &dst) &&
-      (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
-    for (uint32_t k = 0; k < src.count; ++k) {
-      const uint32_t c = src.first + k;
-      const uint32_t first = from[c] != 0 ? from[c] - 1u : c;
-      copied[dst.first + k] = static_cast<uint8_t>(first + 1);
+  uint8_t copied[GRAPH_REST_CHANNELS];
+  Span src{}, dst{};
+  const bool copies = e->op == GRAPH_OP_COPY && copySpans(g, e, &src, &dst) &&
+                      (src.first + src.count <= dst.first || dst.first + dst.count <= src.first);
+  for (uint32_t k = 0; copies && k < src.count; ++k) {
+    const uint32_t c = src.first + k;
+    copied[k] = static_cast<uint8_t>((from[c] != 0 ? from[c] - 1u : c) + 1);
+  }
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
+    for (uint64_t bits = written.bits[w]; bits != 0; bits &= bits - 1) {
+      from[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))] = 0;
     }
   }
-  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
-    if (has(written, c) || (from[c] != 0 && has(written, from[c] - 1u))) from[c] = 0;
+  // Most channels hold no copy: eight at a time.
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; c += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, from + c, sizeof eight);
+    for (uint32_t k = c; eight != 0 && k < c + 8; ++k) {
+      if (from[k] != 0 && has(written, from[k] - 1u)) from[k] = 0;
+    }
   }
-  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
-    if (copied[c] != 0 && !has(written, copied[c] - 1u)) from[c] = copied[c];
+  for (uint32_t k = 0; copies && k < src.count; ++k) {
+    if (!has(written, copied[k] - 1u)) from[dst.first + k] = copied[k];
   }
   return true;
 }
