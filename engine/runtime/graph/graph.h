@@ -152,6 +152,10 @@ struct TorsaCore_Graph_Sub {
   // Channels its parent's list leaves holding +0.0 where it runs this one
   // (cleared, and not written since), so the trim may take them as silent.
   GraphChannelSet entryZero;
+  // Where its parent's list leaves a channel holding a copy of another
+  // (that one's index + 1; 0 for none), neither written since, so its own
+  // copies may read the first source.
+  uint8_t entryFrom[GRAPH_REST_CHANNELS];
   // Channels outside it that its list leaves holding +0.0 when it has run
   // (or rested), told its entryZero: its parent's trim counts them silent.
   GraphChannelSet exitZero;

@@ -6,7 +6,9 @@
 // only pass it on. So, in the list as it runs:
 //  - a copy whose source was filled by an earlier copy, and neither has
 //    changed since, reads from that copy's source instead (a chain of wires
-//    becomes copies from its start);
+//    becomes copies from its start); a nested list is told which channels
+//    its parent filled so before running it, and reads those at the chain's
+//    start too;
 //  - a block that passes its input as it stands (a gain settled at unity)
 //    is a copy of its channels, a clear block a clear, and a sum whose
 //    inputs but one are known to hold +0.0 that one plus +0.0 (a move the
@@ -180,7 +182,8 @@ bool liveAtEnd(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, GraphCh
 
 // Each copy whose source an earlier copy filled, with neither changed
 // since, reads from that copy's source.
-bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+bool forwardCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
+                   uint32_t depth) {
   const uint64_t stride = g->blockBytes / sizeof(float);
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Entry* e = &list[i];
@@ -188,6 +191,7 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
     Span src, dst;
     if (!copySpans(g, e, &src, &dst)) return false;
     GraphChannelSet between{};
+    bool filled = false;
     for (uint32_t j = i; j-- > 0;) {
       GraphChannelSet written{};
       if (!writeSet(g, &list[j], depth, &written)) return false;
@@ -203,7 +207,82 @@ bool forwardCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
         const uint32_t k = src.first - fillDst.first;
         if (!anyIn(between, fillSrc.first + k, src.count)) e->copy.src = filler->copy.src + k * stride;
       }
+      filled = true;
       break;
+    }
+    // Filled before the list, by a copy in the parent's.
+    const uint32_t told = sub->entryFrom[src.first];
+    if (filled || told == 0) continue;
+    const uint32_t from = told - 1;
+    bool follows = from + src.count <= GRAPH_REST_CHANNELS;
+    for (uint32_t k = 1; follows && k < src.count; ++k) follows = sub->entryFrom[src.first + k] == told + k;
+    const bool apart = from + src.count <= dst.first || dst.first + dst.count <= from;
+    if (follows && apart && !anyIn(between, from, src.count)) e->copy.src = g->mem.signal + uint64_t{from} * stride;
+  }
+  return true;
+}
+
+// Each single-channel move reads, of the channels holding the same value
+// as its source, the one holding it longest: the join of a split's paths
+// reuses its channels, so a value moves on through several before it is
+// read, and a chain by channel breaks where one is written again. A value
+// is what a channel was given: a block's output, a copy of a value, or a
+// value plus +0.0 (the same again when added to already, bit for bit).
+bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+  enum : uint32_t { kValues = 1024 };
+  const uint64_t stride = g->blockBytes / sizeof(float);
+  uint32_t value[GRAPH_REST_CHANNELS];  // what each channel holds now
+  uint32_t since[GRAPH_REST_CHANNELS];  // from which entry it holds it
+  uint32_t plusZero[kValues] = {};      // a value plus +0.0, when made (0 for not yet)
+  bool addedTo[kValues] = {};           // made by adding +0.0
+  uint8_t holders[kValues] = {};        // how many channels hold it
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
+    value[c] = c;
+    since[c] = 0;
+    holders[c] = 1;
+  }
+  uint32_t next = GRAPH_REST_CHANNELS;
+  const auto give = [&](uint32_t c, uint32_t v, uint32_t at) {
+    --holders[value[c]];
+    ++holders[v];
+    value[c] = v;
+    since[c] = at;
+  };
+  for (uint32_t i = 0; i < n; ++i) {
+    TorsaCore_Graph_Entry* e = &list[i];
+    const bool move = e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ADD_ZERO;
+    Span src, dst;
+    if (move && !copySpans(g, e, &src, &dst)) return false;
+    if (move && src.count == 1 && src.first != dst.first) {
+      const uint32_t v = value[src.first];
+      uint32_t holder = src.first;
+      for (uint32_t c = 0; holders[v] > 1 && c < GRAPH_REST_CHANNELS; ++c) {
+        if (value[c] == v && c != dst.first && since[c] < since[holder]) holder = c;
+      }
+      if (holder != src.first) e->copy.src = g->mem.signal + uint64_t{holder} * stride;
+      uint32_t to = v;
+      if (e->op == GRAPH_OP_ADD_ZERO && !addedTo[v]) {
+        if (plusZero[v] == 0) {
+          if (next == kValues) return true;
+          addedTo[next] = true;
+          plusZero[v] = next++;
+        }
+        to = plusZero[v];
+      }
+      give(dst.first, to, i + 1);
+      continue;
+    }
+    if (e->op == GRAPH_OP_COPY && (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
+      for (uint32_t k = 0; k < src.count; ++k) give(dst.first + k, value[src.first + k], i + 1);
+      continue;
+    }
+    GraphChannelSet written{};
+    if (!writeSet(g, e, depth, &written)) return false;
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
+      for (uint64_t bits = written.bits[w]; bits != 0; bits &= bits - 1) {
+        if (next == kValues) return true;
+        give(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)), next++, i + 1);
+      }
     }
   }
   return true;
@@ -310,14 +389,55 @@ bool toldNested(const TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Sub* neste
 }
 
 void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Sub* nested,
-                const GraphChannelSet& zero) {
+                const GraphChannelSet& zero, const uint8_t* from) {
   if (nested == nullptr || graph_parentSub(nested) != sub) return;
   GraphChannelSet told{};
-  if (toldNested(sub, nested)) told = zero;
-  if (std::memcmp(&told, &nested->entryZero, sizeof told) == 0) return;
+  uint8_t toldFrom[GRAPH_REST_CHANNELS] = {};
+  if (toldNested(sub, nested)) {
+    told = zero;
+    if (from != nullptr) std::memcpy(toldFrom, from, sizeof toldFrom);
+  }
+  if (std::memcmp(&told, &nested->entryZero, sizeof told) == 0 &&
+      std::memcmp(toldFrom, nested->entryFrom, sizeof toldFrom) == 0) {
+    return;
+  }
   nested->entryZero = told;
+  std::memcpy(nested->entryFrom, toldFrom, sizeof toldFrom);
   graph_trimList(g, nested);
   graph_findRest(g, nested);
+}
+
+// Which channels hold a copy of which after the entry, the first source of
+// a chain of copies: what the entry writes holds no copy it held, nor do
+// the channels copied from it.
+bool noteCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* e, uint32_t depth, uint8_t* from) {
+  GraphChannelSet written{};
+  if (!writeSet(g, e, depth, &written)) return false;
+  uint8_t copied[GRAPH_REST_CHANNELS];
+  Span src{}, dst{};
+  const bool copies = e->op == GRAPH_OP_COPY && copySpans(g, e, &src, &dst) &&
+                      (src.first + src.count <= dst.first || dst.first + dst.count <= src.first);
+  for (uint32_t k = 0; copies && k < src.count; ++k) {
+    const uint32_t c = src.first + k;
+    copied[k] = static_cast<uint8_t>((from[c] != 0 ? from[c] - 1u : c) + 1);
+  }
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
+    for (uint64_t bits = written.bits[w]; bits != 0; bits &= bits - 1) {
+      from[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))] = 0;
+    }
+  }
+  // Most channels hold no copy: eight at a time.
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; c += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, from + c, sizeof eight);
+    for (uint32_t k = c; eight != 0 && k < c + 8; ++k) {
+      if (from[k] != 0 && has(written, from[k] - 1u)) from[k] = 0;
+    }
+  }
+  for (uint32_t k = 0; copies && k < src.count; ++k) {
+    if (!has(written, copied[k] - 1u)) from[dst.first + k] = copied[k];
+  }
+  return true;
 }
 
 // Blocks the list can stand in for. One that passes its input as it
@@ -331,9 +451,11 @@ void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaC
 bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
               uint32_t depth, GraphChannelSet* zeroAtEnd) {
   GraphChannelSet zero = sub->entryZero;  // channels known to hold +0.0 before entry k
+  uint8_t from[GRAPH_REST_CHANNELS];      // channels holding a copy of another before entry k
+  std::memcpy(from, sub->entryFrom, sizeof from);
   for (uint32_t k = 0; k < n; ++k) {
     TorsaCore_Graph_Entry& e = list[k];
-    if (e.op == GRAPH_OP_NESTED) tellNested(g, sub, e.nested.sub, zero);
+    if (e.op == GRAPH_OP_NESTED) tellNested(g, sub, e.nested.sub, zero, from);
     uint64_t silentOut = 0;
     TorsaCore_Graph_Port* shutPort = shutter(&e);
     if (shutPort != nullptr && (silentOut = shutOutputs(g, shutPort)) > 0) {
@@ -382,6 +504,7 @@ bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Grap
         e.copy.dst = block->ctx.output;
       }
     }
+    if (!noteCopies(g, &e, depth, from)) return false;
     // What is known to hold +0.0 after the entry.
     if (e.op == GRAPH_OP_COPY || e.op == GRAPH_OP_ADD_ZERO) {
       Span src, dst;
@@ -618,6 +741,8 @@ uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint3
 // copies, then the copies left side by side join. -> the entries left.
 uint32_t pruneList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t n, const GraphChannelSet& end) {
   n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  // Values move on through fewer channels once the dead writes are gone.
+  if (forwardValues(graph, sub->list, n, sub->depth)) n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
   n = dropRepeats(graph, sub->list, n, sub->depth);
   return joinCopies(graph, sub->list, n);
 }
@@ -630,7 +755,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   readOwnInputs(sub->list, n);
   *split = false;
   GraphChannelSet zero{};
-  if (!standIns(graph, sub, sub->list, n, sub->depth, &zero) || !forwardCopies(graph, sub->list, n, sub->depth) ||
+  if (!standIns(graph, sub, sub->list, n, sub->depth, &zero) || !forwardCopies(graph, sub, sub->list, n, sub->depth) ||
       !readInPlace(graph, sub->list, n, sub->depth)) {
     return false;
   }
@@ -720,7 +845,7 @@ void graph_trimList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub) {
     // A walk that stopped part way told the nested lists after it nothing.
     const GraphChannelSet none{};
     for (uint32_t k = 0; k < n; ++k) {
-      if (sub->list[k].op == GRAPH_OP_NESTED) tellNested(graph, sub, sub->list[k].nested.sub, none);
+      if (sub->list[k].op == GRAPH_OP_NESTED) tellNested(graph, sub, sub->list[k].nested.sub, none, nullptr);
     }
   }
 }

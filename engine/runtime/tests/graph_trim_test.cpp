@@ -261,6 +261,7 @@ struct NestedCase {
   std::vector<gi::Port> outer;  // the middle subgraph's ports; nested(2, 0, 1, 3) runs the join
   std::vector<gi::Port> join;   // the join's ports
   uint32_t joinEntries;         // the join's trimmed list
+  uint32_t middleEntries = 0;   // the middle subgraph's trimmed list, when checked
 };
 
 void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
@@ -303,6 +304,9 @@ TEST_P(GraphTrimNested, PlaysWhatTheListsAsBuiltPlay) {
   graph_selectTrim(&built.graph, false);
   ASSERT_NE(joinOf(trimmed), nullptr);
   EXPECT_EQ(joinOf(trimmed)->listCount, c.joinEntries);
+  if (c.middleEntries != 0) {
+    EXPECT_EQ(nested(trimmed)->listCount, c.middleEntries);
+  }
   for (int32_t round = 0; round < 9; ++round) {
     if (round == 3) graph_selectTrim(&trimmed.graph, false);
     if (round == 6) {
@@ -347,6 +351,39 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"NothingCleared",
                    {in(2, 0), nestedJoin(0, 3), out(1, 3)},
                    {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3}),
+    [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
+
+// A copy the middle list makes, its source not written since, is read by
+// the join at its source: the middle's copy then goes when nothing else
+// reads it.
+INSTANTIATE_TEST_SUITE_P(
+    Copied, GraphTrimNested,
+    ::testing::Values(
+        // The join's input copy reads outer 0..1: the middle's input copy
+        // goes, leaving the join and the output's copy.
+        NestedCase{"TheParentsCopy",
+                   {in(2, 0), nestedJoin(0, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3, 2},
+        // A chain of two copies in the middle: the join reads where the
+        // first one read.
+        NestedCase{"ACopyOfACopy",
+                   {in(2, 0), wire(2, 0, 4), nestedJoin(4, 3), out(1, 3)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3, 2},
+        // Middle 2 is written after the wire copied it on: the join must
+        // read the wire's copy.
+        NestedCase{"TheSourceWrittenAfterTheCopy",
+                   {in(2, 0), tg::gain(0, 2, 3.0f), tg::gain(1, 3, 3.0f), wire(2, 2, 4), tg::gain(0, 2, 5.0f),
+                    nestedJoin(4, 0), out(1, 0)},
+                   {in(2, 0), plainSum(0, 2), out(1, 2)},
+                   3},
+        // The join writes middle 2 (its last run's sum) before it copies
+        // its inputs in: it must read the wire's copy.
+        NestedCase{"TheSourceWrittenByTheJoin",
+                   {in(2, 0), tg::gain(0, 2, 3.0f), tg::gain(1, 3, 3.0f), wire(2, 2, 4), nestedJoin(4, 2), out(1, 2)},
+                   {out(1, 2), in(2, 0), plainSum(0, 2)},
                    3}),
     [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
@@ -420,6 +457,46 @@ TEST(GraphTrimSums, OddValuesComeOutAsTheSumMadeThem) {
   EXPECT_EQ(std::memcmp(trimmed.channel(5), built.channel(5), TestGraph::kN * sizeof(float)), 0);
   EXPECT_FALSE(std::signbit(trimmed.channel(5)[0]));
 }
+
+// A move reads the channel that has held the same value longest: a value
+// plus +0.0 is the same value when +0.0 is added to it again, and a channel
+// written since holds another. Odd values in (-0.0 must come out +0.0).
+class GraphTrimValues : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(GraphTrimValues, PlaysWhatTheListAsBuiltPlays) {
+  const TrimCase& c = GetParam();
+  TestGraph trimmed, built;
+  gi::Writer a = writer(c), b = writer(c);
+  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
+  ASSERT_EQ(built.build(b), TORSACORE_OK);
+  graph_selectTrim(&built.graph, false);
+  EXPECT_EQ(nested(trimmed)->listCount, c.trimmedEntries);
+  const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
+  for (int32_t round = 0; round < 3; ++round) {
+    for (TestGraph* g : {&trimmed, &built}) {
+      for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = odd[(i + round) % std::size(odd)];
+      g->run();
+    }
+    for (uint32_t ch = 0; ch < kOuter; ++ch) {
+      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+          << "outer " << ch << " in round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, GraphTrimValues,
+    ::testing::Values(
+        // Inner 3 holds the input plus +0.0, inner 0 that plus +0.0 again:
+        // the output copies inner 3, and the second add goes.
+        TrimCase{"AnAddedZeroAddedToAgain",
+                 {clear(1, 1), clear(1, 4), in(1, 0), plainSum(0, 3), plainSum(3, 0), out(1, 0)}, 1, 1, 2},
+        // A gain writes inner 3 after the second add: the output copies
+        // inner 0.
+        TrimCase{"TheOlderChannelWrittenSince",
+                 {clear(1, 1), clear(1, 4), in(1, 0), plainSum(0, 3), plainSum(3, 0), tg::gain(0, 3, 2.0f), out(1, 0)},
+                 1, 1, 4}),
+    [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A parameter that takes a passing gain off unity, or back, trims the list
 // again: it plays what the list as built plays, with the same parameters,
