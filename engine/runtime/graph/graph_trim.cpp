@@ -288,44 +288,47 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
   return true;
 }
 
-// The block an entry runs, when it is the port's own (not an alias's) and
-// may read its input where it lies: null otherwise.
-TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
+// The port whose own block (not an alias's) an entry runs, when the port
+// knows where its input channels lie or withInput is false: null otherwise.
+TorsaCore_Graph_Port* ownPort(const TorsaCore_Graph_Entry* e, bool withInput) {
   if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
   TorsaCore_Graph_Port* port = e->process.ctx->self;
-  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  return desc != nullptr && desc->readsInputOnly ? port : nullptr;
+  if (port == nullptr || &port->ctx != e->process.ctx || (withInput && port->input == nullptr)) return nullptr;
+  return port->kind != nullptr ? port : nullptr;
+}
+
+const TorsaCore_Block_Desc* descOf(const TorsaCore_Graph_Port* port) {
+  return static_cast<const TorsaCore_Block_Desc*>(port->kind);
+}
+
+// The port's own block an entry runs, when it may read its input where it
+// lies: null otherwise.
+TorsaCore_Graph_Port* inPlaceReader(const TorsaCore_Graph_Entry* e) {
+  TorsaCore_Graph_Port* port = ownPort(e, true);
+  return port != nullptr && descOf(port)->readsInputOnly ? port : nullptr;
 }
 
 // The port's own block an entry runs, when it says whether it passes its
 // input: null otherwise.
 TorsaCore_Graph_Port* passer(const TorsaCore_Graph_Entry* e) {
-  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
-  TorsaCore_Graph_Port* port = e->process.ctx->self;
-  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  return desc != nullptr && desc->passes != nullptr ? port : nullptr;
+  TorsaCore_Graph_Port* port = ownPort(e, true);
+  return port != nullptr && descOf(port)->passes != nullptr ? port : nullptr;
 }
 
 // The port's own block an entry runs, when, quiet once, it stays quiet
 // through its runs and has no rest work: null otherwise.
 TorsaCore_Graph_Port* silencer(const TorsaCore_Graph_Entry* e) {
-  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
-  TorsaCore_Graph_Port* port = e->process.ctx->self;
-  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  return desc != nullptr && desc->quiet != nullptr && desc->quietHolds && desc->rest == nullptr ? port : nullptr;
+  TorsaCore_Graph_Port* port = ownPort(e, true);
+  if (port == nullptr) return nullptr;
+  const TorsaCore_Block_Desc* desc = descOf(port);
+  return desc->quiet != nullptr && desc->quietHolds && desc->rest == nullptr ? port : nullptr;
 }
 
 // The port's own block an entry runs, when it can say it writes +0.0
 // whatever it is given: null otherwise.
 TorsaCore_Graph_Port* shutter(const TorsaCore_Graph_Entry* e) {
-  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
-  TorsaCore_Graph_Port* port = e->process.ctx->self;
-  if (port == nullptr || &port->ctx != e->process.ctx || port->input == nullptr) return nullptr;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  return desc != nullptr && desc->shut != nullptr ? port : nullptr;
+  TorsaCore_Graph_Port* port = ownPort(e, true);
+  return port != nullptr && descOf(port)->shut != nullptr ? port : nullptr;
 }
 
 // Every block of the list reads its own channels and runs, until found
@@ -343,7 +346,7 @@ void readOwnInputs(const TorsaCore_Graph_Entry* list, uint32_t n) {
 uint64_t shutOutputs(const TorsaCore_Graph* g, TorsaCore_Graph_Port* port) {
   uint32_t in = 0, to = 0;
   uint64_t inCount = 0, outCount = 0;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  const TorsaCore_Block_Desc* desc = descOf(port);
   if (!desc->shut(&port->ctx) || !blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return 0;
   return outCount;
 }
@@ -351,11 +354,8 @@ uint64_t shutOutputs(const TorsaCore_Graph* g, TorsaCore_Graph_Port* port) {
 // The block an entry runs, when its work is plain arithmetic the list can
 // do itself: null otherwise.
 TorsaCore_Graph_Port* plainBlock(const TorsaCore_Graph_Entry* e) {
-  if (e->op != GRAPH_OP_PROCESS || runsNothing(e)) return nullptr;
-  TorsaCore_Graph_Port* port = e->process.ctx->self;
-  if (port == nullptr || &port->ctx != e->process.ctx) return nullptr;
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
-  return desc != nullptr && desc->plainWork != TORSACORE_BLOCK_WORK_OWN ? port : nullptr;
+  TorsaCore_Graph_Port* port = ownPort(e, false);
+  return port != nullptr && descOf(port)->plainWork != TORSACORE_BLOCK_WORK_OWN ? port : nullptr;
 }
 
 // The block an entry runs, when every channel it reads holds +0.0 here and
@@ -372,7 +372,7 @@ TorsaCore_Graph_Port* silentOnSilence(const TorsaCore_Graph* g, const TorsaCore_
   for (uint32_t c = in; c < in + inCount; ++c) {
     if (!has(zero, c)) return nullptr;
   }
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  const TorsaCore_Block_Desc* desc = descOf(port);
   return desc->quiet(&port->ctx) ? port : nullptr;
 }
 
@@ -469,7 +469,7 @@ bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Grap
       e.zero.dst = port->ctx.output;
       setFlags(port, GRAPH_PORT_SILENCED);
     } else if (TorsaCore_Graph_Port* port = passer(&e)) {
-      const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+      const TorsaCore_Block_Desc* desc = descOf(port);
       uint32_t in = 0, to = 0;
       uint64_t inCount = 0, outCount = 0;
       if (desc->passes(&port->ctx) && blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount) &&
@@ -866,7 +866,7 @@ void graph_retrimAround(TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool w
 }
 
 void graph_retrimPassing(TorsaCore_Graph* graph, TorsaCore_Graph_Port* port) {
-  const auto* desc = static_cast<const TorsaCore_Block_Desc*>(port->kind);
+  const TorsaCore_Block_Desc* desc = descOf(port);
   if (desc == nullptr || port->ctx.self != port || isAlias(port)) return;
   const uint32_t f = flags(port);
   const bool wasShut = (f & GRAPH_PORT_SHUT) != 0;
