@@ -31,6 +31,15 @@ struct TrimCase {
 
 void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
+// Every outer channel of the trimmed graph holds the bits of the one run as
+// built.
+void expectOuterAlike(TestGraph& trimmed, TestGraph& built, int32_t round) {
+  for (uint32_t ch = 0; ch < kOuter; ++ch) {
+    EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
+        << "outer " << ch << " in round " << round;
+  }
+}
+
 gi::Writer writer(const TrimCase& c) {
   gi::Writer w;
   w.root.channels = kOuter;
@@ -62,10 +71,7 @@ TEST_P(GraphTrim, PlaysWhatTheListAsBuiltPlays) {
       }
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << round;
-    }
+    expectOuterAlike(trimmed, built, round);
   }
   // Back to the list as built: the same list again.
   graph_selectTrim(&trimmed.graph, false);
@@ -135,10 +141,7 @@ TEST_P(GraphTrimOnAndOff, PlaysWhatTheListAsBuiltPlays) {
       }
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << round;
-    }
+    expectOuterAlike(trimmed, built, round);
   }
   const TorsaCore_Graph_Sub* sub = nested(trimmed);
   for (uint32_t k = 0; k < sub->portCount; ++k) {
@@ -319,10 +322,7 @@ TEST_P(GraphTrimNested, PlaysWhatTheListsAsBuiltPlay) {
       }
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << round;
-    }
+    expectOuterAlike(trimmed, built, round);
   }
 }
 
@@ -432,10 +432,7 @@ TEST(GraphTrimQuiet, AGainThatStopsBeingQuietRunsAgain) {
       for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = i % 2 == 0 ? -0.0f : 1.0f + i + 100.0f * r;
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << r;
-    }
+    expectOuterAlike(trimmed, built, r);
   }
 }
 
@@ -477,10 +474,7 @@ TEST_P(GraphTrimValues, PlaysWhatTheListAsBuiltPlays) {
       for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = odd[(i + round) % std::size(odd)];
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << round;
-    }
+    expectOuterAlike(trimmed, built, round);
   }
 }
 
@@ -538,10 +532,7 @@ TEST(GraphTrimPassing, AGainLeavingAndComingBackToUnityPlaysAsBuilt) {
       }
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << r;
-    }
+    expectOuterAlike(trimmed, built, r);
   }
 }
 
@@ -610,10 +601,7 @@ TEST_P(GraphTrimSettle, PlaysWhatTheListsAsBuiltPlay) {
       }
       g->run();
     }
-    for (uint32_t ch = 0; ch < kOuter; ++ch) {
-      EXPECT_EQ(std::memcmp(trimmed.channel(ch), built.channel(ch), TestGraph::kN * sizeof(float)), 0)
-          << "outer " << ch << " in round " << round;
-    }
+    expectOuterAlike(trimmed, built, round);
     if (graph_settledDue(&trimmed.graph)) graph_retrimSettled(&trimmed.graph);
     EXPECT_FALSE(graph_settledDue(&trimmed.graph));
     if (round % 4 == 3) {
