@@ -229,4 +229,28 @@ void BM_RealFftPair(benchmark::State& state) {
 }
 BENCHMARK(BM_RealFftPair)->Arg(128)->Arg(512)->Arg(2048);
 
+// Spectra of n floats against as many partitions, summed into one from zero:
+// the head and near tail's seven of 128, the far tail's three of 512.
+void BM_RealFftProducts(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const int32_t count = static_cast<int32_t>(state.range(1));
+  std::vector<float*> spectra;
+  std::vector<const float*> a, b;
+  for (int32_t r = 0; r < 2 * count; ++r) {
+    float* s = rfft_allocFloats(n);
+    const std::vector<float> x = noise(static_cast<size_t>(n), 10 + static_cast<uint32_t>(r));
+    std::memcpy(s, x.data(), static_cast<size_t>(n) * sizeof(float));
+    spectra.push_back(s);
+    (r < count ? a : b).push_back(s);
+  }
+  float* out = rfft_allocFloats(n);
+  for (auto _ : state) {
+    rfft_multiplySplitParts(a.data(), b.data(), count, out, n);
+    benchmark::DoNotOptimize(out[1]);
+  }
+  rfft_freeFloats(out);
+  for (float* s : spectra) rfft_freeFloats(s);
+}
+BENCHMARK(BM_RealFftProducts)->Args({128, 7})->Args({512, 3});
+
 }  // namespace

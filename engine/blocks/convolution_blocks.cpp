@@ -157,13 +157,13 @@ void convInit(TorsaCore_Block_Ctx* ctx) {
   const int32_t b = spb::blockLength(ctx);
   if (b <= 0 || b > kHop || kHop % b != 0) return;
   coef->segFft = rfft_createGrid(kSegFft);
-  coef->farFft = rfft_createSplit(kFarFft);
+  coef->farFft = rfft_createQuartered(kFarFft);
   coef->current = rfft_allocFloats(kSetFloats);
   coef->fresh = rfft_allocFloats(kSetFloats);
   coef->irWork = rfft_allocFloats(kFarFft);
   state->segFft = rfft_createGrid(kSegFft);
-  state->forwardFft = rfft_createSplit(kFarFft);
-  state->backwardFft = rfft_createSplit(kFarFft);
+  state->forwardFft = rfft_createQuartered(kFarFft);
+  state->backwardFft = rfft_createQuartered(kFarFft);
   state->history = rfft_allocFloats(historyFloats(b));
   state->area = rfft_allocFloats(kAreaFloats);
   state->blockLen = b;

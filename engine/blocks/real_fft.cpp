@@ -19,6 +19,10 @@
 // on a kernel of its own instead, real_fft_grid_kernels.inc, that holds the
 // 64 complex points in registers: the convolution's many small transforms
 // spent most of their time passing points through memory.
+//
+// A quartered setup (rfft_createQuartered, 512 points only) runs the
+// convolution's far-tail transforms on that kernel too, as a radix-4 step
+// and four 64-point transforms, real_fft_quarter_kernels.inc.
 #include "engine/blocks/real_fft.h"
 
 #include <atomic>
@@ -51,6 +55,10 @@ struct RealFft_Setup {
   float* work;  // ar, ai, br, bi: m floats each
   // The grid kernel's twiddles (rfft_createGrid), null for other setups.
   float* gridTwiddles;
+  // A quartered setup's (rfft_createQuartered): the grid's natural order
+  // (112 floats), then the 4-point steps' W256^(n1 j) (384); null for
+  // others. Its postCos and postSin lie in the quarter order.
+  float* quarterTwiddles;
   // KissFFT, for sizes the kernel does not take.
   kiss_fftr_cfg forward;
   kiss_fftr_cfg backward;
@@ -65,6 +73,7 @@ namespace rfft_base {
 constexpr bool kWideRegisters = false;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
+#include "engine/blocks/real_fft_quarter_kernels.inc"
 }  // namespace rfft_base
 
 #ifdef SPB_HAVE_WIDE_BUILDS
@@ -75,6 +84,7 @@ namespace rfft_wide {
 constexpr bool kWideRegisters = true;
 #include "engine/blocks/real_fft_kernels.inc"
 #include "engine/blocks/real_fft_grid_kernels.inc"
+#include "engine/blocks/real_fft_quarter_kernels.inc"
 }  // namespace rfft_wide
 #pragma GCC pop_options
 #endif
@@ -103,6 +113,11 @@ struct Kernels {
                         float*);
   void (*gridForward)(const float*, const float*, const float*, const float*, float*);
   void (*gridBackwardSecondHalf)(const float*, const float*, const float*, const float*, float*);
+  void (*quarterFirst)(const float*, const float*, float*, float*);
+  void (*quarterGrid)(int32_t, const float*, float*, float*);
+  void (*quarterSeparate)(const float*, const float*, const float*, const float*, float*);
+  void (*quarterCombine)(const float*, const float*, const float*, float*, float*);
+  void (*quarterLast)(const float*, const float*, const float*, bool, float*);
 };
 
 #define RFFT_KERNELS(ns)                                                                             \
@@ -113,7 +128,8 @@ struct Kernels {
         ns::multiply, ns::multiplyAdd, ns::separateSplit, ns::combineSplit, ns::combineFirstPass,    \
         ns::multiplyAddSplit,                                                                        \
         ns::multiplyAddParts, ns::multiplyParts, ns::forwardWhole, ns::backwardWhole,                \
-        ns::gridForward, ns::gridBackwardSecondHalf                                                  \
+        ns::gridForward, ns::gridBackwardSecondHalf, ns::quarterFirst, ns::quarterGrid,              \
+        ns::quarterSeparate, ns::quarterCombine, ns::quarterLast                                     \
   }
 
 // Chosen once, the first time it is asked for.
@@ -224,26 +240,90 @@ RealFft_Setup* rfft_createSplit(int32_t n) {
 
 namespace {
 
-// W64^(order[l] k1) for rows k1 = 1..7 of the grid, for the two orders its
-// rows' lanes come in: the forward's (points as the samples' weave leaves
-// them) and the backward's (bins in their order). Real parts, then
-// imaginary parts, in double, rounded once.
-bool createGrid(RealFft_Setup* setup) {
-  constexpr int32_t kOrders[2][8] = {{0, 1, 4, 5, 2, 3, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}};
-  setup->gridTwiddles = rfft_allocFloats(2 * 112);
-  if (setup->gridTwiddles == nullptr) return false;
-  const double pi = 3.14159265358979323846;
-  for (int32_t o = 0; o < 2; ++o) {
-    float* tw = setup->gridTwiddles + 112 * o;
-    for (int32_t k1 = 1; k1 < 8; ++k1) {
-      for (int32_t l = 0; l < 8; ++l) {
-        const double a = -2.0 * pi * kOrders[o][l] * k1 / 64.0;
-        tw[8 * (k1 - 1) + l] = static_cast<float>(std::cos(a));
-        tw[56 + 8 * (k1 - 1) + l] = static_cast<float>(std::sin(a));
-      }
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kGridTwiddles = 112;
+
+// W64^(order[l] k1) for rows k1 = 1..7 of the grid, for the order its
+// rows' lanes come in. Real parts, then imaginary parts, in double, rounded
+// once.
+void gridTwiddles(const int32_t* order, float* tw) {
+  for (int32_t k1 = 1; k1 < 8; ++k1) {
+    for (int32_t l = 0; l < 8; ++l) {
+      const double a = -2.0 * kPi * order[l] * k1 / 64.0;
+      tw[8 * (k1 - 1) + l] = static_cast<float>(std::cos(a));
+      tw[56 + 8 * (k1 - 1) + l] = static_cast<float>(std::sin(a));
     }
   }
+}
+
+constexpr int32_t kNaturalOrder[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// The grid's twiddles for the two orders its rows' lanes come in: the
+// forward's (points as the samples' weave leaves them) and the backward's
+// (bins in their order).
+bool createGrid(RealFft_Setup* setup) {
+  constexpr int32_t kWoven[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+  setup->gridTwiddles = rfft_allocFloats(2 * kGridTwiddles);
+  if (setup->gridTwiddles == nullptr) return false;
+  gridTwiddles(kWoven, setup->gridTwiddles);
+  gridTwiddles(kNaturalOrder, setup->gridTwiddles + kGridTwiddles);
   return true;
+}
+
+// The quarters' grid twiddles, the 4-point steps' W256^(n1 j) and the
+// separating pass's W512^k with each place's bin k, k = 4 k1 + j at place
+// 64 j + k1.
+bool createQuartered(RealFft_Setup* setup) {
+  setup->quarterTwiddles = rfft_allocFloats(kGridTwiddles + 6 * 64);
+  if (setup->quarterTwiddles == nullptr) return false;
+  gridTwiddles(kNaturalOrder, setup->quarterTwiddles);
+  float* steps = setup->quarterTwiddles + kGridTwiddles;
+  for (int32_t j = 1; j < 4; ++j) {
+    for (int32_t n1 = 0; n1 < 64; ++n1) {
+      const double a = -2.0 * kPi * n1 * j / 256.0;
+      steps[64 * (j - 1) + n1] = static_cast<float>(std::cos(a));
+      steps[192 + 64 * (j - 1) + n1] = static_cast<float>(std::sin(a));
+    }
+  }
+  for (int32_t place = 0; place < 256; ++place) {
+    const double a = -2.0 * kPi * (4 * (place % 64) + place / 64) / 512.0;
+    setup->postCos[place] = static_cast<float>(std::cos(a));
+    setup->postSin[place] = static_cast<float>(std::sin(a));
+  }
+  return true;
+}
+
+bool quartered(const RealFft_Setup* setup) { return setup->quarterTwiddles != nullptr; }
+
+constexpr int32_t kQuarteredSteps = 6;
+
+// Step 0 the 4-point transforms (forward) or the combining pass
+// (backward), steps 1..4 a quarter's grid transform each, step 5 the
+// separating pass (forward) or the 4-point transforms into the samples
+// (backward).
+void quarteredStep(RealFft_Setup* setup, bool forward, const float* in, float* out, int32_t step,
+                   bool secondHalf) {
+  const Kernels* k = setup->kernels;
+  float* zr = setup->work;
+  float* zi = setup->work + setup->m;
+  const float* tw = setup->quarterTwiddles;
+  if (step == 0) {
+    if (forward) {
+      k->quarterFirst(in, tw + kGridTwiddles, zr, zi);
+    } else {
+      k->quarterCombine(in, setup->postCos, setup->postSin, zr, zi);
+    }
+  } else if (step < kQuarteredSteps - 1) {
+    k->quarterGrid(step - 1, tw, zr, zi);
+  } else if (forward) {
+    k->quarterSeparate(zr, zi, setup->postCos, setup->postSin, out);
+  } else {
+    k->quarterLast(zr, zi, tw + kGridTwiddles, secondHalf, out);
+  }
+}
+
+void quarteredWhole(RealFft_Setup* setup, bool forward, const float* in, float* out, bool secondHalf) {
+  for (int32_t step = 0; step < kQuarteredSteps; ++step) quarteredStep(setup, forward, in, out, step, secondHalf);
 }
 
 }  // namespace
@@ -252,6 +332,16 @@ RealFft_Setup* rfft_createGrid(int32_t n) {
   if (n != 128) return nullptr;
   RealFft_Setup* setup = rfft_createSplit(n);
   if (setup != nullptr && !createGrid(setup)) {
+    rfft_free(setup);
+    return nullptr;
+  }
+  return setup;
+}
+
+RealFft_Setup* rfft_createQuartered(int32_t n) {
+  if (n != 512) return nullptr;
+  RealFft_Setup* setup = rfft_createSplit(n);
+  if (setup != nullptr && !createQuartered(setup)) {
     rfft_free(setup);
     return nullptr;
   }
@@ -279,7 +369,7 @@ RealFft_Setup* rfft_create(int32_t n) {
 void rfft_free(RealFft_Setup* setup) {
   if (setup == nullptr) return;
   float* floats[] = {setup->passCos, setup->passSin, setup->postCos, setup->postSin, setup->work,
-                     setup->gridTwiddles};
+                     setup->gridTwiddles, setup->quarterTwiddles};
   for (float* f : floats) rfft_freeFloats(f);
   kiss_fftr_free(setup->forward);
   kiss_fftr_free(setup->backward);
@@ -287,7 +377,10 @@ void rfft_free(RealFft_Setup* setup) {
   std::free(setup);
 }
 
-int32_t rfft_stepCount(const RealFft_Setup* setup) { return usesKernel(setup) ? setup->sweeps + 2 : 1; }
+int32_t rfft_stepCount(const RealFft_Setup* setup) {
+  if (quartered(setup)) return kQuarteredSteps;
+  return usesKernel(setup) ? setup->sweeps + 2 : 1;
+}
 
 void rfft_selectSinglePasses(bool single) { g_singlePasses.store(single, std::memory_order_relaxed); }
 
@@ -301,6 +394,10 @@ float* sweepInput(RealFft_Setup* setup, int32_t sweep) { return setup->work + (s
 void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
   if (!usesKernel(setup)) {
     kissForward(setup, in, out);
+    return;
+  }
+  if (quartered(setup)) {
+    quarteredStep(setup, true, in, out, step, false);
     return;
   }
   const int32_t m = setup->m;
@@ -338,6 +435,10 @@ void rfft_forwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t
 void rfft_backwardStep(RealFft_Setup* setup, const float* in, float* out, int32_t step) {
   if (!usesKernel(setup)) {
     kissBackward(setup, in, out);
+    return;
+  }
+  if (quartered(setup)) {
+    quarteredStep(setup, false, in, out, step, false);
     return;
   }
   const int32_t m = setup->m;
@@ -378,6 +479,10 @@ void rfft_forward(RealFft_Setup* setup, const float* in, float* out) {
     k->gridForward(in, setup->gridTwiddles, setup->postCos, setup->postSin, out);
     return;
   }
+  if (quartered(setup)) {
+    quarteredWhole(setup, true, in, out, false);
+    return;
+  }
   if (setup->split && setup->pairs &&
       k->forwardWhole(m, in, setup->work, setup->passCos, setup->passSin, setup->postCos, setup->postSin, out))
     return;
@@ -406,6 +511,10 @@ void kernelBackward(RealFft_Setup* setup, const float* in, bool secondHalf, floa
   const int32_t m = setup->m;
   if (secondHalf && setup->gridTwiddles != nullptr) {
     k->gridBackwardSecondHalf(in, setup->gridTwiddles, setup->postCos, setup->postSin, out);
+    return;
+  }
+  if (quartered(setup)) {
+    quarteredWhole(setup, false, in, out, secondHalf);
     return;
   }
   if (setup->split && setup->pairs &&

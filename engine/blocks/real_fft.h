@@ -37,6 +37,17 @@ RealFft_Setup* rfft_createSplit(int32_t n);
 // (not its bits). The full backward transform and the steps are a split
 // setup's. Null for any other n.
 RealFft_Setup* rfft_createGrid(int32_t n);
+// A setup of 512 points whose transforms, whole and in rfft_stepCount
+// steps, run as four 64-point transforms on that kernel and one radix-4
+// step: within float rounding of a split setup's, but its spectra lie in
+// the quarter order, each bin where the quarters' transforms leave it:
+//
+//   out[64 j + q] = real part of bin 4 q + j (j = 0..3, q = 0..63; out[0]:
+//   DC), out[256] = Nyquist (real), out[256 + 64 j + q] = imaginary part.
+//
+// Products of two such spectra are summed as split ones are (DC and
+// Nyquist in the same places). Null for any other n.
+RealFft_Setup* rfft_createQuartered(int32_t n);
 void rfft_free(RealFft_Setup* setup);  // null is fine
 
 // n real samples to a packed spectrum of n floats. in and out may not overlap.

@@ -356,37 +356,44 @@ TEST(RealFft, OddOrTooSmallSizesHaveNoSetup) {
 
 }  // namespace
 
-// The grid setup against the split one, on signals that reach bin 0's two
-// places, the bins that are their own mirrors and every lane of the grid.
+// The grid and quartered setups against the split one, on signals of n
+// samples that reach bin 0's two places, the bins that are their own
+// mirrors and every lane of the grid.
 struct GridCase {
   const char* name;
-  std::vector<float> (*signal)(uint32_t seed);
+  std::vector<float> (*signal)(int32_t n, uint32_t seed);
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<float> gridNoise(uint32_t seed) {
-  return noise(128, seed);
+std::vector<float> gridNoise(int32_t n, uint32_t seed) {
+  return noise(n, seed);
 }
-std::vector<float> gridImpulse(uint32_t seed) {
-  std::vector<float> v(128, 0.0f);
-  v[seed % 128] = 1.0f;
+std::vector<float> gridImpulse(int32_t n, uint32_t seed) {
+  std::vector<float> v(static_cast<size_t>(n), 0.0f);
+  v[seed % static_cast<uint32_t>(n)] = 1.0f;
   return v;
 }
-std::vector<float> gridNyquist(uint32_t seed) {
-  std::vector<float> v(128);
+std::vector<float> gridNyquist(int32_t n, uint32_t seed) {
+  std::vector<float> v(static_cast<size_t>(n));
   for (size_t i = 0; i < v.size(); ++i)
     v[i] = (i % 2 == 0 ? 0.75f : -0.25f) + 0.01f * static_cast<float>(seed % 7);
   return v;
 }
-// One bin of 1..63, with a phase.
-std::vector<float> gridTone(uint32_t seed) {
-  std::vector<float> v(128);
-  const double k = 1 + seed % 63;
+// One bin of 1 .. n / 2 - 1, with a phase.
+std::vector<float> gridTone(int32_t n, uint32_t seed) {
+  std::vector<float> v(static_cast<size_t>(n));
+  const double k = 1 + seed % static_cast<uint32_t>(n / 2 - 1);
   for (size_t i = 0; i < v.size(); ++i)
-    v[i] = static_cast<float>(std::cos(2.0 * 3.14159265358979 * k * i / 128.0 + 0.3));
+    v[i] = static_cast<float>(std::cos(2.0 * 3.14159265358979 * k * i / n + 0.3));
   return v;
 }
+
+const auto kGridCases =
+    ::testing::Values(GridCase{"Noise", gridNoise}, GridCase{"Impulse", gridImpulse},
+                      GridCase{"Nyquist", gridNyquist}, GridCase{"Tone", gridTone});
+
+std::string gridCaseName(const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); }
 
 class RealFftGrid : public ::testing::TestWithParam<GridCase> {};
 
@@ -400,7 +407,7 @@ TEST_P(RealFftGrid, TransformsMatchTheSplitSetup) {
   float* got = rfft_allocFloats(128);
   float* want = rfft_allocFloats(128);
   for (uint32_t seed : {0u, 5u, 63u, 64u, 71u, 127u}) {
-    const std::vector<float> x = GetParam().signal(seed);
+    const std::vector<float> x = GetParam().signal(128, seed);
     std::copy(x.begin(), x.end(), in);
     rfft_forward(grid, in, got);
     rfft_forward(split, in, want);
@@ -437,7 +444,7 @@ TEST_P(RealFftGrid, ProductsGiveTheCircularConvolution) {
   float* sh = rfft_allocFloats(128);
   float* product = rfft_allocFloats(128);
   float* out = rfft_allocFloats(64);
-  const std::vector<float> x = GetParam().signal(9), h = noise(128, 77);
+  const std::vector<float> x = GetParam().signal(128, 9), h = noise(128, 77);
   std::copy(x.begin(), x.end(), in);
   rfft_forward(grid, in, sx);
   std::copy(h.begin(), h.end(), in);
@@ -457,13 +464,146 @@ TEST_P(RealFftGrid, ProductsGiveTheCircularConvolution) {
   rfft_free(grid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RealFftGrid,
-                         ::testing::Values(GridCase{"Noise", gridNoise}, GridCase{"Impulse", gridImpulse},
-                                           GridCase{"Nyquist", gridNyquist}, GridCase{"Tone", gridTone}),
-                         [](const ::testing::TestParamInfo<GridCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, RealFftGrid, kGridCases, gridCaseName);
 
 TEST(RealFft, TheGridTakesOnly128) {
   for (int32_t n : {64, 256, 130, 0}) EXPECT_EQ(rfft_createGrid(n), nullptr) << n;
+}
+
+// A split spectrum of 512 floats in the quarter order, and back.
+std::vector<float> quarterOrderOf(const float* split) {
+  std::vector<float> q(512);
+  for (int32_t j = 0; j < 4; ++j) {
+    for (int32_t k1 = 0; k1 < 64; ++k1) {
+      q[64 * j + k1] = split[4 * k1 + j];
+      q[256 + 64 * j + k1] = split[256 + 4 * k1 + j];
+    }
+  }
+  return q;
+}
+
+std::vector<float> splitOrderOf(const float* quartered) {
+  std::vector<float> s(512);
+  for (int32_t j = 0; j < 4; ++j) {
+    for (int32_t k1 = 0; k1 < 64; ++k1) {
+      s[4 * k1 + j] = quartered[64 * j + k1];
+      s[256 + 4 * k1 + j] = quartered[256 + 64 * j + k1];
+    }
+  }
+  return s;
+}
+
+class RealFftQuartered : public ::testing::TestWithParam<GridCase> {};
+
+// Its spectra are the split setup's in the quarter order, and its backward
+// transform the split setup's, to a millionth of peak; the second half
+// alone is the whole one's to the bit.
+TEST_P(RealFftQuartered, TransformsMatchTheSplitSetup) {
+  RealFft_Setup* quartered = rfft_createQuartered(512);
+  RealFft_Setup* split = rfft_createSplit(512);
+  ASSERT_NE(quartered, nullptr);
+  float* in = rfft_allocFloats(512);
+  float* got = rfft_allocFloats(512);
+  float* want = rfft_allocFloats(512);
+  float* half = rfft_allocFloats(256);
+  for (uint32_t seed : {0u, 5u, 63u, 64u, 129u, 255u, 256u, 300u, 511u}) {
+    const std::vector<float> x = GetParam().signal(512, seed);
+    std::copy(x.begin(), x.end(), in);
+    rfft_forward(quartered, in, got);
+    rfft_forward(split, in, want);
+    EXPECT_LE(relativeError(splitOrderOf(got).data(), std::vector<float>(want, want + 512)), 1e-6)
+        << "forward, seed " << seed;
+    // The split spectrum back both ways: 512 times the samples.
+    const std::vector<float> spectrum = quarterOrderOf(want);
+    std::copy(spectrum.begin(), spectrum.end(), in);
+    rfft_backward(quartered, in, got);
+    rfft_backwardSecondHalf(quartered, in, half);
+    EXPECT_EQ(std::memcmp(got + 256, half, 256 * sizeof(float)), 0) << "second half, seed " << seed;
+    std::copy(want, want + 512, in);
+    rfft_backward(split, in, want);
+    double peak = 0.0, backward = 0.0, trip = 0.0;
+    for (float v : x) peak = std::max(peak, 512.0 * std::fabs(v));
+    for (int32_t i = 0; i < 512; ++i) {
+      backward = std::max(backward, std::fabs(static_cast<double>(got[i]) - want[i]));
+      trip = std::max(trip, std::fabs(static_cast<double>(got[i]) - 512.0 * x[i]));
+    }
+    EXPECT_LE(backward / peak, 1e-6) << "backward, seed " << seed;
+    EXPECT_LE(trip / peak, 1e-6) << "round trip, seed " << seed;
+  }
+  for (float* f : {in, got, want, half}) rfft_freeFloats(f);
+  rfft_free(quartered);
+  rfft_free(split);
+}
+
+// Its steps, one call each with the samples gone after the first, give the
+// bits of the whole transforms.
+TEST_P(RealFftQuartered, StepsGiveTheBitsOfTheWhole) {
+  RealFft_Setup* quartered = rfft_createQuartered(512);
+  ASSERT_NE(quartered, nullptr);
+  const std::vector<float> x = GetParam().signal(512, 3);
+  for (bool backward : {false, true}) {
+    std::vector<float> in = x, whole(512), stepped(512, 7.0f);
+    if (backward) {
+      rfft_backward(quartered, in.data(), whole.data());
+    } else {
+      rfft_forward(quartered, in.data(), whole.data());
+    }
+    for (int32_t step = 0; step < rfft_stepCount(quartered); ++step) {
+      if (backward) {
+        rfft_backwardStep(quartered, in.data(), stepped.data(), step);
+      } else {
+        rfft_forwardStep(quartered, in.data(), stepped.data(), step);
+        std::fill(in.begin(), in.end(), 9.0f);
+      }
+    }
+    EXPECT_EQ(std::memcmp(whole.data(), stepped.data(), whole.size() * sizeof(float)), 0) << "backward " << backward;
+  }
+  rfft_free(quartered);
+}
+
+// Products of its spectra, summed as the convolution's far tail sums them,
+// come back as the circular convolutions of the signals.
+TEST_P(RealFftQuartered, ProductsGiveTheCircularConvolution) {
+  RealFft_Setup* quartered = rfft_createQuartered(512);
+  ASSERT_NE(quartered, nullptr);
+  constexpr int32_t kParts = 3;
+  std::vector<std::vector<float>> xs, hs;
+  std::vector<float*> spectra;
+  std::vector<const float*> a, b;
+  float* in = rfft_allocFloats(512);
+  for (int32_t r = 0; r < kParts; ++r) {
+    xs.push_back(r == 0 ? GetParam().signal(512, 9) : noise(512, 80 + static_cast<uint32_t>(r)));
+    hs.push_back(noise(512, 90 + static_cast<uint32_t>(r)));
+    for (const std::vector<float>* v : {&xs.back(), &hs.back()}) {
+      float* s = rfft_allocFloats(512);
+      std::copy(v->begin(), v->end(), in);
+      rfft_forward(quartered, in, s);
+      spectra.push_back(s);
+    }
+    a.push_back(spectra[spectra.size() - 2]);
+    b.push_back(spectra.back());
+  }
+  float* product = rfft_allocFloats(512);
+  float* out = rfft_allocFloats(256);
+  rfft_multiplySplitParts(a.data(), b.data(), 1, product, 512);
+  rfft_multiplyAddSplitParts(a.data() + 1, b.data() + 1, kParts - 1, product, 512);
+  rfft_backwardSecondHalf(quartered, product, out);
+  std::vector<float> want(256);
+  for (int32_t i = 256; i < 512; ++i) {
+    double sum = 0.0;
+    for (int32_t r = 0; r < kParts; ++r) {
+      for (int32_t j = 0; j < 512; ++j) sum += static_cast<double>(xs[r][j]) * hs[r][(i - j + 512) % 512];
+    }
+    want[i - 256] = static_cast<float>(512.0 * sum);
+  }
+  EXPECT_LE(relativeError(out, want), 1e-5);
+  for (float* f : spectra) rfft_freeFloats(f);
+  for (float* f : {in, product, out}) rfft_freeFloats(f);
+  rfft_free(quartered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RealFftQuartered, kGridCases, gridCaseName);
+
+TEST(RealFft, TheQuarteredTakesOnly512) {
+  for (int32_t n : {128, 256, 1024, 514, 0}) EXPECT_EQ(rfft_createQuartered(n), nullptr) << n;
 }
