@@ -687,6 +687,9 @@ TorsaCore_Block_Desc* spb_getConvolution(void) {
   desc.reset = convReset;
   desc.setParam = slotSetParam;
   desc.process = slotProcess;
+  // The block takes its input into its own history before it works, so the
+  // list may hand it a copy's source in place.
+  desc.readsInputOnly = true;
   return &desc;
 }
 
@@ -698,5 +701,6 @@ TorsaCore_Block_Desc* spb_getConvolutionCabinetIr(void) {
   desc.reset = convReset;
   desc.setParam = cabinetSetParam;
   desc.process = cabinetProcess;
+  desc.readsInputOnly = true;  // as the slot's convolution
   return &desc;
 }

@@ -49,10 +49,13 @@ void zeroProcess(TorsaCore_Block_Ctx* ctx) {
 // +0.0 in gives +0.0 out, and there is nothing to keep.
 bool alwaysQuiet(const TorsaCore_Block_Ctx*) { return true; }
 
+// Each reads its input channels sample by sample into another channel and
+// keeps nothing, so the list may hand it a copy's source in place.
 TorsaCore_Block_Desc* stateless(TorsaCore_Block_Desc* desc, TorsaCore_Block_Fn process) {
   desc->process = process;
   desc->quiet = alwaysQuiet;
   desc->quietHolds = true;
+  desc->readsInputOnly = true;
   return desc;
 }
 

@@ -16,8 +16,11 @@
 //  - a block that is quiet on +0.0 and stays so, whose inputs all hold
 //    +0.0, is a clear; a nested list counts as +0.0 what its parent
 //    cleared and left alone before running it;
-//  - a block that only reads its input, filled by one copy whose source
-//    has not changed since, reads that source in place;
+//  - a block that only reads its input, filled by copies whose sources lie
+//    side by side and have not changed since, reads those in place (and
+//    where its parent's copies filled them, where those read);
+//  - a single move reads the channel that has held its value longest, and
+//    a copy of a value plus +0.0 adds +0.0 to that value itself;
 //  - a copy of several channels that several copies filled reads each
 //    where its filler read it, one copy per run of channels, when that
 //    leaves fewer entries once the rest is trimmed;
@@ -180,6 +183,65 @@ bool liveAtEnd(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, GraphCh
   return false;
 }
 
+// Where each of `count` channels from `first` was read by the copy that
+// filled it before entry i, when neither has changed since (channels
+// filled otherwise are read where they are): -> whether any moved, *ok
+// false when a channel cannot be told. With what the parent told (`told`,
+// its entryFrom), a channel read so that the list has not written before
+// entry i is read where the parent's copy read it, when that has not been
+// written either.
+bool fillerSources(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t i, uint32_t depth,
+                   uint32_t first, uint64_t count, uint32_t* origin, bool* ok, const uint8_t* told = nullptr) {
+  for (uint32_t k = 0; k < count; ++k) origin[k] = first + k;
+  GraphChannelSet open{};
+  putRange(&open, first, count);
+  GraphChannelSet between{};
+  bool moved = false;
+  uint32_t j = i;
+  for (; j > 0 && anyIn(open, first, count);) {
+    --j;
+    GraphChannelSet written{};
+    if (!writeSet(g, &list[j], depth, &written)) {
+      *ok = false;
+      return false;
+    }
+    Span fillSrc, fillDst;
+    const bool copy = list[j].op == GRAPH_OP_COPY && copySpans(g, &list[j], &fillSrc, &fillDst) &&
+                      (fillSrc.first + fillSrc.count <= fillDst.first || fillDst.first + fillDst.count <= fillSrc.first);
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t c = first + k;
+      if (!has(open, c) || !has(written, c)) continue;
+      drop(&open, c);
+      if (!copy) continue;
+      const uint32_t from = fillSrc.first + (c - fillDst.first);
+      if (has(between, from)) continue;
+      origin[k] = from;
+      moved = true;
+    }
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+  }
+  bool anyTold = false;
+  for (uint32_t k = 0; told != nullptr && k < count; ++k) anyTold = anyTold || told[origin[k]] != 0;
+  if (!anyTold) return moved;
+  // What the list wrote before entry i, all of it, decides whether a told
+  // copy still holds.
+  while (j-- > 0) {
+    GraphChannelSet written{};
+    if (!writeSet(g, &list[j], depth, &written)) {
+      *ok = false;
+      return false;
+    }
+    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+  }
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t o = origin[k];
+    if (told[o] == 0 || has(between, o) || has(between, told[o] - 1u)) continue;
+    origin[k] = told[o] - 1u;
+    moved = true;
+  }
+  return moved;
+}
+
 // Each copy whose source an earlier copy filled, with neither changed
 // since, reads from that copy's source.
 bool forwardCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
@@ -210,6 +272,19 @@ bool forwardCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, Tor
       filled = true;
       break;
     }
+    // Several channels that several copies filled from channels that
+    // follow on from each other (a pair moved one channel at a time).
+    if (filled && src.count > 1 && e->copy.src == g->mem.signal + uint64_t{src.first} * stride) {
+      bool ok = true;
+      uint32_t origin[GRAPH_REST_CHANNELS];
+      const bool moved = fillerSources(g, list, i, depth, src.first, src.count, origin, &ok, sub->entryFrom);
+      if (!ok) return false;
+      bool follows = moved;
+      for (uint32_t k = 1; follows && k < src.count; ++k) follows = origin[k] == origin[0] + k;
+      if (follows && (origin[0] + src.count <= dst.first || dst.first + dst.count <= origin[0])) {
+        e->copy.src = g->mem.signal + uint64_t{origin[0]} * stride;
+      }
+    }
     // Filled before the list, by a copy in the parent's.
     const uint32_t told = sub->entryFrom[src.first];
     if (filled || told == 0) continue;
@@ -227,19 +302,34 @@ bool forwardCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, Tor
 // reuses its channels, so a value moves on through several before it is
 // read, and a chain by channel breaks where one is written again. A value
 // is what a channel was given: a block's output, a copy of a value, or a
-// value plus +0.0 (the same again when added to already, bit for bit).
-bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+// value plus +0.0 (the same again when added to already, bit for bit). A
+// copy of a value plus +0.0 adds +0.0 itself where the value it was made
+// from is still held, so the move that made it may go. A channel its
+// parent filled by a copy holds the value of the copy's first source, which
+// has held it longer.
+bool forwardValues(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Entry* list, uint32_t n,
+                   uint32_t depth) {
   enum : uint32_t { kValues = 1024 };
   const uint64_t stride = g->blockBytes / sizeof(float);
   uint32_t value[GRAPH_REST_CHANNELS];  // what each channel holds now
   uint32_t since[GRAPH_REST_CHANNELS];  // from which entry it holds it
   uint32_t plusZero[kValues] = {};      // a value plus +0.0, when made (0 for not yet)
   bool addedTo[kValues] = {};           // made by adding +0.0
+  uint32_t madeFrom[kValues];           // for a value made by adding +0.0: the value it was added to
   uint8_t holders[kValues] = {};        // how many channels hold it
   for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
     value[c] = c;
     since[c] = 0;
     holders[c] = 1;
+  }
+  // The list's own entries give from 2 on, after what the parent told.
+  for (uint32_t c = 0; c < GRAPH_REST_CHANNELS; ++c) {
+    const uint32_t told = sub->entryFrom[c];
+    if (told == 0 || told - 1u == c || sub->entryFrom[told - 1u] != 0) continue;
+    --holders[c];
+    ++holders[told - 1u];
+    value[c] = told - 1u;
+    since[c] = 1;
   }
   uint32_t next = GRAPH_REST_CHANNELS;
   const auto give = [&](uint32_t c, uint32_t v, uint32_t at) {
@@ -248,32 +338,66 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
     value[c] = v;
     since[c] = at;
   };
+  // Of the channels holding v, other than `besides`, the one holding it
+  // longest (`start` when none holds it longer); GRAPH_REST_CHANNELS when
+  // start does not hold it and no other does.
+  const auto longest = [&](uint32_t v, uint32_t start, uint32_t besides) {
+    uint32_t holder = start;
+    for (uint32_t c = 0; holders[v] > 0 && c < GRAPH_REST_CHANNELS; ++c) {
+      if (value[c] == v && c != besides && (holder == GRAPH_REST_CHANNELS || since[c] < since[holder])) holder = c;
+    }
+    return holder;
+  };
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Entry* e = &list[i];
     const bool move = e->op == GRAPH_OP_COPY || e->op == GRAPH_OP_ADD_ZERO;
     Span src, dst;
     if (move && !copySpans(g, e, &src, &dst)) return false;
     if (move && src.count == 1 && src.first != dst.first) {
-      const uint32_t v = value[src.first];
-      uint32_t holder = src.first;
-      for (uint32_t c = 0; holders[v] > 1 && c < GRAPH_REST_CHANNELS; ++c) {
-        if (value[c] == v && c != dst.first && since[c] < since[holder]) holder = c;
+      uint32_t v = value[src.first];
+      if (e->op == GRAPH_OP_COPY && addedTo[v]) {
+        const uint32_t base = longest(madeFrom[v], GRAPH_REST_CHANNELS, dst.first);
+        if (base != GRAPH_REST_CHANNELS) {
+          e->op = GRAPH_OP_ADD_ZERO;
+          e->copy.src = g->mem.signal + uint64_t{base} * stride;
+          give(dst.first, v, i + 2);
+          continue;
+        }
       }
+      const uint32_t holder = holders[v] > 1 ? longest(v, src.first, dst.first) : src.first;
       if (holder != src.first) e->copy.src = g->mem.signal + uint64_t{holder} * stride;
       uint32_t to = v;
       if (e->op == GRAPH_OP_ADD_ZERO && !addedTo[v]) {
         if (plusZero[v] == 0) {
           if (next == kValues) return true;
           addedTo[next] = true;
+          madeFrom[next] = v;
           plusZero[v] = next++;
         }
         to = plusZero[v];
       }
-      give(dst.first, to, i + 1);
+      give(dst.first, to, i + 2);
       continue;
     }
     if (e->op == GRAPH_OP_COPY && (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
-      for (uint32_t k = 0; k < src.count; ++k) give(dst.first + k, value[src.first + k], i + 1);
+      // Channels that each hold a value plus +0.0 whose values lie side by
+      // side elsewhere (a pair summed beside silence) add +0.0 there.
+      uint32_t base = addedTo[value[src.first]] ? longest(madeFrom[value[src.first]], GRAPH_REST_CHANNELS, dst.first)
+                                                : GRAPH_REST_CHANNELS;
+      if (base != GRAPH_REST_CHANNELS && base + src.count <= GRAPH_REST_CHANNELS &&
+          (base + src.count <= dst.first || dst.first + dst.count <= base)) {
+        for (uint32_t k = 1; k < src.count; ++k) {
+          const uint32_t v = value[src.first + k];
+          if (!addedTo[v] || value[base + k] != madeFrom[v]) base = GRAPH_REST_CHANNELS;
+        }
+      } else {
+        base = GRAPH_REST_CHANNELS;
+      }
+      if (base != GRAPH_REST_CHANNELS) {
+        e->op = GRAPH_OP_ADD_ZERO;
+        e->copy.src = g->mem.signal + uint64_t{base} * stride;
+      }
+      for (uint32_t k = 0; k < src.count; ++k) give(dst.first + k, value[src.first + k], i + 2);
       continue;
     }
     GraphChannelSet written{};
@@ -281,7 +405,7 @@ bool forwardValues(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint32
     for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) {
       for (uint64_t bits = written.bits[w]; bits != 0; bits &= bits - 1) {
         if (next == kValues) return true;
-        give(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)), next++, i + 1);
+        give(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)), next++, i + 2);
       }
     }
   }
@@ -376,16 +500,21 @@ TorsaCore_Graph_Port* silentOnSilence(const TorsaCore_Graph* g, const TorsaCore_
   return desc->quiet(&port->ctx) ? port : nullptr;
 }
 
-// A nested list that only this one runs is told which channels hold +0.0
-// where it runs, and trimmed again when that changed: a join whose other
-// paths its parent cleared then runs as the one path it hears. An aliased
-// subgraph runs from another list too, so it is told nothing.
-// A nested list that only this one runs, and that is no alias's target, is
-// told where it runs which channels hold +0.0, and tells back which it
-// leaves so: -> false when it is not.
+// A nested list that only this one runs, at one place, is told which
+// channels hold +0.0 where it runs, and trimmed again when that changed: a
+// join whose other paths its parent cleared then runs as the one path it
+// hears. It tells back which it leaves so. An alias links two ports of one
+// subgraph, so an aliased subgraph runs from its parent's list alone, once
+// for its own port and once for each alias enabled there: it is told only
+// while just one of them runs it. -> false when it is not told.
 bool toldNested(const TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Sub* nested) {
-  return nested != nullptr && graph_parentSub(nested) == sub &&
-         (flags(nested->ports[0].owner) & GRAPH_PORT_ALIASED) == 0;
+  if (nested == nullptr || graph_parentSub(nested) != sub) return false;
+  if ((flags(nested->ports[0].owner) & GRAPH_PORT_ALIASED) == 0) return true;
+  uint32_t runs = 0;
+  for (uint32_t k = 0; k < sub->builtCount && runs < 2; ++k) {
+    if (sub->spare[k].op == GRAPH_OP_NESTED && sub->spare[k].nested.sub == nested) ++runs;
+  }
+  return runs == 1;
 }
 
 void tellNested(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, TorsaCore_Graph_Sub* nested,
@@ -538,13 +667,16 @@ bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Grap
   return true;
 }
 
-// A block that only reads its input, filled by one copy whose source has
-// not changed since, reads that source: the copy is then often read by
-// nobody and goes. Only a block whose output lies apart from its input,
-// where they lie now and where it would read them, so that it plays the
-// same bits on the same values.
-bool readInPlace(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, uint32_t n, uint32_t depth) {
+// A block that only reads its input, filled by copies whose sources follow
+// on from each other and have not changed since, reads those sources: the
+// copies are then often read by nobody and go (an output's meters and
+// their maximum read the output pair itself). Only a block whose output
+// lies apart from its input, where they lie now and where it would read
+// them, so that it plays the same bits on the same values.
+bool readInPlace(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, const TorsaCore_Graph_Entry* list, uint32_t n,
+                 uint32_t depth) {
   const uint64_t stride = g->blockBytes / sizeof(float);
+  uint32_t origin[GRAPH_REST_CHANNELS];
   for (uint32_t i = 0; i < n; ++i) {
     TorsaCore_Graph_Port* port = inPlaceReader(&list[i]);
     if (port == nullptr) continue;
@@ -552,28 +684,15 @@ bool readInPlace(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, ui
     uint64_t inCount = 0, outCount = 0;
     if (!blockChannels(g, &port->ctx, &in, &inCount, &to, &outCount)) return false;
     if (inCount == 0 || (in < to + outCount && to < in + inCount)) continue;
-    GraphChannelSet between{};
-    for (uint32_t j = i; j-- > 0;) {
-      GraphChannelSet written{};
-      if (!writeSet(g, &list[j], depth, &written)) return false;
-      if (!anyIn(written, in, inCount)) {
-        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
-        continue;
-      }
-      const TorsaCore_Graph_Entry* filler = &list[j];
-      Span src, dst;
-      if (filler->op == GRAPH_OP_COPY && copySpans(g, filler, &src, &dst) && in >= dst.first &&
-          in + inCount <= dst.first + dst.count &&
-          (src.first + src.count <= dst.first || dst.first + dst.count <= src.first)) {
-        const uint32_t k = in - dst.first;
-        const uint32_t from = src.first + k;
-        const bool apartFromOutput = from + inCount <= to || to + outCount <= from;
-        if (!anyIn(between, from, inCount) && apartFromOutput) {
-          port->ctx.input = const_cast<float*>(filler->copy.src) + k * stride;
-        }
-      }
-      break;
-    }
+    bool ok = true;
+    const bool moved = fillerSources(g, list, i, depth, in, inCount, origin, &ok, sub->entryFrom);
+    if (!ok) return false;
+    if (!moved) continue;
+    bool follows = true;
+    for (uint32_t k = 1; follows && k < inCount; ++k) follows = origin[k] == origin[0] + k;
+    const uint32_t from = origin[0];
+    const bool apartFromOutput = from + inCount <= to || to + outCount <= from;
+    if (follows && apartFromOutput) port->ctx.input = g->mem.signal + uint64_t{from} * stride;
   }
   return true;
 }
@@ -630,33 +749,7 @@ uint32_t pieceSources(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* lis
     return 0;
   }
   if (src.count < 2) return 0;  // a single channel is forwarded whole
-  for (uint32_t k = 0; k < src.count; ++k) origin[k] = src.first + k;
-  GraphChannelSet open{};
-  putRange(&open, src.first, src.count);
-  GraphChannelSet between{};
-  bool moved = false;
-  for (uint32_t j = i; j-- > 0 && anyIn(open, src.first, src.count);) {
-    GraphChannelSet written{};
-    if (!writeSet(g, &list[j], depth, &written)) {
-      *ok = false;
-      return 0;
-    }
-    Span fillSrc, fillDst;
-    const bool copy = list[j].op == GRAPH_OP_COPY && copySpans(g, &list[j], &fillSrc, &fillDst) &&
-                      (fillSrc.first + fillSrc.count <= fillDst.first || fillDst.first + fillDst.count <= fillSrc.first);
-    for (uint32_t k = 0; k < src.count; ++k) {
-      const uint32_t c = src.first + k;
-      if (!has(open, c) || !has(written, c)) continue;
-      drop(&open, c);
-      if (!copy) continue;
-      const uint32_t from = fillSrc.first + (c - fillDst.first);
-      if (has(between, from)) continue;
-      origin[k] = from;
-      moved = true;
-    }
-    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
-  }
-  if (!moved) return 0;
+  if (!fillerSources(g, list, i, depth, src.first, src.count, origin, ok)) return 0;
   uint32_t pieces = 1;
   for (uint32_t k = 0; k < src.count; ++k) {
     if (origin[k] >= dst.first && origin[k] < dst.first + dst.count) return 0;
@@ -741,8 +834,12 @@ uint32_t joinCopies(const TorsaCore_Graph* g, TorsaCore_Graph_Entry* list, uint3
 // copies, then the copies left side by side join. -> the entries left.
 uint32_t pruneList(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, uint32_t n, const GraphChannelSet& end) {
   n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
-  // Values move on through fewer channels once the dead writes are gone.
-  if (forwardValues(graph, sub->list, n, sub->depth)) n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  // Values move on through fewer channels once the dead writes are gone,
+  // and again once the moves they left unread are gone too.
+  for (uint32_t before = n + 1; n < before && forwardValues(graph, sub, sub->list, n, sub->depth);) {
+    before = n;
+    n = dropDeadWrites(graph, sub->list, n, sub->depth, end);
+  }
   n = dropRepeats(graph, sub->list, n, sub->depth);
   return joinCopies(graph, sub->list, n);
 }
@@ -756,7 +853,7 @@ bool trimOnce(const TorsaCore_Graph* graph, TorsaCore_Graph_Sub* sub, bool piece
   *split = false;
   GraphChannelSet zero{};
   if (!standIns(graph, sub, sub->list, n, sub->depth, &zero) || !forwardCopies(graph, sub, sub->list, n, sub->depth) ||
-      !readInPlace(graph, sub->list, n, sub->depth)) {
+      !readInPlace(graph, sub, sub->list, n, sub->depth)) {
     return false;
   }
   GraphChannelSet end{};

@@ -157,6 +157,12 @@ gi::Port readerGain(uint32_t from, uint32_t to, float g) {
   p.type = TEST_BLOCK_READER_GAIN;
   return p;
 }
+gi::Port passingGain(uint32_t from, uint32_t to, float g) {
+  gi::Port p = tg::gain(from, to, g);
+  p.type = TEST_BLOCK_PASSING_GAIN;
+  return p;
+}
+
 gi::Port readerSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_READER_SUM, 2, from, 1, to); }
 // A port without type or channels: room in the list for split copies.
 gi::Port room() { return tg::block(0, 0, 0, 0, 0); }
@@ -182,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
         // they were put.
         TrimCase{"FilledByTwoCopies", {in(2, 0), wire(1, 1, 3), wire(1, 0, 4), readerSum(3, 5), out(1, 5)}, 2, 1, 4},
         // A plain gain says nothing about its input: the copy stays.
-        TrimCase{"ABlockThatMayWriteItsInput", {in(1, 0), tg::gain(0, 1, 3.0f), out(1, 1)}, 1, 1, 3}),
+        TrimCase{"ABlockThatMayWriteItsInput", {in(1, 0), tg::gain(0, 1, 3.0f), out(1, 1)}, 1, 1, 3},
+        // Two unity gains fill the sum's pair from inner 1 and 2, one channel
+        // each; inner 1 is written after its copy: the sum must read the
+        // pair the gains filled.
+        TrimCase{"APairFilledChannelByChannelWrittenSince",
+                 {in(1, 0), tg::gain(0, 1, 2.0f), tg::gain(0, 2, 3.0f), passingGain(1, 3, 1.0f), passingGain(2, 4, 1.0f),
+                  tg::gain(0, 1, 5.0f), readerSum(3, 5), out(1, 5)},
+                 1, 1, 7}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A copy of channels that several copies filled reads each where its filler
@@ -201,14 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
         // must come from the wire's copy, whatever the other one does.
         TrimCase{"ASourceChangesAfterItsFiller",
                  {in(1, 0), tg::gain(0, 1, 2.0f), wire(1, 1, 3), wire(1, 0, 4), tg::gain(1, 1, 3.0f), out(2, 3), room()},
-                 1, 2, 6}),
+                 1, 2, 6},
+        // Two unity gains move the owner's pair one channel at a time, the
+        // wire moves both on: the output takes outer 0..1 in one copy.
+        TrimCase{"APairMovedChannelByChannel",
+                 {in(2, 0), passingGain(1, 3, 1.0f), passingGain(0, 2, 1.0f), wire(2, 2, 4), out(2, 4)}, 2, 2, 1},
+        // As there, from two gains' outputs, and inner 1 is written after
+        // its copy: the wire must read the copies.
+        TrimCase{"APairMovedChannelByChannelWrittenSince",
+                 {in(1, 0), tg::gain(0, 0, 3.0f), tg::gain(0, 1, 2.0f), passingGain(1, 3, 1.0f), passingGain(0, 2, 1.0f),
+                  tg::gain(1, 1, 5.0f), wire(2, 2, 4), out(2, 4)},
+                 1, 2, 7}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
-
-gi::Port passingGain(uint32_t from, uint32_t to, float g) {
-  gi::Port p = tg::gain(from, to, g);
-  p.type = TEST_BLOCK_PASSING_GAIN;
-  return p;
-}
 
 // A block that passes its input as it stands runs as a copy of its
 // channels, which then goes the way of any copy.
@@ -227,9 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {in(1, 0), passingGain(0, 1, 1.0f), tg::gain(1, 2, 3.0f), passingGain(2, 3, 1.0f), out(1, 3)},
                  1, 1, 3},
         // The sum's two channels come from the owner through the two unity
-        // gains: one copy of both, the sum, the output.
+        // gains, one copy each: the sum reads the owner's pair in place,
+        // and the output copies it.
         TrimCase{"IntoASum",
-                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 3}),
+                 {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)}, 2, 1, 2}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 gi::Port plainSum(uint32_t from, uint32_t to) { return tg::block(TEST_BLOCK_PLAIN_SUM, 2, from, 1, to); }
@@ -242,11 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
     Sums, GraphTrimOnAndOff,
     ::testing::Values(
         // Inner 1 is cleared, the sum adds it to the input: outer 0 plus
-        // +0.0 into inner 3, and the output's copy.
-        TrimCase{"BesideAClear", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 2},
+        // +0.0, which the output's copy then adds itself, into outer 5.
+        TrimCase{"BesideAClear", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 1},
         // A copy of a clear is a clear too.
         TrimCase{"BesideACopyOfAClear", {clear(1, 1), wire(1, 1, 4), in(1, 0), wire(1, 0, 3), plainSum(3, 5), out(1, 5)},
-                 1, 1, 2},
+                 1, 1, 1},
         // Both inputs silent: the sum is a clear, and the output copies it.
         TrimCase{"OfClearsOnly", {clear(2, 0), plainSum(0, 2), out(1, 2)}, 1, 1, 2},
         // The input's copy writes inner 1 after its clear: the sum runs.
@@ -265,11 +283,22 @@ struct NestedCase {
   std::vector<gi::Port> join;   // the join's ports
   uint32_t joinEntries;         // the join's trimmed list
   uint32_t middleEntries = 0;   // the middle subgraph's trimmed list, when checked
+  // When not -1: the middle port at aliasAt is linked as an alias of the
+  // one at aliasOf once both graphs are built.
+  int32_t aliasOf = -1;
+  int32_t aliasAt = -1;
 };
 
 void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
 
 gi::Port nestedJoin(uint32_t from, uint32_t to) { return tg::block(gi::subgraphType(1), 2, from, 1, to); }
+// A port its condition leaves off (feature 7 starts on).
+gi::Port offPort(gi::Port p) {
+  p.clauses.push_back(gi::Clause{false, {gi::Term{7, true}}});
+  return p;
+}
+// An untyped port that a link makes an alias.
+gi::Port aliasPort(uint32_t in, uint32_t from, uint32_t out, uint32_t to) { return tg::block(0, in, from, out, to); }
 
 gi::Writer nestedWriter(const NestedCase& c) {
   gi::Writer w;
@@ -304,6 +333,11 @@ TEST_P(GraphTrimNested, PlaysWhatTheListsAsBuiltPlay) {
   gi::Writer a = nestedWriter(c), b = nestedWriter(c);
   ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
   ASSERT_EQ(built.build(b), TORSACORE_OK);
+  if (c.aliasOf >= 0) {
+    for (TestGraph* g : {&trimmed, &built}) {
+      ASSERT_EQ(graph_connectPorts(&g->graph, g->port(0), c.aliasOf + 1, c.aliasAt + 1), TORSACORE_OK);
+    }
+  }
   graph_selectTrim(&built.graph, false);
   ASSERT_NE(joinOf(trimmed), nullptr);
   EXPECT_EQ(joinOf(trimmed)->listCount, c.joinEntries);
@@ -330,12 +364,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cleared, GraphTrimNested,
     ::testing::Values(
         // Middle 1 is cleared before the join runs: the join is its input
-        // 0 plus +0.0 (round 4 feeds -0.0, which must come out +0.0), and the
-        // output's copy.
+        // 0 plus +0.0 (round 4 feeds -0.0, which must come out +0.0), made
+        // where the output's copy put it.
         NestedCase{"OnePathCleared",
                    {in(1, 0), clear(1, 1), nestedJoin(0, 3), out(1, 3)},
                    {in(2, 0), plainSum(0, 2), out(1, 2)},
-                   2},
+                   1},
         // Both cleared: the join clears its output, and copies it out.
         NestedCase{"BothPathsCleared",
                    {clear(2, 0), nestedJoin(0, 3), out(1, 3)},
@@ -384,7 +418,46 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"TheSourceWrittenByTheJoin",
                    {in(2, 0), tg::gain(0, 2, 3.0f), tg::gain(1, 3, 3.0f), wire(2, 2, 4), nestedJoin(4, 2), out(1, 2)},
                    {out(1, 2), in(2, 0), plainSum(0, 2)},
-                   3}),
+                   3},
+        // Only the first of the two channels the middle hands the join is
+        // a copy, and the join reads only that one: its copy in, cut to one
+        // channel, reads outer 0, and the wire goes.
+        NestedCase{"HalfAPairCopied",
+                   {in(2, 0), wire(1, 0, 4), nestedJoin(4, 3), out(1, 3)},
+                   {in(2, 0), tg::gain(0, 2, 3.0f), out(1, 2)},
+                   3, 2},
+        // The join's gain only reads its input: it reads outer 0 in place,
+        // where the middle's wire read it, and both copies go.
+        NestedCase{"AReaderOfHalfAPairCopied",
+                   {in(2, 0), wire(1, 0, 4), nestedJoin(4, 3), out(1, 3)},
+                   {in(2, 0), readerGain(0, 2, 3.0f), out(1, 2)},
+                   2, 2},
+        // The join writes middle 2 before its gain reads the copy of it:
+        // the gain must read middle 4.
+        NestedCase{"AReaderOfACopyWhoseSourceTheJoinWrote",
+                   {in(2, 0), tg::gain(0, 2, 3.0f), tg::gain(1, 3, 3.0f), wire(2, 2, 4), nestedJoin(4, 2), out(1, 2)},
+                   {out(1, 2), in(2, 0), readerGain(0, 2, 3.0f)},
+                   2},
+        // The join writes middle 4 itself before its gain reads it: the
+        // gain must read it, not where the wire read it.
+        NestedCase{"AReaderOfACopyTheJoinWrote",
+                   {in(2, 0), tg::gain(0, 2, 3.0f), tg::gain(1, 3, 3.0f), wire(2, 2, 4), nestedJoin(4, 4), out(1, 4)},
+                   {out(1, 2), in(2, 0), readerGain(0, 2, 3.0f)},
+                   2},
+        // The join runs through an alias on middle 2..3, its own port off:
+        // the middle's list alone runs it, once, so it is told, and its
+        // copy in reads outer 0 where the wire read it.
+        NestedCase{"RunThroughAnAlias",
+                   {in(2, 0), wire(1, 0, 2), offPort(nestedJoin(0, 5)), aliasPort(2, 2, 1, 3), out(1, 3)},
+                   {in(2, 0), tg::gain(0, 2, 3.0f), out(1, 2)},
+                   3, 2, 2, 3},
+        // Its own port runs it too, before the wire, and what it wrote
+        // there is read: told what holds at the alias, that run would read
+        // outer 0 where middle 2 still holds the last round's.
+        NestedCase{"RunThroughAnAliasAndItsOwnPort",
+                   {in(2, 0), nestedJoin(0, 5), wire(1, 3, 5), wire(1, 0, 2), aliasPort(2, 2, 1, 3), out(1, 5)},
+                   {in(2, 0), tg::gain(0, 2, 3.0f), out(1, 2)},
+                   3, 5, 1, 4}),
     [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
 gi::Port quietGain(uint32_t from, uint32_t to, float g) {
@@ -399,14 +472,14 @@ INSTANTIATE_TEST_SUITE_P(
     Quiet, GraphTrimOnAndOff,
     ::testing::Values(
         // The gain of a cleared channel is silent: the sum beside it is
-        // outer 0 plus +0.0, and the output's copy.
-        TrimCase{"AGainOfAClear", {clear(1, 2), quietGain(2, 1, 3.0f), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 2},
+        // outer 0 plus +0.0, made where the output's copy put it.
+        TrimCase{"AGainOfAClear", {clear(1, 2), quietGain(2, 1, 3.0f), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 1},
         // Inverted, the gain turns +0.0 into -0.0: it runs, and the sum.
         TrimCase{"AnInvertedGainOfAClear", {clear(1, 2), quietGain(2, 1, -3.0f), in(1, 0), plainSum(0, 3), out(1, 3)},
                  1, 1, 5},
-        // The gain hears the input: the input's copy, the gain, the sum's
-        // stand-in and the output's copy.
-        TrimCase{"AGainOfTheInput", {clear(1, 1), in(1, 0), quietGain(0, 2, 3.0f), plainSum(1, 3), out(1, 3)}, 1, 1, 4}),
+        // The gain hears the input: the input's copy, the gain, and the
+        // sum's stand-in made where the output's copy put it.
+        TrimCase{"AGainOfTheInput", {clear(1, 1), in(1, 0), quietGain(0, 2, 3.0f), plainSum(1, 3), out(1, 3)}, 1, 1, 3}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A gain run as a clear that a parameter inverts runs again: -0.0 in comes
@@ -471,7 +544,10 @@ TEST_P(GraphTrimValues, PlaysWhatTheListAsBuiltPlays) {
   const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
   for (int32_t round = 0; round < 3; ++round) {
     for (TestGraph* g : {&trimmed, &built}) {
-      for (uint32_t i = 0; i < TestGraph::kN; ++i) g->channel(0)[i] = odd[(i + round) % std::size(odd)];
+      for (uint32_t i = 0; i < TestGraph::kN; ++i) {
+        g->channel(0)[i] = odd[(i + round) % std::size(odd)];
+        g->channel(1)[i] = odd[(i + round + 3) % std::size(odd)];
+      }
       g->run();
     }
     expectOuterAlike(trimmed, built, round);
@@ -482,14 +558,27 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, GraphTrimValues,
     ::testing::Values(
         // Inner 3 holds the input plus +0.0, inner 0 that plus +0.0 again:
-        // the output copies inner 3, and the second add goes.
+        // the second add goes, and the output adds +0.0 to the input itself.
         TrimCase{"AnAddedZeroAddedToAgain",
-                 {clear(1, 1), clear(1, 4), in(1, 0), plainSum(0, 3), plainSum(3, 0), out(1, 0)}, 1, 1, 2},
+                 {clear(1, 1), clear(1, 4), in(1, 0), plainSum(0, 3), plainSum(3, 0), out(1, 0)}, 1, 1, 1},
         // A gain writes inner 3 after the second add: the output copies
         // inner 0.
         TrimCase{"TheOlderChannelWrittenSince",
                  {clear(1, 1), clear(1, 4), in(1, 0), plainSum(0, 3), plainSum(3, 0), tg::gain(0, 3, 2.0f), out(1, 0)},
-                 1, 1, 4}),
+                 1, 1, 4},
+        // Inner 4..5 hold outer 0..1 plus +0.0, summed apart: the output's
+        // copy of the pair adds +0.0 to outer 0..1 itself.
+        TrimCase{"APairAddedToApart",
+                 {in(2, 0), wire(1, 1, 2), clear(1, 1), clear(1, 3), plainSum(0, 4), plainSum(2, 5), out(2, 4)}, 2, 2, 1},
+        // Inner 5 holds outer 1 itself: outer 6 must not be given +0.0
+        // (a -0.0 there stays -0.0).
+        TrimCase{"APairHalfAddedTo",
+                 {in(2, 0), wire(1, 1, 2), clear(1, 1), plainSum(0, 4), wire(1, 2, 5), out(2, 4), room()}, 2, 2, 2},
+        // The gain's output that inner 4 holds plus +0.0 is written again
+        // before the output's copy: the copy stays a copy of inner 4.
+        TrimCase{"TheAddedValueWrittenSince",
+                 {clear(1, 3), in(1, 0), tg::gain(0, 2, 3.0f), plainSum(2, 4), tg::gain(0, 2, 5.0f), out(1, 4)}, 1, 1,
+                 5}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A parameter that takes a passing gain off unity, or back, trims the list
@@ -621,13 +710,13 @@ INSTANTIATE_TEST_SUITE_P(
         // and the join's gain must run again; then it glides to unity and
         // passes.
         SettleCase{"ASourceShutThenOpened",
-                   {0.0f, 2.0f, 2.0f}, {0.5f, 0.5f, 1.0f}, {2, 4, 4}, {GRAPH_PORT_SILENCED, 0, GRAPH_PORT_PASSING}},
+                   {0.0f, 2.0f, 2.0f}, {0.5f, 0.5f, 1.0f}, {1, 4, 4}, {GRAPH_PORT_SILENCED, 0, GRAPH_PORT_PASSING}},
         // The join's gain glides to unity (a copy), then shuts (a clear),
         // then opens again.
         SettleCase{"AJoinGainToUnityThenShut",
-                   {2.0f, 3.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {4, 2, 4}, {GRAPH_PORT_PASSING, GRAPH_PORT_SHUT, 0}},
+                   {2.0f, 3.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {4, 1, 4}, {GRAPH_PORT_PASSING, GRAPH_PORT_SHUT, 0}},
         // An inverted gain turns +0.0 into -0.0: it runs, whatever it hears.
-        SettleCase{"AnInvertedJoinGain", {0.0f, 0.0f, 2.0f}, {-1.0f, 0.5f, -0.5f}, {4, 2, 4}, {0, GRAPH_PORT_SILENCED, 0}}),
+        SettleCase{"AnInvertedJoinGain", {0.0f, 0.0f, 2.0f}, {-1.0f, 0.5f, -0.5f}, {4, 1, 4}, {0, GRAPH_PORT_SILENCED, 0}}),
     [](const ::testing::TestParamInfo<SettleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
