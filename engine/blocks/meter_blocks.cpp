@@ -80,20 +80,20 @@ void meterProcess(TorsaCore_Block_Ctx* ctx) {
 }
 
 #ifdef SPB_HAVE_WIDE_BUILDS
-// The usual block's peak in eight lanes where the machine has them.
-__attribute__((target("avx"))) void meterProcessWide(TorsaCore_Block_Ctx* ctx) {
+// The usual block's peak with AVX where the machine has it.
+__attribute__((target("avx"))) void meterProcessAvx(TorsaCore_Block_Ctx* ctx) {
   if (spb::blockLength(ctx) != spb::kUsualBlock) {
     meterProcess(ctx);
     return;
   }
-  takePeak(ctx, spb::usualPeakWide(ctx->input));
+  takePeak(ctx, spb::usualPeakAvx(ctx->input));
 }
 #endif
 
 // The machine's best, chosen once, when the block type is described.
 TorsaCore_Block_Fn meterProcessFor() {
 #ifdef SPB_HAVE_WIDE_BUILDS
-  if (spb::widePeakAvailable()) return meterProcessWide;
+  if (spb::avxPeakAvailable()) return meterProcessAvx;
 #endif
   return meterProcess;
 }

@@ -2,7 +2,7 @@
 // the block, NaN samples passed over (as fmax passes them over), and +0.0
 // for a block of nothing else. Every candidate is then a number of at least
 // +0.0, whose maximum is the same bits in whatever order it is taken, so
-// the four-lane loop and the eight-lane one give the same peak.
+// the plain loop and the AVX one give the same peak.
 #pragma once
 
 #include <cmath>
@@ -46,18 +46,21 @@ inline float blockPeak(const float* in, int32_t n) {
 }
 
 #ifdef SPB_HAVE_WIDE_BUILDS
-inline bool widePeakAvailable() { return spb_cpuHasAvx(); }
+inline bool avxPeakAvailable() { return spb_cpuHasAvx(); }
 
-// The usual block in two registers of eight lanes. maxps(v, m) is
+// The usual block with AVX's encodings: each load folded into its mask and
+// no register copies. The loads stay four floats wide: the copies and
+// blocks before a meter store four at a time, and a wider load spanning two
+// of their stores would wait for them to reach the cache. maxps(v, m) is
 // v > m ? v : m lane by lane, so a NaN in v leaves m, and m, starting at
 // +0.0, never holds a NaN.
-__attribute__((target("avx"))) inline float usualPeakWide(const float* in) {
-  static_assert(kUsualBlock == 16, "two registers of eight hold the usual block");
-  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-  const __m256 a = _mm256_and_ps(_mm256_loadu_ps(in), magnitude);
-  const __m256 b = _mm256_and_ps(_mm256_loadu_ps(in + 8), magnitude);
-  const __m256 eight = _mm256_max_ps(b, _mm256_max_ps(a, _mm256_setzero_ps()));
-  const __m128 four = _mm_max_ps(_mm256_extractf128_ps(eight, 1), _mm256_castps256_ps128(eight));
+__attribute__((target("avx"))) inline float usualPeakAvx(const float* in) {
+  static_assert(kUsualBlock == 16, "four registers of four hold the usual block");
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 four = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in), magnitude), _mm_setzero_ps());
+  four = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + 4), magnitude), four);
+  four = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + 8), magnitude), four);
+  four = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + 12), magnitude), four);
   const __m128 two = _mm_max_ps(_mm_movehl_ps(four, four), four);
   return _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(two, two, 1), two));
 }

@@ -126,8 +126,8 @@ TEST_P(PeakMeterLength, FindsThePeakOfTheBlockOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PeakMeterLength, ::testing::Values(16, 15, 13, 8, 4, 3, 1));
 
-// The eight-lane peak of the usual block against the four-lane one, bit for
-// bit, on blocks of odd values, with denormals kept and then flushed.
+// The AVX peak of the usual block against the plain loop, bit for bit, on
+// blocks of odd values, with denormals kept and then flushed.
 struct PeakBlockCase {
   const char* what;
   float fill;     // every sample but the two below
@@ -157,13 +157,13 @@ const PeakBlockCase kPeakBlocks[] = {
     {"largest finite", -1.0f, -std::numeric_limits<float>::max(), kInf},
 };
 
-class PeakMeterWide : public ::testing::TestWithParam<PeakBlockCase> {};
+class PeakMeterAvx : public ::testing::TestWithParam<PeakBlockCase> {};
 
-TEST_P(PeakMeterWide, GivesThePeakOfTheFourLaneLoop) {
+TEST_P(PeakMeterAvx, GivesThePeakOfThePlainLoop) {
 #ifndef SPB_HAVE_WIDE_BUILDS
-  GTEST_SKIP() << "no wide build";
+  GTEST_SKIP() << "no AVX build";
 #else
-  if (!spb::widePeakAvailable()) GTEST_SKIP() << "no AVX";
+  if (!spb::avxPeakAvailable()) GTEST_SKIP() << "no AVX";
   const PeakBlockCase& c = GetParam();
   const uint32_t callers = _mm_getcsr();
   for (uint32_t mode : {0u, 0x8040u}) {
@@ -174,7 +174,7 @@ TEST_P(PeakMeterWide, GivesThePeakOfTheFourLaneLoop) {
       in[at] = c.special;
       in[(at + 9) % spb::kUsualBlock] = c.other;
       const float plain = spb::blockPeak<spb::kUsualBlock>(in, spb::kUsualBlock);
-      EXPECT_EQ(peakBits(spb::usualPeakWide(in)), peakBits(plain)) << "at " << at << " mode " << mode;
+      EXPECT_EQ(peakBits(spb::usualPeakAvx(in)), peakBits(plain)) << "at " << at << " mode " << mode;
       EXPECT_EQ(peakBits(spb::blockPeak<0>(in, spb::kUsualBlock)), peakBits(plain)) << "at " << at;
     }
   }
@@ -182,7 +182,7 @@ TEST_P(PeakMeterWide, GivesThePeakOfTheFourLaneLoop) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, PeakMeterWide, ::testing::ValuesIn(kPeakBlocks), caseName<PeakBlockCase>);
+INSTANTIATE_TEST_SUITE_P(Blocks, PeakMeterAvx, ::testing::ValuesIn(kPeakBlocks), caseName<PeakBlockCase>);
 
 // A tone through a tuner, enabled at placement; returns the posted values.
 std::vector<float> tunerPosts(BlockHost_Block* tuner, BlockHost_Engine* engine, float hz, float amplitude,
