@@ -9,6 +9,7 @@
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/dynamics_coefs.h"
 #include "engine/blocks/getters.h"
+#include "engine/blocks/meter_peak.h"
 
 using spb::describe;
 
@@ -49,54 +50,52 @@ void meterSetParam(TorsaCore_Block_Ctx* ctx) {
   }
 }
 
+// The post and the fresh start after it, once a period: kept out of the
+// per-block path, which then needs no stack frame of its own.
+__attribute__((noinline)) void postPeak(TorsaCore_Block_Ctx* ctx, MeterState* state) {
+  spb::postFloat(ctx, state->peak);
+  state->counter = 0;
+  state->peak = 0.0f;
+}
+
 // One more block towards the next post.
 void countBlock(TorsaCore_Block_Ctx* ctx) {
   const MeterCoef* coef = spb::coefOf<MeterCoef>(ctx);
   MeterState* state = spb::stateOf<MeterState>(ctx);
-  if (++state->counter >= coef->period) {
-    spb::postFloat(ctx, state->peak);
-    state->counter = 0;
-    state->peak = 0.0f;
-  }
+  if (++state->counter >= coef->period) postPeak(ctx, state);
 }
 
-// fmax without the library calls: a NaN sample is passed over as fmax
-// passes it over, and the order of a maximum never changes it, so four
-// running maxima give the same peak. Fixed is the block's length when it
-// is the engine's usual one (the loop then has no count to check and no
-// remainder), 0 for any other length.
-template <int32_t Fixed>
-float blockPeak(const float* in, int32_t n) {
-  typedef float Four __attribute__((vector_size(16)));
-  typedef int32_t FourBits __attribute__((vector_size(16)));
-  const int32_t length = Fixed != 0 ? Fixed : n;
-  Four lanes = {0.0f, 0.0f, 0.0f, 0.0f};
-  int32_t i = 0;
-  for (; i + 4 <= length; i += 4) {
-    FourBits bits;
-    std::memcpy(&bits, in + i, sizeof bits);
-    bits &= 0x7fffffff;  // fabs
-    Four v;
-    std::memcpy(&v, &bits, sizeof v);
-    lanes = v > lanes ? v : lanes;
-  }
-  float lane[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
-  for (; i < length; ++i) {
-    const float v = std::fabs(in[i]);
-    lane[0] = v > lane[0] ? v : lane[0];
-  }
-  const float low = lane[1] > lane[0] ? lane[1] : lane[0];
-  const float high = lane[3] > lane[2] ? lane[3] : lane[2];
-  return high > low ? high : low;
-}
-
-void meterProcess(TorsaCore_Block_Ctx* ctx) {
+// The block's peak into both maxima, and one more block towards the post.
+inline void takePeak(TorsaCore_Block_Ctx* ctx, float a) {
   MeterState* state = spb::stateOf<MeterState>(ctx);
-  const int32_t n = spb::blockLength(ctx);
-  const float a = n == spb::kUsualBlock ? blockPeak<spb::kUsualBlock>(ctx->input, n) : blockPeak<0>(ctx->input, n);
   state->maximum = a > state->maximum ? a : state->maximum;
   state->peak = a > state->peak ? a : state->peak;
   countBlock(ctx);
+}
+
+void meterProcess(TorsaCore_Block_Ctx* ctx) {
+  const int32_t n = spb::blockLength(ctx);
+  takePeak(ctx, n == spb::kUsualBlock ? spb::blockPeak<spb::kUsualBlock>(ctx->input, n)
+                                      : spb::blockPeak<0>(ctx->input, n));
+}
+
+#ifdef SPB_HAVE_WIDE_BUILDS
+// The usual block's peak with AVX where the machine has it.
+__attribute__((target("avx"))) void meterProcessAvx(TorsaCore_Block_Ctx* ctx) {
+  if (spb::blockLength(ctx) != spb::kUsualBlock) {
+    meterProcess(ctx);
+    return;
+  }
+  takePeak(ctx, spb::usualPeakAvx(ctx->input));
+}
+#endif
+
+// The machine's best, chosen once, when the block type is described.
+TorsaCore_Block_Fn meterProcessFor() {
+#ifdef SPB_HAVE_WIDE_BUILDS
+  if (spb::avxPeakAvailable()) return meterProcessAvx;
+#endif
+  return meterProcess;
 }
 
 // Silence changes neither maximum: the block only counts towards its post.
@@ -302,7 +301,7 @@ TorsaCore_Block_Desc* spb_getPeak_Meter(void) {
   describe(&desc, 9104, "QvSPB_Peak_Meter", "Peak Meter", 1, 0, 16, 16, 0, 0, 0);
   desc.init = meterInit;
   desc.setParam = meterSetParam;
-  desc.process = meterProcess;
+  desc.process = meterProcessFor();
   desc.quiet = meterQuiet;
   desc.quietHolds = true;
   desc.readsInputOnly = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/blocks/conventions.h"
 #include "engine/blocks/cpu_features.h"
@@ -183,14 +184,27 @@ __attribute__((always_inline)) inline void directLoop(const Section& s, DirectMe
   // Read once: out might alias the record, for all the compiler knows.
   const float b0 = s.b0, b1 = s.b1, b2 = s.b2, c1 = s.c1, c2 = s.c2;
   float x1 = mem->x1, x2 = mem->x2, y1 = mem->y1, y2 = mem->y2;
-  for (int32_t i = 0; i < count; ++i) {
-    const float x = in[i * stride];
+  auto step = [&](float x) __attribute__((always_inline)) {
     const float y = c1 * y1 + (c2 * y2 + ((b0 * x + b1 * x1) + b2 * x2));
     x2 = x1;
     x1 = x;
     y2 = y1;
     y1 = y;
-    out[i * stride] = y;
+    return y;
+  };
+  // The usual block goes out four outputs to a store. What reads it next
+  // (a copy, a meter, a gain) loads it four at a time, and a load that
+  // spans four single stores cannot take their values on the way to the
+  // cache: it waits until all of them have landed there.
+  if (Count == kUsualBlock && Stride == 1) {
+    typedef float Four __attribute__((vector_size(16)));
+    for (int32_t q = 0; q < Count; q += 4) {
+      Four v;
+      for (int32_t l = 0; l < 4; ++l) v[l] = step(in[q + l]);
+      std::memcpy(out + q, &v, sizeof v);
+    }
+  } else {
+    for (int32_t i = 0; i < count; ++i) out[i * stride] = step(in[i * stride]);
   }
   *mem = DirectMemory{x1, x2, y1, y2};
 }

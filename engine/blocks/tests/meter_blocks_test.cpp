@@ -1,9 +1,15 @@
 // The peak meter's periods and values, and the tuners: notes of steady
 // tones, the silence value, the clamps of interval and reference, and the
 // restart on enabling.
+#include <xmmintrin.h>
+
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
 #include <vector>
 
+#include "engine/blocks/meter_peak.h"
 #include "engine/blocks/tests/dynamics_helpers.h"
 
 namespace {
@@ -119,6 +125,64 @@ TEST_P(PeakMeterLength, FindsThePeakOfTheBlockOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PeakMeterLength, ::testing::Values(16, 15, 13, 8, 4, 3, 1));
+
+// The AVX peak of the usual block against the plain loop, bit for bit, on
+// blocks of odd values, with denormals kept and then flushed.
+struct PeakBlockCase {
+  const char* what;
+  float fill;     // every sample but the two below
+  float special;  // at `at`
+  float other;    // at `at` + 9
+};
+
+void PrintTo(const PeakBlockCase& c, std::ostream* os) { *os << c.what; }
+
+uint32_t peakBits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+const float kDenormal = std::numeric_limits<float>::denorm_min() * 3.0f;
+
+const PeakBlockCase kPeakBlocks[] = {
+    {"minus zeros around a NaN", -0.0f, kNaN, -0.0f},
+    {"all NaN", kNaN, -kNaN, kNaN},
+    {"NaN beside the largest", 0.25f, -0.75f, kNaN},
+    {"minus infinity", 0.5f, -kInf, kNaN},
+    {"denormals only", kDenormal, -kDenormal * 2.0f, 0.0f},
+    {"denormals and a zero", -0.0f, kDenormal, -kDenormal},
+    {"largest finite", -1.0f, -std::numeric_limits<float>::max(), kInf},
+};
+
+class PeakMeterAvx : public ::testing::TestWithParam<PeakBlockCase> {};
+
+TEST_P(PeakMeterAvx, GivesThePeakOfThePlainLoop) {
+#ifndef SPB_HAVE_WIDE_BUILDS
+  GTEST_SKIP() << "no AVX build";
+#else
+  if (!spb::avxPeakAvailable()) GTEST_SKIP() << "no AVX";
+  const PeakBlockCase& c = GetParam();
+  const uint32_t callers = _mm_getcsr();
+  for (uint32_t mode : {0u, 0x8040u}) {
+    _mm_setcsr(callers | mode);
+    for (int32_t at = 0; at < spb::kUsualBlock; ++at) {
+      float in[spb::kUsualBlock];
+      for (float& v : in) v = c.fill;
+      in[at] = c.special;
+      in[(at + 9) % spb::kUsualBlock] = c.other;
+      const float plain = spb::blockPeak<spb::kUsualBlock>(in, spb::kUsualBlock);
+      EXPECT_EQ(peakBits(spb::usualPeakAvx(in)), peakBits(plain)) << "at " << at << " mode " << mode;
+      EXPECT_EQ(peakBits(spb::blockPeak<0>(in, spb::kUsualBlock)), peakBits(plain)) << "at " << at;
+    }
+  }
+  _mm_setcsr(callers);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PeakMeterAvx, ::testing::ValuesIn(kPeakBlocks), caseName<PeakBlockCase>);
 
 // A tone through a tuner, enabled at placement; returns the posted values.
 std::vector<float> tunerPosts(BlockHost_Block* tuner, BlockHost_Engine* engine, float hz, float amplitude,

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/runtime/graph/graph.h"
 
@@ -72,6 +73,34 @@ inline bool runsNothing(const TorsaCore_Graph_Entry* e) { return e->process.fn =
 // A copy that goes on where the one before it ended joins it, when one
 // move of both does what the two did in turn: -> whether it did.
 bool joinCopy(const TorsaCore_Graph* graph, TorsaCore_Graph_Entry* before, const TorsaCore_Graph_Entry* e);
+
+// Whether the usual 16-sample block of a channel holds only +0.0: its bits
+// or-ed together, four vectors folded into one and then into a pair of
+// 64-bit halves, all in registers.
+inline bool silentUsual(const float* p) {
+  typedef uint64_t Halves __attribute__((vector_size(16)));
+  Halves a, b, c, d;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 4, sizeof b);
+  std::memcpy(&c, p + 8, sizeof c);
+  std::memcpy(&d, p + 12, sizeof d);
+  const Halves any = (a | b) | (c | d);
+  return (any[0] | any[1]) == 0;
+}
+
+// Whether a subgraph that may rest plays this block for certain: the input
+// channel that carried signal last time still does, as it mostly goes on
+// doing. The run asks this before graph_tryRest, which would find the same
+// from the same channel, so a playing subgraph costs no call. It keeps what
+// graph_tryRest keeps on a heard block: a quiet yes of blocks that do not
+// hold it through a run is forgotten. False says nothing: ask graph_tryRest.
+inline bool heardAgain(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub) {
+  const uint32_t last = sub->heardLast;
+  if (sub->restable == 0 || last >= GRAPH_REST_CHANNELS || g->blockBytes != 16 * sizeof(float)) return false;
+  if (silentUsual(g->mem.signal + uint64_t{last} * 16)) return false;
+  if (sub->quietHolds == 0) sub->quietAt = 0;
+  return true;
+}
 
 inline void lock(TorsaCore_Mutex* m) { (void)os_mutexLock(m); }
 inline void unlock(TorsaCore_Mutex* m) { (void)os_mutexUnlock(m); }

@@ -185,22 +185,6 @@ void restAll(const TorsaCore_Graph_Sub* sub, uint32_t depth) {
   }
 }
 
-// Whether the block of a channel holds only +0.0: its bits or-ed together.
-// The usual 16-sample block is four vectors folded into one and then into a
-// pair of 64-bit halves, all in registers.
-template <uint64_t Bytes>
-bool silentUsual(const float* p) {
-  typedef uint64_t Halves __attribute__((vector_size(16)));
-  static_assert(Bytes == 4 * sizeof(Halves), "four vectors make the usual block");
-  Halves a, b, c, d;
-  std::memcpy(&a, p, sizeof a);
-  std::memcpy(&b, p + 4, sizeof b);
-  std::memcpy(&c, p + 8, sizeof c);
-  std::memcpy(&d, p + 12, sizeof d);
-  const Halves any = (a | b) | (c | d);
-  return (any[0] | any[1]) == 0;
-}
-
 bool silentAny(const float* p, uint64_t bytes) {
   uint32_t bits = 0;
   for (uint64_t k = 0; k < bytes / sizeof(float); ++k) {
@@ -214,7 +198,8 @@ bool silentAny(const float* p, uint64_t bytes) {
 template <uint64_t Bytes>
 bool silentChannel(const float* channel, uint64_t bytes) {
   if constexpr (Bytes != 0) {
-    return silentUsual<Bytes>(channel);
+    static_assert(Bytes == 16 * sizeof(float), "the usual block is 16 samples");
+    return silentUsual(channel);
   } else {
     return silentAny(channel, bytes);
   }

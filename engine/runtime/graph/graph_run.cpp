@@ -316,17 +316,46 @@ static void moveSmall(void* dst, const void* src) {
   for (uint32_t k = 0; k < kParts; ++k) std::memcpy(static_cast<char*>(dst) + k * sizeof(Quarter), &parts[k], sizeof(Quarter));
 }
 
+static bool apart(const void* dst, const void* src, uint64_t total) {
+  const auto d = reinterpret_cast<uintptr_t>(dst);
+  const auto s = reinterpret_cast<uintptr_t>(src);
+  return d + total <= s || s + total <= d;
+}
+
+// Three or four usual channels that lie apart go one 64-byte channel at a
+// time: holding them all before storing, as an overlapping move must, takes
+// more registers than the run loop can spare.
 static void moveChannels(void* dst, const void* src, uint64_t total) {
   if (total == 64) {
     moveSmall<64>(dst, src);
   } else if (total == 128) {
     moveSmall<128>(dst, src);
+  } else if ((total == 192 || total == 256) && apart(dst, src, total)) {
+    for (uint64_t at = 0; at < total; at += 64) {
+      moveSmall<64>(static_cast<char*>(dst) + at, static_cast<const char*>(src) + at);
+    }
   } else {
     std::memmove(dst, src, total);
   }
 }
 
-static void addZero(float* dst, const float* src, uint64_t n) {
+// x + 0.0, one usual 16-sample channel at a time, each loaded whole before
+// it is stored: a channel's source and destination are the same channel or
+// apart, so this gives what the sample-by-sample loop gives, in place too.
+static void addZeroChannel(float* dst, const float* src) {
+  typedef float Quarter __attribute__((vector_size(16)));
+  Quarter parts[4];
+  for (uint32_t k = 0; k < 4; ++k) std::memcpy(&parts[k], src + k * 4, sizeof(Quarter));
+  for (uint32_t k = 0; k < 4; ++k) parts[k] += 0.0f;
+  for (uint32_t k = 0; k < 4; ++k) std::memcpy(dst + k * 4, &parts[k], sizeof(Quarter));
+}
+
+static void addZero(float* dst, const float* src, uint32_t count, uint64_t bytes) {
+  if (bytes == 64 && count <= 2) {
+    for (uint32_t c = 0; c < count; ++c) addZeroChannel(dst + c * 16, src + c * 16);
+    return;
+  }
+  const uint64_t n = count * bytes / sizeof(float);
   for (uint64_t i = 0; i < n; ++i) dst[i] = src[i] + 0.0f;
 }
 
@@ -354,11 +383,18 @@ static void runList(TorsaCore_Graph* graph, const TorsaCore_Graph_Sub* sub, uint
         }
         break;
       case GRAPH_OP_ADD_ZERO:
-        addZero(e->copy.dst, e->copy.src, e->copy.count * bytes / sizeof(float));
+        addZero(e->copy.dst, e->copy.src, e->copy.count, bytes);
         break;
-      case GRAPH_OP_NESTED:
-        if (depth < GRAPH_MAX_DEPTH && !graph_tryRest(graph, e->nested.sub)) runList(graph, e->nested.sub, depth + 1);
+      case GRAPH_OP_NESTED: {
+        TorsaCore_Graph_Sub* nested = e->nested.sub;
+        // One that may not rest, or is heard playing on, runs without the
+        // call that asks whether it rests.
+        if (depth < GRAPH_MAX_DEPTH &&
+            (nested->restable == 0 || heardAgain(graph, nested) || !graph_tryRest(graph, nested))) {
+          runList(graph, nested, depth + 1);
+        }
         break;
+      }
       default:
         break;
     }

@@ -201,6 +201,23 @@ TorsaCore_Block_Desc g_glideGain = {TEST_BLOCK_GLIDE_GAIN, glideInit, nullptr, c
                                     glideProcess, 0, 16, 0, 0, 0, 0, 1, 1, "QvSPB_TestGlideGain",
                                     "Test Glide Gain", glideQuiet, nullptr, true, true, glidePasses,
                                     TORSACORE_BLOCK_WORK_OWN, glideShut};
+void delayProcess(TorsaCore_Block_Ctx* ctx) {
+  ++g_testBlockLog.processes;
+  float* held = static_cast<float*>(ctx->state);
+  const float last = ctx->input[kN - 1];
+  for (int i = kN - 1; i > 0; --i) ctx->output[i] = ctx->input[i - 1];
+  ctx->output[0] = *held;
+  *held = last;
+}
+bool delayQuiet(const TorsaCore_Block_Ctx* ctx) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, ctx->state, sizeof bits);
+  return bits == 0;
+}
+TorsaCore_Block_Desc g_delay = {TEST_BLOCK_DELAY, countInit, nullptr, countRelease, nullptr, nullptr,
+                                delayProcess, 0, 8, 0, 0, 0, 0, 1, 1, "QvSPB_TestDelay",
+                                "Test Delay", delayQuiet, nullptr, false, false, nullptr,
+                                TORSACORE_BLOCK_WORK_OWN, nullptr};
 TorsaCore_Block_Desc g_plainSum = {TEST_BLOCK_PLAIN_SUM, nullptr, nullptr, nullptr, nullptr, nullptr, sumProcess,
                                    0, 0, 0, 0, 0, 0, 2, 1, "QvSPB_TestPlainSum", "Test Plain Sum", nullptr, nullptr,
                                    false, false, nullptr, TORSACORE_BLOCK_SUMS, nullptr};
@@ -224,11 +241,12 @@ TorsaCore_Block_Desc* getPassingGain() { return &g_passingGain; }
 TorsaCore_Block_Desc* getPlainSum() { return &g_plainSum; }
 TorsaCore_Block_Desc* getQuietGain() { return &g_quietGain; }
 TorsaCore_Block_Desc* getGlideGain() { return &g_glideGain; }
+TorsaCore_Block_Desc* getDelay() { return &g_delay; }
 
 // The convolution type first, so its shared area sits at offset 0.
 const TorsaCore_Block_Getter kGetters[] = {getConv,   getGain,   getSum,    getZero,   getInput,     getOutput,
                                            getPoster, getSilent, getBusGet, getBusPut, getReaderGain, getReaderSum,
-                                           getPassingGain, getPlainSum, getQuietGain, getGlideGain};
+                                           getPassingGain, getPlainSum, getQuietGain, getGlideGain, getDelay};
 
 }  // namespace
 

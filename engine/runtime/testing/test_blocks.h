@@ -33,6 +33,9 @@ enum : uint32_t {
   // when it has settled, and once settled that it is quiet (not negative),
   // passes (at 1) or is shut (at 0, where it writes +0.0). It starts shut.
   TEST_BLOCK_GLIDE_GAIN = 50015,
+  // A one-sample delay, quiet while the sample it holds is +0.0; a run with
+  // signal ends that, so its quiet yes does not hold through runs.
+  TEST_BLOCK_DELAY = 50016,
   TEST_BLOCK_CONVOLUTION = TORSACORE_CONVOLUTION_TYPE,  // 1 in, 1 out; slot 0's tap 0 as gain
 };
 

@@ -135,4 +135,64 @@ TEST_P(GraphRestHeard, OneWordAnywhereKeepsItRunning) {
 INSTANTIATE_TEST_SUITE_P(Values, GraphRestHeard, ::testing::ValuesIn(kHeard),
                          [](const ::testing::TestParamInfo<HeardCase>& info) { return std::string(info.param.name); });
 
+// Outer 0 through a one-sample delay to outer 4, outer 1 through a quiet
+// gain of 1 to outer 5.
+gi::Writer delayAndGainWriter() {
+  gi::Writer w;
+  w.root.channels = 6;
+  w.root.ports.push_back(tg::block(gi::subgraphType(0), 2, 0, 2, 4));
+  gi::Template t;
+  t.channels = 4;
+  t.ports.push_back(tg::terminal(gi::kInputTerminal, 0, 0, 2, 0));
+  t.ports.push_back(tg::block(TEST_BLOCK_DELAY, 1, 0, 1, 2));
+  gi::Port gain = tg::block(TEST_BLOCK_QUIET_GAIN, 1, 1, 1, 3);
+  gain.params.push_back({0, gi::floatWord(1.0f)});
+  t.ports.push_back(gain);
+  t.ports.push_back(tg::terminal(gi::kOutputTerminal, 2, 2, 0, 0));
+  w.table.push_back(t);
+  return w;
+}
+
+// A subgraph that plays runs; one that falls silent rests only once every
+// block in it is quiet, and a block whose quiet answer a run can end is
+// asked again after each heard block, whichever input was heard, however
+// the run found it heard.
+TEST(GraphRestHeard, RestsOnlyWhenTheBlocksAreQuietAfterPlaying) {
+  TestGraph g;
+  gi::Writer w = delayAndGainWriter();
+  ASSERT_EQ(g.build(w), TORSACORE_OK);
+  struct Step {
+    float in0, in1;  // every sample of outer 0 and 1, 0 for silence
+    bool rests;
+  };
+  const Step steps[] = {
+      {0.5f, 0.0f, false},   // heard on outer 0
+      {0.0f, 0.0f, false},   // the delay still holds a sample
+      {0.0f, 0.0f, true},    // all quiet now
+      {-0.25f, 0.0f, false}, // heard again on the same input
+      {0.0f, 0.0f, false},   // the delay holds a sample again
+      {0.0f, 0.0f, true},
+      {0.0f, 0.75f, false},  // heard on the other input
+      {0.0f, 0.0f, true},    // the delay took only silence
+      {0.0f, -0.5f, false},
+      {2.0f, 0.0f, false},
+      {0.0f, 0.0f, false},
+  };
+  float held = 0.0f;
+  int32_t round = 0;
+  for (const Step& s : steps) {
+    std::fill(g.channel(0), g.channel(0) + TestGraph::kN, s.in0);
+    std::fill(g.channel(1), g.channel(1) + TestGraph::kN, s.in1);
+    std::fill(g.channel(4), g.channel(6), 9.0f);
+    const int32_t before = g_testBlockLog.processes;
+    g.run();
+    EXPECT_EQ(g_testBlockLog.processes == before, s.rests) << "round " << round;
+    EXPECT_EQ(bitsOf(g.channel(4)[0]), bitsOf(held)) << "round " << round;
+    for (uint32_t i = 1; i < TestGraph::kN; ++i) ASSERT_EQ(bitsOf(g.channel(4)[i]), bitsOf(s.in0)) << round;
+    for (uint32_t i = 0; i < TestGraph::kN; ++i) ASSERT_EQ(bitsOf(g.channel(5)[i]), bitsOf(s.in1)) << round;
+    held = s.in0;
+    ++round;
+  }
+}
+
 }  // namespace
