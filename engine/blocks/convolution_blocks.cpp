@@ -287,45 +287,49 @@ __attribute__((target("avx"))) void directEightWide(const float* taps, const flo
 }
 
 // Sixteen outputs, the same products and sums for each as directEightWide.
-// Each lane's sums run over both halves of the block at once, so that a
-// window of the history serves the first half at one tap and the second
-// half at the tap eight before: half the loads, which bound the
-// eight-output kernel.
+// A window of the history serves the first half of the block at one tap
+// and the second half at the tap eight before, so it is loaded once for
+// both. The eight sums (four lanes, two halves) advance together, tap
+// group by tap group, so that their adds overlap. Sixteen registers hold
+// the sums and the windows of three lanes; the fourth lane loads its
+// windows again.
 __attribute__((target("avx"))) void directSixteenWide(const float* taps, const float* x, const float* more,
                                                       float* out) {
   typedef float Lanes8 __attribute__((vector_size(32)));
-  Lanes8 lo[4], hi[4];
-  // Both pairs in one run of the loop body, so that their sums overlap.
-#pragma GCC unroll 2
-  for (int32_t l = 0; l < 4; l += 2) {
-    Lanes8 now0, next0, now1, next1, lo0 = {}, hi0 = {}, lo1 = {}, hi1 = {};
-    std::memcpy(&now0, x + l, sizeof now0);
-    std::memcpy(&next0, x + l + 4, sizeof next0);
-    std::memcpy(&now1, x + l + 1, sizeof now1);
-    std::memcpy(&next1, x + l + 5, sizeof next1);
-    for (int32_t m = 0; m < kDirect; m += 4) {
-      const float t0 = taps[m + l], t1 = taps[m + l + 1];
-      const Lanes8 tt0 = {t0, t0, t0, t0, t0, t0, t0, t0};
-      const Lanes8 tt1 = {t1, t1, t1, t1, t1, t1, t1, t1};
-      Lanes8 ahead0, ahead1;
-      std::memcpy(&ahead0, x + m + l + 8, sizeof ahead0);
-      std::memcpy(&ahead1, x + m + l + 9, sizeof ahead1);
-      // Kept in registers: loaded again, the windows would cost the loads
-      // this kernel is here to save.
-      __asm__("" : "+x"(ahead0), "+x"(ahead1));
-      lo0 += tt0 * now0;
-      hi0 += tt0 * ahead0;
-      lo1 += tt1 * now1;
-      hi1 += tt1 * ahead1;
-      now0 = next0;
-      next0 = ahead0;
-      now1 = next1;
-      next1 = ahead1;
+  constexpr int32_t kKept = 3;
+  Lanes8 lo[4] = {}, hi[4] = {}, now[kKept], next[kKept];
+#pragma GCC unroll 3
+  for (int32_t l = 0; l < kKept; ++l) {
+    std::memcpy(&now[l], x + l, sizeof now[l]);
+    std::memcpy(&next[l], x + l + 4, sizeof next[l]);
+  }
+#pragma GCC unroll 16
+  for (int32_t m = 0; m < kDirect; m += 4) {
+#pragma GCC unroll 4
+    for (int32_t l = 0; l < 4; ++l) {
+      const float t = taps[m + l];
+      const Lanes8 tt = {t, t, t, t, t, t, t, t};
+      Lanes8 ahead;
+      std::memcpy(&ahead, x + m + l + 8, sizeof ahead);
+      if (l < kKept) {
+        // Kept in a register: loaded again, it would cost a load.
+        __asm__("" : "+x"(ahead));
+        lo[l] += tt * now[l];
+        now[l] = next[l];
+        next[l] = ahead;
+      } else {
+        Lanes8 w;
+        std::memcpy(&w, x + m + l, sizeof w);
+        lo[l] += tt * w;
+      }
+      hi[l] += tt * ahead;
     }
-    lo[l] = lo0;
-    hi[l] = hi0;
-    lo[l + 1] = lo1;
-    hi[l + 1] = hi1;
+    // Each step's sums are made here. Left to itself, GCC builds each sum
+    // as one expression at its last use, after every load, and spills what
+    // it loaded.
+    __asm__(""
+            : "+x"(lo[0]), "+x"(lo[1]), "+x"(lo[2]), "+x"(lo[3]), "+x"(hi[0]), "+x"(hi[1]), "+x"(hi[2]),
+              "+x"(hi[3]));
   }
   Lanes8 extra[2];
   std::memcpy(extra, more, sizeof extra);
