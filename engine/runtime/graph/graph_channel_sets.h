@@ -14,6 +14,14 @@ inline bool has(const GraphChannelSet& s, uint32_t c) { return ((s.bits[c / 64] 
 inline void put(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] |= uint64_t{1} << (c % 64); }
 inline void drop(GraphChannelSet* s, uint32_t c) { s->bits[c / 64] &= ~(uint64_t{1} << (c % 64)); }
 
+// Every channel of `more` put in, or dropped from, s.
+inline void putAll(GraphChannelSet* s, const GraphChannelSet& more) {
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) s->bits[w] |= more.bits[w];
+}
+inline void dropAll(GraphChannelSet* s, const GraphChannelSet& more) {
+  for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) s->bits[w] &= ~more.bits[w];
+}
+
 inline void putRange(GraphChannelSet* s, uint32_t first, uint64_t n) {
   for (uint64_t c = first; c < first + n; ++c) put(s, static_cast<uint32_t>(c));
 }

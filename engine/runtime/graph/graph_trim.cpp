@@ -218,7 +218,7 @@ bool fillerSources(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, 
       origin[k] = from;
       moved = true;
     }
-    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+    putAll(&between, written);
   }
   bool anyTold = false;
   for (uint32_t k = 0; told != nullptr && k < count; ++k) anyTold = anyTold || told[origin[k]] != 0;
@@ -231,7 +231,7 @@ bool fillerSources(const TorsaCore_Graph* g, const TorsaCore_Graph_Entry* list, 
       *ok = false;
       return false;
     }
-    for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+    putAll(&between, written);
   }
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t o = origin[k];
@@ -258,7 +258,7 @@ bool forwardCopies(const TorsaCore_Graph* g, const TorsaCore_Graph_Sub* sub, Tor
       GraphChannelSet written{};
       if (!writeSet(g, &list[j], depth, &written)) return false;
       if (!anyIn(written, src.first, src.count)) {
-        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) between.bits[w] |= written.bits[w];
+        putAll(&between, written);
         continue;
       }
       const TorsaCore_Graph_Entry* filler = &list[j];
@@ -656,10 +656,10 @@ bool standIns(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub, TorsaCore_Grap
     } else {
       GraphChannelSet written{};
       if (!writeSet(g, &e, depth, &written)) return false;
-      for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] &= ~written.bits[w];
+      dropAll(&zero, written);
       // What a nested list leaves silent, running or resting.
       if (e.op == GRAPH_OP_NESTED && toldNested(sub, e.nested.sub)) {
-        for (uint32_t w = 0; w < GRAPH_REST_CHANNELS / 64; ++w) zero.bits[w] |= e.nested.sub->exitZero.bits[w];
+        putAll(&zero, e.nested.sub->exitZero);
       }
     }
   }
