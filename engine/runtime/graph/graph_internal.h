@@ -88,15 +88,16 @@ inline bool silentUsual(const float* p) {
   return (any[0] | any[1]) == 0;
 }
 
-// Whether a subgraph that may rest plays this block for certain: the input
-// channel that carried signal last time still does, as it mostly goes on
-// doing. The run asks this before graph_tryRest, which would find the same
-// from the same channel, so a playing subgraph costs no call. It keeps what
-// graph_tryRest keeps on a heard block: a quiet yes of blocks that do not
-// hold it through a run is forgotten. False says nothing: ask graph_tryRest.
+// Whether a subgraph that may rest (the caller has asked) plays this block
+// for certain: the input channel that carried signal last time still does,
+// as it mostly goes on doing. The run asks this before graph_tryRest, which
+// would find the same from the same channel, so a playing subgraph costs no
+// call. It keeps what graph_tryRest keeps on a heard block: a quiet yes of
+// blocks that do not hold it through a run is forgotten. False says
+// nothing: ask graph_tryRest.
 inline bool heardAgain(const TorsaCore_Graph* g, TorsaCore_Graph_Sub* sub) {
   const uint32_t last = sub->heardLast;
-  if (sub->restable == 0 || last >= GRAPH_REST_CHANNELS || g->blockBytes != 16 * sizeof(float)) return false;
+  if (last >= GRAPH_REST_CHANNELS || g->blockBytes != 16 * sizeof(float)) return false;
   if (silentUsual(g->mem.signal + uint64_t{last} * 16)) return false;
   if (sub->quietHolds == 0) sub->quietAt = 0;
   return true;
