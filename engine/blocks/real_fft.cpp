@@ -326,27 +326,23 @@ void quarteredWhole(RealFft_Setup* setup, bool forward, const float* in, float* 
   for (int32_t step = 0; step < kQuarteredSteps; ++step) quarteredStep(setup, forward, in, out, step, secondHalf);
 }
 
+// A split setup of n points with the tables of a kernel of its own: null
+// when n is not the kernel's size or a table cannot be had.
+RealFft_Setup* createSplitWith(int32_t n, int32_t kernelSize, bool (*tables)(RealFft_Setup*)) {
+  if (n != kernelSize) return nullptr;
+  RealFft_Setup* setup = rfft_createSplit(n);
+  if (setup != nullptr && !tables(setup)) {
+    rfft_free(setup);
+    return nullptr;
+  }
+  return setup;
+}
+
 }  // namespace
 
-RealFft_Setup* rfft_createGrid(int32_t n) {
-  if (n != 128) return nullptr;
-  RealFft_Setup* setup = rfft_createSplit(n);
-  if (setup != nullptr && !createGrid(setup)) {
-    rfft_free(setup);
-    return nullptr;
-  }
-  return setup;
-}
+RealFft_Setup* rfft_createGrid(int32_t n) { return createSplitWith(n, 128, createGrid); }
 
-RealFft_Setup* rfft_createQuartered(int32_t n) {
-  if (n != 512) return nullptr;
-  RealFft_Setup* setup = rfft_createSplit(n);
-  if (setup != nullptr && !createQuartered(setup)) {
-    rfft_free(setup);
-    return nullptr;
-  }
-  return setup;
-}
+RealFft_Setup* rfft_createQuartered(int32_t n) { return createSplitWith(n, 512, createQuartered); }
 
 RealFft_Setup* rfft_create(int32_t n) {
   if (n < 2 || (n & 1) != 0) return nullptr;
