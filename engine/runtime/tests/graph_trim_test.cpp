@@ -51,6 +51,14 @@ gi::Writer writer(const TrimCase& c) {
   return w;
 }
 
+// The same ports built twice: `trimmed` plays its lists as trimmed, `built`
+// as they were built, the reference every trim is held to.
+void buildBoth(gi::Writer a, gi::Writer b, TestGraph* trimmed, TestGraph* built) {
+  ASSERT_EQ(trimmed->build(a), TORSACORE_OK);
+  ASSERT_EQ(built->build(b), TORSACORE_OK);
+  graph_selectTrim(&built->graph, false);
+}
+
 const TorsaCore_Graph_Sub* nested(TestGraph& g) { return static_cast<const TorsaCore_Graph_Sub*>(g.port(0)->kind); }
 
 class GraphTrim : public ::testing::TestWithParam<TrimCase> {};
@@ -58,10 +66,7 @@ class GraphTrim : public ::testing::TestWithParam<TrimCase> {};
 TEST_P(GraphTrim, PlaysWhatTheListAsBuiltPlays) {
   const TrimCase& c = GetParam();
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   EXPECT_EQ(nested(trimmed)->listCount, c.trimmedEntries);
   EXPECT_EQ(nested(built)->listCount, nested(built)->builtCount);
   for (int32_t round = 0; round < 4; ++round) {
@@ -128,10 +133,7 @@ class GraphTrimOnAndOff : public ::testing::TestWithParam<TrimCase> {};
 TEST_P(GraphTrimOnAndOff, PlaysWhatTheListAsBuiltPlays) {
   const TrimCase& c = GetParam();
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   EXPECT_EQ(nested(trimmed)->listCount, c.trimmedEntries);
   for (int32_t round = 0; round < 6; ++round) {
     if (round == 3) graph_selectTrim(&trimmed.graph, false);
@@ -489,10 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GraphTrimQuiet, AGainThatStopsBeingQuietRunsAgain) {
   const TrimCase c{"", {clear(1, 2), quietGain(2, 1, 3.0f), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 0};
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   const float gains[] = {3.0f, -2.0f, 0.5f, -0.0f, 0.0f};
   for (int32_t r = 0; r < static_cast<int32_t>(std::size(gains)); ++r) {
     for (TestGraph* t : {&trimmed, &built}) {
@@ -514,10 +513,7 @@ TEST(GraphTrimQuiet, AGainThatStopsBeingQuietRunsAgain) {
 TEST(GraphTrimSums, OddValuesComeOutAsTheSumMadeThem) {
   const TrimCase c{"", {clear(1, 1), in(1, 0), plainSum(0, 3), out(1, 3)}, 1, 1, 0};
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   ASSERT_LT(nested(trimmed)->listCount, nested(built)->listCount);
   const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
   for (TestGraph* g : {&trimmed, &built}) {
@@ -536,10 +532,7 @@ class GraphTrimValues : public ::testing::TestWithParam<TrimCase> {};
 TEST_P(GraphTrimValues, PlaysWhatTheListAsBuiltPlays) {
   const TrimCase& c = GetParam();
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   EXPECT_EQ(nested(trimmed)->listCount, c.trimmedEntries);
   const float odd[] = {-0.0f, 0.0f, -1e-40f, 1e-40f, -1.5f, INFINITY, -INFINITY, NAN};
   for (int32_t round = 0; round < 3; ++round) {
@@ -588,10 +581,7 @@ TEST(GraphTrimPassing, AGainLeavingAndComingBackToUnityPlaysAsBuilt) {
   const TrimCase c{"", {in(2, 0), passingGain(0, 2, 1.0f), passingGain(1, 3, 1.0f), readerSum(2, 4), out(1, 4)},
                    2, 1, 0};
   TestGraph trimmed, built;
-  gi::Writer a = writer(c), b = writer(c);
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(writer(c), writer(c), &trimmed, &built));
   const auto setGain = [&](uint32_t port, float g) {
     for (TestGraph* t : {&trimmed, &built}) {
       TorsaCore_Graph_Sub* sub = const_cast<TorsaCore_Graph_Sub*>(nested(*t));
@@ -669,10 +659,7 @@ class GraphTrimSettle : public ::testing::TestWithParam<SettleCase> {};
 TEST_P(GraphTrimSettle, PlaysWhatTheListsAsBuiltPlay) {
   const SettleCase& c = GetParam();
   TestGraph trimmed, built;
-  gi::Writer a = settleWriter(), b = settleWriter();
-  ASSERT_EQ(trimmed.build(a), TORSACORE_OK);
-  ASSERT_EQ(built.build(b), TORSACORE_OK);
-  graph_selectTrim(&built.graph, false);
+  ASSERT_NO_FATAL_FAILURE(buildBoth(settleWriter(), settleWriter(), &trimmed, &built));
   const auto setTarget = [&](uint32_t middlePort, float target) {
     for (TestGraph* t : {&trimmed, &built}) {
       TorsaCore_Graph_Sub* sub = middleSub(*t, middlePort);
